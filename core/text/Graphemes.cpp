@@ -1,0 +1,87 @@
+#include "core/text/Graphemes.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
+namespace vanto::Graphemes {
+
+namespace {
+
+// One break iterator per thread: creating one is costly, and they are not thread-safe.
+icu::BreakIterator& iteratorFor(UText* text) {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return it;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    iterator->setText(text, status);
+    return *iterator;
+}
+
+struct OpenText {
+    UText* text = nullptr;
+    explicit OpenText(std::string_view bytes) {
+        UErrorCode status = U_ZERO_ERROR;
+        text = utext_openUTF8(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()), &status);
+    }
+    ~OpenText() { utext_close(text); }
+};
+
+bool isAscii(unsigned char c) { return c < 0x80; }
+
+// Fast path: two ASCII characters other than CR LF always meet at a boundary.
+bool asciiBoundary(std::string_view text, std::size_t offset) {
+    if (offset + 1 >= text.size()) return false;
+    unsigned char a = static_cast<unsigned char>(text[offset]);
+    unsigned char b = static_cast<unsigned char>(text[offset + 1]);
+    return isAscii(a) && isAscii(b) && !(a == '\r' && b == '\n');
+}
+
+}  // namespace
+
+std::size_t nextBoundary(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return text.size();
+    if (asciiBoundary(text, offset)) return offset + 1;
+    OpenText open(text);
+    icu::BreakIterator& it = iteratorFor(open.text);
+    int32_t next = it.following(static_cast<int32_t>(offset));
+    return next == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(next);
+}
+
+std::vector<std::size_t> boundaries(std::string_view text) {
+    std::vector<std::size_t> result{0};
+    if (text.empty()) return result;
+    OpenText open(text);
+    icu::BreakIterator& it = iteratorFor(open.text);
+    it.first();
+    for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next()) result.push_back(static_cast<std::size_t>(b));
+    return result;
+}
+
+std::size_t count(std::string_view text) { return boundaries(text).size() - 1; }
+
+std::string_view prefix(std::string_view text, std::size_t n) {
+    if (n == 0) return text.substr(0, 0);
+    // Walk ASCII quickly; hand the rest to the break iterator.
+    std::size_t offset = 0;
+    std::size_t taken = 0;
+    while (taken < n && offset < text.size() && asciiBoundary(text, offset)) {
+        ++offset;
+        ++taken;
+    }
+    if (taken == n || offset >= text.size()) return text.substr(0, offset);
+    OpenText open(text);
+    icu::BreakIterator& it = iteratorFor(open.text);
+    int32_t b = static_cast<int32_t>(offset);
+    for (; taken < n; ++taken) {
+        b = it.following(b);
+        if (b == icu::BreakIterator::DONE) return text;
+    }
+    return text.substr(0, static_cast<std::size_t>(b));
+}
+
+}  // namespace vanto::Graphemes

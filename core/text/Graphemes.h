@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace vanto::Graphemes {
+
+// User-perceived characters (extended grapheme clusters) of UTF-8 text, by ICU's rules.
+
+// Byte offsets of every character start, followed by text.size(). Empty text gives {0}.
+std::vector<std::size_t> boundaries(std::string_view text);
+std::size_t count(std::string_view text);
+// The first `n` characters (the whole text when it has fewer); reads no further than it needs.
+std::string_view prefix(std::string_view text, std::size_t n);
+
+// Calls `visit(character)` for each character in order; stops early when it returns false.
+template <typename Visit>
+void forEach(std::string_view text, Visit visit);
+
+// Byte offset of the end of the character that starts at `offset`.
+std::size_t nextBoundary(std::string_view text, std::size_t offset);
+
+}  // namespace vanto::Graphemes
+
+#include "core/text/Graphemes.inl"
