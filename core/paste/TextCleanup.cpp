@@ -1,0 +1,356 @@
+#include "core/paste/TextCleanup.h"
+
+#include "core/model/TextLines.h"
+#include "core/paste/Characters.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Text.h"
+#include "core/text/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace vanto::TextCleanup {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+// The first `n` characters of the text (fewer when it is shorter).
+std::vector<std::string_view> firstCharacters(std::string_view text, std::size_t n) {
+    std::vector<std::string_view> characters;
+    Graphemes::forEach(text, [&](std::string_view character) {
+        characters.push_back(character);
+        return characters.size() < n;
+    });
+    return characters;
+}
+
+std::string_view firstCharacter(std::string_view text) {
+    return text.substr(0, Graphemes::nextBoundary(text, 0));
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Lines hold no CR LF, so an ASCII line has one character per byte.
+std::size_t characterCount(std::string_view line) {
+    return isAscii(line) ? line.size() : Graphemes::count(line);
+}
+
+bool isBlank(std::string_view line) {
+    bool blank = true;
+    Graphemes::forEach(line, [&](std::string_view character) {
+        blank = Characters::isWhitespace(character);
+        return blank;
+    });
+    return blank;
+}
+
+// Byte length (= character count) of the leading spaces and tabs.
+std::size_t indentationLength(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+    // A space that carries a combining mark is another character, not indentation.
+    if (n > 0 && n < line.size() && Graphemes::nextBoundary(line, n - 1) != n) --n;
+    return n;
+}
+
+// Byte length of the leading whitespace characters.
+std::size_t leadingWhitespaceLength(std::string_view line) {
+    std::size_t length = 0;
+    Graphemes::forEach(line, [&](std::string_view character) {
+        if (!Characters::isWhitespace(character)) return false;
+        length += character.size();
+        return true;
+    });
+    return length;
+}
+
+bool isOneOf(std::string_view character, std::initializer_list<std::string_view> set) {
+    return std::find(set.begin(), set.end(), character) != set.end();
+}
+
+// Length of a list marker ("- ", "• ", "1. ", "12) ") at the start of a line's content.
+std::optional<std::size_t> listMarkerLength(std::string_view content) {
+    std::vector<std::string_view> head = firstCharacters(content, 6);
+    const bool bullet = isOneOf(head[0], {"-", "*", "+", "\u2022", "\u25CF", "\u25E6", "\u25AA", "\u23FA", "\u23BF"});
+    if (head.size() >= 2 && bullet && head[1] == " ") return 2;
+    std::size_t digits = 0;
+    while (digits < head.size() && Characters::isNumber(head[digits])) ++digits;
+    if (digits >= 1 && digits <= 3 && digits + 1 < head.size() && isOneOf(head[digits], {".", ")"}) &&
+        head[digits + 1] == " ")
+        return digits + 2;
+    return std::nullopt;
+}
+
+// Which lines lie in a paragraph (a run of non-blank lines) where some line ends like code.
+std::vector<bool> linesInCodeBlocks(const std::vector<std::string>& lines) {
+    std::vector<bool> code(lines.size(), false);
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        if (isBlank(lines[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        bool isCode = false;
+        while (end < lines.size() && !isBlank(lines[end])) {
+            isCode = isCode || isOneOf(Characters::last(lines[end]), {"{", "}", ";", ")"});
+            ++end;
+        }
+        if (isCode)
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(start),
+                      code.begin() + static_cast<std::ptrdiff_t>(end), true);
+        start = end;
+    }
+    return code;
+}
+
+bool isHorizontalRule(std::string_view content) {
+    return content.size() > 2 && content.find_first_not_of("-*_") == std::string_view::npos;
+}
+
+// "co-" + "operate" closes up to "co-operate"; anything else is joined with a space.
+std::string_view separator(std::string_view line, std::string_view content) {
+    if (Characters::last(line) != "-") return " ";
+    std::string_view beforeHyphen = Characters::last(line.substr(0, line.size() - 1));
+    return Characters::isLetter(beforeHyphen) && Characters::isLetter(firstCharacter(content)) ? "" : " ";
+}
+
+template <typename Transform>
+std::string mapScalars(std::string_view text, Transform transform) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t offset = 0;
+    while (offset < text.size()) transform(out, Utf8::next(text, offset));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> lines(std::string_view text) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        result.emplace_back(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+        if (end == std::string_view::npos) return result;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+std::string trimmingTrailingSpaces(std::string_view text) {
+    std::vector<std::string> result = lines(text);
+    for (std::string& line : result) {
+        if (isAscii(line)) {
+            line.erase(line.find_last_not_of(" \t\v\f") + 1);
+            continue;
+        }
+        std::size_t end = 0;
+        std::size_t offset = 0;
+        Graphemes::forEach(line, [&](std::string_view character) {
+            offset += character.size();
+            if (!Characters::isWhitespace(character)) end = offset;
+            return true;
+        });
+        line.resize(end);
+    }
+    return joined(result);
+}
+
+std::string dedented(std::string_view text) {
+    std::vector<std::string> result = lines(text);
+    std::optional<std::string> shared;
+    for (const std::string& line : result) {
+        if (isBlank(line)) continue;
+        std::string_view indentation = std::string_view(line).substr(0, indentationLength(line));
+        if (!shared) {
+            shared = std::string(indentation);
+        } else {
+            auto mismatch = std::mismatch(shared->begin(), shared->end(), indentation.begin(), indentation.end());
+            shared->erase(mismatch.first, shared->end());
+        }
+        if (shared->empty()) return std::string(text);
+    }
+    if (!shared) return std::string(text);
+    for (std::string& line : result) {
+        if (isBlank(line))
+            line.clear();
+        else
+            line.erase(0, shared->size());
+    }
+    return joined(result);
+}
+
+std::string collapsingBlankLines(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::string& line : lines(text)) {
+        if (!isBlank(line))
+            out.push_back(std::move(line));
+        else if (!out.empty() && !out.back().empty())
+            out.emplace_back();
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return joined(out);
+}
+
+std::string unwrapped(std::string_view text) {
+    const std::vector<std::string> input = lines(text);
+    std::vector<std::size_t> lengths;
+    for (const std::string& line : input) lengths.push_back(characterCount(line));
+    const std::size_t wrapWidth = *std::max_element(lengths.begin(), lengths.end());
+    if (wrapWidth < minimumWrapWidth) return std::string(text);
+    const auto fillThreshold = static_cast<std::size_t>(static_cast<double>(wrapWidth) * wrapFraction);
+    const std::vector<bool> codeLines = linesInCodeBlocks(input);
+
+    std::vector<std::string> out;
+    bool fenced = false;
+    bool mayContinue = false;
+    std::size_t expectedIndentation = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const std::string& line = input[i];
+        const std::size_t indentation = indentationLength(line);
+        const std::string_view content = std::string_view(line).substr(indentation);
+        if (Characters::startsWith(content, "```") || Characters::startsWith(content, "~~~")) {
+            fenced = !fenced;
+            out.push_back(line);
+            mayContinue = false;
+            expectedIndentation = 0;
+            continue;
+        }
+        if (content.empty() || fenced || codeLines[i]) {
+            out.push_back(line);
+            mayContinue = false;
+            expectedIndentation = 0;
+            continue;
+        }
+        const std::optional<std::size_t> marker = listMarkerLength(content);
+        const bool joins = mayContinue && indentation == expectedIndentation && !marker &&
+                           !isOneOf(firstCharacter(content), {"#", ">", "|"}) && !isHorizontalRule(content) &&
+                           lengths[i - 1] >= fillThreshold &&
+                           !isOneOf(Characters::last(input[i - 1]), {"{", "}", ";", "\\"});
+        if (joins) {
+            std::string& previous = out.back();
+            previous += separator(previous, content);
+            previous += content;
+            continue;
+        }
+        out.push_back(line);
+        expectedIndentation = indentation + marker.value_or(0);
+        mayContinue = true;
+    }
+    return joined(out);
+}
+
+bool looksWrapped(std::string_view text) {
+    const std::string base = dedented(trimmingTrailingSpaces(text));
+    return unwrapped(base) != base;
+}
+
+std::string cleanedUp(std::string_view text, bool isCode) {
+    std::string result = collapsingBlankLines(dedented(trimmingTrailingSpaces(text)));
+    return isCode ? result : unwrapped(result);
+}
+
+std::string singleLine(std::string_view text) {
+    // A backslash at the end of a line continues a shell command, whatever the line break.
+    std::string continued;
+    continued.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
+            continued += ' ';
+            i += (text[i + 1] == '\r' && i + 2 < text.size() && text[i + 2] == '\n') ? 2 : 1;
+        } else {
+            continued += text[i];
+        }
+    }
+    return vanto::singleLine(continued);
+}
+
+std::string straighteningQuotes(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 19> table = {{
+        {"\u201C", "\""}, {"\u201D", "\""},  {"\u201E", "\""}, {"\u201F", "\""}, {"\u2033", "\""},
+        {"\u00AB", "\""}, {"\u00BB", "\""},  {"\u2018", "'"},  {"\u2019", "'"},  {"\u201A", "'"},
+        {"\u201B", "'"},  {"\u2032", "'"},   {"\u2014", "--"}, {"\u2013", "-"},  {"\u2010", "-"},
+        {"\u2011", "-"},  {"\u2026", "..."}, {"\u00A0", " "},  {"\u202F", " "},
+    }};
+    std::string out;
+    out.reserve(text.size());
+    Graphemes::forEach(text, [&](std::string_view character) {
+        auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == character; });
+        out += entry == table.end() ? character : entry->second;
+        return true;
+    });
+    return out;
+}
+
+std::string strippingPrompts(std::string_view text) {
+    std::vector<std::string> result = lines(text);
+    if (std::all_of(result.begin(), result.end(), [](const std::string& line) { return isBlank(line); }))
+        return std::string(text);
+    for (std::string_view prompt : {"$ ", "% ", "\u276F "}) {
+        const bool fits = std::all_of(result.begin(), result.end(), [&](const std::string& line) {
+            return isBlank(line) ||
+                   Characters::startsWith(std::string_view(line).substr(leadingWhitespaceLength(line)), prompt);
+        });
+        if (!fits) continue;
+        for (std::string& line : result)
+            if (!isBlank(line)) line.erase(0, leadingWhitespaceLength(line) + prompt.size());
+        return joined(result);
+    }
+    return std::string(text);
+}
+
+std::string droppingFinalNewline(std::string_view text) {
+    // Line-break characters never carry marks, so scalars and characters agree here.
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t previous = end;
+        if (!Text::isNewline(Utf8::previous(text, previous))) break;
+        end = previous;
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::string removingInvisibles(std::string_view text, bool includingDirectionControls) {
+    return mapScalars(text, [&](std::string& out, char32_t c) {
+        const bool invisible = c == 0x200B || c == 0x2060 || c == 0xFEFF || c == 0x00AD;
+        const bool directionControl = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        if (invisible || (includingDirectionControls && directionControl)) return;
+        Utf8::append(out, c);
+    });
+}
+
+std::string removingControlCharacters(std::string_view text) {
+    return mapScalars(text, [](std::string& out, char32_t c) {
+        if ((c < 0x20 && c != '\t' && c != '\n') || (c >= 0x80 && c <= 0x9F)) return;
+        Utf8::append(out, c);
+    });
+}
+
+std::string replacingNonBreakingSpaces(std::string_view text) {
+    return mapScalars(text,
+                      [](std::string& out, char32_t c) { Utf8::append(out, c == 0xA0 || c == 0x202F ? ' ' : c); });
+}
+
+std::string trimmingBlankEnds(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t next = start;
+        if (!Text::isNewline(Utf8::next(text, next))) break;
+        start = next;
+    }
+    return droppingFinalNewline(text.substr(start));
+}
+
+}  // namespace vanto::TextCleanup

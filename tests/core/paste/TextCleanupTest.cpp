@@ -1,0 +1,190 @@
+#include "core/paste/TextCleanup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vanto;
+
+namespace {
+
+struct Case {
+    const char* input;
+    const char* expected;
+};
+
+void expectAll(const std::function<std::string(std::string_view)>& operation, std::initializer_list<Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(operation(c.input), c.expected) << "input: " << c.input;
+}
+
+}  // namespace
+
+TEST(TextCleanup, SplitsLinesAtEveryKindOfLineEnd) {
+    EXPECT_EQ(TextCleanup::lines(""), std::vector<std::string>{""});
+    EXPECT_EQ(TextCleanup::lines("a\r\nb\rc\n"), (std::vector<std::string>{"a", "b", "c", ""}));
+    // Other line separators stay inside their line.
+    EXPECT_EQ(TextCleanup::lines("a\u2028b"), std::vector<std::string>{"a\u2028b"});
+}
+
+TEST(TextCleanup, TrimsTrailingWhitespaceOfEveryLine) {
+    expectAll(TextCleanup::trimmingTrailingSpaces, {
+                                                       {"a  \r\nb\t\n", "a\nb\n"},
+                                                       {"x\u00A0\u3000", "x"},
+                                                       {"\U0001F44D\U0001F3FD ", "\U0001F44D\U0001F3FD"},
+                                                   });
+}
+
+TEST(TextCleanup, DedentsOnlyTheSharedIndentation) {
+    expectAll(TextCleanup::dedented, {
+                                         {"\ta\n  b", "\ta\n  b"},  // a tab and two spaces share nothing
+                                         {"    a", "a"},
+                                         {"  a\n \n    b", "a\n\n  b"},  // whitespace-only lines come out empty
+                                         {"\t\tx\n\ty", "\tx\ny"},
+                                         {"  a\r\n  b", "a\nb"},
+                                         {"a\r\n  b", "a\r\n  b"},  // unchanged input keeps its line ends
+                                         {"   ", "   "},
+                                         {"", ""},
+                                     });
+}
+
+TEST(TextCleanup, CollapsesBlankLines) {
+    expectAll(TextCleanup::collapsingBlankLines, {
+                                                     {"\n\nx\n \n\n\ny\n\n", "x\n\ny"},
+                                                     {"a\r\n\r\n\r\nb", "a\n\nb"},
+                                                     {" \n\t", ""},
+                                                 });
+}
+
+TEST(TextCleanup, CleansUpCRLFTextAndEmptyText) {
+    EXPECT_EQ(TextCleanup::cleanedUp(""), "");
+    EXPECT_EQ(TextCleanup::cleanedUp("\r\n  a\r\n    b\r\n\r\n\r\n"), "a\n  b");
+}
+
+TEST(TextCleanup, RejoinsHardWrappedProse) {
+    const std::string line60 = "The quick brown fox jumps over the lazy dog and keeps going.";  // 60 characters
+    ASSERT_EQ(line60.size(), 60u);
+    expectAll(TextCleanup::unwrapped, {
+                                          {"", ""},
+                                          // Joined at a space; a hyphenated word is closed up.
+                                          {"The quick brown fox jumps over the lazy dog and keeps going.\nnext",
+                                           "The quick brown fox jumps over the lazy dog and keeps going. next"},
+                                          {"A sentence that is long enough to be wrapped, about a well-\nknown thing",
+                                           "A sentence that is long enough to be wrapped, about a well-known thing"},
+                                          {"A sentence that is long enough to be wrapped, with a count 2-\n3",
+                                           "A sentence that is long enough to be wrapped, with a count 2- 3"},
+                                          // Lines after ";" or a backslash start anew.
+                                          {"This first line is plenty long enough and ends in a backslash \\\nnext",
+                                           "This first line is plenty long enough and ends in a backslash \\\nnext"},
+                                      });
+}
+
+TEST(TextCleanup, UnwrapsOnlyFromFortyCharacters) {
+    const std::string line39(39, 'a');
+    const std::string line40(40, 'a');
+    EXPECT_EQ(TextCleanup::unwrapped(line39 + "\nb"), line39 + "\nb");
+    EXPECT_EQ(TextCleanup::unwrapped(line40 + "\nb"), line40 + " b");
+    // Characters, not bytes: forty emoji are forty characters.
+    std::string emoji;
+    for (int i = 0; i < 39; ++i) emoji += "\U0001F600";
+    EXPECT_EQ(TextCleanup::unwrapped(emoji + "\nb"), emoji + "\nb");
+    // A line below the fill threshold (70% of the longest) ends its paragraph.
+    const std::string short27(27, 'c');
+    EXPECT_EQ(TextCleanup::unwrapped(line40 + "\n" + short27 + "\nd"), line40 + " " + short27 + "\nd");
+    const std::string short28(28, 'c');
+    EXPECT_EQ(TextCleanup::unwrapped(line40 + "\n" + short28 + "\nd"), line40 + " " + short28 + " d");
+}
+
+TEST(TextCleanup, LeavesStructureAlone) {
+    const std::string lead = "This line is long enough to be joined with the next one";
+    for (const char* next :
+         {"# Heading", "> quote", "| a | b |", "---", "***", "- item", "\u2022 item", "1. item", "12) item"})
+        EXPECT_EQ(TextCleanup::unwrapped(lead + "\n" + next), lead + "\n" + next) << next;
+    // Not list markers: these are joined.
+    for (const char* next : {"1.5 kg", "1234. x", "-x"})
+        EXPECT_EQ(TextCleanup::unwrapped(lead + "\n" + next), lead + " " + next) << next;
+
+    // A paragraph with a line ending like code stays whole; so does a fenced block, fences included.
+    const std::string code = "function somethingLongEnoughToMatter(argument) {\n  return argument\n}";
+    EXPECT_EQ(TextCleanup::unwrapped(code), code);
+    const std::string fenced = "```\n" + lead + "\nnot joined\n```\n" + lead + "\njoined";
+    EXPECT_EQ(TextCleanup::unwrapped(fenced), "```\n" + lead + "\nnot joined\n```\n" + lead + " joined");
+    const std::string semicolon = lead + ";\nnext";
+    EXPECT_EQ(TextCleanup::unwrapped(semicolon), semicolon);
+}
+
+TEST(TextCleanup, ContinuesListItemsAtTheirTextIndentation) {
+    const std::string item = "1. This numbered item is long enough to reach the fill width";
+    EXPECT_EQ(TextCleanup::unwrapped(item + "\n   continued"), item + " continued");
+    EXPECT_EQ(TextCleanup::unwrapped(item + "\n  not continued"), item + "\n  not continued");
+}
+
+TEST(TextCleanup, LooksWrappedAfterTrimmingAndDedenting) {
+    const std::string lead = "    This indented line is long enough to be joined with the next one   ";
+    EXPECT_TRUE(TextCleanup::looksWrapped(lead + "\n    next"));
+    EXPECT_FALSE(TextCleanup::looksWrapped("short\nlines"));
+    // Code is never unwrapped by the clean-up.
+    EXPECT_EQ(TextCleanup::cleanedUp(lead + "\n    next", true),
+              "This indented line is long enough to be joined with the next one\nnext");
+}
+
+TEST(TextCleanup, MakesOneLine) {
+    expectAll(TextCleanup::singleLine, {
+                                           {"ls \\\n  -la\n", "ls -la"},
+                                           {"ls \\\r\n  -la\r\n", "ls -la"},  // a continuation before CR LF too
+                                           {" a\t\u00A0b \n\n c ", "a b c"},
+                                           {"one line", "one line"},
+                                           {"", ""},
+                                       });
+}
+
+TEST(TextCleanup, StraightensQuotesAndDashes) {
+    expectAll(TextCleanup::straighteningQuotes,
+              {
+                  {"\u2018It\u2019s\u2019\u2014fine\u2026", "'It's'--fine..."},
+                  {"\u00ABa\u00BB", "\"a\""},
+                  {"\u201Ex\u201F \u2032 \u2033", "\"x\" ' \""},
+                  {"a\u2013b\u2010c\u2011d", "a-b-c-d"},
+                  {"1\u00A0000\u202Fkm", "1 000 km"},
+                  {"\u201C\u0301", "\u201C\u0301"},  // a quote carrying a mark is another character
+                  {"\U0001F468\u200D\U0001F469 \u201Chi\u201D", "\U0001F468\u200D\U0001F469 \"hi\""},
+              });
+}
+
+TEST(TextCleanup, StripsPromptsOnlyWhenEveryLineHasOne) {
+    expectAll(TextCleanup::strippingPrompts, {
+                                                 {"$ cd x\n\n$ ls", "cd x\n\nls"},
+                                                 {"$ cd x\nls", "$ cd x\nls"},
+                                                 {"  % make\n% test", "make\ntest"},
+                                                 {"$ a\n% b", "$ a\n% b"},
+                                                 {"\u276F git status", "git status"},
+                                                 {"  \n ", "  \n "},
+                                             });
+}
+
+TEST(TextCleanup, DropsLineBreaksAtTheEnds) {
+    expectAll(TextCleanup::droppingFinalNewline, {
+                                                     {"a\n\n\n", "a"},
+                                                     {"a\n ", "a\n "},
+                                                     {"a\r\n\u2028\xC2\x85", "a"},
+                                                     {"\n", ""},
+                                                 });
+    expectAll(TextCleanup::trimmingBlankEnds, {
+                                                  {"\n\nx\n", "x"},
+                                                  {" \nx", " \nx"},
+                                                  {"\r\nx\r\n", "x"},
+                                              });
+}
+
+TEST(TextCleanup, RemovesInvisibleScalarsEvenInsideCharacters) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    EXPECT_EQ(TextCleanup::removingInvisibles(family + "\u200Bx"), family + "x");
+    EXPECT_EQ(TextCleanup::removingInvisibles("a\u0301\u200B\u2060\uFEFF\u00ADb\u200C"), "a\u0301b\u200C");
+    EXPECT_EQ(TextCleanup::removingInvisibles("\u202Eabc\u2066d\u2069"), "abcd");
+    EXPECT_EQ(TextCleanup::removingInvisibles("\u202Eabc", false), "\u202Eabc");
+    EXPECT_EQ(TextCleanup::removingInvisibles(""), "");
+}
+
+TEST(TextCleanup, RemovesControlCharactersButTabsAndLineFeeds) {
+    EXPECT_EQ(TextCleanup::removingControlCharacters("a\tb\nc\r\n\x1B[201~d\x07\xC2\x85\xC2\x9B"), "a\tb\nc\n[201~d");
+    EXPECT_EQ(TextCleanup::replacingNonBreakingSpaces("a\u00A0b\u202Fc\u2009d"), "a b c\u2009d");
+}
