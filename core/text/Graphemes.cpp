@@ -31,7 +31,9 @@ struct OpenText {
     ~OpenText() { utext_close(text); }
 };
 
-bool isAscii(unsigned char c) { return c < 0x80; }
+bool isAscii(unsigned char c) {
+    return c < 0x80;
+}
 
 // Fast path: two ASCII characters other than CR LF always meet at a boundary.
 bool asciiBoundary(std::string_view text, std::size_t offset) {
@@ -52,17 +54,43 @@ std::size_t nextBoundary(std::string_view text, std::size_t offset) {
     return next == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(next);
 }
 
+struct Cursor::Rules {
+    OpenText open;
+    std::unique_ptr<icu::BreakIterator> iterator;
+    explicit Rules(std::string_view text) : open(text), iterator(iteratorFor(open.text).clone()) {
+        UErrorCode status = U_ZERO_ERROR;
+        iterator->setText(open.text, status);
+    }
+};
+
+Cursor::Cursor(std::string_view text) : m_text(text) {}
+
+Cursor::~Cursor() {
+    delete m_rules;
+}
+
+std::size_t Cursor::next(std::size_t offset) {
+    if (offset >= m_text.size()) return m_text.size();
+    if (asciiBoundary(m_text, offset)) return offset + 1;
+    if (!m_rules) m_rules = new Rules(m_text);
+    int32_t next = m_rules->iterator->following(static_cast<int32_t>(offset));
+    return next == icu::BreakIterator::DONE ? m_text.size() : static_cast<std::size_t>(next);
+}
+
 std::vector<std::size_t> boundaries(std::string_view text) {
     std::vector<std::size_t> result{0};
     if (text.empty()) return result;
     OpenText open(text);
     icu::BreakIterator& it = iteratorFor(open.text);
     it.first();
-    for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next()) result.push_back(static_cast<std::size_t>(b));
+    for (int32_t b = it.next(); b != icu::BreakIterator::DONE; b = it.next())
+        result.push_back(static_cast<std::size_t>(b));
     return result;
 }
 
-std::size_t count(std::string_view text) { return boundaries(text).size() - 1; }
+std::size_t count(std::string_view text) {
+    return boundaries(text).size() - 1;
+}
 
 std::string_view prefix(std::string_view text, std::size_t n) {
     if (n == 0) return text.substr(0, 0);

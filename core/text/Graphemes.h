@@ -21,6 +21,23 @@ void forEach(std::string_view text, Visit visit);
 // Byte offset of the end of the character that starts at `offset`.
 std::size_t nextBoundary(std::string_view text, std::size_t offset);
 
+// Walks one text character by character without setting up the break rules again for every step.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Byte offset of the end of the character that starts at `offset`.
+    std::size_t next(std::size_t offset);
+
+private:
+    struct Rules;
+    std::string_view m_text;
+    Rules* m_rules = nullptr;  // set up on the first non-ASCII step
+};
+
 }  // namespace vanto::Graphemes
 
 #include "core/text/Graphemes.inl"

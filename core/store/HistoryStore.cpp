@@ -1,0 +1,302 @@
+#include "core/store/HistoryStore.h"
+
+#include "core/model/ItemJson.h"
+#include "core/store/SealedBox.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+#include <string>
+#include <system_error>
+
+namespace vanto {
+
+namespace {
+
+constexpr const char* schemaScript =
+    "PRAGMA journal_mode = WAL;\n"
+    "PRAGMA secure_delete = ON;\n"
+    "CREATE TABLE IF NOT EXISTS items (\n"
+    "    id TEXT PRIMARY KEY NOT NULL,\n"
+    "    copied_at REAL NOT NULL,\n"
+    "    pinned INTEGER NOT NULL DEFAULT 0,\n"
+    "    payload BLOB NOT NULL,\n"
+    "    blob BLOB\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS items_copied_at ON items (copied_at);";
+
+constexpr std::string_view selectPayloads = "SELECT payload FROM items ORDER BY copied_at DESC";
+constexpr std::string_view selectBlob = "SELECT blob FROM items WHERE id = ?";
+constexpr std::string_view upsert =
+    "INSERT INTO items (id, copied_at, pinned, payload, blob) VALUES (?, ?, ?, ?, ?)\n"
+    "ON CONFLICT(id) DO UPDATE SET copied_at = excluded.copied_at, pinned = excluded.pinned,\n"
+    "    payload = excluded.payload, blob = COALESCE(excluded.blob, items.blob)";
+constexpr std::string_view deleteOne = "DELETE FROM items WHERE id = ?";
+constexpr std::string_view purgeBefore = "DELETE FROM items WHERE pinned = 0 AND copied_at < ?";
+constexpr std::string_view selectSizes = "SELECT id, length(payload) + IFNULL(length(blob), 0) FROM items";
+constexpr std::string_view selectUserVersion = "PRAGMA user_version";
+
+// Read-write, create, serialized threading mode.
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+
+[[noreturn]] void throwSystemError(const std::filesystem::path& path, const char* what) {
+    throw std::filesystem::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+// Creates the missing folders of `folder`, each readable by the owner alone (ids and copy times are in the clear
+// in the database); folders that exist are left as they are.
+void createPrivateFolders(const std::filesystem::path& folder) {
+    if (folder.empty() || std::filesystem::is_directory(folder)) return;
+    createPrivateFolders(folder.parent_path());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throwSystemError(folder, "cannot create folder");
+}
+
+// Makes the file owner-only, creating the database file when `create` is set. SQLite gives its -wal and -shm
+// files the mode of the database file, so creating it 0600 keeps them private too.
+void restrictToOwner(const std::filesystem::path& file, bool create) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) {
+        if (!create && errno == ENOENT) return;
+        throwSystemError(file, "cannot open file");
+    }
+    const int result = ::fchmod(fd, 0600);
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    if (result != 0) throwSystemError(file, "cannot restrict file");
+}
+
+void bindBytes(sqlite3_stmt* statement, int index, std::span<const std::uint8_t> bytes) {
+    // A non-null pointer binds a zero-length blob rather than NULL.
+    static const std::uint8_t empty = 0;
+    sqlite3_bind_blob64(statement, index, bytes.empty() ? &empty : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+}
+
+void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+std::span<const std::uint8_t> columnBytes(sqlite3_stmt* statement, int column) {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    if (data == nullptr || size <= 0) return {};
+    return {data, static_cast<std::size_t>(size)};
+}
+
+}  // namespace
+
+// A prepared statement, finalized when it goes out of scope, on success and failure alike.
+class HistoryStore::Statement {
+public:
+    explicit Statement(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+HistoryStore::HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key) : m_key(key) {
+    std::string filename = ":memory:";
+    if (path) {
+        createPrivateFolders(path->parent_path());
+        restrictToOwner(*path, true);
+        restrictToOwner(path->string() + "-wal", false);
+        restrictToOwner(path->string() + "-shm", false);
+        filename = path->string();
+    }
+
+    const int result = sqlite3_open_v2(filename.c_str(), &m_connection, openFlags, nullptr);
+    if (result != SQLITE_OK || m_connection == nullptr) {
+        std::string message = m_connection ? sqlite3_errmsg(m_connection) : "open failed";
+        sqlite3_close(m_connection);
+        throw StoreError::sqlite(result, std::move(message));
+    }
+
+    try {
+        execute(schemaScript);
+        const std::int32_t version = userVersion();
+        m_isReadOnly = version > formatVersion;
+        if (version < formatVersion) execute(("PRAGMA user_version = " + std::to_string(formatVersion) + ";").c_str());
+    } catch (...) {
+        sqlite3_close(m_connection);
+        throw;
+    }
+}
+
+HistoryStore::~HistoryStore() {
+    sqlite3_close(m_connection);
+}
+
+std::int32_t HistoryStore::storedFormatVersion() {
+    return userVersion();
+}
+
+std::vector<ClipItem> HistoryStore::loadAll() {
+    Statement statement = prepare(selectPayloads);
+    std::vector<ClipItem> items;
+    for (;;) {
+        const int result = sqlite3_step(statement.get());
+        if (result == SQLITE_DONE) break;
+        // A history read only in part must not pass for the whole history.
+        if (result != SQLITE_ROW) throw lastError(result);
+
+        const std::optional<Bytes> json = SealedBox::open(m_key, columnBytes(statement.get(), 0));
+        if (!json) continue;
+        try {
+            items.push_back(
+                ItemJson::decode(std::string_view(reinterpret_cast<const char*>(json->data()), json->size())));
+        } catch (const JsonError&) {
+            // Not an item: the row stays in the file and out of the history.
+        }
+    }
+    return items;
+}
+
+std::optional<Bytes> HistoryStore::blob(const Uuid& id) {
+    Statement statement = prepare(selectBlob);
+    bindText(statement.get(), 1, id.text());
+    const int result = sqlite3_step(statement.get());
+    if (result == SQLITE_DONE) return std::nullopt;
+    // A failed read is not the same as an item without bytes.
+    if (result != SQLITE_ROW) throw lastError(result);
+    if (sqlite3_column_type(statement.get(), 0) == SQLITE_NULL) return std::nullopt;
+
+    std::optional<Bytes> bytes = SealedBox::open(m_key, columnBytes(statement.get(), 0));
+    if (!bytes) throw StoreError::corruptRecord();
+    return bytes;
+}
+
+void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) {
+    refuseIfReadOnly();
+    if (!item.isPersistable()) return;
+
+    const std::string json = ItemJson::encode(item);
+    const Bytes payload =
+        SealedBox::seal(m_key, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    const std::optional<Bytes> sealedBlob = blob ? std::optional(SealedBox::seal(m_key, *blob)) : std::nullopt;
+
+    Statement statement = prepare(upsert);
+    bindText(statement.get(), 1, item.id.text());
+    sqlite3_bind_double(statement.get(), 2, item.copiedAt.unixSeconds());
+    sqlite3_bind_int(statement.get(), 3, item.isPinned ? 1 : 0);
+    bindBytes(statement.get(), 4, payload);
+    if (sealedBlob)
+        bindBytes(statement.get(), 5, *sealedBlob);
+    else
+        sqlite3_bind_null(statement.get(), 5);
+    stepToEnd(statement);
+}
+
+void HistoryStore::remove(const Uuid& id) {
+    refuseIfReadOnly();
+    Statement statement = prepare(deleteOne);
+    bindText(statement.get(), 1, id.text());
+    stepToEnd(statement);
+}
+
+int HistoryStore::purge(Date before) {
+    refuseIfReadOnly();
+    Statement statement = prepare(purgeBefore);
+    sqlite3_bind_double(statement.get(), 1, before.unixSeconds());
+    stepToEnd(statement);
+    return sqlite3_changes(m_connection);
+}
+
+std::unordered_map<Uuid, std::int64_t> HistoryStore::sizes() {
+    Statement statement = prepare(selectSizes);
+    std::unordered_map<Uuid, std::int64_t> sizes;
+    for (;;) {
+        const int result = sqlite3_step(statement.get());
+        if (result == SQLITE_DONE) break;
+        // Sizes of part of the rows would let the limits keep more than they allow.
+        if (result != SQLITE_ROW) throw lastError(result);
+
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        if (text == nullptr) continue;
+        const std::optional<Uuid> id = Uuid::parse(text);
+        if (!id) continue;
+        sizes[*id] = sqlite3_column_int64(statement.get(), 1);
+    }
+    return sizes;
+}
+
+void HistoryStore::remove(const std::vector<Uuid>& ids) {
+    refuseIfReadOnly();
+    if (ids.empty()) return;
+
+    execute("BEGIN");
+    try {
+        Statement statement = prepare(deleteOne);
+        for (const Uuid& id : ids) {
+            sqlite3_reset(statement.get());
+            bindText(statement.get(), 1, id.text());
+            stepToEnd(statement);
+        }
+        execute("COMMIT");
+    } catch (...) {
+        try {
+            execute("ROLLBACK");
+        } catch (const StoreError&) {
+            // The first error is the one to report.
+        }
+        throw;
+    }
+    execute("VACUUM");
+}
+
+void HistoryStore::removeAll(bool keepingPinned) {
+    refuseIfReadOnly();
+    execute(keepingPinned ? "DELETE FROM items WHERE pinned = 0" : "DELETE FROM items");
+    execute("VACUUM");
+}
+
+void HistoryStore::refuseIfReadOnly() const {
+    if (m_isReadOnly) throw StoreError::newerFormat();
+}
+
+HistoryStore::Statement HistoryStore::prepare(std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v2(m_connection, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw lastError(result);
+    }
+    return Statement(statement);
+}
+
+void HistoryStore::execute(const char* sql) {
+    char* message = nullptr;
+    const int result = sqlite3_exec(m_connection, sql, nullptr, nullptr, &message);
+    if (result == SQLITE_OK) return;
+    std::string text = message ? message : "";
+    sqlite3_free(message);
+    throw StoreError::sqlite(result, std::move(text));
+}
+
+void HistoryStore::stepToEnd(Statement& statement) {
+    const int result = sqlite3_step(statement.get());
+    if (result != SQLITE_ROW && result != SQLITE_DONE) throw lastError(result);
+}
+
+std::int32_t HistoryStore::userVersion() {
+    Statement statement = prepare(selectUserVersion);
+    const int result = sqlite3_step(statement.get());
+    // Reading no version must not pass for version 0: that would lower a newer file's version.
+    if (result != SQLITE_ROW) throw lastError(result);
+    return sqlite3_column_int(statement.get(), 0);
+}
+
+StoreError HistoryStore::lastError(int code) const {
+    return StoreError::sqlite(code, sqlite3_errmsg(m_connection));
+}
+
+}  // namespace vanto

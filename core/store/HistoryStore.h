@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/model/Bytes.h"
+#include "core/model/ClipItem.h"
+#include "core/store/StoreError.h"
+#include "core/store/SymmetricKey.h"
+#include "core/support/Date.h"
+#include "core/support/Uuid.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vanto {
+
+// The history on disk: one SQLite table, one row per item. Each row holds the item's JSON sealed under the history
+// key, and optionally the item's content bytes sealed separately; only the id, the copy time and the pinned flag
+// are stored in the clear so that rows can be ordered, purged and measured without opening them.
+//
+// Synchronous, with one connection: use it from one thread at a time (StoreExecutor runs it on its own thread).
+// Failures throw StoreError unless said otherwise.
+class HistoryStore {
+public:
+    // The format this code writes and reads, kept in the file's user_version.
+    static constexpr std::int32_t formatVersion = 1;
+
+    // Opens (or creates) the database at `path`, creating its folder (0700) and the file (0600) as needed; without
+    // a path, a private in-memory database that vanishes with the store. A file of a newer format opens read-only.
+    // Throws StoreError, or std::filesystem::filesystem_error when the folder or file cannot be made.
+    HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key);
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // The file was written by a newer format: reads work, every write throws StoreError::newerFormat().
+    bool isReadOnly() const { return m_isReadOnly; }
+
+    // The file's user_version.
+    std::int32_t storedFormatVersion();
+
+    // Every item that can be opened and decoded, newest first. Rows under another key or with an unreadable
+    // payload are skipped (and stay in the file); a failure to read the rows throws.
+    std::vector<ClipItem> loadAll();
+
+    // The item's content bytes; none when it has no row or no bytes. Throws when the stored bytes cannot be opened.
+    std::optional<Bytes> blob(const Uuid& id);
+
+    // Inserts the item, or replaces the time, flag and payload of its row. Without `blob` the bytes stored
+    // earlier are kept. Items that are not persistable are not written. Throws JsonError when the item cannot be
+    // encoded; nothing is written then.
+    void save(const ClipItem& item, const std::optional<Bytes>& blob);
+
+    // Deletes the item's row; a missing row is fine.
+    void remove(const Uuid& id);
+
+    // Deletes every unpinned row copied strictly before `date`; returns how many went.
+    int purge(Date before);
+
+    // The stored bytes (sealed payload plus sealed blob) of every row, measured without opening any.
+    std::unordered_map<Uuid, std::int64_t> sizes();
+
+    // Deletes the rows of all the ids in one transaction (all or none), then compacts the file. An empty list
+    // does nothing. A failed compaction throws although the rows are gone.
+    void remove(const std::vector<Uuid>& ids);
+
+    // Deletes every row (or every unpinned row), then compacts the file.
+    void removeAll(bool keepingPinned);
+
+private:
+    class Statement;
+
+    void refuseIfReadOnly() const;
+    Statement prepare(std::string_view sql);
+    void execute(const char* sql);
+    // Steps a statement that yields no rows; results other than row or done throw.
+    void stepToEnd(Statement& statement);
+    std::int32_t userVersion();
+    StoreError lastError(int code) const;
+
+    sqlite3* m_connection = nullptr;
+    SymmetricKey m_key;
+    bool m_isReadOnly = false;
+};
+
+}  // namespace vanto

@@ -1,0 +1,24 @@
+#include "core/store/StoreError.h"
+
+namespace vanto {
+
+StoreError StoreError::sqlite(int code, std::string message) {
+    return StoreError(Kind::sqlite, code, std::move(message));
+}
+
+StoreError::StoreError(Kind kind, int code, std::string message)
+    : m_kind(kind), m_code(code), m_message(std::move(message)) {
+    switch (m_kind) {
+        case Kind::sqlite:
+            m_description = "SQLite error " + std::to_string(m_code) + ": " + m_message;
+            break;
+        case Kind::corruptRecord:
+            m_description = "A record could not be sealed";
+            break;
+        case Kind::newerFormat:
+            m_description = "The history was written by a newer version and is read-only";
+            break;
+    }
+}
+
+}  // namespace vanto

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace vanto {
+
+// A failure of the history store.
+class StoreError : public std::exception {
+public:
+    enum class Kind {
+        // A failed SQLite call: `code()` is its result code, `message()` SQLite's text for it.
+        sqlite,
+        // Sealing a value failed.
+        corruptRecord,
+        // A write was attempted on a store opened read-only (its file has a newer format).
+        newerFormat,
+    };
+
+    static StoreError sqlite(int code, std::string message);
+    static StoreError corruptRecord() { return StoreError(Kind::corruptRecord, 0, {}); }
+    static StoreError newerFormat() { return StoreError(Kind::newerFormat, 0, {}); }
+
+    Kind kind() const { return m_kind; }
+    int code() const { return m_code; }
+    const std::string& message() const { return m_message; }
+
+    // The disk or the database is full: SQLite's result code 13 (SQLITE_FULL), extended codes included.
+    bool isOutOfSpace() const { return m_kind == Kind::sqlite && (m_code & 0xFF) == 13; }
+
+    const char* what() const noexcept override { return m_description.c_str(); }
+
+    friend bool operator==(const StoreError& a, const StoreError& b) {
+        return a.m_kind == b.m_kind && a.m_code == b.m_code && a.m_message == b.m_message;
+    }
+
+private:
+    StoreError(Kind kind, int code, std::string message);
+
+    Kind m_kind;
+    int m_code;
+    std::string m_message;
+    std::string m_description;
+};
+
+}  // namespace vanto

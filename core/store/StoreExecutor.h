@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/store/HistoryStore.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace vanto {
+
+// What one queued store operation gave: its value, or the exception it threw.
+template <class T>
+class StoreOutcome {
+public:
+    static StoreOutcome success(T value) { return StoreOutcome(std::move(value), nullptr); }
+    static StoreOutcome failure(std::exception_ptr error) { return StoreOutcome(std::nullopt, std::move(error)); }
+
+    bool succeeded() const { return !m_error; }
+    std::exception_ptr error() const { return m_error; }
+    // The value; rethrows the operation's exception when it failed.
+    T& value() {
+        if (m_error) std::rethrow_exception(m_error);
+        return *m_value;
+    }
+
+private:
+    StoreOutcome(std::optional<T> value, std::exception_ptr error) : m_value(std::move(value)), m_error(error) {}
+
+    std::optional<T> m_value;
+    std::exception_ptr m_error;
+};
+
+template <>
+class StoreOutcome<void> {
+public:
+    static StoreOutcome success() { return StoreOutcome(nullptr); }
+    static StoreOutcome failure(std::exception_ptr error) { return StoreOutcome(std::move(error)); }
+
+    bool succeeded() const { return !m_error; }
+    std::exception_ptr error() const { return m_error; }
+    // Rethrows the operation's exception when it failed.
+    void value() const {
+        if (m_error) std::rethrow_exception(m_error);
+    }
+
+private:
+    explicit StoreOutcome(std::exception_ptr error) : m_error(std::move(error)) {}
+
+    std::exception_ptr m_error;
+};
+
+// Owns the store and runs every operation on it on one thread of its own, one at a time and in call order, so
+// that no save overtakes an earlier delete. Each operation's outcome goes to its completion callback, called on
+// the executor's thread right after the operation; callers post it on to their own thread.
+class StoreExecutor {
+public:
+    explicit StoreExecutor(std::unique_ptr<HistoryStore> store);
+    // Runs what is queued, then stops the thread.
+    ~StoreExecutor();
+    StoreExecutor(const StoreExecutor&) = delete;
+    StoreExecutor& operator=(const StoreExecutor&) = delete;
+
+    // The store's read-only state, fixed when it was opened.
+    bool isReadOnly() const { return m_isReadOnly; }
+
+    // Queues `work(store)` after everything queued before; several store calls in one `work` run with nothing
+    // in between. `completion(StoreOutcome<R>)` gets its result, R being what `work` returns.
+    template <class Work, class Completion>
+    void submit(Work work, Completion completion) {
+        using Result = std::invoke_result_t<Work&, HistoryStore&>;
+        enqueue([work = std::move(work), completion = std::move(completion)](HistoryStore& store) mutable {
+            completion(run<Result>(work, store));
+        });
+    }
+
+    // Blocks until every operation queued so far, and its completion, has run. Never call it from a completion.
+    void drain();
+
+private:
+    template <class Result, class Work>
+    static StoreOutcome<Result> run(Work& work, HistoryStore& store) {
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                work(store);
+                return StoreOutcome<void>::success();
+            } else {
+                return StoreOutcome<Result>::success(work(store));
+            }
+        } catch (...) {
+            return StoreOutcome<Result>::failure(std::current_exception());
+        }
+    }
+
+    void enqueue(std::function<void(HistoryStore&)> job);
+    void loop();
+
+    std::unique_ptr<HistoryStore> m_store;
+    const bool m_isReadOnly;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<std::function<void(HistoryStore&)>> m_queue;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace vanto

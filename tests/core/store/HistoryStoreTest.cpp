@@ -1,0 +1,379 @@
+#include "core/model/ItemJson.h"
+#include "core/store/HistoryStore.h"
+#include "core/store/SealedBox.h"
+#include "tests/core/store/StoreTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <set>
+
+using namespace vanto;
+using namespace vanto::testing;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+const SymmetricKey key = SymmetricKey::random();
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 0777;
+}
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::vector<std::string> plainTexts(const std::vector<ClipItem>& items) {
+    std::vector<std::string> texts;
+    for (const ClipItem& item : items)
+        texts.push_back(item.content.asRichText() ? item.content.asRichText()->plain : item.contentKey);
+    return texts;
+}
+
+std::set<Uuid> idsOf(HistoryStore& store) {
+    std::set<Uuid> ids;
+    for (const auto& [id, size] : store.sizes()) ids.insert(id);
+    return ids;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path file() const { return m_folder.path() / "data" / "History.sqlite"; }
+
+    TempFolder m_folder;
+};
+
+TEST_F(HistoryStoreTest, CreatesThePrivateFolderAndFilesWithTheDesignedSchema) {
+    {
+        HistoryStore store(file(), key);
+        store.save(textItem("hello", 100), std::nullopt);
+        EXPECT_EQ(modeOf(file().parent_path()), 0700u);
+        EXPECT_EQ(modeOf(file()), 0600u);
+        EXPECT_EQ(modeOf(file().string() + "-wal"), 0600u);
+        EXPECT_EQ(modeOf(file().string() + "-shm"), 0600u);
+        EXPECT_FALSE(store.isReadOnly());
+        EXPECT_EQ(store.storedFormatVersion(), 1);
+    }
+    RawDatabase raw(file());
+    EXPECT_EQ(raw.value("PRAGMA user_version"), "1");
+    EXPECT_EQ(raw.value("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.value("SELECT sql FROM sqlite_master WHERE name = 'items'"),
+              "CREATE TABLE items (\n"
+              "    id TEXT PRIMARY KEY NOT NULL,\n"
+              "    copied_at REAL NOT NULL,\n"
+              "    pinned INTEGER NOT NULL DEFAULT 0,\n"
+              "    payload BLOB NOT NULL,\n"
+              "    blob BLOB\n"
+              ")");
+    EXPECT_EQ(raw.value("SELECT sql FROM sqlite_master WHERE name = 'items_copied_at'"),
+              "CREATE INDEX items_copied_at ON items (copied_at)");
+
+    const std::vector<std::vector<std::string>> rows = raw.rows("SELECT id, copied_at, pinned, blob FROM items");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_THAT(rows[0][0],
+                ::testing::MatchesRegex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}"));
+    EXPECT_EQ(std::stod(rows[0][1]), 100 + Date::unixEpochOffset);
+    EXPECT_EQ(rows[0][2], "0");
+    EXPECT_EQ(rows[0][3], "<null>");
+}
+
+TEST_F(HistoryStoreTest, TightensTheModesOfAnExistingDatabase) {
+    std::filesystem::create_directories(file().parent_path());
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::ofstream(file().string() + suffix, std::ios::app).flush();
+        ::chmod((file().string() + suffix).c_str(), 0644);
+    }
+    HistoryStore store(file(), key);
+    for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(modeOf(file().string() + suffix), 0600u) << suffix;
+}
+
+TEST_F(HistoryStoreTest, ReopeningKeepsTheItemsAndTheVersion) {
+    ClipItem first = textItem("first", 100);
+    first.liveText = "recognised";
+    first.expiresAt = Date{123.456789};
+    ClipItem second = textItem("second", 300.5);
+    ClipItem third = imageItem("photo.png", 200);
+    {
+        HistoryStore store(file(), key);
+        for (const ClipItem& item : {first, second, third}) store.save(item, std::nullopt);
+    }
+    HistoryStore store(file(), key);
+    EXPECT_EQ(store.storedFormatVersion(), 1);
+    EXPECT_FALSE(store.isReadOnly());
+    EXPECT_THAT(store.loadAll(), ElementsAre(second, third, first));
+}
+
+TEST_F(HistoryStoreTest, SavingAgainReplacesTheRowAndKeepsItsBytesUnlessNewOnesAreGiven) {
+    HistoryStore store(file(), key);
+    ClipItem item = imageItem("photo.png", 100);
+    store.save(item, bytesOf("first bytes"));
+    item.copiedAt = Date{500};
+    item.liveText = "a caption";
+    store.save(item, std::nullopt);
+
+    EXPECT_THAT(store.loadAll(), ElementsAre(item));
+    EXPECT_EQ(store.blob(item.id), bytesOf("first bytes"));
+    const std::int64_t sealedPayload = static_cast<std::int64_t>(ItemJson::encode(item).size() + SealedBox::overhead);
+    EXPECT_EQ(store.sizes().at(item.id), sealedPayload + 11 + 28);
+
+    store.save(item, Bytes{});
+    EXPECT_EQ(store.blob(item.id), Bytes{});
+    EXPECT_EQ(std::stod(RawDatabase(file()).value("SELECT copied_at FROM items")), 500 + Date::unixEpochOffset);
+}
+
+TEST_F(HistoryStoreTest, BlobIsAbsentForMissingRowsAndRowsWithoutBytes) {
+    HistoryStore store(file(), key);
+    const ClipItem item = textItem("text", 1);
+    store.save(item, std::nullopt);
+    EXPECT_EQ(store.blob(item.id), std::nullopt);
+    EXPECT_EQ(store.blob(Uuid::random()), std::nullopt);
+}
+
+TEST_F(HistoryStoreTest, ItemsThatAreNotPersistableAreNotWritten) {
+    HistoryStore store(file(), key);
+    ClipItem secret{.content = ClipContent::secret(Secret{.maskedLabel = "•••", .value = "hunter2"}),
+                    .contentKey = "secret:x",
+                    .expiresAt = Date{90}};
+    store.save(secret, std::nullopt);
+    store.save(ClipItem::notSavedPlaceholder(true, 10'000'000, std::nullopt, std::nullopt, Date{5}), std::nullopt);
+    EXPECT_TRUE(store.sizes().empty());
+}
+
+TEST_F(HistoryStoreTest, LoadSkipsRowsItCannotOpenAndLeavesThemInTheFile) {
+    const SymmetricKey otherKey = SymmetricKey::random();
+    const ClipItem underOtherKey = textItem("other key", 400);
+    {
+        HistoryStore store(file(), otherKey);
+        store.save(underOtherKey, std::nullopt);
+    }
+    HistoryStore store(file(), key);
+    const ClipItem truncated = textItem("truncated", 500);
+    const ClipItem notAnItem = textItem("not an item", 600);
+    const ClipItem empty = textItem("empty", 700);
+    for (const ClipItem& item :
+         {textItem("a", 100), textItem("c", 300), textItem("b", 200), truncated, notAnItem, empty})
+        store.save(item, std::nullopt);
+    {
+        RawDatabase raw(file());
+        raw.setPayload(truncated.id.text(), Bytes(27, 1));
+        raw.setPayload(notAnItem.id.text(), SealedBox::seal(key, bytesOf(R"({"id": "not an item"})")));
+        raw.setPayload(empty.id.text(), Bytes{});
+    }
+    EXPECT_THAT(plainTexts(store.loadAll()), ElementsAre("c", "b", "a"));
+    EXPECT_EQ(store.sizes().size(), 7u);
+    EXPECT_EQ(store.sizes().at(underOtherKey.id),
+              static_cast<std::int64_t>(ItemJson::encode(underOtherKey).size() + 28));
+}
+
+TEST_F(HistoryStoreTest, EverySealHasItsOwnNonce) {
+    HistoryStore store(file(), key);
+    const Bytes blob = bytesOf("the same bytes");
+    for (int i = 0; i < 20; ++i) {
+        ClipItem item = imageItem("same.png", 100);
+        item.id = Uuid::parse("00000000-0000-4000-8000-0000000000" + std::to_string(10 + i)).value();
+        store.save(item, blob);
+    }
+    RawDatabase raw(file());
+    std::set<std::string> nonces;
+    for (const auto& row : raw.rows("SELECT payload, blob FROM items")) {
+        for (const std::string& sealed : row) {
+            ASSERT_GE(sealed.size(), SealedBox::overhead);
+            nonces.insert(sealed.substr(0, SealedBox::nonceSize));
+        }
+        EXPECT_EQ(row[1].size(), blob.size() + SealedBox::overhead);
+    }
+    EXPECT_EQ(nonces.size(), 40u);
+}
+
+TEST(SealedBox, OpensOnlyWhatWasSealedUnderTheSameKeyUnaltered) {
+    const Bytes plaintext = bytesOf("a copied text");
+    const Bytes sealed = SealedBox::seal(key, plaintext);
+    EXPECT_EQ(sealed.size(), plaintext.size() + 28);
+    EXPECT_NE(SealedBox::seal(key, plaintext), sealed);
+    EXPECT_EQ(SealedBox::open(key, sealed), plaintext);
+    EXPECT_EQ(SealedBox::open(key, SealedBox::seal(key, Bytes{})), Bytes{});
+
+    EXPECT_EQ(SealedBox::open(SymmetricKey::random(), sealed), std::nullopt);
+    for (std::size_t at : {std::size_t{0}, std::size_t{12}, sealed.size() - 1}) {
+        Bytes altered = sealed;
+        altered[at] ^= 0x01;
+        EXPECT_EQ(SealedBox::open(key, altered), std::nullopt) << "byte " << at;
+    }
+    EXPECT_EQ(SealedBox::open(key, Bytes(sealed.begin(), sealed.begin() + 27)), std::nullopt);
+}
+
+TEST_F(HistoryStoreTest, PurgeDeletesOnlyUnpinnedRowsStrictlyBeforeTheDate) {
+    HistoryStore store(file(), key);
+    ClipItem pinned = textItem("pinned", 10);
+    pinned.isPinned = true;
+    pinned.pinOrder = 1;
+    for (const ClipItem& item :
+         {textItem("old", 50), textItem("older", 20), pinned, textItem("at cutoff", 100), textItem("new", 150)})
+        store.save(item, std::nullopt);
+
+    EXPECT_EQ(store.purge(Date{100}), 2);
+    EXPECT_THAT(plainTexts(store.loadAll()), ElementsAre("new", "at cutoff", "pinned"));
+    EXPECT_EQ(store.purge(Date{100}), 0);
+}
+
+TEST_F(HistoryStoreTest, RemovingSeveralIdsDeletesAllOrNone) {
+    HistoryStore store(file(), key);
+    const ClipItem a = textItem("a", 1), b = textItem("b", 2), c = textItem("c", 3), d = textItem("d", 4);
+    for (const ClipItem& item : {a, b, c, d}) store.save(item, std::nullopt);
+
+    store.remove(std::vector<Uuid>{});
+    EXPECT_EQ(idsOf(store).size(), 4u);
+
+    store.remove(std::vector<Uuid>{a.id, Uuid::random(), c.id});
+    EXPECT_EQ(idsOf(store), (std::set<Uuid>{b.id, d.id}));
+
+    RawDatabase(file()).exec("CREATE TRIGGER refuse BEFORE DELETE ON items WHEN old.id = '" + d.id.text() +
+                             "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    try {
+        store.remove(std::vector<Uuid>{b.id, d.id});
+        FAIL() << "the delete should fail";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.kind(), StoreError::Kind::sqlite);
+        EXPECT_EQ(error.code() & 0xFF, SQLITE_CONSTRAINT);
+        EXPECT_EQ(error.message(), "refused");
+    }
+    EXPECT_EQ(idsOf(store), (std::set<Uuid>{b.id, d.id}));
+
+    store.remove(b.id);
+    store.remove(b.id);
+    EXPECT_EQ(idsOf(store), (std::set<Uuid>{d.id}));
+}
+
+TEST_F(HistoryStoreTest, RemoveAllKeepsExactlyThePinnedRowsWhenAsked) {
+    HistoryStore store(file(), key);
+    ClipItem pinned = textItem("pinned", 1);
+    pinned.isPinned = true;
+    store.save(pinned, std::nullopt);
+    store.save(textItem("loose", 2), std::nullopt);
+    store.save(imageItem("image", 3), bytesOf("pixels"));
+
+    store.removeAll(true);
+    EXPECT_THAT(store.loadAll(), ElementsAre(pinned));
+    store.removeAll(false);
+    EXPECT_TRUE(store.loadAll().empty());
+}
+
+TEST_F(HistoryStoreTest, ANewerFormatOpensReadOnlyAndRefusesEveryWrite) {
+    const ClipItem item = imageItem("photo.png", 100);
+    {
+        HistoryStore store(file(), key);
+        store.save(item, bytesOf("pixels"));
+    }
+    RawDatabase(file()).exec("PRAGMA user_version = 2");
+
+    HistoryStore store(file(), key);
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.storedFormatVersion(), 2);
+    EXPECT_THAT(store.loadAll(), ElementsAre(item));
+    EXPECT_EQ(store.blob(item.id), bytesOf("pixels"));
+    EXPECT_EQ(store.sizes().size(), 1u);
+
+    const std::vector<std::function<void()>> writes = {
+        [&] { store.save(textItem("new", 200), std::nullopt); },
+        [&] { store.remove(item.id); },
+        [&] { store.remove(std::vector<Uuid>{}); },
+        [&] { store.remove(std::vector<Uuid>{item.id}); },
+        [&] { store.purge(Date{1000}); },
+        [&] { store.removeAll(true); },
+        [&] { store.removeAll(false); },
+    };
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        try {
+            writes[i]();
+            ADD_FAILURE() << "write " << i << " was not refused";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error, StoreError::newerFormat()) << "write " << i;
+        }
+    }
+    EXPECT_THAT(store.loadAll(), ElementsAre(item));
+    EXPECT_EQ(RawDatabase(file()).value("PRAGMA user_version"), "2");
+}
+
+// SQLite reports a full database once a connection reaches its page limit; the limit is set on every connection
+// this process opens, the store's included.
+int limitPages(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_exec(db, "PRAGMA max_page_count = 12", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+struct PageLimit {
+    PageLimit() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&limitPages)); }
+    ~PageLimit() { sqlite3_reset_auto_extension(); }
+};
+
+TEST_F(HistoryStoreTest, AFullDatabaseIsReportedAsOutOfSpace) {
+    PageLimit limit;
+    HistoryStore store(file(), key);
+    const ClipItem small = textItem("small", 1);
+    store.save(small, std::nullopt);
+    try {
+        store.save(imageItem("large.png", 2), Bytes(200'000, 7));
+        ADD_FAILURE() << "the save should fail";
+    } catch (const StoreError& error) {
+        EXPECT_EQ(error.code(), SQLITE_FULL);
+        EXPECT_TRUE(error.isOutOfSpace());
+    }
+    EXPECT_THAT(store.loadAll(), ElementsAre(small));
+}
+
+TEST_F(HistoryStoreTest, AFailedReadIsAnErrorNotTheEndOfTheRows) {
+    {
+        HistoryStore store(file(), key);
+        for (int i = 0; i < 40; ++i)
+            store.save(textItem(std::string(1000, 'a' + i % 26) + std::to_string(i), i), std::nullopt);
+    }
+    {
+        // Overwrite one of the table's leaf pages in the middle with garbage.
+        RawDatabase raw(file());
+        const auto pages =
+            raw.rows("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' ORDER BY pageno");
+        ASSERT_GT(pages.size(), 4u);
+        const long page = std::stol(pages[pages.size() / 2][0]);
+        const long pageSize = std::stol(raw.value("PRAGMA page_size"));
+        std::fstream out(file(), std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp((page - 1) * pageSize);
+        const std::string garbage(static_cast<std::size_t>(pageSize), '\xFF');
+        out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    HistoryStore store(file(), key);
+    for (const auto& read : std::vector<std::function<void()>>{[&] { store.loadAll(); }, [&] { store.sizes(); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "the read should fail";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.code() & 0xFF, SQLITE_CORRUPT);
+        }
+    }
+}
+
+TEST(StoreError, OutOfSpaceIsResultCodeThirteenInItsLowByte) {
+    EXPECT_TRUE(StoreError::sqlite(13, "database or disk is full").isOutOfSpace());
+    EXPECT_TRUE(StoreError::sqlite(13 | (1 << 8), "").isOutOfSpace());
+    EXPECT_FALSE(StoreError::sqlite(14, "").isOutOfSpace());
+    EXPECT_FALSE(StoreError::corruptRecord().isOutOfSpace());
+    EXPECT_FALSE(StoreError::newerFormat().isOutOfSpace());
+    EXPECT_EQ(StoreError::sqlite(1, "a"), StoreError::sqlite(1, "a"));
+    EXPECT_NE(StoreError::sqlite(1, "a"), StoreError::sqlite(1, "b"));
+}
+
+TEST(HistoryStoreInMemory, WorksWithoutAFile) {
+    HistoryStore store(std::nullopt, key);
+    const ClipItem item = textItem("in memory", 1);
+    store.save(item, bytesOf("x"));
+    EXPECT_THAT(store.loadAll(), ElementsAre(item));
+    EXPECT_EQ(store.blob(item.id), bytesOf("x"));
+}
+
+}  // namespace
