@@ -1,0 +1,126 @@
+#include "Items.h"
+#include "core/search/PopoverLayout.h"
+#include "core/search/SearchIndex.h"
+
+#include <gtest/gtest.h>
+
+using namespace vanto;
+using vanto::testing::imageItem;
+using vanto::testing::textItem;
+
+namespace {
+
+std::string text(const FoldedText& folded) {
+    return std::string(folded.bytes.begin(), folded.bytes.end());
+}
+
+}  // namespace
+
+TEST(SearchIndex, BuildsEntriesForSearchableItemsOnly) {
+    ClipItem note = textItem("Quarterly report");
+    note.sourceAppName = "Mail";
+    ClipItem secret{.content = ClipContent::secret({.maskedLabel = "••••", .value = "hunter2"}),
+                    .contentKey = "secret:1"};
+    ClipItem placeholder = ClipItem::notSavedPlaceholder(false, 90'000'000, std::nullopt, std::nullopt, Date{});
+
+    SearchIndex index;
+    index.update({note, secret, placeholder});
+    EXPECT_EQ(index.count(), 1u);
+
+    auto entry = index.entry(note);
+    EXPECT_EQ(text(entry->title), "quarterly report");
+    EXPECT_EQ(text(entry->content), "quarterly report  mail");
+    EXPECT_FALSE(entry->imageText);
+    EXPECT_EQ(entry->contentWords.size(), 3u);
+
+    // Items the index does not hold still get a full entry, which is not stored.
+    EXPECT_EQ(text(index.entry(secret)->title), "••••");
+    EXPECT_EQ(index.entry(textItem("elsewhere"))->content.bytes.size(), 11u);
+    EXPECT_EQ(index.count(), 1u);
+
+    index.update({});
+    EXPECT_EQ(index.count(), 0u);
+}
+
+TEST(SearchIndex, RebuildsAnEntryOnlyWhenItsSignatureChanges) {
+    ClipItem note = textItem("Quarterly report");
+    ClipItem photo = imageItem("IMG_0001.png", std::nullopt);
+    SearchIndex index;
+    index.update({note, photo});
+    auto noteEntry = index.entry(note);
+    auto photoEntry = index.entry(photo);
+
+    note.isPinned = true;
+    note.pinOrder = 3;
+    index.update({note, photo});
+    EXPECT_EQ(index.entry(note), noteEntry) << "pinning keeps the entry";
+
+    note.customTitle = "Q3 numbers";
+    photo.liveText = "Invoice 1234";
+    index.update({note, photo});
+    EXPECT_NE(index.entry(note), noteEntry);
+    EXPECT_EQ(text(index.entry(note)->title), "q3 numbers");
+    ASSERT_TRUE(index.entry(photo)->imageText);
+    EXPECT_EQ(text(*index.entry(photo)->imageText), "invoice 1234");
+    EXPECT_NE(index.entry(photo), photoEntry);
+
+    // Recognised text replaced by another of the same length is indexed anew.
+    photo.liveText = "Receipt 9876";
+    index.update({note, photo});
+    EXPECT_EQ(text(*index.entry(photo)->imageText), "receipt 9876");
+}
+
+TEST(SearchIndex, CopiesShareEntriesAndStayUnchanged) {
+    ClipItem a = textItem("alpha");
+    ClipItem b = textItem("beta");
+    SearchIndex index;
+    index.update({a, b});
+    SearchIndex copy = index;
+    EXPECT_EQ(copy.entry(a), index.entry(a));
+
+    index.update({textItem("gamma"), b});
+    EXPECT_EQ(index.count(), 2u);
+    EXPECT_EQ(copy.count(), 2u);
+    EXPECT_EQ(copy.entry(b), index.entry(b));
+    EXPECT_EQ(text(copy.entry(a)->content), "alpha  ");
+}
+
+TEST(SearchIndex, KeepsFortyTitleWordsAndNames) {
+    std::string title;
+    for (int i = 0; i < 50; ++i) title += "w" + std::to_string(i) + " ";
+    SearchIndex index;
+    auto entry = index.entry(textItem(title));
+    EXPECT_EQ(entry->titleWords.size(), SearchIndex::titleWordLimit);
+    EXPECT_EQ(entry->titleNames.size(), SearchIndex::titleWordLimit);
+}
+
+TEST(PopoverLayout, SearchableTextJoinsContentTitleAndSource) {
+    ColorValue red = *ColorValue::parse("#FF0000");
+    ClipItem color{.content = ClipContent::color(red), .contentKey = "color:#FF0000"};
+    EXPECT_EQ(PopoverLayout::searchableText(color), red.searchableText() + "  ");
+
+    ClipItem files{.content = ClipContent::media({.name = "a.txt",
+                                                  .art = MediaInfo::Art::document,
+                                                  .fileURL = URL::fileURL("/home/u/a.txt"),
+                                                  .moreFileURLs = std::vector<URL>{URL::fileURL("/home/u/My Folder/"),
+                                                                                   URL::fileURL("/home/u/b%.txt")}}),
+                   .contentKey = "files:a"};
+    files.customTitle = "Drafts";
+    files.sourceAppName = "Files";
+    EXPECT_EQ(PopoverLayout::searchableText(files), "a.txt My Folder b%.txt Drafts Files");
+
+    ClipItem link{.content = ClipContent::link("https://example.com/x"), .contentKey = "link:x"};
+    EXPECT_EQ(PopoverLayout::searchableText(link), "https://example.com/x  ");
+}
+
+TEST(SearchIndex, FoldsLongTextsAsTheirWholeSearchableText) {
+    std::string cjk;
+    for (int i = 0; i < 60000; ++i) cjk += "\u6587";  // 180,000 bytes but fewer characters than the cap
+    for (const std::string& text : {std::string(150000, 'a'), cjk, std::string(99999, 'b') + "\u00E9"}) {
+        ClipItem item = textItem(text);
+        item.customTitle = "Mine";
+        item.sourceAppName = "Notes";
+        EXPECT_EQ(SearchIndex().entry(item)->content.bytes,
+                  SearchIndex::foldedBytes(PopoverLayout::searchableText(item)));
+    }
+}
