@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,8 +28,10 @@ struct Uuid {
 template <>
 struct std::hash<vanto::Uuid> {
     std::size_t operator()(const vanto::Uuid& uuid) const noexcept {
-        std::size_t h = 0;
-        for (auto b : uuid.bytes) h = h * 131 + b;
-        return h;
+        // The bytes are random already: fold the two halves together.
+        std::uint64_t high, low;
+        std::memcpy(&high, uuid.bytes.data(), 8);
+        std::memcpy(&low, uuid.bytes.data() + 8, 8);
+        return static_cast<std::size_t>(high ^ (low * 0x9E3779B97F4A7C15ull));
     }
 };

@@ -94,6 +94,7 @@ std::size_t count(std::string_view text) {
 
 std::string_view prefix(std::string_view text, std::size_t n) {
     if (n == 0) return text.substr(0, 0);
+    if (text.size() <= n) return text;  // every character takes at least one byte
     // Walk ASCII quickly; hand the rest to the break iterator.
     std::size_t offset = 0;
     std::size_t taken = 0;
