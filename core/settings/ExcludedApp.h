@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto {
+
+// An application whose copies are never recorded. Capture matches by `bundleID` (the application identifier);
+// `name` is kept for showing the entry once the application is gone.
+struct ExcludedApp {
+    std::string bundleID;
+    std::string name;
+
+    // The password managers excluded until the user changes the list.
+    static const std::vector<ExcludedApp>& defaults();
+
+    // The stored form: a JSON array of {"bundleID", "name"} objects.
+    static std::string encodeList(const std::vector<ExcludedApp>& apps);
+    // None unless the text is a JSON array of objects that each hold the two keys as strings; other keys are
+    // ignored.
+    static std::optional<std::vector<ExcludedApp>> decodeList(std::string_view json);
+
+    friend bool operator==(const ExcludedApp&, const ExcludedApp&) = default;
+};
+
+}  // namespace vanto

@@ -1,0 +1,35 @@
+#include "core/settings/ExcludedApp.h"
+
+#include <gtest/gtest.h>
+
+using namespace vanto;
+
+TEST(ExcludedApp, DefaultsKeepTheDesignRowsAndAddTheLinuxPasswordManagers) {
+    std::vector<std::string> ids;
+    for (const ExcludedApp& app : ExcludedApp::defaults()) ids.push_back(app.bundleID);
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"com.apple.Passwords", "com.apple.keychainaccess", "org.keepassxc.KeePassXC",
+                                        "org.gnome.seahorse.Application", "org.kde.kwalletmanager5", "bitwarden",
+                                        "com.bitwarden.desktop", "1password"}));
+    EXPECT_EQ(ExcludedApp::defaults()[0].name, "Passwords");
+    EXPECT_EQ(ExcludedApp::defaults()[1].name, "Keychain Access");
+}
+
+TEST(ExcludedApp, ListRoundTripsThroughItsJson) {
+    const std::vector<ExcludedApp> apps = {{"org.keepassxc.KeePassXC", "KeePassXC"}, {"a\"b", "Ünï/\\"}};
+    EXPECT_EQ(ExcludedApp::encodeList({{"com.apple.Passwords", "Passwords"}}),
+              R"([{"bundleID":"com.apple.Passwords","name":"Passwords"}])");
+    EXPECT_EQ(ExcludedApp::decodeList(ExcludedApp::encodeList(apps)), apps);
+    EXPECT_EQ(ExcludedApp::decodeList(ExcludedApp::encodeList({})), std::vector<ExcludedApp>{});
+    // Bytes that are not UTF-8 are replaced, so the list stays writable and readable.
+    EXPECT_EQ(ExcludedApp::decodeList(ExcludedApp::encodeList({{"x\xff", "y"}})),
+              (std::vector<ExcludedApp>{{"x\xEF\xBF\xBD", "y"}}));
+}
+
+TEST(ExcludedApp, DecodingRefusesAnythingButAnArrayOfCompleteEntries) {
+    EXPECT_EQ(ExcludedApp::decodeList(R"([{"name":"A","bundleID":"a","extra":1}])"),
+              (std::vector<ExcludedApp>{{"a", "A"}}));
+    for (const char* json : {R"([{"bundleID":"a"}])", R"([{"name":"A"}])", R"([{"bundleID":1,"name":"A"}])",
+                             R"({"bundleID":"a","name":"A"})", R"([["a","A"]])", "not json", ""})
+        EXPECT_EQ(ExcludedApp::decodeList(json), std::nullopt) << json;
+}
