@@ -1,0 +1,215 @@
+#include "platform/linux/JsonFileDefaults.h"
+
+#include "core/support/Log.h"
+#include "core/text/Utf8.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace vanto {
+
+using nlohmann::json;
+
+namespace {
+
+bool isPlainName(const std::string& name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-' || c == '_';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+json typed(const char* type, json value) {
+    json entry = json::object();
+    entry["type"] = type;
+    entry["value"] = std::move(value);
+    return entry;
+}
+
+json encode(const DefaultsValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                return typed("bool", v);
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                return typed("int", v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return typed("double", v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return typed("string", v);
+            } else if constexpr (std::is_same_v<T, Bytes>) {
+                const QByteArray bytes(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+                return typed("data", bytes.toBase64().toStdString());
+            } else if constexpr (std::is_same_v<T, DefaultsArray>) {
+                json array = json::array();
+                for (const DefaultsValue& element : v) array.push_back(encode(element));
+                return typed("array", std::move(array));
+            } else {
+                json object = json::object();
+                for (const auto& [key, element] : v) object[key] = encode(element);
+                return typed("dict", std::move(object));
+            }
+        },
+        value.value);
+}
+
+std::optional<DefaultsValue> decode(const json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    const auto type = entry.find("type");
+    const auto value = entry.find("value");
+    if (type == entry.end() || value == entry.end() || !type->is_string()) return std::nullopt;
+    const auto& name = type->get_ref<const std::string&>();
+
+    if (name == "bool" && value->is_boolean()) return DefaultsValue{value->get<bool>()};
+    if (name == "int" && value->is_number_integer()) {
+        if (value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX) return std::nullopt;
+        return DefaultsValue{value->get<std::int64_t>()};
+    }
+    if (name == "double" && value->is_number()) return DefaultsValue{value->get<double>()};
+    if (name == "string" && value->is_string()) return DefaultsValue{value->get<std::string>()};
+    if (name == "data" && value->is_string()) {
+        const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(value->get<std::string>()),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) return std::nullopt;
+        return DefaultsValue{Bytes(decoded.decoded.begin(), decoded.decoded.end())};
+    }
+    if (name == "array" && value->is_array()) {
+        DefaultsArray array;
+        for (const json& element : *value) {
+            auto decodedElement = decode(element);
+            if (!decodedElement) return std::nullopt;
+            array.push_back(std::move(*decodedElement));
+        }
+        return DefaultsValue{std::move(array)};
+    }
+    if (name == "dict" && value->is_object()) {
+        DefaultsDictionary dictionary;
+        for (const auto& [key, element] : value->items()) {
+            auto decodedElement = decode(element);
+            if (!decodedElement) return std::nullopt;
+            dictionary.emplace(key, std::move(*decodedElement));
+        }
+        return DefaultsValue{std::move(dictionary)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+JsonFileDefaults::JsonFileDefaults(std::string domain) : m_domain(std::move(domain)) {
+    if (!isPlainName(m_domain)) throw std::invalid_argument("not a defaults domain: " + m_domain);
+    m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vanto");
+    m_path = m_folder + QLatin1Char('/') + QString::fromStdString(m_domain) + QStringLiteral(".json");
+    load();
+}
+
+void JsonFileDefaults::load() {
+    QFile file(m_path);
+    if (!file.exists()) return;
+    m_unreadable = true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::error(Log::Category::app) << "Cannot read the defaults of " << m_domain << ": "
+                                       << file.errorString().toStdString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    try {
+        json document = json::parse(bytes.begin(), bytes.end());
+        if (!document.is_object()) {
+            Log::error(Log::Category::app) << "The defaults of " << m_domain << " are not a JSON object";
+            return;
+        }
+        m_entries = std::move(document);
+        m_exists = true;
+        m_unreadable = false;
+    } catch (const json::exception& error) {
+        // The parser's message quotes the file, so only its error number is logged.
+        Log::error(Log::Category::app) << "The defaults of " << m_domain << " are not valid JSON (error " << error.id
+                                       << ")";
+    }
+}
+
+void JsonFileDefaults::write() {
+    if (!QDir(m_folder).exists()) {
+        const QString parent = QFileInfo(m_folder).path();
+        if (!QDir().mkpath(parent) || !QDir().mkdir(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            Log::error(Log::Category::app) << "Cannot create the defaults folder for " << m_domain;
+            return;
+        }
+    }
+    if (m_unreadable) {
+        const QString corrupt = m_path + QStringLiteral(".corrupt");
+        QFile::remove(corrupt);
+        if (QFile::rename(m_path, corrupt))
+            Log::error(Log::Category::app) << "Kept the unreadable defaults of " << m_domain << " aside";
+        m_unreadable = false;
+    }
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::error(Log::Category::app) << "Cannot write the defaults of " << m_domain << ": "
+                                       << file.errorString().toStdString();
+        return;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const std::string text = m_entries.dump(2) + "\n";
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    if (!file.commit()) {
+        Log::error(Log::Category::app) << "Cannot write the defaults of " << m_domain << ": "
+                                       << file.errorString().toStdString();
+        return;
+    }
+    m_exists = true;
+}
+
+std::optional<DefaultsValue> JsonFileDefaults::value(const std::string& key) const {
+    const auto entry = m_entries.find(key);
+    if (entry == m_entries.end()) return std::nullopt;
+    auto decoded = decode(*entry);
+    if (!decoded) Log::error(Log::Category::app) << "Unreadable defaults entry " << key << " of " << m_domain;
+    return decoded;
+}
+
+void JsonFileDefaults::set(const std::string& key, const DefaultsValue& value) {
+    if (!Utf8::isValid(key) || !isStorable(value))
+        throw std::invalid_argument("a defaults value that cannot be stored, for " + m_domain);
+    m_entries[key] = encode(value);
+    write();
+}
+
+void JsonFileDefaults::remove(const std::string& key) {
+    if (m_entries.erase(key) > 0) write();
+}
+
+std::optional<DefaultsDictionary> JsonFileDefaults::entries() const {
+    if (!m_exists) return std::nullopt;
+    DefaultsDictionary dictionary;
+    for (const auto& [key, entry] : m_entries.items()) {
+        if (auto decoded = value(key)) dictionary.emplace(key, std::move(*decoded));
+    }
+    return dictionary;
+}
+
+void JsonFileDefaults::removeDomain() {
+    m_entries = json::object();
+    m_exists = false;
+    m_unreadable = false;
+    if (QFile::exists(m_path) && !QFile::remove(m_path))
+        Log::error(Log::Category::app) << "Cannot remove the defaults of " << m_domain;
+}
+
+std::unique_ptr<Defaults> JsonFileDefaults::domain(const std::string& name) const {
+    return std::make_unique<JsonFileDefaults>(name);
+}
+
+}  // namespace vanto

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Defaults.h"
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+namespace vanto {
+
+// User defaults in one JSON file per domain, $XDG_CONFIG_HOME/vanto/<domain>.json (folder 0700, file 0600):
+//   {"key": {"type": "bool"|"int"|"double"|"string"|"data"|"array"|"dict", "value": …}, …}
+// with data as Base64 and arrays and dictionaries holding typed entries of the same form. The file is read once,
+// when the object is made, and rewritten atomically on every change. An unreadable file or entry reads as absent
+// (and is logged); an unreadable file is kept aside as <domain>.json.corrupt when the domain is next written.
+class JsonFileDefaults : public Defaults {
+public:
+    // Throws std::invalid_argument for a domain that is not a plain file name.
+    explicit JsonFileDefaults(std::string domain);
+
+    std::optional<DefaultsValue> value(const std::string& key) const override;
+    void set(const std::string& key, const DefaultsValue& value) override;
+    void remove(const std::string& key) override;
+    std::optional<DefaultsDictionary> entries() const override;
+    void removeDomain() override;
+    std::unique_ptr<Defaults> domain(const std::string& name) const override;
+
+    const QString& path() const { return m_path; }
+
+private:
+    void load();
+    void write();
+
+    std::string m_domain;
+    QString m_folder;
+    QString m_path;
+    // The file's entries as stored, unreadable ones included, so that a rewrite keeps what this version cannot read.
+    nlohmann::json m_entries = nlohmann::json::object();
+    bool m_exists = false;
+    bool m_unreadable = false;
+};
+
+}  // namespace vanto

@@ -1,0 +1,274 @@
+#include "platform/linux/SecretServiceKeyring.h"
+
+#define SECRET_API_SUBJECT_TO_CHANGE
+#define SECRET_WITH_UNSTABLE
+#include <libsecret/secret.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vanto {
+
+namespace {
+
+constexpr const char* schemaName = "app.vanto.Vanto.Key";
+constexpr const char* contentType = "application/octet-stream";
+constexpr const char* defaultAlias = "default";
+
+const SecretSchema* keySchema() {
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = schemaName;
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return s;
+    }();
+    return &schema;
+}
+
+struct GObjectDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct GErrorDeleter {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+struct HashTableDeleter {
+    void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+};
+struct SecretValueDeleter {
+    void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+struct GFreeDeleter {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+
+using ServicePtr = std::unique_ptr<SecretService, GObjectDeleter>;
+using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+using HashTablePtr = std::unique_ptr<GHashTable, HashTableDeleter>;
+using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueDeleter>;
+using StringPtr = std::unique_ptr<gchar, GFreeDeleter>;
+
+[[noreturn]] void fail(std::int32_t status) {
+    throw KeychainError::unexpectedStatus(status);
+}
+
+// The status for a failed call: a refused or cancelled prompt, a locked object, else an unreachable service.
+[[noreturn]] void fail(GError* rawError) {
+    const ErrorPtr error(rawError);
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) fail(KeyringStatus::promptDismissed);
+    if (g_error_matches(error.get(), SECRET_ERROR, SECRET_ERROR_IS_LOCKED)) fail(KeyringStatus::locked);
+    fail(KeyringStatus::notAvailable);
+}
+
+std::vector<std::string> takePaths(gchar** paths) {
+    std::vector<std::string> result;
+    for (gchar** path = paths; path && *path; ++path) result.emplace_back(*path);
+    g_strfreev(paths);
+    return result;
+}
+
+struct Matches {
+    std::vector<std::string> unlocked;
+    std::vector<std::string> locked;
+
+    bool empty() const { return unlocked.empty() && locked.empty(); }
+};
+
+// One conversation with the Secret Service. A fresh connection each time: the shared libsecret service caches
+// object properties (such as whether a collection is locked) that go stale without a running main loop.
+class Session {
+public:
+    Session() {
+        GError* error = nullptr;
+        m_service.reset(
+            secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+        if (!m_service) {
+            if (error) g_error_free(error);
+            fail(KeyringStatus::notAvailable);
+        }
+    }
+
+    Matches search(std::string_view service, std::string_view account) {
+        const HashTablePtr attributes(secret_attributes_build(keySchema(), "service", std::string(service).c_str(),
+                                                              "account", std::string(account).c_str(), nullptr));
+        gchar** unlocked = nullptr;
+        gchar** locked = nullptr;
+        GError* error = nullptr;
+        if (!secret_service_search_for_dbus_paths_sync(m_service.get(), keySchema(), attributes.get(), nullptr,
+                                                       &unlocked, &locked, &error))
+            fail(error);
+        return Matches{takePaths(unlocked), takePaths(locked)};
+    }
+
+    // The default collection's object path; none when there is no default collection.
+    std::optional<std::string> defaultCollection() {
+        GError* error = nullptr;
+        const StringPtr path(secret_service_read_alias_dbus_path_sync(m_service.get(), defaultAlias, nullptr, &error));
+        if (error) fail(error);
+        if (!path) return std::nullopt;
+        return std::string(path.get());
+    }
+
+    // Asks the service directly: the property is never taken from a cache.
+    bool isLocked(const std::string& collection) {
+        GDBusProxy* proxy = G_DBUS_PROXY(m_service.get());
+        GError* error = nullptr;
+        GVariant* reply =
+            g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy),
+                                        collection.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                                        g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
+                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        if (!reply) fail(error);
+        GVariant* value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        const bool locked = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+        g_variant_unref(value);
+        g_variant_unref(reply);
+        return locked;
+    }
+
+    // Shows the service's unlock prompt; a dismissed prompt unlocks nothing.
+    void unlock(const std::vector<std::string>& paths) {
+        std::vector<const gchar*> raw;
+        for (const std::string& path : paths) raw.push_back(path.c_str());
+        raw.push_back(nullptr);
+        GError* error = nullptr;
+        gchar** unlocked = nullptr;
+        const gint count =
+            secret_service_unlock_dbus_paths_sync(m_service.get(), raw.data(), nullptr, &unlocked, &error);
+        if (count < 0) fail(error);
+        g_strfreev(unlocked);
+        if (count == 0) fail(KeyringStatus::promptDismissed);
+    }
+
+    // Creates the default collection; the service prompts for its password.
+    std::string createDefaultCollection() {
+        const HashTablePtr properties(
+            g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, reinterpret_cast<GDestroyNotify>(g_variant_unref)));
+        g_hash_table_insert(properties.get(), const_cast<gchar*>("org.freedesktop.Secret.Collection.Label"),
+                            g_variant_ref_sink(g_variant_new_string("Login")));
+        GError* error = nullptr;
+        const StringPtr path(secret_service_create_collection_dbus_path_sync(
+            m_service.get(), properties.get(), defaultAlias, SECRET_COLLECTION_CREATE_NONE, nullptr, &error));
+        if (!path) fail(error);
+        return path.get();
+    }
+
+    Bytes secret(const std::string& item) {
+        GError* error = nullptr;
+        const SecretValuePtr value(
+            secret_service_get_secret_for_dbus_path_sync(m_service.get(), item.c_str(), nullptr, &error));
+        if (error) fail(error);
+        // The service hands out no secret of a locked item.
+        if (!value) fail(KeyringStatus::locked);
+        gsize length = 0;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(secret_value_get(value.get(), &length));
+        return Bytes(data, data + length);
+    }
+
+    void createItem(const std::string& collection, std::string_view service, std::string_view account,
+                    std::string_view label, const Bytes& secret) {
+        GVariantBuilder attributes;
+        g_variant_builder_init(&attributes, G_VARIANT_TYPE("a{ss}"));
+        g_variant_builder_add(&attributes, "{ss}", "xdg:schema", schemaName);
+        g_variant_builder_add(&attributes, "{ss}", "service", std::string(service).c_str());
+        g_variant_builder_add(&attributes, "{ss}", "account", std::string(account).c_str());
+
+        const HashTablePtr properties(
+            g_hash_table_new_full(g_str_hash, g_str_equal, nullptr, reinterpret_cast<GDestroyNotify>(g_variant_unref)));
+        g_hash_table_insert(properties.get(), const_cast<gchar*>("org.freedesktop.Secret.Item.Label"),
+                            g_variant_ref_sink(g_variant_new_string(std::string(label).c_str())));
+        g_hash_table_insert(properties.get(), const_cast<gchar*>("org.freedesktop.Secret.Item.Attributes"),
+                            g_variant_ref_sink(g_variant_builder_end(&attributes)));
+
+        const SecretValuePtr value(secret_value_new(reinterpret_cast<const gchar*>(secret.data()),
+                                                    static_cast<gssize>(secret.size()), contentType));
+        GError* error = nullptr;
+        // No "replace" flag: creating never overwrites, and the caller has made sure no such item exists.
+        const StringPtr path(secret_service_create_item_dbus_path_sync(m_service.get(), collection.c_str(),
+                                                                       properties.get(), value.get(),
+                                                                       SECRET_ITEM_CREATE_NONE, nullptr, &error));
+        if (!path) fail(error);
+    }
+
+    void deleteItem(const std::string& item) {
+        GError* error = nullptr;
+        if (!secret_service_delete_item_dbus_path_sync(m_service.get(), item.c_str(), nullptr, &error)) fail(error);
+    }
+
+private:
+    ServicePtr m_service;
+};
+
+// What stands between the caller and a definite answer: the locked items that match, else the default
+// collection when it is locked. Empty when the answer can be given as it is.
+std::vector<std::string> lockedPlaces(Session& session, const Matches& matches) {
+    if (!matches.locked.empty()) return matches.locked;
+    if (!matches.unlocked.empty()) return {};
+    const std::optional<std::string> collection = session.defaultCollection();
+    if (collection && session.isLocked(*collection)) return {*collection};
+    return {};
+}
+
+// Unlocks once when allowed; refused with `locked` otherwise. A second round (after an unlock that did not take)
+// is refused too.
+void unlockOrFail(Session& session, const std::vector<std::string>& places, bool mayPrompt, int round) {
+    if (!mayPrompt || round > 0) fail(KeyringStatus::locked);
+    session.unlock(places);
+}
+
+}  // namespace
+
+std::optional<Bytes> SecretServiceKeyring::load(std::string_view service, std::string_view account, bool mayPrompt) {
+    Session session;
+    for (int round = 0;; ++round) {
+        const Matches matches = session.search(service, account);
+        const std::vector<std::string> locked = lockedPlaces(session, matches);
+        if (!locked.empty()) {
+            unlockOrFail(session, locked, mayPrompt, round);
+            continue;
+        }
+        if (matches.unlocked.empty()) return std::nullopt;
+        return session.secret(matches.unlocked.front());
+    }
+}
+
+void SecretServiceKeyring::add(const Bytes& secret, std::string_view service, std::string_view account,
+                               std::string_view label, bool mayPrompt) {
+    Session session;
+    for (int round = 0;; ++round) {
+        const Matches matches = session.search(service, account);
+        if (!matches.empty()) fail(KeyringStatus::duplicateItem);
+
+        std::optional<std::string> collection = session.defaultCollection();
+        if (!collection) {
+            if (!mayPrompt) fail(KeyringStatus::locked);
+            collection = session.createDefaultCollection();
+        }
+        if (session.isLocked(*collection)) {
+            unlockOrFail(session, {*collection}, mayPrompt, round);
+            // A collection that was locked may have hidden an item: search again.
+            continue;
+        }
+        session.createItem(*collection, service, account, label, secret);
+        return;
+    }
+}
+
+void SecretServiceKeyring::remove(std::string_view service, std::string_view account, bool mayPrompt) {
+    Session session;
+    for (int round = 0;; ++round) {
+        const Matches matches = session.search(service, account);
+        const std::vector<std::string> locked = lockedPlaces(session, matches);
+        if (!locked.empty()) {
+            unlockOrFail(session, locked, mayPrompt, round);
+            continue;
+        }
+        for (const std::string& item : matches.unlocked) session.deleteItem(item);
+        return;
+    }
+}
+
+}  // namespace vanto

@@ -1,0 +1,157 @@
+#include "platform/linux/JsonFileDefaults.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <nlohmann/json.hpp>
+
+using namespace vanto;
+using nlohmann::json;
+
+namespace {
+
+QString folder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vanto";
+}
+QString appFile() {
+    return folder() + "/app.vanto.Vanto.json";
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(folder());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+class JsonFileDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir(folder()).removeRecursively(); }
+};
+
+}  // namespace
+
+TEST_F(JsonFileDefaultsTest, WritesOneTypedEntryPerKeyInAPrivateFileUnderTheConfigFolder) {
+    ASSERT_TRUE(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
+    ASSERT_EQ(folder(), qEnvironmentVariable("XDG_CONFIG_HOME") + "/vanto");
+    JsonFileDefaults defaults(Defaults::appDomain);
+    EXPECT_EQ(defaults.path(), appFile());
+    EXPECT_FALSE(QFile::exists(appFile()));
+
+    defaults.set("onboarded", DefaultsValue{true});
+    defaults.set("retentionDays", DefaultsValue{std::int64_t{7}});
+    defaults.set("ratio", DefaultsValue{1.0});
+    defaults.set("hotKey", DefaultsValue{std::string("9:393216")});
+    defaults.set("smartPaste", DefaultsValue{Bytes{'{', '}'}});
+    defaults.set("sensitiveKinds", DefaultsValue{DefaultsArray{DefaultsValue{std::string("card")}}});
+    defaults.set("pasteKeys", DefaultsValue{DefaultsDictionary{{"plain", DefaultsValue{std::string("shift")}}}});
+
+    const QByteArray text = contents(appFile());
+    const json expected = json::parse(R"({
+        "onboarded": {"type": "bool", "value": true},
+        "retentionDays": {"type": "int", "value": 7},
+        "ratio": {"type": "double", "value": 1.0},
+        "hotKey": {"type": "string", "value": "9:393216"},
+        "smartPaste": {"type": "data", "value": "e30="},
+        "sensitiveKinds": {"type": "array", "value": [{"type": "string", "value": "card"}]},
+        "pasteKeys": {"type": "dict", "value": {"plain": {"type": "string", "value": "shift"}}}
+    })");
+    const json written = json::parse(text.begin(), text.end());
+    EXPECT_EQ(written, expected);
+    // A double stays recognisably a double for other readers too.
+    EXPECT_TRUE(written["ratio"]["value"].is_number_float());
+    EXPECT_TRUE(written["retentionDays"]["value"].is_number_integer());
+
+    EXPECT_EQ(modeOf(folder()), 0700u);
+    EXPECT_EQ(modeOf(appFile()), 0600u);
+    // Only the file itself: the atomic write leaves no temporary behind.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"app.vanto.Vanto.json"});
+}
+
+TEST_F(JsonFileDefaultsTest, ReadsEntriesStrictlyByTheirTypeAndKeepsUnreadableOnesWhenRewriting) {
+    const QByteArray file = R"({
+        "bool": {"type": "bool", "value": false},
+        "doubleFromInteger": {"type": "double", "value": 2},
+        "bigInt": {"type": "int", "value": -9223372036854775808},
+        "intWithFraction": {"type": "int", "value": 1.0},
+        "intTooLarge": {"type": "int", "value": 9223372036854775808},
+        "intAsText": {"type": "int", "value": "5"},
+        "boolAsNumber": {"type": "bool", "value": 1},
+        "stringAsNumber": {"type": "string", "value": 5},
+        "dataNotBase64": {"type": "data", "value": "*not base64*"},
+        "unknownType": {"type": "date", "value": 0},
+        "noType": {"value": true},
+        "noValue": {"type": "bool"},
+        "bare": true,
+        "arrayWithBadElement": {"type": "array", "value": [{"type": "int", "value": 1}, {"type": "int", "value": "x"}]},
+        "dictWithBareElement": {"type": "dict", "value": {"a": 1}}
+    })";
+    writeFile(appFile(), file);
+    JsonFileDefaults defaults(Defaults::appDomain);
+
+    EXPECT_EQ(defaults.value("bool"), (DefaultsValue{false}));
+    EXPECT_EQ(defaults.value("doubleFromInteger"), (DefaultsValue{2.0}));
+    EXPECT_EQ(defaults.value("bigInt"), (DefaultsValue{std::numeric_limits<std::int64_t>::min()}));
+    for (const char* unreadable :
+         {"intWithFraction", "intTooLarge", "intAsText", "boolAsNumber", "stringAsNumber", "dataNotBase64",
+          "unknownType", "noType", "noValue", "bare", "arrayWithBadElement", "dictWithBareElement"})
+        EXPECT_EQ(defaults.value(unreadable), std::nullopt) << unreadable;
+    EXPECT_EQ(defaults.entries()->size(), 3u);
+
+    // What this version cannot read is left as it was for whoever can.
+    defaults.set("added", DefaultsValue{true});
+    const QByteArray rewritten = contents(appFile());
+    const json before = json::parse(file.begin(), file.end());
+    json after = json::parse(rewritten.begin(), rewritten.end());
+    after.erase("added");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(JsonFileDefaultsTest, AnUnreadableFileReadsAsEmptyAndIsKeptAsideWhenTheDomainIsWritten) {
+    const std::vector<QByteArray> files = {
+        "",         "{\"onboarded\": {\"type\": \"bool\", \"value\": tru",     "[1, 2]",
+        "\"text\"", "{\"name\": {\"type\": \"string\", \"value\": \"\xff\"}}", QByteArray("\0\0\0", 3)};
+    for (const QByteArray& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QDir(folder()).removeRecursively();
+        writeFile(appFile(), file);
+        JsonFileDefaults defaults(Defaults::appDomain);
+        EXPECT_EQ(defaults.value("onboarded"), std::nullopt);
+        EXPECT_EQ(defaults.entries(), std::nullopt);
+
+        defaults.set("onboarded", DefaultsValue{true});
+        EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).entries(),
+                  (DefaultsDictionary{{"onboarded", DefaultsValue{true}}}));
+        EXPECT_EQ(contents(appFile() + ".corrupt"), file);
+    }
+}
+
+TEST_F(JsonFileDefaultsTest, RemovingAnAbsentKeyWritesNothingAndRemovingTheDomainDeletesItsFile) {
+    JsonFileDefaults defaults(Defaults::appDomain);
+    defaults.remove("restoresClipboard");
+    EXPECT_FALSE(QFile::exists(appFile()));
+
+    defaults.set("onboarded", DefaultsValue{true});
+    ASSERT_TRUE(QFile::exists(appFile()));
+    defaults.removeDomain();
+    EXPECT_FALSE(QFile::exists(appFile()));
+}
+
+TEST_F(JsonFileDefaultsTest, DomainsThatAreNotPlainFileNamesAreRefused) {
+    for (const char* domain : {"", "../app.vanto.Vanto", "a/b", ".hidden", "with space"})
+        EXPECT_THROW(JsonFileDefaults{domain}, std::invalid_argument) << domain;
+}

@@ -1,0 +1,58 @@
+// The isolation wrapper as every kind of test sees it (run here as an app test).
+#include "Shell.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace vanto::testing;
+namespace fs = std::filesystem;
+
+namespace {
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+}  // namespace
+
+TEST(Isolation, EveryFolderIsPrivateToTheTestAndLivesUnderOneTemporaryRoot) {
+    const fs::path root = fs::path(environment("HOME")).parent_path();
+    EXPECT_EQ(root.filename().string().rfind("vanto-test.", 0), 0u) << root;
+    const std::vector<std::pair<const char*, const char*>> folders = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_STATE_HOME", "state"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+        {"TMPDIR", "tmp"},
+    };
+    for (const auto& [variable, name] : folders) {
+        EXPECT_EQ(fs::path(environment(variable)), root / name) << variable;
+        EXPECT_TRUE(fs::is_directory(root / name)) << variable;
+    }
+    struct stat runtime {};
+    ASSERT_EQ(stat(environment("XDG_RUNTIME_DIR").c_str(), &runtime), 0);
+    EXPECT_EQ(runtime.st_mode & 0777, 0700u);
+}
+
+TEST(Isolation, AppTestsRunOffscreenWithAPrivateSessionBusAndNoDisplay) {
+    EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
+    EXPECT_EQ(std::getenv("WAYLAND_DISPLAY"), nullptr);
+    EXPECT_EQ(environment("QT_QPA_PLATFORM"), "offscreen");
+    int argc = 1;
+    char name[] = "test_platform_isolation";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
+
+    const std::string bus = "unix:path=" + environment("XDG_RUNTIME_DIR") + "/bus,";
+    EXPECT_EQ(environment("DBUS_SESSION_BUS_ADDRESS").rfind(bus, 0), 0u);
+    EXPECT_EQ(shell("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                    "org.freedesktop.DBus.GetId >/dev/null")
+                  .status,
+              0);
+}
