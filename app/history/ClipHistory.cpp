@@ -1,0 +1,157 @@
+#include "app/history/ClipHistory.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <unordered_set>
+
+namespace vanto {
+
+ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& temporaryFiles,
+                         std::unique_ptr<StoreExecutor> store, QObject* parent)
+    : QObject(parent),
+      m_clock(clock),
+      m_scheduler(scheduler),
+      m_temporaryFiles(temporaryFiles),
+      m_store(std::move(store)) {
+    connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
+}
+
+ClipHistory::~ClipHistory() {
+    // Queued saves and deletions still run; their results are dropped with this object's posted events.
+    m_store.reset();
+    m_maintenance.cancel();
+    m_limitCheck.cancel();
+    for (auto& [id, pending] : m_pendingDeletions) pending.timer.cancel();
+}
+
+std::string ClipHistory::describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+void ClipHistory::setPausedUntil(std::optional<Date> date) {
+    if (date == m_pausedUntil) return;
+    m_pausedUntil = date;
+    emit pausedUntilChanged();
+}
+
+bool ClipHistory::isPaused() const {
+    return m_pausedUntil && *m_pausedUntil > m_clock.now();
+}
+
+void ClipHistory::setStorageDirectory(std::optional<std::filesystem::path> directory) {
+    m_storageDirectory = std::move(directory);
+}
+
+void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
+    m_store = std::move(store);
+    for (const ClipItem& item : m_items) persist(item, m_blobs.find(item.id));
+}
+
+void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
+    change(m_items);
+    didWriteItems(true);
+}
+
+void ClipHistory::assignItems(std::vector<ClipItem> items) {
+    const bool changed = items != m_items;
+    m_items = std::move(items);
+    didWriteItems(changed);
+}
+
+void ClipHistory::didWriteItems(bool notifiesItems) {
+    ++m_version;
+    refreshSearchIndex();
+    if (notifiesItems) emit itemsChanged();
+    emit versionChanged();
+}
+
+std::optional<std::size_t> ClipHistory::indexOf(const Uuid& id) const {
+    for (std::size_t index = 0; index < m_items.size(); ++index)
+        if (m_items[index].id == id) return index;
+    return std::nullopt;
+}
+
+std::optional<ClipItem> ClipHistory::item(const Uuid& id) const {
+    if (!m_positions || m_positions->version != m_version) {
+        Positions positions{.version = m_version, .byID = {}};
+        positions.byID.reserve(m_items.size());
+        // emplace keeps the first (topmost) index of an id that occurs twice.
+        for (std::size_t index = 0; index < m_items.size(); ++index) positions.byID.emplace(m_items[index].id, index);
+        m_positions = std::move(positions);
+    }
+    const auto found = m_positions->byID.find(id);
+    if (found == m_positions->byID.end() || found->second >= m_items.size()) return std::nullopt;
+    return m_items[found->second];
+}
+
+void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob)> then) {
+    if (Blob inMemory = m_blobs.find(id); inMemory || !m_store) {
+        then(std::move(inMemory));
+        return;
+    }
+    submitToStore([id](HistoryStore& store) { return store.blob(id); },
+                  [context = QPointer<QObject>(context), then](StoreOutcome<std::optional<Bytes>> outcome) {
+                      if (!context) return;
+                      Blob blob;
+                      if (outcome.succeeded() && outcome.value())
+                          blob = std::make_shared<const Bytes>(std::move(*outcome.value()));
+                      then(std::move(blob));
+                  });
+}
+
+void ClipHistory::forgetBlobsOfRemovedItems() {
+    std::unordered_set<Uuid> kept;
+    kept.reserve(m_items.size() + m_pendingDeletions.size());
+    for (const ClipItem& item : m_items) kept.insert(item.id);
+    for (const auto& [id, pending] : m_pendingDeletions) kept.insert(id);
+    m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
+}
+
+void ClipHistory::setStorage(StorageBreakdown storage) {
+    if (storage == m_storage) return;
+    m_storage = std::move(storage);
+    emit storageChanged();
+}
+
+void ClipHistory::refreshSearchIndex() {
+    if (m_isIndexing) {
+        m_indexIsBehind = true;
+        return;
+    }
+    m_isIndexing = true;
+    m_indexingEpoch = m_indexEpoch;
+    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = m_items, index = m_searchIndex] {
+        SearchIndex updated = index;
+        updated.update(items);
+        return updated;
+    }));
+}
+
+void ClipHistory::indexRebuilt() {
+    if (m_indexingEpoch == m_indexEpoch) m_searchIndex = m_indexing.result();
+    m_isIndexing = false;
+    const std::vector<IndexWaiter> waiters = std::exchange(m_indexWaiters, {});
+    for (const IndexWaiter& waiter : waiters)
+        if (waiter.context) waiter.then(m_searchIndex);
+    if (m_indexIsBehind) {
+        m_indexIsBehind = false;
+        refreshSearchIndex();
+    }
+}
+
+void ClipHistory::readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then) {
+    if (!m_isIndexing) {
+        then(m_searchIndex);
+        return;
+    }
+    m_indexWaiters.push_back({context, std::move(then)});
+}
+
+}  // namespace vanto

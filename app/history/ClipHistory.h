@@ -1,0 +1,251 @@
+#pragma once
+
+#include "app/history/BlobCache.h"
+#include "core/model/ClipItem.h"
+#include "core/search/SearchIndex.h"
+#include "core/store/StorageBreakdown.h"
+#include "core/store/StoreExecutor.h"
+#include "core/support/Clock.h"
+#include "core/support/Scheduler.h"
+
+#include <QFutureWatcher>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vanto {
+
+class Defaults;
+class TemporaryFiles;
+
+// The one in-memory history, newest first, that every part of the application reads and changes. Main thread
+// only. Changes happen in memory at once; the store (when there is one) follows in call order on its own thread,
+// and a store failure is logged but never undoes a change in memory. Protected items and placeholders are never
+// stored.
+//
+// Observation: every write to `items` raises `version` by one and emits versionChanged, also when the list stays
+// the same; itemsChanged follows every write except a whole assignment of an equal list (the load). The other
+// observed fields signal only a real change. Signals are emitted once the state is complete.
+class ClipHistory : public QObject {
+    Q_OBJECT
+
+public:
+    using Blob = BlobCache::Blob;
+
+    // Between a removal and the deletion of its row; the panel offers undo for as long.
+    static constexpr Seconds undoWindow{8.0};
+    static constexpr std::size_t recentBlobLimit = 10;
+    // How long placeholders stay listed, and the oldest removed-secret record restored at load.
+    static constexpr double expiredPlaceholderLifetime = 3600.0;
+    // The limit check waits this long after the last add, so a burst of copies costs one check.
+    static constexpr Seconds limitCheckDelay{2.0};
+    static constexpr Seconds maintenanceInterval{1.0};
+    static constexpr Seconds hourlyPassInterval{3600.0};
+    // The user-defaults entry with the records of protected items removed at quit.
+    static constexpr const char* removedSecretsKey = "removedSecrets";
+
+    // One removal, for undo.
+    struct Removal {
+        ClipItem item;
+        // The item's index when it was removed.
+        std::size_t index = 0;
+        // Filled with the item's bytes when its row is deleted, so that an undo that comes later still saves them;
+        // they live as long as the holder keeps the removal.
+        std::shared_ptr<Blob> deletedBlob = std::make_shared<Blob>();
+    };
+
+    // `clock`, `scheduler` and `temporaryFiles` must outlive the history. Without a store the history lives in
+    // memory only. Performs no input or output.
+    ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& temporaryFiles,
+                std::unique_ptr<StoreExecutor> store = nullptr, QObject* parent = nullptr);
+    // Lets the store finish every operation already submitted.
+    ~ClipHistory() override;
+
+    const std::vector<ClipItem>& items() const { return m_items; }
+    std::int64_t version() const { return m_version; }
+    const std::optional<Date>& pausedUntil() const { return m_pausedUntil; }
+    // A future date pauses capture until then; none resumes it.
+    void setPausedUntil(std::optional<Date> date);
+    bool isPaused() const;
+    const StorageBreakdown& storage() const { return m_storage; }
+    bool isLowOnSpace() const { return m_isLowOnSpace; }
+    bool lastSaveRanOutOfSpace() const { return m_lastSaveRanOutOfSpace; }
+
+    // The folder of the database, whose volume the disk-space check watches.
+    const std::optional<std::filesystem::path>& storageDirectory() const { return m_storageDirectory; }
+    void setStorageDirectory(std::optional<std::filesystem::path> directory);
+
+    bool hasStore() const { return m_store != nullptr; }
+    // For a history made without a store (the keyring unlocked late): saves every persistable item the session
+    // holds, with its bytes. Call load() next to bring in what the store held before.
+    void setStore(std::unique_ptr<StoreExecutor> store);
+
+    // A copy of the first item with this id.
+    std::optional<ClipItem> item(const Uuid& id) const;
+    // The item's bytes: at once when they are in memory, otherwise read from the store and handed over later on
+    // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
+    void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);
+
+    const SearchIndex& searchIndex() const { return m_searchIndex; }
+    // Rebuilds the index in the background: one rebuild at a time, any changes during it cause one more.
+    void refreshSearchIndex();
+    // Hands over the index once the rebuild running now (if any) has finished; at once when none runs.
+    void readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then);
+
+    // Purges rows older than the retention (unless the store is read-only), loads the rest, merged with what the
+    // session already holds, restores the records of protected items removed at the last quit from `defaults`,
+    // clears legacy pins and titles, and enforces the limits; then calls `done`. Without a store only calls `done`.
+    // `defaults` must outlive the load.
+    void load(int retentionDays, Defaults& defaults, std::function<void()> done = {});
+    // Removes what exceeds the caps (media first beyond the byte cap) and recomputes `storage`; then `done`.
+    void enforceLimits(std::function<void()> done = {});
+    // Removes every item copied before now minus the days, from memory at once and from the store after.
+    void purge(int olderThanDays);
+    void checkDiskSpace();
+
+    // Puts the item on top; an older item with the same content key gives way and passes on its id, recognised
+    // text and paste format. Returns the item as stored.
+    ClipItem add(ClipItem item, Blob blob = nullptr);
+    // Puts a placeholder for a copy too large to keep on top; nothing else.
+    void addNotSavedPlaceholder(ClipItem item);
+    // Puts the item on top with the current date as its copy date.
+    void moveToTop(const Uuid& id);
+    // Edits a media item's details; other items are left as they are (but still written and saved).
+    void updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit);
+    void setPastedFormat(const std::optional<std::string>& formatID, const Uuid& id);
+    void setLiveText(const std::string& text, const Uuid& id);
+
+    // Takes the item out of the list; its row goes after undoWindow unless restored first.
+    std::optional<Removal> remove(const Uuid& id);
+    // Puts a removed item back at its index (or at the end). After the row was deleted, saves it again.
+    void restore(const Removal& removal);
+    // Empties the history, its bytes in memory, the temporary files and the store.
+    void clear();
+    // Removes every item of the category (protected items have none).
+    void clear(StorageBreakdown::Category category);
+    // At quit: deletes the rows of removals still in their undo window, then calls `done` once every store
+    // operation submitted so far has run.
+    void finishPendingDeletions(std::function<void()> done = {});
+
+    // Every second: wipes protected items whose lifetime ran out, drops placeholders after an hour, ends a past
+    // pause; every hour also checks the disk, purges by `retentionDays()` and enforces the limits.
+    void startMaintenance(std::function<int()> retentionDays);
+    // Screen lock: wipes every protected item.
+    void removeSecrets();
+    // At quit: records the protected items under removedSecretsKey, or removes the entry when there are none.
+    void saveRemovedSecrets(Defaults& defaults) const;
+
+signals:
+    void itemsChanged();
+    void versionChanged();
+    void pausedUntilChanged();
+    void storageChanged();
+    void isLowOnSpaceChanged();
+
+private:
+    using Sizes = std::unordered_map<Uuid, std::int64_t>;
+
+    struct PendingDeletion {
+        std::uint64_t sequence = 0;
+        ScheduledCall timer;
+        std::weak_ptr<Blob> deletedBlob;
+        // The timer has fired and the row is being deleted.
+        bool isDeleting = false;
+        // An undo came while the row was being deleted: save the item again afterwards.
+        bool isRestored = false;
+        Blob restoredBlob;
+    };
+    struct Positions {
+        std::int64_t version = 0;
+        std::unordered_map<Uuid, std::size_t> byID;
+    };
+    struct IndexWaiter {
+        QPointer<QObject> context;
+        std::function<void(const SearchIndex&)> then;
+    };
+
+    // Writes to `items`: an in-place change, and the whole assignment of the load.
+    void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
+    void assignItems(std::vector<ClipItem> items);
+    void didWriteItems(bool notifiesItems);
+    std::optional<std::size_t> indexOf(const Uuid& id) const;
+    void update(const Uuid& id, const std::function<void(ClipItem&)>& edit);
+    // Drops the bytes of items that are neither listed nor waiting for undo.
+    void forgetBlobsOfRemovedItems();
+
+    void setStorage(StorageBreakdown storage);
+    void updateLowSpace(std::optional<std::int64_t> availableBytes);
+    void indexRebuilt();
+
+    void restoreRemovedSecrets(Defaults& defaults);
+    void unpinLegacyItems();
+    std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
+    void persist(const ClipItem& item, Blob blob);
+    void applyLimits(Sizes storedSizes, std::function<void()> done);
+    void scheduleLimitCheck();
+
+    void deleteRemovedItem(const Uuid& id, std::uint64_t sequence);
+    void finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob);
+
+    void scheduleMaintenanceTick(std::uint64_t generation);
+    void maintenanceTick(std::uint64_t generation);
+    void removeExpired(Date now);
+
+    // A store failure as the log shows it.
+    static std::string describe(const std::exception_ptr& error);
+
+    // Runs `work(HistoryStore&)` on the store's thread after everything submitted before, then `done(outcome)`
+    // on this thread, unless the history is gone by then.
+    template <class Work, class Done>
+    void submitToStore(Work work, Done done) {
+        m_store->submit(std::move(work), [this, done = std::move(done)](auto outcome) {
+            QMetaObject::invokeMethod(
+                this, [done, outcome]() mutable { done(std::move(outcome)); }, Qt::QueuedConnection);
+        });
+    }
+
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    TemporaryFiles& m_temporaryFiles;
+
+    std::vector<ClipItem> m_items;
+    mutable std::optional<Positions> m_positions;
+    std::int64_t m_version = 0;
+    std::optional<Date> m_pausedUntil;
+    StorageBreakdown m_storage;
+    bool m_isLowOnSpace = false;
+    bool m_lastSaveRanOutOfSpace = false;
+    std::optional<std::filesystem::path> m_storageDirectory;
+
+    SearchIndex m_searchIndex;
+    QFutureWatcher<SearchIndex> m_indexing;
+    bool m_isIndexing = false;
+    bool m_indexIsBehind = false;
+    // Raised by clear(): a rebuild started before it would bring cleared items back into the index.
+    std::uint64_t m_indexEpoch = 0;
+    std::uint64_t m_indexingEpoch = 0;
+    std::vector<IndexWaiter> m_indexWaiters;
+
+    std::unique_ptr<StoreExecutor> m_store;
+    BlobCache m_blobs{recentBlobLimit};
+    std::unordered_map<Uuid, PendingDeletion> m_pendingDeletions;
+    std::uint64_t m_deletionSequence = 0;
+
+    ScheduledCall m_maintenance;
+    std::uint64_t m_maintenanceGeneration = 0;
+    std::function<int()> m_retentionDays;
+    Seconds m_lastHourlyPass{0.0};
+    ScheduledCall m_limitCheck;
+};
+
+}  // namespace vanto

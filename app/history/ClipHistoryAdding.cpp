@@ -1,0 +1,64 @@
+// Adding items, moving them to the top and updating them.
+#include "app/history/ClipHistory.h"
+
+#include "core/store/HistoryLimits.h"
+
+namespace vanto {
+
+ClipItem ClipHistory::add(ClipItem item, Blob blob) {
+    const auto repeated = std::find_if(m_items.begin(), m_items.end(),
+                                       [&](const ClipItem& listed) { return listed.contentKey == item.contentKey; });
+    if (repeated != m_items.end()) {
+        const ClipItem older = *repeated;
+        const auto index = repeated - m_items.begin();
+        writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
+        // Whoever holds the id (the panel, the paster, enrichment) keeps finding the item.
+        item.id = older.id;
+        if (!item.liveText) item.liveText = older.liveText;
+        item.pastedFormatID = older.pastedFormatID;
+    }
+    writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
+    if (blob) m_blobs.addRecent(item.id, blob);
+    persist(item, blob);
+    if (m_items.size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
+    return item;
+}
+
+void ClipHistory::addNotSavedPlaceholder(ClipItem item) {
+    writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+}
+
+void ClipHistory::moveToTop(const Uuid& id) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (!index) return;
+    ClipItem item = m_items[*index];
+    writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
+    item.copiedAt = m_clock.now();
+    writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
+    persist(item, nullptr);
+}
+
+void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& edit) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (!index) return;
+    writeItems([&](std::vector<ClipItem>& items) { edit(items[*index]); });
+    persist(m_items[*index], nullptr);
+}
+
+void ClipHistory::updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit) {
+    update(id, [&](ClipItem& item) {
+        if (MediaInfo* media = item.content.asMedia()) edit(*media);
+    });
+}
+
+void ClipHistory::setPastedFormat(const std::optional<std::string>& formatID, const Uuid& id) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (index && m_items[*index].pastedFormatID == formatID) return;
+    update(id, [&](ClipItem& item) { item.pastedFormatID = formatID; });
+}
+
+void ClipHistory::setLiveText(const std::string& text, const Uuid& id) {
+    update(id, [&](ClipItem& item) { item.liveText = text; });
+}
+
+}  // namespace vanto

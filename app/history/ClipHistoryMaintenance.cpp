@@ -1,0 +1,98 @@
+// Protected items: expiry, the screen-lock wipe, the records kept across a quit; and the maintenance loop.
+#include "app/history/ClipHistory.h"
+
+#include "core/model/ItemJson.h"
+#include "platform/Defaults.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vanto {
+
+namespace {
+
+// When the item became a placeholder, for the placeholders' lifetime.
+std::optional<Date> placeholderAgeReference(const ClipItem& item) {
+    if (item.expiredAt) return item.expiredAt;
+    if (item.notSaved) return item.copiedAt;
+    return std::nullopt;
+}
+
+bool isStale(const ClipItem& item, Date now) {
+    const std::optional<Date> reference = placeholderAgeReference(item);
+    return reference && now - *reference >= ClipHistory::expiredPlaceholderLifetime;
+}
+
+bool isDue(const ClipItem& item, Date now) {
+    return item.expiresAt.value_or(Date{std::numeric_limits<double>::infinity()}) <= now;
+}
+
+}  // namespace
+
+void ClipHistory::startMaintenance(std::function<int()> retentionDays) {
+    m_maintenance.cancel();
+    m_retentionDays = std::move(retentionDays);
+    m_lastHourlyPass = m_clock.uptime();
+    scheduleMaintenanceTick(++m_maintenanceGeneration);
+}
+
+void ClipHistory::scheduleMaintenanceTick(std::uint64_t generation) {
+    // A later start replaces this loop; its pending limit check must not start a second one.
+    if (generation != m_maintenanceGeneration) return;
+    m_maintenance = m_scheduler.after(maintenanceInterval, [this, generation] { maintenanceTick(generation); });
+}
+
+void ClipHistory::maintenanceTick(std::uint64_t generation) {
+    const Date now = m_clock.now();
+    removeExpired(now);
+    if (m_pausedUntil && *m_pausedUntil <= now) setPausedUntil(std::nullopt);
+
+    if (m_clock.uptime() - m_lastHourlyPass > hourlyPassInterval) {
+        m_lastHourlyPass = m_clock.uptime();
+        checkDiskSpace();
+        purge(m_retentionDays());
+        // The next tick sleeps from the end of the pass.
+        enforceLimits([this, generation] { scheduleMaintenanceTick(generation); });
+        return;
+    }
+    scheduleMaintenanceTick(generation);
+}
+
+void ClipHistory::removeExpired(Date now) {
+    const bool hasStale =
+        std::any_of(m_items.begin(), m_items.end(), [&](const ClipItem& item) { return isStale(item, now); });
+    const bool hasDue =
+        std::any_of(m_items.begin(), m_items.end(), [&](const ClipItem& item) { return isDue(item, now); });
+    if (!hasStale && !hasDue) return;
+
+    writeItems([&](std::vector<ClipItem>& items) {
+        std::erase_if(items, [&](const ClipItem& item) { return isStale(item, now); });
+    });
+    for (std::size_t index = 0; index < m_items.size(); ++index)
+        if (isDue(m_items[index], now))
+            writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::expired); });
+}
+
+void ClipHistory::removeSecrets() {
+    const Date now = m_clock.now();
+    for (std::size_t index = 0; index < m_items.size(); ++index)
+        writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::locked); });
+}
+
+void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
+    std::vector<RemovedSecret> records;
+    for (const ClipItem& item : m_items)
+        if (std::optional<RemovedSecret> record = RemovedSecret::from(item, m_clock.now())) records.push_back(*record);
+    if (!records.empty()) {
+        try {
+            const std::string json = ItemJson::encodeRemovedSecrets(records);
+            defaults.set(removedSecretsKey, DefaultsValue{Bytes(json.begin(), json.end())});
+            return;
+        } catch (const JsonError&) {
+            // Stale records of an earlier quit must not survive: the entry goes below.
+        }
+    }
+    defaults.remove(removedSecretsKey);
+}
+
+}  // namespace vanto

@@ -1,0 +1,272 @@
+// Loading, saving, the limits, purging by age and the disk-space check.
+#include "app/history/ClipHistory.h"
+
+#include "core/model/ItemJson.h"
+#include "core/store/HistoryLimits.h"
+#include "core/store/StorageSpace.h"
+#include "core/support/Log.h"
+#include "platform/Defaults.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
+
+namespace vanto {
+
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+
+bool isOutOfSpace(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoreError& storeError) {
+        return storeError.isOutOfSpace();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Free bytes of the folder's volume for an ordinary user; none when it cannot be read.
+std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+}  // namespace
+
+void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    if (!m_store) {
+        if (done) done();
+        return;
+    }
+    const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
+    const bool isReadOnly = m_store->isReadOnly();
+    submitToStore(
+        [cutoff, isReadOnly](HistoryStore& store) {
+            if (!isReadOnly) store.purge(cutoff);
+            return store.loadAll();
+        },
+        [this, &defaults, done](StoreOutcome<std::vector<ClipItem>> outcome) {
+            if (!outcome.succeeded()) {
+                Log::error(Log::Category::store) << "Loading history failed: " << describe(outcome.error());
+                if (done) done();
+                return;
+            }
+            assignItems(mergedWithSession(std::move(outcome.value())));
+            restoreRemovedSecrets(defaults);
+            unpinLegacyItems();
+            enforceLimits(done);
+        });
+}
+
+// At start-up the session holds nothing and this is the loaded list. When the store came late, the session's items
+// stay (they were saved already) and the stored history joins them by copy date; a stored item whose content the
+// session copied again gives way, as an older copy does.
+std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loaded) {
+    if (m_items.empty()) return loaded;
+    std::unordered_set<Uuid> sessionIDs;
+    std::unordered_set<std::string> sessionKeys;
+    for (const ClipItem& item : m_items) {
+        sessionIDs.insert(item.id);
+        sessionKeys.insert(item.contentKey);
+    }
+    std::vector<ClipItem> stored;
+    std::vector<Uuid> superseded;
+    for (ClipItem& item : loaded) {
+        if (sessionIDs.contains(item.id)) continue;
+        if (sessionKeys.contains(item.contentKey))
+            superseded.push_back(item.id);
+        else
+            stored.push_back(std::move(item));
+    }
+    if (!superseded.empty())
+        submitToStore([superseded](HistoryStore& store) { store.remove(superseded); },
+                      [](StoreOutcome<void> outcome) {
+                          if (!outcome.succeeded())
+                              Log::error(Log::Category::store)
+                                  << "Removing repeated items failed: " << describe(outcome.error());
+                      });
+
+    std::vector<ClipItem> merged;
+    merged.reserve(m_items.size() + stored.size());
+    auto next = stored.begin();
+    for (const ClipItem& item : m_items) {
+        // On equal dates the session's item comes first.
+        for (; next != stored.end() && next->copiedAt > item.copiedAt; ++next) merged.push_back(std::move(*next));
+        merged.push_back(item);
+    }
+    std::move(next, stored.end(), std::back_inserter(merged));
+    return merged;
+}
+
+void ClipHistory::restoreRemovedSecrets(Defaults& defaults) {
+    const std::optional<DefaultsValue> value = defaults.value(removedSecretsKey);
+    const Bytes* bytes = value ? std::get_if<Bytes>(&value->value) : nullptr;
+    if (!bytes) return;
+    // Used at most once, whatever it holds.
+    defaults.remove(removedSecretsKey);
+
+    std::vector<RemovedSecret> records;
+    try {
+        records = ItemJson::decodeRemovedSecrets(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    } catch (const JsonError&) {
+    }
+    const Date now = m_clock.now();
+    for (const RemovedSecret& record : records) {
+        if (now - record.removedAt >= expiredPlaceholderLifetime) continue;
+        const auto later = std::find_if(m_items.begin(), m_items.end(),
+                                        [&](const ClipItem& item) { return item.copiedAt < record.copiedAt; });
+        const auto index = static_cast<std::size_t>(later - m_items.begin());
+        writeItems([&](std::vector<ClipItem>& items) {
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), record.placeholder());
+        });
+    }
+}
+
+void ClipHistory::unpinLegacyItems() {
+    const std::size_t count = m_items.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!m_items[index].isPinned && !m_items[index].customTitle) continue;
+        writeItems([&](std::vector<ClipItem>& items) { items[index].isPinned = false; });
+        writeItems([&](std::vector<ClipItem>& items) { items[index].pinOrder = 0; });
+        writeItems([&](std::vector<ClipItem>& items) { items[index].customTitle.reset(); });
+        persist(m_items[index], nullptr);
+    }
+}
+
+void ClipHistory::persist(const ClipItem& item, Blob blob) {
+    if (!item.isPersistable()) return;
+    // Bytes stay in memory until a save that carries them succeeds; a blob whose save failed rides along with the
+    // item's next save.
+    if (blob)
+        m_blobs.hold(item.id, blob);
+    else
+        blob = m_blobs.held(item.id);
+    if (!m_store) return;
+
+    submitToStore(
+        [item, blob](HistoryStore& store) { store.save(item, blob ? std::optional<Bytes>(*blob) : std::nullopt); },
+        [this, id = item.id, blob](StoreOutcome<void> outcome) {
+            if (outcome.succeeded()) {
+                m_blobs.release(id, blob);
+                if (m_lastSaveRanOutOfSpace) {
+                    m_lastSaveRanOutOfSpace = false;
+                    checkDiskSpace();
+                }
+                return;
+            }
+            Log::error(Log::Category::store) << "Saving failed: " << describe(outcome.error());
+            if (isOutOfSpace(outcome.error())) {
+                m_lastSaveRanOutOfSpace = true;
+                checkDiskSpace();
+            }
+        });
+}
+
+void ClipHistory::enforceLimits(std::function<void()> done) {
+    if (!m_store) {
+        applyLimits({}, std::move(done));
+        return;
+    }
+    submitToStore([](HistoryStore& store) { return store.sizes(); },
+                  [this, done](StoreOutcome<Sizes> outcome) {
+                      applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, done);
+                  });
+}
+
+void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
+    // Bytes held in memory count as well: without a usable store they are what the history holds.
+    Sizes sizes = std::move(storedSizes);
+    for (const auto& [id, blob] : m_blobs.heldBlobs()) {
+        std::int64_t& size = sizes[id];
+        size = std::max(size, static_cast<std::int64_t>(blob->size()));
+    }
+
+    std::vector<HistoryLimits::Entry> entries;
+    entries.reserve(m_items.size());
+    for (const ClipItem& item : m_items) {
+        const auto size = sizes.find(item.id);
+        entries.push_back({.id = item.id,
+                           .copiedAt = item.copiedAt,
+                           .isMedia = item.kind() == ClipKind::media,
+                           .byteCount = size == sizes.end() ? 0 : size->second});
+    }
+    const std::vector<Uuid> overflow = HistoryLimits::overflow(entries);
+
+    const auto finish = [this, sizes, done] {
+        setStorage(StorageBreakdown(m_items, sizes));
+        if (done) done();
+    };
+    if (overflow.empty()) {
+        finish();
+        return;
+    }
+    const std::unordered_set<Uuid> removed(overflow.begin(), overflow.end());
+    writeItems([&](std::vector<ClipItem>& items) {
+        std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
+    });
+    forgetBlobsOfRemovedItems();
+    Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
+    if (!m_store) {
+        finish();
+        return;
+    }
+    submitToStore([overflow](HistoryStore& store) { store.remove(overflow); },
+                  [finish](StoreOutcome<void> outcome) {
+                      if (!outcome.succeeded())
+                          Log::error(Log::Category::store)
+                              << "Removing items over the limits failed: " << describe(outcome.error());
+                      finish();
+                  });
+}
+
+void ClipHistory::scheduleLimitCheck() {
+    m_limitCheck.cancel();
+    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { enforceLimits(); });
+}
+
+void ClipHistory::purge(int olderThanDays) {
+    const Date cutoff = m_clock.now() - olderThanDays * secondsPerDay;
+    writeItems([&](std::vector<ClipItem>& items) {
+        std::erase_if(items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
+    });
+    forgetBlobsOfRemovedItems();
+    if (!m_store) {
+        enforceLimits();
+        return;
+    }
+    submitToStore([cutoff](HistoryStore& store) { return store.purge(cutoff); },
+                  [this](StoreOutcome<int>) { enforceLimits(); });
+}
+
+void ClipHistory::checkDiskSpace() {
+    if (!m_storageDirectory) {
+        updateLowSpace(std::nullopt);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<std::optional<std::int64_t>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        updateLowSpace(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+                                         [folder = *m_storageDirectory] { return availableBytes(folder); }));
+}
+
+void ClipHistory::updateLowSpace(std::optional<std::int64_t> available) {
+    const bool low = StorageSpace::isLow(available, m_lastSaveRanOutOfSpace);
+    if (low == m_isLowOnSpace) return;
+    m_isLowOnSpace = low;
+    if (low) Log::info(Log::Category::store) << "Disk space is low";
+    emit isLowOnSpaceChanged();
+}
+
+}  // namespace vanto

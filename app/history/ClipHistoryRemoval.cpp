@@ -1,0 +1,160 @@
+// Removal with undo, clearing, and the deletions still waiting at quit.
+#include "app/history/ClipHistory.h"
+
+#include "app/paste/TemporaryFiles.h"
+#include "core/support/Log.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vanto {
+
+std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& id) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (!index) return std::nullopt;
+    Removal removal{.item = m_items[*index], .index = *index};
+    writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
+
+    const std::uint64_t sequence = ++m_deletionSequence;
+    PendingDeletion& pending = m_pendingDeletions[id];
+    pending = PendingDeletion();
+    pending.sequence = sequence;
+    pending.deletedBlob = removal.deletedBlob;
+    pending.timer = m_scheduler.after(undoWindow, [this, id, sequence] { deleteRemovedItem(id, sequence); });
+    return removal;
+}
+
+void ClipHistory::deleteRemovedItem(const Uuid& id, std::uint64_t sequence) {
+    const auto pending = m_pendingDeletions.find(id);
+    if (pending == m_pendingDeletions.end() || pending->second.sequence != sequence) return;
+    pending->second.isDeleting = true;
+
+    // The bytes go with the removal record, for an undo that comes after the row is gone.
+    const std::shared_ptr<Blob> slot = pending->second.deletedBlob.lock();
+    if (slot && !*slot) *slot = m_blobs.find(id);
+    if (!indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
+
+    if (!m_store) {
+        finishDeletion(id, sequence, nullptr);
+        return;
+    }
+    const bool readsBlob = slot && !*slot;
+    submitToStore(
+        [id, readsBlob](HistoryStore& store) {
+            std::optional<Bytes> blob;
+            try {
+                if (readsBlob) blob = store.blob(id);
+                store.remove(id);
+            } catch (const std::exception&) {
+                // The row stays and comes back at the next launch.
+            }
+            return blob;
+        },
+        [this, id, sequence](StoreOutcome<std::optional<Bytes>> outcome) {
+            Blob blob;
+            if (outcome.succeeded() && outcome.value())
+                blob = std::make_shared<const Bytes>(std::move(*outcome.value()));
+            finishDeletion(id, sequence, std::move(blob));
+        });
+}
+
+void ClipHistory::finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob) {
+    const auto pending = m_pendingDeletions.find(id);
+    if (pending != m_pendingDeletions.end() && pending->second.sequence == sequence) {
+        if (const std::shared_ptr<Blob> slot = pending->second.deletedBlob.lock(); slot && !*slot) *slot = blob;
+        const bool isRestored = pending->second.isRestored;
+        Blob restoredBlob = blob ? blob : pending->second.restoredBlob;
+        m_pendingDeletions.erase(pending);
+        // Undone while the row was going: the item is listed again, so it is saved again.
+        if (isRestored)
+            if (const std::optional<ClipItem> restored = item(id)) persist(*restored, std::move(restoredBlob));
+    }
+    enforceLimits();
+}
+
+void ClipHistory::restore(const Removal& removal) {
+    const Uuid& id = removal.item.id;
+    const Blob deletedBlob = removal.deletedBlob ? *removal.deletedBlob : nullptr;
+    bool rowIsGone = true;
+    if (const auto pending = m_pendingDeletions.find(id); pending != m_pendingDeletions.end()) {
+        rowIsGone = false;
+        if (pending->second.isDeleting) {
+            pending->second.isRestored = true;
+            pending->second.restoredBlob = deletedBlob;
+        } else {
+            pending->second.timer.cancel();
+            m_pendingDeletions.erase(pending);
+        }
+    }
+    if (indexOf(id)) return;
+    const std::size_t index = std::min(removal.index, m_items.size());
+    writeItems([&](std::vector<ClipItem>& items) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
+    });
+    if (rowIsGone) persist(removal.item, deletedBlob);
+}
+
+void ClipHistory::clear() {
+    // Whatever an index rebuild still running holds belongs to the items cleared now.
+    m_searchIndex = SearchIndex();
+    ++m_indexEpoch;
+    writeItems([](std::vector<ClipItem>& items) { items.clear(); });
+    m_blobs.clear();
+    m_temporaryFiles.removeAll();
+    if (!m_store) {
+        enforceLimits();
+        return;
+    }
+    submitToStore([](HistoryStore& store) { store.removeAll(false); }, [this](StoreOutcome<void>) { enforceLimits(); });
+}
+
+void ClipHistory::clear(StorageBreakdown::Category category) {
+    std::vector<Uuid> ids;
+    for (const ClipItem& item : m_items)
+        if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
+    if (ids.empty()) return;
+
+    const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
+    writeItems([&](std::vector<ClipItem>& items) {
+        std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
+    });
+    forgetBlobsOfRemovedItems();
+    if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
+    if (!m_store) {
+        enforceLimits();
+        return;
+    }
+    submitToStore([ids](HistoryStore& store) { store.remove(ids); },
+                  [this](StoreOutcome<void> outcome) {
+                      if (!outcome.succeeded())
+                          Log::error(Log::Category::store) << "Clearing a kind failed: " << describe(outcome.error());
+                      enforceLimits();
+                  });
+}
+
+void ClipHistory::finishPendingDeletions(std::function<void()> done) {
+    std::vector<Uuid> ids;
+    for (auto pending = m_pendingDeletions.begin(); pending != m_pendingDeletions.end();) {
+        // A deletion already under way is in the store's queue and finishes by itself.
+        if (pending->second.isDeleting) {
+            ++pending;
+            continue;
+        }
+        pending->second.timer.cancel();
+        ids.push_back(pending->first);
+        pending = m_pendingDeletions.erase(pending);
+    }
+    if (!m_store) {
+        if (done) done();
+        return;
+    }
+    // The store runs operations in order, so this one's end means that everything submitted before has run.
+    submitToStore([ids](HistoryStore& store) { store.remove(ids); },
+                  [done](StoreOutcome<void> outcome) {
+                      if (!outcome.succeeded())
+                          Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(outcome.error());
+                      if (done) done();
+                  });
+}
+
+}  // namespace vanto

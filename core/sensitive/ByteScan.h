@@ -1,0 +1,67 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// Byte searches that look at eight bytes at a time, for the scans that run over every text copy. Each returns
+// the same position as the plain byte-by-byte loop it replaces.
+namespace vanto::ByteScan {
+
+// The first ASCII digit at or after `from`, or the size of the text.
+std::size_t nextDigit(std::string_view text, std::size_t from);
+// The end of the run of ASCII letters that starts at `from` (inline: it runs once per word of every text).
+inline std::size_t letterRunEnd(std::string_view text, std::size_t from);
+// The first position at or after `from` where `first` is directly followed by `second`, or the size of the text.
+std::size_t nextPair(std::string_view text, std::size_t from, char first, char second);
+// The first position at or after `from` that holds `a` or `b`, or the size of the text.
+std::size_t nextEither(std::string_view text, std::size_t from, char a, char b);
+// Whether the text is valid UTF-8 (quick while it is ASCII).
+bool isValidUtf8(std::string_view text);
+
+// Eight bytes as one word: a byte "is marked" when its high bit is set in a mask.
+namespace Word {
+
+inline constexpr std::uint64_t ones = 0x0101010101010101ull;
+inline constexpr std::uint64_t low7 = ones * 0x7F;
+inline constexpr std::uint64_t highBits = ones * 0x80;
+
+inline std::uint64_t load(std::string_view text, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    return word;
+}
+
+// Marks every byte that equals `c`.
+inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
+    const std::uint64_t x = word ^ (ones * c);
+    return ~(((x & low7) + low7) | x) & highBits;
+}
+
+// Marks every byte from `low` to `high` (both below 0x80).
+inline std::uint64_t bytesBetween(std::uint64_t word, unsigned char low, unsigned char high) {
+    return ((ones * (127 + high + 1) - (word & low7)) & ~word & ((word & low7) + ones * (127 - (low - 1)))) & highBits;
+}
+
+// The index, in text order, of the first marked byte of a non-zero mask.
+inline std::size_t firstMarked(std::uint64_t mask) {
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(mask) : std::countl_zero(mask);
+    return static_cast<std::size_t>(bit / 8);
+}
+
+}  // namespace Word
+
+inline std::size_t letterRunEnd(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        // Capitals become small letters, so that one range test finds both.
+        const std::uint64_t letters = Word::bytesBetween(Word::load(text, i) | (Word::ones * 0x20), 'a', 'z');
+        if (letters != Word::highBits) return i + Word::firstMarked(~letters & Word::highBits);
+    }
+    while (i < text.size() && ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) ++i;
+    return i;
+}
+
+}  // namespace vanto::ByteScan

@@ -1,0 +1,93 @@
+#include "core/sensitive/PasswordFinder.h"
+
+#include "core/sensitive/CharacterScan.h"
+#include "core/sensitive/Regex.h"
+#include "core/sensitive/SecretValue.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Text.h"
+#include "core/text/Utf8.h"
+
+namespace vanto::SensitiveDataDetector {
+
+namespace {
+
+const char* const eightBullets = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
+
+bool isAllNumbers(std::string_view value) {
+    bool numbers = true;
+    Graphemes::forEach(value, [&](std::string_view character) {
+        std::size_t offset = 0;
+        numbers = CharacterScan::isNumber(Utf8::next(character, offset));
+        return numbers;
+    });
+    return numbers;
+}
+
+bool hasNonLetter(std::string_view value) {
+    bool found = false;
+    Graphemes::forEach(value, [&](std::string_view character) {
+        std::size_t offset = 0;
+        found = !CharacterScan::isLetter(Utf8::next(character, offset));
+        return !found;
+    });
+    return found;
+}
+
+// The rule that each keyword adds to the shared value test.
+bool passesKeywordRule(std::string_view keyword, std::string_view value, bool isQuoted) {
+    const std::string lower = Text::lowercased(keyword);
+    if (lower == "pin") {
+        std::size_t length = Graphemes::count(value);
+        return length >= 4 && length <= 8 && isAllNumbers(value);
+    }
+    if (lower == "pass") return isQuoted || (Graphemes::count(value) >= 4 && hasNonLetter(value));
+    if (lower == "pwd")
+        return !(Text::startsWith(value, "/") || Text::startsWith(value, "~") || Text::startsWith(value, "."));
+    return true;
+}
+
+void keywordPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
+    static const Regex assignment(
+        R"((?i)(password|passwd|passphrase|passcode|pwd|pass|pin)["']?(?:[ \t]*:[ \t]*[A-Za-z_]\w*(?:\[[^\]\n]*\])?)?)"
+        R"re([ \t]*[:=][ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|([^\s&"']+)))re");
+    std::string_view subject = text.substr(window.lower, window.size());
+    for (Regex::Scan scan(assignment, subject); auto match = scan.next();) {
+        const bool isQuoted = !match->group(4);
+        ByteRange value = *match->group(match->group(2) ? 2 : match->group(3) ? 3 : 4);
+        value = {window.lower + value.lower, window.lower + value.upper};
+        if (value.isEmpty()) continue;
+        const std::size_t keywordStart = window.lower + match->group(1)->lower;
+        // A keyword glued to a letter or digit is the tail of another word; after a full stop it is a member
+        // access, which counts only with a quoted value.
+        if (auto previous = CharacterScan::before(text, keywordStart)) {
+            if (CharacterScan::isLetter(*previous) || CharacterScan::isNumber(*previous)) continue;
+            if (*previous == U'.' && !isQuoted) continue;
+        }
+        std::string_view keyword = match->text(subject, 1);
+        if (!isSecretValue(text, value, keyword, isQuoted)) continue;
+        if (!passesKeywordRule(keyword, text.substr(value.lower, value.size()), isQuoted)) continue;
+        found.push_back({SensitiveKind::password, value, eightBullets});
+    }
+}
+
+void urlPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
+    static const Regex authority(R"(:\/\/[^\/\s:@]+:([^\/\s@]+)@)");
+    std::string_view subject = text.substr(window.lower, window.size());
+    for (Regex::Scan scan(authority, subject); auto match = scan.next();) {
+        if (isPlaceholder(match->text(subject, 1), "password")) continue;
+        ByteRange password = *match->group(1);
+        found.push_back(
+            {SensitiveKind::password, {window.lower + password.lower, window.lower + password.upper}, eightBullets});
+    }
+}
+
+}  // namespace
+
+std::vector<SensitiveMatch> passwords(std::string_view text, ByteRange window) {
+    std::vector<SensitiveMatch> found;
+    keywordPasswords(text, window, found);
+    urlPasswords(text, window, found);
+    return found;
+}
+
+}  // namespace vanto::SensitiveDataDetector

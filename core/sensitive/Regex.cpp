@@ -1,0 +1,126 @@
+#include "core/sensitive/Regex.h"
+
+#include "core/support/Log.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vanto {
+
+namespace {
+
+struct MatchDataFree {
+    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+};
+using MatchData = std::unique_ptr<pcre2_match_data, MatchDataFree>;
+
+struct CompileContextFree {
+    void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
+};
+
+}  // namespace
+
+std::optional<ByteRange> Regex::Match::group(int index) const {
+    if (index < 0 || index >= m_count) return std::nullopt;
+    std::size_t lower = m_offsets[2 * static_cast<std::size_t>(index)];
+    std::size_t upper = m_offsets[2 * static_cast<std::size_t>(index) + 1];
+    if (lower == PCRE2_UNSET) return std::nullopt;
+    return ByteRange{lower, upper};
+}
+
+std::string_view Regex::Match::text(std::string_view subject, int index) const {
+    auto range = group(index);
+    return range ? subject.substr(range->lower, range->size()) : std::string_view();
+}
+
+Regex::Regex(std::string_view pattern, unsigned options) {
+    std::unique_ptr<pcre2_compile_context, CompileContextFree> context(pcre2_compile_context_create(nullptr));
+    pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANY);
+    uint32_t flags = PCRE2_UTF | PCRE2_UCP;
+    if (options & dotAll) flags |= PCRE2_DOTALL;
+    if (options & anchored) flags |= PCRE2_ANCHORED;
+    if (options & whole) flags |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &errorOffset,
+                           context.get());
+    if (!m_code) {
+        PCRE2_UCHAR message[256];
+        pcre2_get_error_message(error, message, sizeof message);
+        throw std::invalid_argument("invalid pattern at " + std::to_string(errorOffset) + ": " +
+                                    reinterpret_cast<const char*>(message));
+    }
+    uint32_t groups = 0;
+    pcre2_pattern_info(m_code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    if (groups >= static_cast<uint32_t>(Match::maxGroups)) {
+        pcre2_code_free(m_code);
+        throw std::invalid_argument("too many capture groups");
+    }
+    // Without JIT support PCRE2 falls back to its interpreter, which gives the same results.
+    pcre2_jit_compile(m_code, PCRE2_JIT_COMPLETE);
+    if (options & longScans) {
+        m_context = pcre2_match_context_create(nullptr);
+        pcre2_set_match_limit(m_context, UINT32_MAX);
+    }
+}
+
+Regex::~Regex() {
+    pcre2_match_context_free(m_context);
+    pcre2_code_free(m_code);
+}
+
+// Subjects are valid UTF-8 by contract, so PCRE2 need not check them again on every call (which would make a
+// scan over many matches quadratic).
+std::optional<Regex::Match> Regex::search(pcre2_match_data* data, std::string_view subject, std::size_t from) const {
+    if (from > subject.size()) return std::nullopt;
+    int rc = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, PCRE2_NO_UTF_CHECK,
+                         data, m_context);
+    if (rc < 0) {
+        if (rc != PCRE2_ERROR_NOMATCH)
+            Log::error(Log::Category::capture) << "Pattern search failed with PCRE2 error " << rc;
+        return std::nullopt;
+    }
+    Match match;
+    match.m_count = rc;
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+    for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(rc); ++i) match.m_offsets[i] = ovector[i];
+    return match;
+}
+
+std::optional<Regex::Match> Regex::find(std::string_view subject, std::size_t from) const {
+    MatchData data(pcre2_match_data_create_from_pattern(m_code, nullptr));
+    return search(data.get(), subject, from);
+}
+
+Regex::Scan::Scan(const Regex& regex, std::string_view subject)
+    : m_regex(regex), m_subject(subject), m_data(pcre2_match_data_create_from_pattern(regex.m_code, nullptr)) {}
+
+Regex::Scan::~Scan() {
+    pcre2_match_data_free(m_data);
+}
+
+std::optional<Regex::Match> Regex::Scan::next() {
+    if (m_done) return std::nullopt;
+    auto match = m_regex.search(m_data, m_subject, m_from);
+    if (!match) {
+        m_done = true;
+        return std::nullopt;
+    }
+    const ByteRange range = match->range();
+    if (!range.isEmpty()) {
+        m_from = range.upper;
+    } else if (range.upper >= m_subject.size()) {
+        m_done = true;
+    } else {
+        // An empty match: step over one code point so that the scan moves on.
+        m_from = range.upper + 1;
+        while (m_from < m_subject.size() && (static_cast<unsigned char>(m_subject[m_from]) & 0xC0) == 0x80) ++m_from;
+    }
+    return match;
+}
+
+}  // namespace vanto

@@ -1,0 +1,287 @@
+#include "core/sensitive/SensitiveDataDetector.h"
+
+#include "core/search/FoldedText.h"
+#include "core/sensitive/ByteScan.h"
+#include "core/sensitive/CardFinder.h"
+#include "core/sensitive/CardNetwork.h"
+#include "core/sensitive/CharacterScan.h"
+#include "core/sensitive/EmailFinder.h"
+#include "core/sensitive/KnownKeyPrefixes.h"
+#include "core/sensitive/PasswordFinder.h"
+#include "core/sensitive/RecoveryPhrase.h"
+#include "core/sensitive/TokenFinder.h"
+#include "core/support/Localization.h"
+#include "core/text/Text.h"
+#include "core/text/Utf8.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace vanto::SensitiveDataDetector {
+
+namespace {
+
+// The text with only ASCII capitals lowered, made once per detection and shared by every keyword scan.
+FoldedText lowered(std::string_view text) {
+    FoldedText folded{std::vector<std::uint8_t>(text.begin(), text.end())};
+    for (std::uint8_t& c : folded.bytes)
+        c = static_cast<std::uint8_t>(static_cast<unsigned>(c - 'A') < 26u ? c | 0x20 : c);
+    return folded;
+}
+
+// The offsets of every line feed, so that each keyword occurrence finds its line without rescanning it.
+std::vector<std::size_t> lineFeeds(std::string_view text) {
+    std::vector<std::size_t> feeds;
+    for (const char* at = text.data(); const void* hit = std::memchr(at, '\n', text.size() - (at - text.data()));) {
+        feeds.push_back(static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()));
+        at = static_cast<const char*>(hit) + 1;
+    }
+    return feeds;
+}
+
+// One window per keyword occurrence: the occurrence's line plus the next line that holds more than white space.
+// The occurrences of all words are taken together, so that each line is looked at once.
+std::vector<ByteRange> windowsAround(const FoldedText& folded, const std::vector<std::size_t>& feeds,
+                                     std::string_view text, const std::vector<std::string_view>& words) {
+    std::vector<std::size_t> starts;
+    for (std::string_view word : words)
+        for (const FoldedText::Range& hit : folded.occurrences({word.begin(), word.end()})) starts.push_back(hit.lower);
+    std::sort(starts.begin(), starts.end());
+    const std::size_t n = text.size();
+    std::vector<ByteRange> windows;
+    // The occurrences are sorted, so the line feeds are walked once, front to back.
+    auto feed = feeds.begin();
+    std::size_t lineEnd = 0;  // the end of the line of the last window made
+    for (std::size_t k : starts) {
+        // Further occurrences on the same line make the same window.
+        if (!windows.empty() && k < lineEnd) continue;
+        while (feed != feeds.end() && *feed < k) ++feed;
+        const std::size_t start = feed == feeds.begin() ? 0 : *(feed - 1) + 1;
+        if (feed == feeds.end()) {
+            lineEnd = n;
+            windows.push_back({start, n});
+            continue;
+        }
+        lineEnd = *feed;
+        std::size_t next = lineEnd;
+        while (next < n && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r'))
+            ++next;
+        auto nextFeed = feed;
+        while (nextFeed != feeds.end() && *nextFeed < next) ++nextFeed;
+        windows.push_back({start, nextFeed == feeds.end() ? n : *nextFeed + 1});
+    }
+    return stringRanges(std::move(windows), text);
+}
+
+// The windows of one detection: keyword windows when prefiltered, else the whole text. The lowered copy and the
+// line feeds are made once, on first use.
+class Windows {
+public:
+    Windows(std::string_view text, bool prefiltered) : m_text(text), m_prefiltered(prefiltered) {}
+
+    std::vector<ByteRange> around(const std::vector<std::string_view>& words) {
+        if (!m_prefiltered) return {ByteRange{0, m_text.size()}};
+        if (!m_folded) {
+            m_folded = lowered(m_text);
+            m_feeds = lineFeeds(m_text);
+        }
+        return windowsAround(*m_folded, m_feeds, m_text, words);
+    }
+
+private:
+    std::string_view m_text;
+    bool m_prefiltered;
+    std::optional<FoldedText> m_folded;
+    std::vector<std::size_t> m_feeds;
+};
+
+template <typename Finder>
+void collect(const std::vector<ByteRange>& windows, Finder finder, std::vector<SensitiveMatch>& into) {
+    for (ByteRange window : windows) {
+        std::vector<SensitiveMatch> found = finder(window);
+        into.insert(into.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+}
+
+std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text, bool prefiltered, Windows& windows) {
+    std::vector<SensitiveMatch> found;
+    switch (kind) {
+        case SensitiveKind::card: {
+            auto regions = prefiltered ? cardRegions(text) : std::vector<ByteRange>{{0, text.size()}};
+            collect(
+                regions, [&](ByteRange window) { return cards(text, window); }, found);
+            break;
+        }
+        case SensitiveKind::password:
+            collect(
+                windows.around({"pass", "pwd", "pin", "://"}),
+                [&](ByteRange window) { return passwords(text, window); }, found);
+            break;
+        case SensitiveKind::recoveryPhrase:
+            for (const RecoveryPhrase::Found& phrase : RecoveryPhrase::find(text, prefiltered))
+                found.push_back(
+                    {SensitiveKind::recoveryPhrase, phrase.range,
+                     Localization::format("\u2022\u2022\u2022\u2022 (%lld words)", {}, {phrase.wordCount})});
+            break;
+        case SensitiveKind::apiKey: {
+            found = KnownKeyPrefixes::matches(text);
+            if (!windows.around({"private key"}).empty()) {
+                std::vector<SensitiveMatch> blocks = privateKeys(text);
+                found.insert(found.end(), blocks.begin(), blocks.end());
+            }
+            collect(
+                windows.around({"key", "secret", "token", "credential", "bearer", teamsWebhookHost}),
+                [&](ByteRange window) { return apiKeys(text, window); }, found);
+            break;
+        }
+        case SensitiveKind::jwt:
+            found = jwts(text);
+            break;
+        case SensitiveKind::email:
+            collect(
+                windows.around({"@"}), [&](ByteRange window) { return emails(text, window); }, found);
+            break;
+    }
+    return found;
+}
+
+// Accepted matches by start; they never overlap, so their ends grow with their starts.
+class Accepted {
+public:
+    bool overlapsAny(ByteRange range) const {
+        if (range.isEmpty()) return false;
+        auto next = m_byStart.lower_bound(range.upper);
+        if (next == m_byStart.begin()) return false;
+        --next;
+        return next->second > range.lower;
+    }
+    void add(ByteRange range) {
+        if (!range.isEmpty()) m_byStart.emplace(range.lower, range.upper);
+    }
+
+private:
+    std::map<std::size_t, std::size_t> m_byStart;
+};
+
+// Whether the match spans exactly the text without the white space around it.
+bool coversTrimmedText(const SensitiveMatch& match, std::string_view text, std::string_view trimmed) {
+    const ByteRange range = match.range;
+    return range.lower <= range.upper && range.upper <= text.size() &&
+           text.substr(range.lower, range.size()) == trimmed;
+}
+
+}  // namespace
+
+std::vector<SensitiveMatch> matches(std::string_view text, const std::set<SensitiveKind>& kinds, bool prefiltered) {
+    std::vector<SensitiveMatch> accepted;
+    if (text.empty() || kinds.empty() || !ByteScan::isValidUtf8(text)) return accepted;
+    Windows windows(text, prefiltered);
+    Accepted taken;
+    for (SensitiveKind kind : priority) {
+        if (!kinds.contains(kind)) continue;
+        for (SensitiveMatch& candidate : candidates(kind, text, prefiltered, windows)) {
+            // Finders work on code points; a finding never splits a character (a digit with a combining mark).
+            candidate.range = {CharacterScan::boundaryAtOrBefore(text, candidate.range.lower),
+                               CharacterScan::boundaryAtOrAfter(text, candidate.range.upper)};
+            if (taken.overlapsAny(candidate.range)) continue;
+            taken.add(candidate.range);
+            accepted.push_back(std::move(candidate));
+        }
+    }
+    std::stable_sort(accepted.begin(), accepted.end(),
+                     [](const SensitiveMatch& a, const SensitiveMatch& b) { return a.range.lower < b.range.lower; });
+    return accepted;
+}
+
+std::vector<SensitiveMatch> matches(std::string_view text) {
+    static const std::set<SensitiveKind> all(SensitiveKinds::allCases.begin(), SensitiveKinds::allCases.end());
+    return matches(text, all, true);
+}
+
+std::vector<SensitiveMatch> matches(std::string_view text, const std::set<SensitiveKind>& kinds) {
+    return matches(text, kinds, true);
+}
+
+std::string label(std::string_view text, const std::vector<SensitiveMatch>& matches) {
+    const std::string_view trimmed = Text::trimmed(text);
+    if (matches.size() == 1 && coversTrimmedText(matches.front(), text, trimmed)) {
+        const SensitiveMatch& match = matches.front();
+        switch (match.kind) {
+            case SensitiveKind::card: {
+                auto brand = cardBrand(digits(trimmed));
+                return (brand ? *brand : Localization::text("Card")) + " " + match.masked;
+            }
+            case SensitiveKind::recoveryPhrase: {
+                auto phrases = RecoveryPhrase::find(trimmed, true);
+                long long count = phrases.empty() ? 12 : phrases.front().wordCount;
+                return Localization::format("Recovery phrase (%lld words)", {}, {count});
+            }
+            case SensitiveKind::apiKey:
+                if (match.masked == privateKeyMask()) return privateKeyMask();
+                if (trimmed.find_first_of(":=") == std::string_view::npos)
+                    return Localization::text("API key \u2022\u2022\u2022\u2022");
+                break;
+            case SensitiveKind::password:
+            case SensitiveKind::jwt:
+            case SensitiveKind::email:
+                break;
+        }
+    }
+    return redacted(text, matches);
+}
+
+std::string redacted(std::string_view text, const std::vector<SensitiveMatch>& matches) {
+    std::vector<const SensitiveMatch*> sorted;
+    sorted.reserve(matches.size());
+    for (const SensitiveMatch& match : matches) sorted.push_back(&match);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SensitiveMatch* a, const SensitiveMatch* b) { return a->range.lower < b->range.lower; });
+    std::string out;
+    out.reserve(text.size());
+    std::size_t cursor = 0;
+    for (const SensitiveMatch* match : sorted) {
+        if (match->range.lower < cursor || match->range.upper > text.size() || match->range.upper < match->range.lower)
+            continue;
+        out.append(text.substr(cursor, match->range.lower - cursor));
+        out.append(match->masked);
+        cursor = match->range.upper;
+    }
+    out.append(text.substr(cursor));
+    return out;
+}
+
+std::vector<ByteRange> regions(std::string_view text, const std::vector<std::string_view>& words) {
+    return windowsAround(lowered(text), lineFeeds(text), text, words);
+}
+
+std::string digits(std::string_view text) {
+    std::string out;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        std::size_t start = offset;
+        if (CharacterScan::isNumber(Utf8::next(text, offset))) out.append(text.substr(start, offset - start));
+    }
+    return out;
+}
+
+std::vector<ByteRange> stringRanges(std::vector<ByteRange> ranges, std::string_view text) {
+    std::stable_sort(ranges.begin(), ranges.end(), [](ByteRange a, ByteRange b) { return a.lower < b.lower; });
+    std::vector<ByteRange> merged;
+    for (ByteRange range : ranges) {
+        range.upper = std::min(range.upper, text.size());
+        range.lower = std::min(range.lower, range.upper);
+        if (!merged.empty() && range.lower <= merged.back().upper)
+            merged.back().upper = std::max(merged.back().upper, range.upper);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
+std::string privateKeyMask() {
+    return Localization::text("Private key \u2022\u2022\u2022\u2022");
+}
+
+}  // namespace vanto::SensitiveDataDetector

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/HotKeyCenter.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include <cstdint>
+#include <optional>
+
+namespace vanto {
+
+// The global hot key as passive key grabs on the root windows, made through Qt's X11 connection; key presses
+// arrive through a native event filter. Needs a QGuiApplication on the xcb platform.
+class X11HotKeyCenter : public HotKeyCenter, private QAbstractNativeEventFilter {
+public:
+    X11HotKeyCenter();
+    ~X11HotKeyCenter() override;
+
+    bool registerHotKey(const HotKey& hotKey, std::function<void()> action) override;
+    void unregister() override;
+
+private:
+    struct Grab {
+        std::uint8_t keyCode;
+        std::uint16_t modifiers;
+        // The variants grabbed with NumLock and CapsLock on, which X11 matches exactly.
+        std::uint16_t ignoredModifiers;
+    };
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    std::function<void()> m_action;
+    std::optional<Grab> m_grab;
+    bool m_filterInstalled = false;
+    // A held key repeats its presses; only the first one calls the action.
+    bool m_isDown = false;
+    // The action runs from the event loop rather than inside Qt's event dispatch.
+    QObject m_context;
+};
+
+}  // namespace vanto
