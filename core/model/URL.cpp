@@ -1,63 +1,17 @@
 #include "core/model/URL.h"
 
+#include "core/model/UriSyntax.h"
+
 #include <stdexcept>
 
 namespace vanto {
 
+using namespace UriSyntax;
+
 namespace {
 
-bool isAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-bool isUnreserved(char c) {
-    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-bool isSubDelim(char c) {
-    switch (c) {
-        case '!':
-        case '$':
-        case '&':
-        case '\'':
-        case '(':
-        case ')':
-        case '*':
-        case '+':
-        case ',':
-        case ';':
-        case '=':
-            return true;
-        default:
-            return false;
-    }
-}
 bool isPathChar(char c) {
     return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@';
-}
-
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
-// Whether every character of `text` is allowed by `allowed` or starts a complete %XX escape.
-template <typename Allowed>
-bool isEscapedRun(std::string_view text, Allowed allowed) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%') {
-            if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) return false;
-            i += 2;
-        } else if (!allowed(text[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool isIPv4(std::string_view text) {
@@ -186,13 +140,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<URL> URL::parse(std::string_view text) {
-    // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." )
     std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0])) return std::nullopt;
-    for (std::size_t i = 1; i < colon; ++i) {
-        char c = text[i];
-        if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
-    }
+    if (colon == std::string_view::npos || !isScheme(text.substr(0, colon))) return std::nullopt;
     std::string_view rest = text.substr(colon + 1);
 
     std::string_view fragment;

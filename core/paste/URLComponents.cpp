@@ -1,58 +1,19 @@
 #include "core/paste/URLComponents.h"
 
+#include "core/model/UriSyntax.h"
 #include "core/text/Utf8.h"
 
 namespace vanto {
 
+using namespace UriSyntax;
+
 namespace {
 
-bool isAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 bool isNonAscii(char c) {
     return static_cast<unsigned char>(c) >= 0x80;
 }
-bool isUnreserved(char c) {
-    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-bool isSubDelim(char c) {
-    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
-}
 bool isPathChar(char c) {
     return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@' || isNonAscii(c);
-}
-
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
-// Every byte is allowed or starts a complete %XX escape.
-template <typename Allowed>
-bool isEscapedRun(std::string_view text, Allowed allowed) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%') {
-            if (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2])) return false;
-            i += 2;
-        } else if (!allowed(text[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isScheme(std::string_view text) {
-    if (text.empty() || !isAlpha(text[0])) return false;
-    for (char c : text)
-        if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return false;
-    return true;
 }
 
 // Splits "userinfo@host:port", checking each part; answers the host.
