@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/capture/MediaEnrichment.h"
+#include "app/capture/SnapshotReader.h"
+#include "core/classify/CapturePolicy.h"
+#include "core/classify/Classification.h"
+#include "core/classify/PasteboardSnapshot.h"
+#include "core/support/Clock.h"
+#include "core/support/Scheduler.h"
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace vanto {
+
+class AppSettings;
+class ClipHistory;
+class ClipboardAccess;
+class Pasteboard;
+class TextRecognizer;
+class VideoProbe;
+class Workspace;
+
+// The capture loop. Every `interval` it compares the clipboard's change count with the last one it dealt with;
+// a change that the application did not make itself is read into a snapshot, classified under the settings'
+// capture policy and added to the history (an item, a placeholder for a copy too large to keep, or nothing), and
+// media items are then enriched. Large texts, and every copy that arrives while one is being classified, are
+// classified on other threads; they still reach the history in copy order.
+//
+// The change-count protocol, for every component that writes the clipboard: call pollNow() right before writing,
+// so that a copy made since the last poll is dealt with first, and ignoreCurrentChange() right after, in the same
+// turn of the event loop. Content the application wrote is cleared only while the change count still equals that
+// of its own last write, followed by ignoreCurrentChange(). Main thread only.
+class PasteboardMonitor : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr Seconds interval{0.4};
+    // Plain texts of at least this many UTF-8 bytes are classified off the main thread.
+    static constexpr std::size_t backgroundClassificationBytes = 64'000;
+    // Polls of a change whose clipboard offers nothing before the change is given up.
+    static constexpr int emptyPollLimit = 5;
+
+    // The outside services the monitor reads; all must outlive it.
+    struct Services {
+        Pasteboard& pasteboard;
+        Workspace& workspace;
+        ClipboardAccess& clipboardAccess;
+        TextRecognizer& textRecognizer;
+        VideoProbe& videoProbe;
+        Clock& clock;
+        Scheduler& scheduler;
+    };
+
+    // Whatever the clipboard holds now is never recorded. `history` and `settings` must outlive the monitor.
+    PasteboardMonitor(ClipHistory& history, const AppSettings& settings, Services services, QObject* parent = nullptr);
+    // Waits for classifications that are running; services requests still waiting are answered as not recorded.
+    ~PasteboardMonitor() override;
+
+    // Starts polling (again).
+    void start();
+    void stop();
+    // One poll, at once. When it returns, a pending change has been dealt with: the outside-change callback has
+    // run, and a copy classified inline is in the history.
+    void pollNow();
+    // The current change count is the application's own: it is never recorded nor reported as an outside change.
+    void ignoreCurrentChange();
+    // The system refuses the application the clipboard: changes are consumed unread.
+    bool accessIsDenied() const;
+    // Called once for every outside change, also while capture is paused; one callback at a time.
+    void setOnOutsideChange(std::function<void()> callback) { m_onOutsideChange = std::move(callback); }
+    // Records what another application hands over (the services entry), even while capture is paused. `done`
+    // learns whether an item was recorded once that is known: at once for a copy classified inline, later for one
+    // classified in the background. A placeholder for a copy too large to keep counts as not recorded.
+    void recordFromService(Pasteboard& pasteboard, std::function<void(bool recorded)> done);
+    // A background classification has not finished.
+    bool isClassifying() const { return !m_classifying.empty(); }
+
+private:
+    using Done = std::function<void(bool)>;
+
+    struct EmptyChange {
+        std::int64_t changeCount = 0;
+        int polls = 0;
+    };
+
+    // A copy classified in the background, waiting for its result or for the copies before it.
+    struct Pending {
+        std::uint64_t id = 0;
+        std::shared_ptr<const PasteboardSnapshot> snapshot;
+        std::optional<Classification> result;
+        Done done;
+    };
+
+    void poll();
+    void record(PasteboardSnapshot snapshot, Done done);
+    void classified(std::uint64_t id, Classification result);
+    bool add(Classification classification, const PasteboardSnapshot& snapshot);
+    void enrich(const ClipItem& stored, const ClipHistory::Blob& blob);
+
+    ClipHistory& m_history;
+    const AppSettings& m_settings;
+    Pasteboard& m_pasteboard;
+    ClipboardAccess& m_clipboardAccess;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    SnapshotReader m_reader;
+    MediaEnrichment m_enrichment;
+
+    std::int64_t m_lastChangeCount = 0;
+    std::set<std::int64_t> m_ownChangeCounts;
+    RepeatingCall m_polling;
+    std::function<void()> m_onOutsideChange;
+    std::optional<EmptyChange> m_emptyChange;
+    std::deque<Pending> m_classifying;
+    std::uint64_t m_classificationCount = 0;
+    QThreadPool m_classificationPool;
+};
+
+}  // namespace vanto

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace vanto {
+
+class Pasteboard;
+class PasteboardMonitor;
+
+// The services entry: adds the text selected in another application (the PRIMARY selection) to the history
+// without copying it, read, classified and recorded like a copy, also while capture is paused. Desktops reach it
+// through a shortcut bound to `vanto --add-selection`, which calls AddSelection() on the session bus. The answer
+// waits for the outcome, so it tells whether the selection was recorded even when its classification runs in the
+// background, without holding up the event loop. Main thread only.
+class ServiceProvider : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.vanto.Vanto1")
+
+public:
+    static constexpr const char* objectPath = "/app/vanto/Vanto";
+    static constexpr const char* interfaceName = "app.vanto.Vanto1";
+
+    // Both must outlive the provider.
+    ServiceProvider(PasteboardMonitor& monitor, Pasteboard& selection, QObject* parent = nullptr);
+
+    // Serves AddSelection() at objectPath on the connection; false when the path is taken.
+    bool registerOn(QDBusConnection connection);
+
+    // Records the selection; `done` gets an empty text once it is recorded, else errorText().
+    void addSelection(std::function<void(const QString& error)> done);
+    // "Vanto couldn’t add this to its history.", in the user's language.
+    static QString errorText();
+
+public slots:
+    // Over D-Bus only: "" once the selection is in the history, else errorText(). The reply is sent when the
+    // outcome is known.
+    Q_SCRIPTABLE QString AddSelection();
+
+private:
+    PasteboardMonitor& m_monitor;
+    Pasteboard& m_selection;
+};
+
+}  // namespace vanto

@@ -1,0 +1,207 @@
+// How long an outside copy takes to reach the history: from the moment another client owns the clipboard until the
+// item is listed, through the real capture loop (a poll every 0.4 s, by design) on a private X display. The
+// baseline polls at once after each copy, so it measures what one poll costs: the transfer, the classification
+// and the add. Each iteration is one copy (xclip); the process start is not timed.
+//
+// Counters: p50, p95 and max of the copies measured, in milliseconds. `--copies=N` makes each benchmark measure
+// exactly N copies; otherwise the library chooses.
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/settings/AppSettings.h"
+#include "core/store/HistoryStore.h"
+#include "core/store/StoreExecutor.h"
+#include "core/store/SymmetricKey.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeVideoProbe.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/TimerFdScheduler.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Workspace.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+using namespace vanto;
+
+namespace {
+
+// A display of the benchmark's own, so that the copies never touch a desktop's clipboard.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setChildProcessModifier([pipe] { ::dup2(pipe[1], 5); });
+        m_server.start("Xvfb", {"-displayfd", "5", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        ::close(pipe[1]);
+        char number[16] = {};
+        const ssize_t read = ::read(pipe[0], number, sizeof number - 1);
+        ::close(pipe[0]);
+        if (read > 0) m_name = ":" + QByteArray(number).trimmed();
+    }
+    ~PrivateDisplay() {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    const QByteArray& name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QByteArray m_name;
+};
+
+// The capture side of the application on that display.
+struct Capture {
+    Capture()
+        : temporaryFiles(scheduler, folder.filePath("temporary").toStdString()),
+          history(
+              clock, scheduler, temporaryFiles,
+              std::make_unique<StoreExecutor>(std::make_unique<HistoryStore>(std::nullopt, SymmetricKey::random()))),
+          workspace(entries),
+          monitor(
+              history, settings,
+              PasteboardMonitor::Services{pasteboard, workspace, access, recognizer, videoProbe, clock, scheduler}) {}
+
+    SystemClock clock;
+    TimerFdScheduler scheduler;
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    QTemporaryDir folder;
+    TemporaryFiles temporaryFiles;
+    ClipHistory history;
+    X11Pasteboard pasteboard;
+    DesktopEntries entries;
+    X11Workspace workspace;
+    FakeClipboardAccess access;
+    FakeTextRecognizer recognizer;
+    FakeVideoProbe videoProbe;
+    PasteboardMonitor monitor;
+};
+
+Capture* capture() {
+    static PrivateDisplay display;
+    if (display.name().isEmpty()) return nullptr;
+    qputenv("DISPLAY", display.name());
+    static int argc = 1;
+    static char name[] = "bench_capture";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+    static Capture capture;
+    return &capture;
+}
+
+bool copy(const QByteArray& text) {
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.start("xclip", {"-selection", "clipboard", "-t", "UTF8_STRING", "-i"});
+    xclip.write(text);
+    xclip.closeWriteChannel();
+    return xclip.waitForFinished() && xclip.exitCode() == 0;
+}
+
+// Waits, handling no events, until xclip's server process owns the clipboard: the copy's moment.
+bool waitForOwnerOtherThan(X11Pasteboard& pasteboard, std::optional<Pasteboard::WindowId> previous) {
+    QElapsedTimer waited;
+    waited.start();
+    while (pasteboard.ownerWindow() == previous) {
+        if (waited.elapsed() > 10000) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+void copyToHistory(benchmark::State& state, bool pollsAtOnce) {
+    Capture* capture = ::capture();
+    if (!capture) {
+        state.SkipWithError("Xvfb could not start");
+        return;
+    }
+    pollsAtOnce ? capture->monitor.stop() : capture->monitor.start();
+    std::vector<double> milliseconds;
+    int copies = 0;
+    // Copies come at random moments of the poll cycle, as a person's do; the pause before each is not timed.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pause(0, static_cast<int>(PasteboardMonitor::interval.count() * 1000));
+    for (auto _ : state) {
+        QElapsedTimer paused;
+        paused.start();
+        for (const int milliseconds = pause(random); paused.elapsed() < milliseconds;)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds - int(paused.elapsed()));
+        const auto owner = capture->pasteboard.ownerWindow();
+        const std::size_t before = capture->history.items().size();
+        if (!copy("copy " + QByteArray::number(++copies) + " " + QByteArray::number(pollsAtOnce))) {
+            state.SkipWithError("xclip failed");
+            return;
+        }
+        if (!waitForOwnerOtherThan(capture->pasteboard, owner)) {
+            state.SkipWithError("the copy never arrived");
+            return;
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (pollsAtOnce) capture->monitor.pollNow();
+        while (capture->history.items().size() == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    if (milliseconds.empty()) return;
+    const auto at = [&](double share) {
+        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = milliseconds.back();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<int> copies;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument.starts_with("--copies=")) {
+            copies = std::atoi(argv[i] + std::strlen("--copies="));
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    for (const bool pollsAtOnce : {true, false}) {
+        auto* registered =
+            benchmark::RegisterBenchmark(pollsAtOnce ? "CopyToHistory/PollAtOnce" : "CopyToHistory/CaptureLoop",
+                                         [pollsAtOnce](benchmark::State& state) { copyToHistory(state, pollsAtOnce); });
+        registered->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (copies && *copies > 0) registered->Iterations(*copies);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

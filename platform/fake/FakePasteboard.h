@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto {
+
+// A clipboard that the test fills: each outside copy replaces the content and counts one change, as do the
+// application's own writes. Records which targets were read.
+class FakePasteboard : public Pasteboard {
+public:
+    std::int64_t changeCount() override { return m_changeCount; }
+    std::vector<std::string> types() override;
+    std::optional<Bytes> data(const std::string& type) override;
+    std::optional<WindowId> ownerWindow() override { return m_owner; }
+    void write(const std::vector<Representation>& content) override;
+    void clear() override;
+
+    // Another application copies: the content and its owner change, and one change is counted.
+    void copy(std::vector<Representation> content, std::optional<WindowId> owner = std::nullopt);
+    // Changes the content without counting a change (a copy whose targets appear only later).
+    void setContent(std::vector<Representation> content) { m_content = std::move(content); }
+
+    // The content as it stands.
+    const std::vector<Representation>& content() const { return m_content; }
+    // Every target whose data was asked for, in order; the test may clear it.
+    std::vector<std::string> reads;
+    // The application's own writes, in order.
+    std::vector<std::vector<Representation>> writes;
+
+private:
+    std::int64_t m_changeCount = 1;
+    std::vector<Representation> m_content;
+    std::optional<WindowId> m_owner;
+};
+
+// A representation holding text as its data.
+Pasteboard::Representation textRepresentation(std::string type, std::string_view text);
+
+}  // namespace vanto

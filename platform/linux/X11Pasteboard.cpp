@@ -1,0 +1,444 @@
+#include "platform/linux/X11Pasteboard.h"
+
+#include "core/classify/PasteboardMarker.h"
+
+#include <poll.h>
+#include <xcb/xfixes.h>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace vanto {
+
+namespace {
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+// Longest property read in one request, in 32-bit units: everything a non-incremental transfer can hold.
+constexpr std::uint32_t wholeProperty = 0x1FFFFFFF;
+
+// Qt's clipboard adds this decoded-image format to any image it holds; it is not a target of the content.
+constexpr const char* qtImageFormat = "application/x-qt-image";
+
+// The names under which UTF-8 text is offered; a write holding one offers it under all.
+constexpr std::array<const char*, 3> textTargets = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
+
+QClipboard::Mode clipboardMode(X11Pasteboard::Selection selection) {
+    return selection == X11Pasteboard::Selection::clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+}
+
+int typeOf(const xcb_generic_event_t* event) {
+    return event->response_type & 0x7F;
+}
+
+}  // namespace
+
+X11Pasteboard::X11Pasteboard(Selection selection) : m_selection(selection) {
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    m_window = xcb_generate_id(m_connection);
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+
+    m_selectionAtom = atom(selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY", false);
+    m_targetsAtom = atom("TARGETS", false);
+    m_timestampAtom = atom("TIMESTAMP", false);
+    m_incrAtom = atom("INCR", false);
+    m_propertyAtom = atom("VANTO_SELECTION", false);
+    m_clockAtom = atom("VANTO_CLOCK", false);
+    m_protocolTargets = {m_targetsAtom, atom("MULTIPLE", false), m_timestampAtom, atom("SAVE_TARGETS", false)};
+
+    if (selection == Selection::clipboard) {
+        const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        if (xfixes && xfixes->present) {
+            std::free(xcb_xfixes_query_version_reply(
+                m_connection,
+                xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+            m_xfixesEventBase = xfixes->first_event;
+            xcb_xfixes_select_selection_input(m_connection, m_window, m_selectionAtom,
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        }
+    }
+    // A request carries the piece and a header.
+    m_pieceSize = std::min<std::size_t>(pieceSize, xcb_get_maximum_request_length(m_connection) * 4 - 64);
+    xcb_flush(m_connection);
+    // Requests for our content and owner changes arrive while the application waits for anything else.
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drainEvents(); });
+}
+
+X11Pasteboard::~X11Pasteboard() {
+    if (!m_connection) return;
+    m_notifier.reset();
+    xcb_destroy_window(m_connection, m_window);
+    xcb_disconnect(m_connection);
+}
+
+std::int64_t X11Pasteboard::changeCount() {
+    if (!m_connection) return m_changeCount;
+    // Events the server sent before this reply are queued ahead of it.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    drainEvents();
+    return m_changeCount;
+}
+
+std::vector<std::string> X11Pasteboard::types() {
+    std::vector<std::string> types;
+    if (isOwnedByUs()) {
+        for (const Offer& offer : m_offers) types.push_back(offer.type);
+        return types;
+    }
+    if (isOwnedByQt()) {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(clipboardMode(m_selection));
+        if (!mime) return types;
+        for (const QString& format : mime->formats()) {
+            if (format != qtImageFormat) types.push_back(format.toStdString());
+        }
+        return types;
+    }
+    const std::optional<Bytes> targets = convert(m_targetsAtom);
+    drainEvents();
+    if (!targets) return types;
+    std::vector<xcb_atom_t> atoms(targets->size() / sizeof(xcb_atom_t));
+    std::copy_n(targets->data(), atoms.size() * sizeof(xcb_atom_t), reinterpret_cast<std::uint8_t*>(atoms.data()));
+    for (const xcb_atom_t target : atoms) {
+        if (target == XCB_ATOM_NONE ||
+            std::find(m_protocolTargets.begin(), m_protocolTargets.end(), target) != m_protocolTargets.end())
+            continue;
+        std::string name = atomName(target);
+        if (!name.empty() && std::find(types.begin(), types.end(), name) == types.end())
+            types.push_back(std::move(name));
+    }
+    return types;
+}
+
+std::optional<Bytes> X11Pasteboard::data(const std::string& type) {
+    if (isOwnedByUs()) {
+        const auto offer =
+            std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer& o) { return o.type == type; });
+        return offer == m_offers.end() ? std::nullopt : std::optional<Bytes>(*offer->data);
+    }
+    if (isOwnedByQt()) {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(clipboardMode(m_selection));
+        const QString format = QString::fromStdString(type);
+        if (!mime || !mime->hasFormat(format)) return std::nullopt;
+        const QByteArray data = mime->data(format);
+        return Bytes(data.begin(), data.end());
+    }
+    // A target nobody has named yet cannot be offered.
+    const xcb_atom_t target = atom(type, true);
+    if (target == XCB_ATOM_NONE) return std::nullopt;
+    std::optional<Bytes> data = convert(target);
+    drainEvents();
+    return data;
+}
+
+std::optional<Pasteboard::WindowId> X11Pasteboard::ownerWindow() {
+    const xcb_window_t owner = currentOwner();
+    return owner == XCB_WINDOW_NONE ? std::nullopt : std::optional<WindowId>(owner);
+}
+
+void X11Pasteboard::write(const std::vector<Representation>& content) {
+    ++m_changeCount;
+    if (!m_connection) return;
+    std::vector<Offer> offers;
+    const auto offer = [&](const std::string& type, Data data) {
+        const bool isOffered =
+            std::any_of(offers.begin(), offers.end(), [&](const Offer& o) { return o.type == type; });
+        if (!isOffered) offers.push_back({type, atom(type, false), std::move(data)});
+    };
+    for (const Representation& representation : content)
+        offer(representation.type, std::make_shared<const Bytes>(representation.data));
+    for (const Representation& representation : content) {
+        if (std::find(textTargets.begin(), textTargets.end(), representation.type) == textTargets.end()) continue;
+        const Data text = std::find_if(offers.begin(), offers.end(), [&](const Offer& o) {
+                              return o.type == representation.type;
+                          })->data;
+        for (const char* alias : textTargets) offer(alias, text);
+        break;
+    }
+    const bool isConcealed = std::any_of(content.begin(), content.end(),
+                                         [](const Representation& r) { return r.type == PasteboardMarker::concealed; });
+    if (isConcealed) {
+        const std::string_view secret = PasteboardMarker::kdePasswordManagerSecret;
+        offer(std::string(PasteboardMarker::kdePasswordManagerHint),
+              std::make_shared<const Bytes>(secret.begin(), secret.end()));
+    }
+    m_offers = std::move(offers);
+    // Readers still taking pieces of the previous content are given up.
+    m_transfers.clear();
+    takeSelection(m_window);
+    drainEvents();
+}
+
+void X11Pasteboard::clear() {
+    if (!m_connection || !isOwnedByUs()) return;
+    ++m_changeCount;
+    m_offers.clear();
+    m_transfers.clear();
+    takeSelection(XCB_WINDOW_NONE);
+    drainEvents();
+}
+
+void X11Pasteboard::takeSelection(xcb_window_t owner) {
+    const xcb_timestamp_t time = serverTime();
+    xcb_set_selection_owner(m_connection, owner, m_selectionAtom, time);
+    m_ownChanges.push_back({owner, time});
+    m_ownedSince = time;
+    xcb_flush(m_connection);
+}
+
+bool X11Pasteboard::isOwnedByUs() {
+    return m_connection && !m_offers.empty() && currentOwner() == m_window;
+}
+
+bool X11Pasteboard::isOwnedByQt() const {
+    if (!qGuiApp) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return m_selection == Selection::clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+}
+
+xcb_window_t X11Pasteboard::currentOwner() {
+    if (!m_connection) return XCB_WINDOW_NONE;
+    ReplyPtr<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selectionAtom), nullptr),
+        &std::free);
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The server's time now, read from the notification of a change to a property of our own window (ICCCM 2.1).
+xcb_timestamp_t X11Pasteboard::serverTime() {
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_clockAtom, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(m_connection);
+    const Event notify = waitFor(
+        [&](xcb_generic_event_t* event) {
+            if (typeOf(event) != XCB_PROPERTY_NOTIFY) return false;
+            const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            return property->window == m_window && property->atom == m_clockAtom;
+        },
+        Clock::now() + transferTimeout);
+    return notify ? reinterpret_cast<xcb_property_notify_event_t*>(notify.get())->time
+                  : xcb_timestamp_t{XCB_CURRENT_TIME};
+}
+
+xcb_atom_t X11Pasteboard::atom(const std::string& name, bool onlyIfExists) {
+    if (!m_connection) return XCB_ATOM_NONE;
+    if (const auto found = m_atoms.find(name); found != m_atoms.end()) return found->second;
+    ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, onlyIfExists, static_cast<std::uint16_t>(name.size()), name.data()), nullptr),
+        &std::free);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    // Atoms live as long as the server: a found one never changes, a missing one may appear later.
+    if (value != XCB_ATOM_NONE) {
+        m_atoms.emplace(name, value);
+        m_atomNames.emplace(value, name);
+    }
+    return value;
+}
+
+std::string X11Pasteboard::atomName(xcb_atom_t atom) {
+    if (const auto found = m_atomNames.find(atom); found != m_atomNames.end()) return found->second;
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), &error), &std::free);
+    std::free(error);
+    if (!reply) return {};
+    std::string name(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    m_atomNames.emplace(atom, name);
+    m_atoms.emplace(name, atom);
+    return name;
+}
+
+std::optional<Bytes> X11Pasteboard::convert(xcb_atom_t target) {
+    if (!m_connection || target == XCB_ATOM_NONE) return std::nullopt;
+    xcb_delete_property(m_connection, m_window, m_propertyAtom);
+    xcb_convert_selection(m_connection, m_window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
+    xcb_flush(m_connection);
+    const Event notify = waitFor(
+        [&](xcb_generic_event_t* event) {
+            if (typeOf(event) != XCB_SELECTION_NOTIFY) return false;
+            const auto* selection = reinterpret_cast<xcb_selection_notify_event_t*>(event);
+            return selection->requestor == m_window && selection->selection == m_selectionAtom &&
+                   selection->target == target;
+        },
+        Clock::now() + transferTimeout);
+    // No answer, or the owner refused (an owner that vanished refuses too).
+    if (!notify || reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_ATOM_NONE)
+        return std::nullopt;
+
+    ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, true, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, wholeProperty),
+            nullptr),
+        &std::free);
+    if (!reply) return std::nullopt;
+    // Deleting the INCR property has asked the owner for the first piece.
+    if (reply->type == m_incrAtom) return readIncrementally();
+    const auto* value = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+    return Bytes(value, value + xcb_get_property_value_length(reply.get()));
+}
+
+std::optional<Bytes> X11Pasteboard::readIncrementally() {
+    Bytes data;
+    while (true) {
+        const Event piece = waitFor(
+            [&](xcb_generic_event_t* event) {
+                if (typeOf(event) != XCB_PROPERTY_NOTIFY) return false;
+                const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                return property->window == m_window && property->atom == m_propertyAtom &&
+                       property->state == XCB_PROPERTY_NEW_VALUE;
+            },
+            Clock::now() + transferTimeout);
+        if (!piece) return std::nullopt;
+        ReplyPtr<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, true, m_window, m_propertyAtom,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, wholeProperty),
+                                   nullptr),
+            &std::free);
+        if (!reply) return std::nullopt;
+        const int length = xcb_get_property_value_length(reply.get());
+        // An empty piece ends the transfer.
+        if (length == 0) return data;
+        const auto* value = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+        data.insert(data.end(), value, value + length);
+    }
+}
+
+X11Pasteboard::Event X11Pasteboard::waitFor(const std::function<bool(xcb_generic_event_t*)>& wanted,
+                                            Clock::time_point deadline) {
+    while (true) {
+        while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+            Event event(raw);
+            if (wanted(event.get())) return event;
+            handle(event.get());
+        }
+        if (xcb_connection_has_error(m_connection)) return nullptr;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return nullptr;
+        pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
+    }
+}
+
+void X11Pasteboard::drainEvents() {
+    if (!m_connection) return;
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+        handle(raw);
+        std::free(raw);
+    }
+}
+
+void X11Pasteboard::handle(xcb_generic_event_t* event) {
+    const int type = typeOf(event);
+    if (type == XCB_SELECTION_REQUEST) {
+        serve(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+    } else if (type == XCB_SELECTION_CLEAR) {
+        const auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(event);
+        if (clear->selection == m_selectionAtom) m_offers.clear();
+    } else if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (property->state != XCB_PROPERTY_DELETE) return;
+        const auto transfer = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const Transfer& t) {
+            return t.requestor == property->window && t.property == property->atom;
+        });
+        if (transfer == m_transfers.end()) return;
+        if (transfer->isComplete) {
+            const xcb_window_t requestor = transfer->requestor;
+            m_transfers.erase(transfer);
+            const bool isStillReading = std::any_of(m_transfers.begin(), m_transfers.end(),
+                                                    [&](const Transfer& t) { return t.requestor == requestor; });
+            const std::uint32_t noEvents = 0;
+            if (!isStillReading) xcb_change_window_attributes(m_connection, requestor, XCB_CW_EVENT_MASK, &noEvents);
+        } else {
+            sendPiece(*transfer);
+        }
+        xcb_flush(m_connection);
+    } else if (m_xfixesEventBase != 0 && type == m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) {
+        const auto* notify = reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event);
+        if (notify->selection != m_selectionAtom) return;
+        const auto own = std::find_if(m_ownChanges.begin(), m_ownChanges.end(), [&](const OwnChange& change) {
+            return change.owner == notify->owner && change.time == notify->selection_timestamp;
+        });
+        if (own != m_ownChanges.end()) {
+            m_ownChanges.erase(own);
+        } else {
+            ++m_changeCount;
+        }
+    }
+    // Everything else: answers to transfers that timed out, and the like.
+}
+
+void X11Pasteboard::serve(const xcb_selection_request_event_t& request) {
+    // Old clients name no property: the target is the property then.
+    const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
+    const bool isOurs = request.selection == m_selectionAtom && request.owner == m_window && !m_offers.empty() &&
+                        (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = isOurs && answer(request, property) ? property : xcb_atom_t{XCB_ATOM_NONE};
+    xcb_send_event(m_connection, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(m_connection);
+}
+
+bool X11Pasteboard::answer(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+    if (request.target == m_targetsAtom) {
+        std::vector<xcb_atom_t> targets{m_targetsAtom, m_timestampAtom};
+        for (const Offer& offer : m_offers) targets.push_back(offer.atom);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(targets.size()), targets.data());
+        return true;
+    }
+    if (request.target == m_timestampAtom) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER, 32, 1,
+                            &m_ownedSince);
+        return true;
+    }
+    const auto offer =
+        std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer& o) { return o.atom == request.target; });
+    if (offer == m_offers.end()) return false;
+    if (offer->data->size() <= m_pieceSize) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, offer->atom, 8,
+                            static_cast<std::uint32_t>(offer->data->size()), offer->data->data());
+        return true;
+    }
+    // In pieces: the reader deletes the INCR property, then each piece once it has read it.
+    const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &propertyChanges);
+    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(offer->data->size(), UINT32_MAX));
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incrAtom, 32, 1, &size);
+    std::erase_if(m_transfers,
+                  [&](const Transfer& t) { return t.requestor == request.requestor && t.property == property; });
+    m_transfers.push_back({request.requestor, property, offer->atom, offer->data});
+    return true;
+}
+
+void X11Pasteboard::sendPiece(Transfer& transfer) {
+    const std::size_t length = std::min(m_pieceSize, transfer.data->size() - transfer.offset);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, transfer.type, 8,
+                        static_cast<std::uint32_t>(length), transfer.data->data() + transfer.offset);
+    transfer.offset += length;
+    // The empty piece that ends the transfer has gone out.
+    transfer.isComplete = length == 0;
+}
+
+}  // namespace vanto

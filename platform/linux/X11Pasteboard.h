@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <xcb/xcb.h>
+#include <QSocketNotifier>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vanto {
+
+// The X11 CLIPBOARD (or the PRIMARY selection), on an X connection of its own.
+//
+// Reading: other clients' content is transferred the ICCCM way (INCR included). Qt's clipboard is not used for
+// it: it answers from a target list that it refreshes only once its own event loop has seen the owner change,
+// and it folds several targets into one name. Content that another part of this process put on the clipboard
+// through Qt (a text field's Copy) is read through Qt, since this thread cannot serve a transfer to itself.
+//
+// Writing: the clipboard takes the selection itself with a fresh server time and serves the content from memory
+// (large content in pieces). Qt's clipboard would use the time of the last event its loop handled, and the X
+// server ignores an owner change older than the current owner's: a write right after another client's copy
+// would silently not happen.
+//
+// Counting: X11 counts no changes. The connection selects XFixes selection-owner events, and each notification is
+// one change. Reading the count first makes a round trip, so a copy whose event was still on its way is counted
+// before the caller acts. Our own writes and clears count at once, and the notification they cause (the owner is
+// our window, the time our set time) is not counted again.
+//
+// Needs a Qt application (for its event loop). Main thread only.
+class X11Pasteboard : public Pasteboard {
+public:
+    enum class Selection { clipboard, primary };
+
+    // How long one step of a transfer may take before the owner counts as hung.
+    static constexpr std::chrono::milliseconds transferTimeout{5000};
+    // Larger content is handed to readers in pieces of at most this size (less when the server takes no requests
+    // that large).
+    static constexpr std::size_t pieceSize = 1 << 20;
+
+    explicit X11Pasteboard(Selection selection = Selection::clipboard);
+    ~X11Pasteboard() override;
+    X11Pasteboard(const X11Pasteboard&) = delete;
+    X11Pasteboard& operator=(const X11Pasteboard&) = delete;
+
+    std::int64_t changeCount() override;
+    std::vector<std::string> types() override;
+    std::optional<Bytes> data(const std::string& type) override;
+    std::optional<WindowId> ownerWindow() override;
+    // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",
+    // "text/plain"), and x-kde-passwordManagerHint = "secret" beside the concealed marker.
+    void write(const std::vector<Representation>& content) override;
+    // Does nothing while the content is someone else's.
+    void clear() override;
+
+private:
+    struct EventDeleter {
+        void operator()(xcb_generic_event_t* event) const { std::free(event); }
+    };
+    using Event = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
+    using Clock = std::chrono::steady_clock;
+    using Data = std::shared_ptr<const Bytes>;
+
+    struct Offer {
+        std::string type;
+        xcb_atom_t atom;
+        Data data;
+    };
+    // A reader taking large content piece by piece.
+    struct Transfer {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_atom_t type;
+        Data data;
+        std::size_t offset = 0;
+        bool isComplete = false;
+    };
+    // An owner change of ours whose notification has not arrived yet.
+    struct OwnChange {
+        xcb_window_t owner;
+        xcb_timestamp_t time;
+    };
+
+    bool isOwnedByUs();
+    bool isOwnedByQt() const;
+    xcb_window_t currentOwner();
+    xcb_timestamp_t serverTime();
+    void takeSelection(xcb_window_t owner);
+    xcb_atom_t atom(const std::string& name, bool onlyIfExists);
+    std::string atomName(xcb_atom_t atom);
+    std::optional<Bytes> convert(xcb_atom_t target);
+    std::optional<Bytes> readIncrementally();
+    // Handles events until one that `wanted` accepts arrives (returned) or the deadline passes (null).
+    Event waitFor(const std::function<bool(xcb_generic_event_t*)>& wanted, Clock::time_point deadline);
+    void drainEvents();
+    void handle(xcb_generic_event_t* event);
+    void serve(const xcb_selection_request_event_t& request);
+    bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    void sendPiece(Transfer& transfer);
+
+    Selection m_selection;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_selectionAtom = 0;
+    xcb_atom_t m_targetsAtom = 0;
+    xcb_atom_t m_timestampAtom = 0;
+    xcb_atom_t m_incrAtom = 0;
+    xcb_atom_t m_propertyAtom = 0;
+    xcb_atom_t m_clockAtom = 0;
+    std::vector<xcb_atom_t> m_protocolTargets;
+    std::uint8_t m_xfixesEventBase = 0;
+    std::size_t m_pieceSize = pieceSize;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+
+    std::int64_t m_changeCount = 0;
+    std::vector<OwnChange> m_ownChanges;
+    // What we offer while we own the selection, and since when.
+    std::vector<Offer> m_offers;
+    xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
+    std::vector<Transfer> m_transfers;
+
+    std::unordered_map<std::string, xcb_atom_t> m_atoms;
+    std::unordered_map<xcb_atom_t, std::string> m_atomNames;
+};
+
+}  // namespace vanto

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/linux/DesktopEntries.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct xcb_connection_t;
+struct xcb_get_property_reply_t;
+
+namespace vanto {
+
+// Applications as X11 windows tell them. A window names its application by _GTK_APPLICATION_ID,
+// _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, in that order; a WM_CLASS is matched to the StartupWMClass of an
+// installed desktop entry, else taken as it is. A window that names nothing (such as a clipboard owner's helper
+// window) is traced to its client leader, then through _NET_WM_PID to a managed window of the same process.
+// Works on a connection of its own. Main thread only.
+class X11Workspace : public Workspace {
+public:
+    explicit X11Workspace(DesktopEntries& entries);
+    ~X11Workspace() override;
+    X11Workspace(const X11Workspace&) = delete;
+    X11Workspace& operator=(const X11Workspace&) = delete;
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override;
+    std::optional<std::string> applicationName(const std::string& bundleID) override;
+
+private:
+    std::optional<RunningApplication> identify(std::uint32_t window);
+    std::optional<RunningApplication> named(std::uint32_t window);
+    std::optional<std::uint32_t> pid(std::uint32_t window);
+    using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)>;
+    PropertyReply read(std::uint32_t window, const char* property, std::uint32_t type);
+    std::vector<std::uint32_t> cardinals(std::uint32_t window, const char* property, std::uint32_t type);
+    std::string text(std::uint32_t window, const char* property, std::uint32_t type);
+    std::uint32_t atom(const char* name);
+
+    DesktopEntries& m_entries;
+    xcb_connection_t* m_connection = nullptr;
+    std::uint32_t m_root = 0;
+    std::unordered_map<std::string, std::uint32_t> m_atoms;
+};
+
+}  // namespace vanto

@@ -1,0 +1,119 @@
+// The real media services behind enrichment: Tesseract and libav, on files like the ones users copy.
+
+#include "tests/app/capture/CaptureTesting.h"
+#include "tests/app/capture/VideoFixture.h"
+
+#include "app/capture/MediaEnrichment.h"
+#include "platform/linux/LibavVideoProbe.h"
+#include "platform/linux/TesseractTextRecognizer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <thread>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+Bytes fixture(const char* name) {
+    QFile file(QStringLiteral(VANTO_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+const std::string threeLines = "Quarterly report draft\nRevenue grew by twelve percent\nShip the release on Friday";
+
+class MediaTest : public CaptureTest {};
+
+TEST_F(MediaTest, RecognisesTheLinesOfRenderedText) {
+    TesseractTextRecognizer recognizer;
+    EXPECT_EQ(recognizer.recognizeText(fixture("three-lines.png")), threeLines);
+    // A second thread has an engine of its own.
+    std::optional<std::string> fromThread;
+    std::thread([&] { fromThread = recognizer.recognizeText(fixture("three-lines.png")); }).join();
+    EXPECT_EQ(fromThread, threeLines);
+}
+
+TEST_F(MediaTest, FindsNoTextWhereThereIsNone) {
+    QImage photo(300, 200, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 300, 200);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(photo.rect(), gradient);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QPoint(150, 100), 60, 40);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    TesseractTextRecognizer recognizer;
+    EXPECT_EQ(recognizer.recognizeText(Bytes(png.begin(), png.end())), std::nullopt);
+    EXPECT_EQ(recognizer.recognizeText(bytesOf("not an image")), std::nullopt);
+}
+
+TEST_F(MediaTest, ReadsTheLengthAndFirstFrameOfVideos) {
+    const std::string path = folder.filePath("clip.mp4").toStdString();
+    ASSERT_TRUE(writeTestVideo(path, 64, 48, 10, 5));
+    LibavVideoProbe probe;
+    const VideoProbe::Description video = probe.describe(QString::fromStdString(path));
+    ASSERT_TRUE(video.durationSeconds);
+    EXPECT_NEAR(*video.durationSeconds, 2.0, 0.05);
+    ASSERT_FALSE(video.firstFrame.isNull());
+    EXPECT_EQ(video.firstFrame.size(), QSize(64, 48));
+    // The first frame is the darkest grey (luma 64 of 255).
+    EXPECT_NEAR(qGray(video.firstFrame.pixel(32, 24)), 55, 12);
+
+    const std::string notVideo = folder.filePath("notes.mp4").toStdString();
+    QFile file(QString::fromStdString(notVideo));
+    file.open(QIODevice::WriteOnly);
+    file.write("plain words, not a video");
+    file.close();
+    const VideoProbe::Description nothing = probe.describe(QString::fromStdString(notVideo));
+    EXPECT_FALSE(nothing.durationSeconds);
+    EXPECT_TRUE(nothing.firstFrame.isNull());
+}
+
+TEST_F(MediaTest, EnrichmentFillsInTheItemsThroughTheHistory) {
+    TesseractTextRecognizer realRecognizer;
+    LibavVideoProbe realProbe;
+    MediaEnrichment enrichment(*history, realRecognizer, realProbe);
+
+    const std::string path = folder.filePath("clip.mp4").toStdString();
+    ASSERT_TRUE(writeTestVideo(path, 64, 48, 10, 5));
+    const ClipItem video =
+        history->add(ClipItem{.content = ClipContent::media(
+                                  {.name = "clip.mp4", .art = MediaInfo::Art::video, .fileURL = URL::fileURL(path)}),
+                              .contentKey = "file:" + path});
+    const ClipItem image = history->add(ClipItem{
+        .content = ClipContent::media({.name = "Image", .art = MediaInfo::Art::photo}), .contentKey = "image:x"});
+    const ClipItem gone = history->add(ClipItem{
+        .content = ClipContent::media({.name = "Image", .art = MediaInfo::Art::photo}), .contentKey = "image:y"});
+    history->remove(gone.id);
+
+    const auto picture = std::make_shared<const Bytes>(fixture("three-lines.png"));
+    enrichment.describeFile(URL::fileURL(path), MediaInfo::Art::video, video.id);
+    enrichment.recognizeText(picture, image.id);
+    enrichment.recognizeText(picture, gone.id);
+    ASSERT_TRUE(waitFor([&] {
+        const auto described = history->item(video.id);
+        const auto recognised = history->item(image.id);
+        return described && described->content.asMedia()->durationSeconds && recognised && recognised->liveText;
+    }));
+    const MediaInfo media = *history->item(video.id)->content.asMedia();
+    EXPECT_NEAR(*media.durationSeconds, 2.0, 0.05);
+    ASSERT_TRUE(media.thumbnailPNG);
+    QImage thumbnail;
+    thumbnail.loadFromData(media.thumbnailPNG->data(), int(media.thumbnailPNG->size()));
+    EXPECT_EQ(thumbnail.size(), QSize(64, 48));
+    EXPECT_EQ(history->item(image.id)->liveText, threeLines);
+    EXPECT_FALSE(history->item(gone.id));
+}
+
+}  // namespace

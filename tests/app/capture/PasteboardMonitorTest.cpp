@@ -1,0 +1,242 @@
+#include "tests/app/capture/CaptureTesting.h"
+
+#include "core/classify/PasteboardMarker.h"
+
+#include <QFile>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class PasteboardMonitorTest : public CaptureTest {
+protected:
+    // The plain texts of the history, newest first.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> result;
+        for (std::size_t i = 0; i < items().size(); ++i) result.push_back(plainTextAt(i));
+        return result;
+    }
+
+    std::string writeFile(const QString& name, const Bytes& data) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+        return path.toStdString();
+    }
+
+    static Pasteboard::Representation fileList(const std::string& path) {
+        return {"text/uri-list", bytesOf(URL::fileURL(path).text() + "\r\n")};
+    }
+
+    int outsideChanges = 0;
+};
+
+TEST_F(PasteboardMonitorTest, RecordsOutsideCopiesOnEachPollButNotWhatWasThereAtStart) {
+    pasteboard.copy({text("there before")});
+    remakeMonitor();
+    monitor->start();
+    time.advance(PasteboardMonitor::interval);
+    EXPECT_TRUE(items().empty());
+
+    workspace.frontmost = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
+    pasteboard.copy({text("first copy")});
+    time.advance(PasteboardMonitor::interval);
+    ASSERT_EQ(texts(), std::vector<std::string>{"first copy"});
+    EXPECT_EQ(items()[0].sourceBundleID, "org.gnome.TextEditor");
+    EXPECT_EQ(log.count("Recorded a copy (text) from <private>"), 1);
+
+    monitor->stop();
+    pasteboard.copy({text("after stop")});
+    time.advance(PasteboardMonitor::interval * 3);
+    EXPECT_EQ(items().size(), 1u);
+}
+
+TEST_F(PasteboardMonitorTest, OwnWritesAreSkippedAndOutsideCopiesAroundThemAreKept) {
+    monitor->setOnOutsideChange([&] { ++outsideChanges; });
+    // A copy made just before a write is dealt with by the write's own poll.
+    pasteboard.copy({text("copied before")});
+    monitor->pollNow();
+    pasteboard.write({text("ours")});
+    monitor->ignoreCurrentChange();
+    // One made after the write but before the next poll is recorded; the own count then stays unconsumed.
+    pasteboard.copy({text("copied after")});
+    monitor->pollNow();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"copied after", "copied before"}));
+    EXPECT_EQ(outsideChanges, 2);
+
+    monitor->pollNow();
+    pasteboard.write({text("ours again")});
+    monitor->ignoreCurrentChange();
+    monitor->pollNow();
+    monitor->pollNow();
+    EXPECT_EQ(items().size(), 2u);
+    EXPECT_EQ(outsideChanges, 2);
+}
+
+TEST_F(PasteboardMonitorTest, PausedOrDeniedCaptureConsumesChangesUnread) {
+    monitor->setOnOutsideChange([&] { ++outsideChanges; });
+    history->setPausedUntil(time.now() + 60);
+    pasteboard.copy({text("while paused")});
+    monitor->pollNow();
+    history->setPausedUntil(std::nullopt);
+    monitor->pollNow();
+
+    access.current = ClipboardAccess::State::denied;
+    EXPECT_TRUE(monitor->accessIsDenied());
+    pasteboard.copy({text("while denied")});
+    monitor->pollNow();
+    access.current = ClipboardAccess::State::allowed;
+    monitor->pollNow();
+
+    EXPECT_TRUE(items().empty());
+    EXPECT_TRUE(pasteboard.reads.empty());
+    EXPECT_EQ(outsideChanges, 2);
+}
+
+TEST_F(PasteboardMonitorTest, AChangeThatStaysEmptyIsRetriedThenGivenUp) {
+    monitor->setOnOutsideChange([&] { ++outsideChanges; });
+    const std::string givenUp = "Skipped a copy: the clipboard stayed empty";
+    pasteboard.copy({});
+    for (int poll = 1; poll < PasteboardMonitor::emptyPollLimit; ++poll) monitor->pollNow();
+    EXPECT_EQ(log.count(givenUp), 0);
+    monitor->pollNow();
+    EXPECT_EQ(log.count(givenUp), 1);
+    pasteboard.setContent({text("too late")});
+    monitor->pollNow();
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(outsideChanges, 1);
+
+    // Targets that appear on the third read make an ordinary copy.
+    pasteboard.copy({});
+    monitor->pollNow();
+    monitor->pollNow();
+    pasteboard.setContent({text("late but in time")});
+    monitor->pollNow();
+    EXPECT_EQ(texts(), std::vector<std::string>{"late but in time"});
+    EXPECT_EQ(outsideChanges, 2);
+    EXPECT_EQ(log.count(givenUp), 1);
+}
+
+TEST_F(PasteboardMonitorTest, LargeTextsAreClassifiedInTheBackgroundInCopyOrder) {
+    const std::string large(PasteboardMonitor::backgroundClassificationBytes, 'a');
+    pasteboard.copy({text(large)});
+    monitor->pollNow();
+    EXPECT_TRUE(monitor->isClassifying());
+    // A short copy that arrives meanwhile queues behind it, however fast it is classified.
+    pasteboard.copy({text("short")});
+    monitor->pollNow();
+    EXPECT_TRUE(items().empty());
+    waitForClassifications();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"short", large}));
+
+    const std::string justBelow(PasteboardMonitor::backgroundClassificationBytes - 1, 'b');
+    pasteboard.copy({text(justBelow)});
+    monitor->pollNow();
+    EXPECT_FALSE(monitor->isClassifying());
+    EXPECT_EQ(plainTextAt(0), justBelow);
+}
+
+TEST_F(PasteboardMonitorTest, CopiesTooLargeToKeepLeavePlaceholders) {
+    workspace.frontmost = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
+    pasteboard.copy({text(std::string(AppSettings::maximumTextBytes + 1, 'x'))});
+    monitor->pollNow();
+    waitForClassifications();
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0].notSaved, (NotSaved{.isImage = false, .byteCount = AppSettings::maximumTextBytes + 1}));
+    EXPECT_EQ(items()[0].sourceAppName, "Text Editor");
+
+    // Image data past the limit; the decoder reads the header and ignores what follows.
+    Bytes image = encodedImage(QSize(4, 4), "PNG");
+    image.resize(AppSettings::maximumImageBytes + 1);
+    pasteboard.copy({{"image/png", image}});
+    monitor->pollNow();
+    ASSERT_EQ(items().size(), 2u);
+    EXPECT_EQ(items()[0].notSaved, (NotSaved{.isImage = true, .byteCount = AppSettings::maximumImageBytes + 1}));
+    EXPECT_EQ(log.count("Skipped a copy: too large"), 2);
+}
+
+TEST_F(PasteboardMonitorTest, ImagesAreReadForTextExceptAnimatedOnesAndRepeats) {
+    recognizer.setText("Quarterly report\nDraft");
+    const Bytes png = encodedImage(QSize(40, 20), "PNG");
+    pasteboard.copy({{"image/png", png}});
+    monitor->pollNow();
+    ASSERT_TRUE(waitFor([&] { return items()[0].liveText.has_value(); }));
+    EXPECT_EQ(items()[0].liveText, "Quarterly report\nDraft");
+    EXPECT_EQ(items()[0].kind(), ClipKind::media);
+
+    pasteboard.copy({{"image/gif", gifImage()}});
+    monitor->pollNow();
+    // The same picture again keeps its text and is not read a second time.
+    pasteboard.copy({{"image/png", png}});
+    monitor->pollNow();
+    EXPECT_EQ(items()[0].liveText, "Quarterly report\nDraft");
+    pasteboard.copy({{"image/png", encodedImage(QSize(40, 20), "PNG", Qt::blue)}});
+    monitor->pollNow();
+    ASSERT_TRUE(waitFor([&] { return items()[0].liveText.has_value(); }));
+    EXPECT_EQ(recognizer.calls, 2);
+    EXPECT_EQ(items()[2].content.asMedia()->art, MediaInfo::Art::animatedImage);
+    EXPECT_FALSE(items()[2].liveText.has_value());
+}
+
+TEST_F(PasteboardMonitorTest, FilesWithoutAThumbnailAndVideosAreDescribed) {
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::green);
+    videoProbe.setDescription({.durationSeconds = 12.5, .firstFrame = frame});
+
+    // A document: described (no thumbnail comes of it, but the update happens).
+    pasteboard.copy({fileList(writeFile("report.pdf", bytesOf("%PDF-1.4")))});
+    monitor->pollNow();
+    std::int64_t version = history->version();
+    ASSERT_TRUE(waitFor([&] { return history->version() == version + 1; }));
+    EXPECT_FALSE(items()[0].content.asMedia()->thumbnailPNG);
+
+    // An image file has its thumbnail from the snapshot and is left alone; a video is described for its length.
+    pasteboard.copy({fileList(writeFile("photo.png", encodedImage(QSize(30, 30), "PNG")))});
+    monitor->pollNow();
+    ASSERT_TRUE(items()[0].content.asMedia()->thumbnailPNG);
+    pasteboard.copy({fileList(writeFile("clip.mp4", bytesOf("not really a video")))});
+    monitor->pollNow();
+    version = history->version();
+    ASSERT_TRUE(waitFor([&] { return items()[0].content.asMedia()->durationSeconds.has_value(); }));
+    const MediaInfo& video = *items()[0].content.asMedia();
+    EXPECT_EQ(video.art, MediaInfo::Art::video);
+    EXPECT_EQ(video.durationSeconds, 12.5);
+    ASSERT_TRUE(video.thumbnailPNG);
+    EXPECT_EQ(history->version(), version + 1);
+    EXPECT_EQ(videoProbe.calls, 1);
+    EXPECT_EQ(recognizer.calls, 0);
+}
+
+TEST_F(PasteboardMonitorTest, ServicesSelectionsAreAnsweredOnceTheOutcomeIsKnown) {
+    FakePasteboard selection;
+    std::vector<bool> outcomes;
+    const auto record = [&] {
+        monitor->recordFromService(selection, [&](bool recorded) { outcomes.push_back(recorded); });
+    };
+
+    history->setPausedUntil(time.now() + 60);
+    selection.copy({text("selected while paused")});
+    record();
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_EQ(plainTextAt(0), "selected while paused");
+
+    selection.copy({text("from a password manager"), text("org.keepassxc.KeePassXC", "org.nspasteboard.source")});
+    record();
+    selection.copy({});
+    record();
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false, false}));
+
+    // Classified in the background: no answer until the copy is in the history, or known to be too large.
+    selection.copy({text(std::string(PasteboardMonitor::backgroundClassificationBytes, 'l'))});
+    record();
+    selection.copy({text(std::string(AppSettings::maximumTextBytes + 1, 'x'))});
+    record();
+    EXPECT_EQ(outcomes.size(), 3u);
+    waitForClassifications();
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false, false, true, false}));
+    EXPECT_TRUE(items()[0].notSaved.has_value());
+}
+
+}  // namespace

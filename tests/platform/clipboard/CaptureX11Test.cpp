@@ -1,0 +1,158 @@
+// The real capture loop on the test display: other clients copy, the monitor reads their copies through X11 into a
+// real history (over an in-memory store), with the real text recognition.
+
+#include "tests/platform/clipboard/X11Testing.h"
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/services/ServiceProvider.h"
+#include "app/settings/AppSettings.h"
+#include "core/classify/PasteboardMarker.h"
+#include "core/store/HistoryStore.h"
+#include "core/store/StoreExecutor.h"
+#include "core/store/SymmetricKey.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LibavVideoProbe.h"
+#include "platform/linux/LinuxClipboardAccess.h"
+#include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Workspace.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class CaptureX11Test : public ::testing::Test {
+protected:
+    CaptureX11Test() {
+        ensureX11Application();
+        history = std::make_unique<ClipHistory>(
+            time, time, temporaryFiles,
+            std::make_unique<StoreExecutor>(std::make_unique<HistoryStore>(std::nullopt, SymmetricKey::random())));
+        monitor = std::make_unique<PasteboardMonitor>(
+            *history, settings,
+            PasteboardMonitor::Services{pasteboard, workspace, access, recognizer, videoProbe, time, time});
+    }
+    ~CaptureX11Test() override { monitor.reset(); }
+
+    const std::vector<ClipItem>& items() const { return history->items(); }
+    std::string plainTextAt(std::size_t index) const {
+        const RichText* text = index < items().size() ? items()[index].content.asRichText() : nullptr;
+        return text ? text->plain : "<no text>";
+    }
+    // Copies with xclip and polls once, as the next tick of the loop would.
+    void copyAndPoll(const std::string& target, const Bytes& data) {
+        ASSERT_TRUE(xclipCopy(target, data));
+        monitor->pollNow();
+    }
+
+    ManualTime time;
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    QTemporaryDir folder;
+    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
+    std::unique_ptr<ClipHistory> history;
+    X11Pasteboard pasteboard;
+    DesktopEntries entries;
+    X11Workspace workspace{entries};
+    LinuxClipboardAccess access;
+    TesseractTextRecognizer recognizer;
+    LibavVideoProbe videoProbe;
+    std::unique_ptr<PasteboardMonitor> monitor;
+};
+
+TEST_F(CaptureX11Test, OutsideCopiesBecomeItems) {
+    copyAndPoll("UTF8_STRING", bytesOf("plain words from a terminal"));
+    EXPECT_EQ(plainTextAt(0), "plain words from a terminal");
+
+    copyAndPoll("text/html", bytesOf("<p>Hello <b>world</b></p>"));
+    EXPECT_EQ(plainTextAt(0), "Hello world");
+    EXPECT_EQ(items()[0].content.asRichText()->html, bytesOf("<p>Hello <b>world</b></p>"));
+
+    const QString path = folder.filePath("notes.txt");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("some notes");
+    file.close();
+    copyAndPoll("text/uri-list", bytesOf(URL::fileURL(path.toStdString()).text() + "\r\n"));
+    ASSERT_EQ(items()[0].kind(), ClipKind::media);
+    EXPECT_EQ(items()[0].content.asMedia()->name, "notes.txt");
+    EXPECT_EQ(items()[0].content.asMedia()->byteCount, 10);
+
+    // A picture of text: an image item whose text is then recognised.
+    copyAndPoll("image/png", fixture("three-lines.png"));
+    ASSERT_EQ(items()[0].kind(), ClipKind::media);
+    EXPECT_EQ(items()[0].content.asMedia()->typeIdentifier, "public.png");
+    EXPECT_EQ(items()[0].content.asMedia()->pixelWidth, 520);
+    const Uuid image = items()[0].id;
+    ASSERT_TRUE(waitFor([&] { return history->item(image)->liveText.has_value(); }, 30000));
+    EXPECT_EQ(history->item(image)->liveText,
+              "Quarterly report draft\nRevenue grew by twelve percent\nShip the release on Friday");
+    EXPECT_EQ(items().size(), 4u);
+}
+
+TEST_F(CaptureX11Test, ACopyMarkedByAPasswordManagerIsProtected) {
+    const auto owner = ownSelection({{"text/plain", bytesOf("correct horse battery staple")},
+                                     {std::string(PasteboardMarker::kdePasswordManagerHint), bytesOf("secret")}});
+    ASSERT_TRUE(owner);
+    monitor->pollNow();
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0].kind(), ClipKind::secret);
+    EXPECT_TRUE(items()[0].content.asSecret()->isMarkedPrivate);
+    EXPECT_EQ(items()[0].content.asSecret()->value, "correct horse battery staple");
+}
+
+TEST_F(CaptureX11Test, OwnWritesAreSkippedAndCopiesAroundThemKept) {
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("copied just before")));
+    // The change-count protocol of every writer.
+    monitor->pollNow();
+    pasteboard.write({{"text/plain;charset=utf-8", bytesOf("written by us")}});
+    monitor->ignoreCurrentChange();
+    monitor->pollNow();
+    EXPECT_EQ(items().size(), 1u);
+
+    copyAndPoll("UTF8_STRING", bytesOf("copied just after"));
+    ASSERT_EQ(items().size(), 2u);
+    EXPECT_EQ(plainTextAt(0), "copied just after");
+    EXPECT_EQ(plainTextAt(1), "copied just before");
+}
+
+TEST_F(CaptureX11Test, ATextTooLargeToKeepLeavesAPlaceholder) {
+    copyAndPoll("UTF8_STRING", Bytes(20'000'000, 'z'));
+    ASSERT_TRUE(waitFor([&] { return !monitor->isClassifying(); }, 30000));
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(items()[0].notSaved, (NotSaved{.isImage = false, .byteCount = 20'000'000}));
+}
+
+TEST_F(CaptureX11Test, AddSelectionRecordsThePrimarySelectionOverTheSessionBus) {
+    X11Pasteboard primary(X11Pasteboard::Selection::primary);
+    ServiceProvider provider(*monitor, primary);
+    ASSERT_TRUE(provider.registerOn(QDBusConnection::sessionBus()));
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
+    history->setPausedUntil(time.now() + 3600);
+
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("selected, not copied"), "primary"));
+    QDBusPendingCall call = client.asyncCall(
+        QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), ServiceProvider::objectPath,
+                                       ServiceProvider::interfaceName, "AddSelection"));
+    ASSERT_TRUE(waitFor([&] { return call.isFinished(); }));
+    QDBusPendingReply<QString> reply(call);
+    ASSERT_TRUE(reply.isValid()) << reply.error().message().toStdString();
+    EXPECT_EQ(reply.value(), "");
+    EXPECT_EQ(plainTextAt(0), "selected, not copied");
+    QDBusConnection::sessionBus().unregisterObject(ServiceProvider::objectPath);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "platform/linux/DesktopEntries.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vanto;
+
+namespace {
+
+class DesktopEntriesTest : public ::testing::Test {
+protected:
+    DesktopEntriesTest() {
+        static int argc = 1;
+        static char name[] = "test_platform_desktop_entries";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+
+    static void write(const QString& path, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+
+    QTemporaryDir user;
+    QTemporaryDir system;
+};
+
+TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
+    write(system.filePath("org.gnome.Terminal.desktop"),
+          "# A comment\n[Desktop Entry]\nType=Application\nName=Terminal\nName[de]=Terminal DE\n"
+          "StartupWMClass=Gnome-terminal\n\n[Desktop Action new-window]\nName=New Window\n");
+    write(system.filePath("kde/org.kde.kate.desktop"), "[Desktop Entry]\nType=Application\nName=Kate\\sEditor\n");
+    write(system.filePath("link.desktop"), "[Desktop Entry]\nType=Link\nName=A Link\n");
+    // The user's folder comes first; a hidden entry there removes the system's.
+    write(user.filePath("org.gnome.Terminal.desktop"),
+          "[Desktop Entry]\nType=Application\nName=My Terminal\nStartupWMClass=Gnome-terminal\n");
+    write(system.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\n");
+    write(user.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\nHidden=true\n");
+
+    DesktopEntries entries({user.path(), system.path()});
+    EXPECT_EQ(entries.find("org.gnome.Terminal"),
+              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal"}));
+    EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
+    EXPECT_EQ(entries.find("link"), std::nullopt);
+    EXPECT_EQ(entries.find("removed"), std::nullopt);
+    EXPECT_EQ(entries.findByStartupWMClass("Gnome-terminal")->name, "My Terminal");
+    EXPECT_EQ(entries.findByStartupWMClass("gnome-terminal"), std::nullopt);
+    EXPECT_EQ(entries.findByStartupWMClass(""), std::nullopt);
+
+    // Names follow the user's language, with the country or without.
+    QLocale::setDefault(QLocale("de_AT"));
+    DesktopEntries german({system.path()});
+    EXPECT_EQ(german.find("org.gnome.Terminal")->name, "Terminal DE");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(DesktopEntriesTest, NoticesApplicationsInstalledLater) {
+    DesktopEntries entries({user.path()});
+    EXPECT_EQ(entries.find("org.example.New"), std::nullopt);
+    write(user.filePath("org.example.New.desktop"), "[Desktop Entry]\nType=Application\nName=New\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries.find("org.example.New").has_value(); }, 5000));
+}
+
+}  // namespace
