@@ -36,4 +36,10 @@ std::optional<std::vector<ExcludedApp>> ExcludedApp::decodeList(std::string_view
     return apps;
 }
 
+std::string ExcludedApp::displayName(const InstalledName& installedName) const {
+    if (std::optional<std::string> installed = installedName(bundleID); installed && !installed->empty())
+        return *installed;
+    return name;
+}
+
 }  // namespace vanto

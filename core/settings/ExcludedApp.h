@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@ namespace vanto {
 struct ExcludedApp {
     std::string bundleID;
     std::string name;
+
+    // Looks up the name of an installed application by identifier (on Linux, its desktop entry's Name).
+    using InstalledName = std::function<std::optional<std::string>(const std::string& bundleID)>;
+
+    // The installed application's current name wins over the stored one.
+    std::string displayName(const InstalledName& installedName) const;
 
     // The password managers excluded until the user changes the list.
     static const std::vector<ExcludedApp>& defaults();

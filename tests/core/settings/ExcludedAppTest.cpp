@@ -33,3 +33,15 @@ TEST(ExcludedApp, DecodingRefusesAnythingButAnArrayOfCompleteEntries) {
                              R"({"bundleID":"a","name":"A"})", R"([["a","A"]])", "not json", ""})
         EXPECT_EQ(ExcludedApp::decodeList(json), std::nullopt) << json;
 }
+
+TEST(ExcludedApp, DisplayNamePrefersTheInstalledApplicationsName) {
+    const ExcludedApp app{"org.keepassxc.KeePassXC", "KeePassXC (old)"};
+    auto installed = [](const std::string& id) -> std::optional<std::string> {
+        if (id == "org.keepassxc.KeePassXC") return "KeePassXC";
+        if (id == "blank") return "";
+        return std::nullopt;
+    };
+    EXPECT_EQ(app.displayName(installed), "KeePassXC");
+    EXPECT_EQ((ExcludedApp{"gone", "Gone App"}.displayName(installed)), "Gone App");
+    EXPECT_EQ((ExcludedApp{"blank", "Stored"}.displayName(installed)), "Stored");
+}
