@@ -10,7 +10,7 @@ inline constexpr int escapeKeyCode = 53;
 enum class Action { pasted, stop, ignore };
 
 struct Modifiers {
-    // The design's modifiers: Command is Ctrl here, Option is Alt, Control is Super.
+    // The stored modifier names: Command is Ctrl on Linux, Option is Alt, Control is Super.
     bool command = false;
     bool shift = false;
     bool option = false;
