@@ -1,25 +1,17 @@
 #include "core/store/KeychainKey.h"
 #include "tests/support/FakeKeyring.h"
+#include "tests/support/KeychainStatus.h"
 
 #include <gtest/gtest.h>
 
 using namespace vanto;
 using vanto::testing::FakeKeyring;
+using vanto::testing::statusOf;
 
 namespace {
 
 constexpr std::string_view service = "app.vanto.Vanto";
 constexpr std::string_view account = "history-key";
-
-std::int32_t statusOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const KeychainError& error) {
-        return error.status();
-    }
-    ADD_FAILURE() << "no KeychainError";
-    return 1;
-}
 
 TEST(KeychainKey, CreatesTheKeyOnceAndLoadsItAfterwards) {
     FakeKeyring keyring;

@@ -1,6 +1,7 @@
 #include "core/store/KeychainKey.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "tests/platform/keyring/KeyringTestSupport.h"
+#include "tests/support/KeychainStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,6 @@ std::string hex(const SymmetricKey& key) {
         text += digits;
     }
     return text;
-}
-
-std::int32_t statusOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const KeychainError& error) {
-        return error.status();
-    }
-    ADD_FAILURE() << "no KeychainError";
-    return 1;
 }
 
 TEST(SecretServiceKeyring, CreatesTheKeyOnceAndAnotherProcessLoadsTheSameKey) {

@@ -1,6 +1,7 @@
 #include "core/store/KeychainKey.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "tests/platform/keyring/KeyringTestSupport.h"
+#include "tests/support/KeychainStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@ using namespace vanto::testing;
 namespace {
 
 constexpr const char* account = "history-key";
-
-std::int32_t statusOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const KeychainError& error) {
-        return error.status();
-    }
-    ADD_FAILURE() << "no KeychainError";
-    return 1;
-}
 
 // A locked keyring is never taken for an empty one, and nothing asks the user to unlock it.
 TEST(SecretServiceKeyring, ALockedCollectionIsRefusedWithoutAPrompt) {
