@@ -219,20 +219,23 @@ void unlockOrFail(Session& session, const std::vector<std::string>& places, bool
     session.unlock(places);
 }
 
+// The matching items once nothing that could hide or hold one is locked.
+Matches unlockedMatches(Session& session, std::string_view service, std::string_view account, bool mayPrompt) {
+    for (int round = 0;; ++round) {
+        Matches matches = session.search(service, account);
+        const std::vector<std::string> locked = lockedPlaces(session, matches);
+        if (locked.empty()) return matches;
+        unlockOrFail(session, locked, mayPrompt, round);
+    }
+}
+
 }  // namespace
 
 std::optional<Bytes> SecretServiceKeyring::load(std::string_view service, std::string_view account, bool mayPrompt) {
     Session session;
-    for (int round = 0;; ++round) {
-        const Matches matches = session.search(service, account);
-        const std::vector<std::string> locked = lockedPlaces(session, matches);
-        if (!locked.empty()) {
-            unlockOrFail(session, locked, mayPrompt, round);
-            continue;
-        }
-        if (matches.unlocked.empty()) return std::nullopt;
-        return session.secret(matches.unlocked.front());
-    }
+    const Matches matches = unlockedMatches(session, service, account, mayPrompt);
+    if (matches.unlocked.empty()) return std::nullopt;
+    return session.secret(matches.unlocked.front());
 }
 
 void SecretServiceKeyring::add(const Bytes& secret, std::string_view service, std::string_view account,
@@ -259,16 +262,8 @@ void SecretServiceKeyring::add(const Bytes& secret, std::string_view service, st
 
 void SecretServiceKeyring::remove(std::string_view service, std::string_view account, bool mayPrompt) {
     Session session;
-    for (int round = 0;; ++round) {
-        const Matches matches = session.search(service, account);
-        const std::vector<std::string> locked = lockedPlaces(session, matches);
-        if (!locked.empty()) {
-            unlockOrFail(session, locked, mayPrompt, round);
-            continue;
-        }
-        for (const std::string& item : matches.unlocked) session.deleteItem(item);
-        return;
-    }
+    for (const std::string& item : unlockedMatches(session, service, account, mayPrompt).unlocked)
+        session.deleteItem(item);
 }
 
 }  // namespace vanto
