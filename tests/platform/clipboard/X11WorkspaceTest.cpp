@@ -29,17 +29,17 @@ public:
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 40, 30, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         if (mapped) xcb_map_window(m_connection, window);
-        xcb_flush(m_connection);
+        sync();
         return window;
     }
     void setText(xcb_window_t window, const char* property, const char* type, std::string_view value) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8,
                             static_cast<std::uint32_t>(value.size()), value.data());
-        xcb_flush(m_connection);
+        sync();
     }
     void setNumber(xcb_window_t window, const char* property, xcb_atom_t type, std::uint32_t value) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(property), type, 32, 1, &value);
-        xcb_flush(m_connection);
+        sync();
     }
     // Asks the window manager to activate the window, as a pager would.
     void activate(xcb_window_t window) {
@@ -56,6 +56,9 @@ public:
     }
 
 private:
+    // A round trip: the server has carried out everything sent before, so the workspace's own connection sees it.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             m_connection, xcb_intern_atom(m_connection, false, std::uint16_t(std::strlen(name)), name), nullptr);
