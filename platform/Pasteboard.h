@@ -37,8 +37,9 @@ public:
     // The window that owns the content; none when nobody does.
     virtual std::optional<WindowId> ownerWindow() = 0;
 
-    // Replaces the content with these targets, in this order, and counts one change at once.
-    virtual void write(const std::vector<Representation>& content) = 0;
+    // Replaces the content with these targets, in this order, and counts one change at once. False when the
+    // clipboard could not be taken (no display, or the server kept another owner).
+    virtual bool write(const std::vector<Representation>& content) = 0;
     // Empties the clipboard (only while the content is ours) and counts one change at once.
     virtual void clear() = 0;
 };

@@ -16,11 +16,13 @@ std::optional<Bytes> FakePasteboard::data(const std::string& type) {
     return std::nullopt;
 }
 
-void FakePasteboard::write(const std::vector<Representation>& content) {
+bool FakePasteboard::write(const std::vector<Representation>& content) {
     writes.push_back(content);
+    ++m_changeCount;
+    if (refusesWrites) return false;
     m_content = content;
     m_owner.reset();
-    ++m_changeCount;
+    return true;
 }
 
 void FakePasteboard::clear() {

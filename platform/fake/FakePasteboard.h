@@ -18,7 +18,7 @@ public:
     std::vector<std::string> types() override;
     std::optional<Bytes> data(const std::string& type) override;
     std::optional<WindowId> ownerWindow() override { return m_owner; }
-    void write(const std::vector<Representation>& content) override;
+    bool write(const std::vector<Representation>& content) override;
     void clear() override;
 
     // Another application copies: the content and its owner change, and one change is counted.
@@ -30,8 +30,10 @@ public:
     const std::vector<Representation>& content() const { return m_content; }
     // Every target whose data was asked for, in order; the test may clear it.
     std::vector<std::string> reads;
-    // The application's own writes, in order.
+    // The application's own writes, in order, refused ones included.
     std::vector<std::vector<Representation>> writes;
+    // Writes count a change but leave the content as it was and answer false.
+    bool refusesWrites = false;
 
 private:
     std::int64_t m_changeCount = 1;

@@ -149,9 +149,9 @@ std::optional<Pasteboard::WindowId> X11Pasteboard::ownerWindow() {
     return owner == XCB_WINDOW_NONE ? std::nullopt : std::optional<WindowId>(owner);
 }
 
-void X11Pasteboard::write(const std::vector<Representation>& content) {
+bool X11Pasteboard::write(const std::vector<Representation>& content) {
     ++m_changeCount;
-    if (!m_connection) return;
+    if (!m_connection) return false;
     std::vector<Offer> offers;
     const auto offer = [&](const std::string& type, Data data) {
         const bool isOffered =
@@ -180,6 +180,7 @@ void X11Pasteboard::write(const std::vector<Representation>& content) {
     m_transfers.clear();
     takeSelection(m_window);
     drainEvents();
+    return currentOwner() == m_window;
 }
 
 void X11Pasteboard::clear() {

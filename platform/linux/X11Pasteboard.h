@@ -55,7 +55,7 @@ public:
     std::optional<WindowId> ownerWindow() override;
     // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",
     // "text/plain"), and x-kde-passwordManagerHint = "secret" beside the concealed marker.
-    void write(const std::vector<Representation>& content) override;
+    bool write(const std::vector<Representation>& content) override;
     // Does nothing while the content is someone else's.
     void clear() override;
 

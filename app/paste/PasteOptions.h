@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/paste/PasteDestination.h"
+#include "core/paste/TextFormat.h"
+#include "core/support/Uuid.h"
+
+#include <QtGlobal>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace vanto {
+
+// The choices of one paste request.
+struct PasteOptions {
+    TextFormat format = TextFormat::original;
+    // Replacement texts for single items (alternative paste formats); an entry replaces the item's text entirely.
+    std::unordered_map<Uuid, std::string> textOverrides{};
+    // The kind of the receiving application; steers smart paste.
+    PasteDestination destination = PasteDestination::other;
+    // The process that is to receive the paste; none when unknown.
+    std::optional<qint64> targetProcessID{};
+    // The request came through the plain-text key, which inverts the plain-text default.
+    bool viaPlainTextKey = false;
+};
+
+}  // namespace vanto

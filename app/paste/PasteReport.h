@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vanto {
+
+// How far a paste got.
+enum class PasteOutcome {
+    pasted,                // written, and the paste key posted to the destination
+    copied,                // written; the paste mode is copy-only
+    needsAccessibility,    // written; the paste key cannot be posted on this desktop
+    blockedBySecureInput,  // written; another client holds the keyboard
+    focusNotReturned,      // written; the destination did not come back to the front
+    failed,                // nothing written
+};
+
+namespace PasteOutcomes {
+// The case name.
+std::string_view name(PasteOutcome outcome);
+}  // namespace PasteOutcomes
+
+// The result of one paste.
+struct PasteReport {
+    PasteOutcome outcome = PasteOutcome::failed;
+    // The pasted text differs from the stored one because of its format or smart paste.
+    bool changedText = false;
+    // Media left out of a multi-item paste as text.
+    std::int64_t skippedImages = 0;
+    // Protected items left out of a joined text.
+    std::int64_t skippedConcealed = 0;
+    // With `blockedBySecureInput`: the application holding the keyboard, when known and not the destination.
+    std::optional<std::string> secureInputHolder{};
+};
+
+}  // namespace vanto
