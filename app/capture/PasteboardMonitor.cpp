@@ -44,6 +44,11 @@ void PasteboardMonitor::pollNow() {
     poll();
 }
 
+void PasteboardMonitor::pollNow(std::function<void()> done) {
+    pollNow();
+    done();
+}
+
 void PasteboardMonitor::ignoreCurrentChange() {
     m_ownChangeCounts.insert(m_pasteboard.changeCount());
 }

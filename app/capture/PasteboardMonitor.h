@@ -71,6 +71,8 @@ public:
     // One poll, at once. When it returns, a pending change has been dealt with: the outside-change callback has
     // run, and a copy classified inline is in the history.
     void pollNow();
+    // One poll; `done` runs once a pending change has been dealt with (writers call this before they write).
+    void pollNow(std::function<void()> done);
     // The current change count is the application's own: it is never recorded nor reported as an outside change.
     void ignoreCurrentChange();
     // The system refuses the application the clipboard: changes are consumed unread.
