@@ -47,7 +47,7 @@ std::optional<std::vector<PasteFormat>> pathFormats(std::string_view path, const
 std::string shellEscaped(std::string_view text) {
     // A "~" or "~/" in front stays outside any quoting, or the shell would not expand it.
     const std::size_t tilde = Text::startsWith(text, "~/") ? 2 : Text::startsWith(text, "~") ? 1 : 0;
-    if (ShellQuoting::hasControlCharacter(text))
+    if (ShellQuoting::needsEscapes(text))
         return std::string(text.substr(0, tilde)) + ShellQuoting::quotedWithEscapes(text.substr(tilde));
 
     std::string out(text.substr(0, tilde));

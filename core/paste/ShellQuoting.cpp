@@ -2,12 +2,32 @@
 
 #include "core/text/Utf8.h"
 
+#include <optional>
+
 namespace vanto::ShellQuoting {
 
 namespace {
 
 bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// The scalar at `offset`, or none for bytes that are not UTF-8; moves `offset` past what it read either way.
+std::optional<char32_t> nextScalar(std::string_view text, std::size_t& offset) {
+    const std::size_t start = offset;
+    const char32_t c = Utf8::next(text, offset);
+    // A decoding error reads as U+FFFD too, but only a real one is spelled EF BF BD.
+    if (c == 0xFFFD && text.substr(start, offset - start) != "\xEF\xBF\xBD") return std::nullopt;
+    return c;
+}
+
+void appendHexEscapes(std::string& out, std::string_view bytes) {
+    static constexpr char hex[] = "0123456789abcdef";
+    for (unsigned char b : bytes) {
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 0xF];
+    }
 }
 
 void appendEscape(std::string& out, char32_t control) {
@@ -24,22 +44,19 @@ void appendEscape(std::string& out, char32_t control) {
         default:
             break;
     }
-    static constexpr char hex[] = "0123456789abcdef";
     std::string bytes;
     Utf8::append(bytes, control);
-    for (unsigned char b : bytes) {
-        out += "\\x";
-        out += hex[b >> 4];
-        out += hex[b & 0xF];
-    }
+    appendHexEscapes(out, bytes);
 }
 
 }  // namespace
 
-bool hasControlCharacter(std::string_view text) {
+bool needsEscapes(std::string_view text) {
     std::size_t offset = 0;
-    while (offset < text.size())
-        if (isControl(Utf8::next(text, offset))) return true;
+    while (offset < text.size()) {
+        const std::optional<char32_t> c = nextScalar(text, offset);
+        if (!c || isControl(*c)) return true;
+    }
     return false;
 }
 
@@ -60,23 +77,27 @@ std::string quotedWithEscapes(std::string_view text) {
     bool inEscapes = false;
     std::size_t offset = 0;
     while (offset < text.size()) {
-        const char32_t c = Utf8::next(text, offset);
-        if (isControl(c)) {
+        const std::size_t start = offset;
+        const std::optional<char32_t> c = nextScalar(text, offset);
+        if (!c || isControl(*c)) {
             if (inQuotes) out += '\'';
             if (!inEscapes) out += "$'";
             inQuotes = false;
             inEscapes = true;
-            appendEscape(out, c);
+            if (c)
+                appendEscape(out, *c);
+            else
+                appendHexEscapes(out, text.substr(start, offset - start));
             continue;
         }
         if (inEscapes) out += '\'';
         if (!inQuotes) out += '\'';
         inEscapes = false;
         inQuotes = true;
-        if (c == '\'')
+        if (*c == '\'')
             out += "'\\''";
         else
-            Utf8::append(out, c);
+            Utf8::append(out, *c);
     }
     if (inQuotes || inEscapes) out += '\'';
     return out;

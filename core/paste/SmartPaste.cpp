@@ -32,7 +32,9 @@ private:
 
 void cleanForTerminal(std::string& text, Fixes& fixes) {
     // Control characters act as keys in a terminal; the promise not to run holds only without any line break.
-    std::string safe = TextCleanup::droppingFinalNewline(TextCleanup::removingControlCharacters(text));
+    // Line breaks become line feeds first, so that removing the controls never joins two commands into one.
+    std::string safe = TextCleanup::droppingFinalNewline(
+        TextCleanup::removingControlCharacters(TextCleanup::normalizingLineBreaks(text)));
     if (safe != text && !Characters::containsLineBreak(safe)) fixes.record(Fix::wontRun);
     text = std::move(safe);
     fixes.apply(text,
@@ -165,7 +167,7 @@ std::string paths(const std::vector<std::string>& paths, PasteDestination destin
 }
 
 std::string shellEscaped(std::string_view path) {
-    if (ShellQuoting::hasControlCharacter(path)) return ShellQuoting::quotedWithEscapes(path);
+    if (ShellQuoting::needsEscapes(path)) return ShellQuoting::quotedWithEscapes(path);
     // The line breaks left after the controls (U+2028, U+2029) are quoted as they stand.
     if (Characters::containsLineBreak(path)) return ShellQuoting::singleQuoted(path);
     std::string out;

@@ -331,6 +331,18 @@ std::string removingInvisibles(std::string_view text, bool includingDirectionCon
     });
 }
 
+std::string normalizingLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        const char32_t c = Utf8::next(text, offset);
+        if (c == '\r' && offset < text.size() && text[offset] == '\n') continue;
+        Utf8::append(out, c == '\r' || c == '\v' || c == '\f' || c == 0x85 ? U'\n' : c);
+    }
+    return out;
+}
+
 std::string removingControlCharacters(std::string_view text) {
     return mapScalars(text, [](std::string& out, char32_t c) {
         if ((c < 0x20 && c != '\t' && c != '\n') || (c >= 0x80 && c <= 0x9F)) return;

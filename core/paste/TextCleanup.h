@@ -40,6 +40,9 @@ std::string droppingFinalNewline(std::string_view text);
 // Zero-width spaces, word joiners, byte-order marks and soft hyphens removed (per scalar), and the direction
 // controls too when asked.
 std::string removingInvisibles(std::string_view text, bool includingDirectionControls = true);
+// Every line break that a control-character removal would drop made a line feed: CR LF, a lone CR, VT, FF and
+// NEL. (U+2028 and U+2029 stay: they are no controls.)
+std::string normalizingLineBreaks(std::string_view text);
 // C0 controls other than tab and line feed, and C1 controls, removed: pasted into a terminal they act as keys
 // (a carriage return runs the line, an escape sequence can end a bracketed paste).
 std::string removingControlCharacters(std::string_view text);

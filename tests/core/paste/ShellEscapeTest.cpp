@@ -56,6 +56,12 @@ const char* const hostileNames[] = {
     "/tmp/*?[a]{b,c}!#~&<>\"\\=^",
     "/tmp/caf\u00E9 \U0001F600 \U0001F468\u200D\U0001F469",
     "-rf",
+    // Names that are not UTF-8: Latin-1, a cut sequence, an encoded surrogate, an overlong "/", stray bytes.
+    "/tmp/caf\xE9 it's",
+    "/tmp/cut\xC3",
+    "/tmp/\xED\xA0\x80;id",
+    "/tmp/over\xC0\xAF",
+    "/tmp/\xFF\xFE\xEF\xBF\xBD\xEF\xBF\n",
 };
 
 }  // namespace
@@ -73,6 +79,8 @@ TEST(ShellEscape, EscapesForTerminals) {
         {"/tmp/a\nb", "'/tmp/a'$'\\n''b'"},
         {"/tmp/it's\n", "'/tmp/it'\\''s'$'\\n'"},
         {"\x1B[1m", "$'\\x1b''[1m'"},
+        {"/tmp/caf\xE9", "'/tmp/caf'$'\\xe9'"},
+        {"/tmp/\xEF\xBF\xBD\xFF", "'/tmp/\xEF\xBF\xBD'$'\\xff'"},
         {"/tmp/a\u2028b's", "'/tmp/a\u2028b'\\''s'"},
         {"", ""},
     };
@@ -89,6 +97,7 @@ TEST(ShellEscape, QuotesPathRenderings) {
         {"/tmp/a;\u0301b", "/tmp/a\\;\u0301b"},
         {"/tmp/e\u0301", "/tmp/e\u0301"},  // a mark inside a safe character needs nothing
         {"~/tab\there", "~/'tab'$'\\t''here'"},
+        {"~/\xFFx", "~/$'\\xff''x'"},
         {"/usr/bin/env", "/usr/bin/env"},
     };
     for (const Case& c : cases) EXPECT_EQ(PasteFormats::shellEscaped(c.path), c.expected) << c.path;

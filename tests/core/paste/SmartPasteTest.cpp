@@ -153,7 +153,7 @@ TEST(SmartPaste, PromisesNotToRunOnlyWhenNothingCanRun) {
     } cases[] = {
         {"rm -rf build\r\n", "rm -rf build", true},
         // An escape sequence could end a bracketed paste and let the rest run as typed keys.
-        {"echo hi\x1B[201~\rrm -rf ~", "echo hi[201~rm -rf ~", true},
+        {"echo hi\x1B[201~\rrm -rf ~", "echo hi[201~\nrm -rf ~", false},
         {"echo \xC2\x9B"
          "201~hi",
          "echo 201~hi", true},
@@ -161,6 +161,13 @@ TEST(SmartPaste, PromisesNotToRunOnlyWhenNothingCanRun) {
         {"cd x\nmake\n", "cd x\nmake", false},
         {"cd x\r\nmake\x1B", "cd x\nmake", false},
         {"tab\tstays", "tab\tstays", false},
+        // Every line break stays one, whatever its form: removing the controls must not join two commands.
+        {"echo a\recho b", "echo a\necho b", false},
+        {"echo a\xC2\x85"
+         "echo b\vecho c\fecho d",
+         "echo a\necho b\necho c\necho d", false},
+        {"make\r", "make", true},
+        {"a\u2028b", "a\u2028b", false},
     };
     for (const Case& c : cases) {
         const auto result = SmartPaste::apply(c.text, false, D::terminal, {});

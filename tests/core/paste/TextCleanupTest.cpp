@@ -186,5 +186,8 @@ TEST(TextCleanup, RemovesInvisibleScalarsEvenInsideCharacters) {
 
 TEST(TextCleanup, RemovesControlCharactersButTabsAndLineFeeds) {
     EXPECT_EQ(TextCleanup::removingControlCharacters("a\tb\nc\r\n\x1B[201~d\x07\xC2\x85\xC2\x9B"), "a\tb\nc\n[201~d");
+    EXPECT_EQ(TextCleanup::normalizingLineBreaks("a\r\nb\rc\vd\fe\xC2\x85"
+                                                 "f\n\r\u2028"),
+              "a\nb\nc\nd\ne\nf\n\n\u2028");
     EXPECT_EQ(TextCleanup::replacingNonBreakingSpaces("a\u00A0b\u202Fc\u2009d"), "a b c\u2009d");
 }
