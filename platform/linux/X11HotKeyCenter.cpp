@@ -174,6 +174,7 @@ bool X11HotKeyCenter::registerHotKey(const HotKey& hotKey, std::function<void()>
 
 void X11HotKeyCenter::unregister() {
     m_isDown = false;
+    m_releaseTime.reset();
     if (!m_grab) return;
     if (xcb_connection_t* connection = qtConnection())
         ungrab(connection, m_grab->keyCode, variants(m_grab->modifiers, m_grab->ignoredModifiers));
@@ -191,12 +192,15 @@ bool X11HotKeyCenter::nativeEventFilter(const QByteArray& eventType, void* messa
     if (type == XCB_KEY_RELEASE) {
         const bool wasOurs = m_isDown;
         m_isDown = false;
+        if (wasOurs) m_releaseTime = key->time;
         return wasOurs;
     }
     const auto modifiers = static_cast<std::uint16_t>(key->state & 0xFF & ~m_grab->ignoredModifiers);
     if (modifiers != m_grab->modifiers) return false;
-    if (!m_isDown) {
-        m_isDown = true;
+    const bool repeats = m_isDown || m_releaseTime == key->time;
+    m_isDown = true;
+    m_releaseTime.reset();
+    if (!repeats) {
         QMetaObject::invokeMethod(
             &m_context,
             [this] {

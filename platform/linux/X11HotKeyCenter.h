@@ -33,8 +33,10 @@ private:
     std::function<void()> m_action;
     std::optional<Grab> m_grab;
     bool m_filterInstalled = false;
-    // A held key repeats its presses; only the first one calls the action.
+    // A held key repeats its presses; only the first one calls the action. The server repeats a held key as a
+    // release and a press with the same time stamp, so a press at the time of the last release is no new press.
     bool m_isDown = false;
+    std::optional<std::uint32_t> m_releaseTime;
     // The action runs from the event loop rather than inside Qt's event dispatch.
     QObject m_context;
 };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <cstdlib>
@@ -39,6 +41,28 @@ public:
 private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
+};
+
+// Counts the presses of one key that reach this client, ahead of the centres' filters (the filter installed last
+// sees events first).
+class ServerPresses : public QAbstractNativeEventFilter {
+public:
+    explicit ServerPresses(std::uint8_t keyCode) : m_keyCode(keyCode) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ServerPresses() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_key_press_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_KEY_PRESS && event->detail == m_keyCode) ++count;
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    std::uint8_t m_keyCode;
 };
 
 class X11HotKeyCenterTest : public ::testing::Test {
@@ -100,6 +124,21 @@ TEST_F(X11HotKeyCenterTest, ArrivesWithNumLockAndCapsLockOnAndOnceWhileHeld) {
     EXPECT_EQ(presses, 2);
     ASSERT_TRUE(pressAndSettle({"key", "ctrl+alt+v"}));
     EXPECT_EQ(presses, 3);
+}
+
+TEST_F(X11HotKeyCenterTest, AKeyHeldDownFiresOnceWhileTheServerRepeatsIt) {
+    ASSERT_TRUE(center.registerHotKey(HotKey::defaultKey(), [&] { ++presses; }));
+    ServerPresses server(x11KeyV);
+    ASSERT_TRUE(xdotool({"keydown", "super+shift+v"}));
+    // The server starts repeating a held key after a delay (660 ms by default), as a release and a press each time.
+    const bool repeated = QTest::qWaitFor([&] { return server.count >= 5; }, 5000);
+    ASSERT_TRUE(pressAndSettle({"keyup", "v", "keyup", "super+shift"}));
+    ASSERT_TRUE(repeated) << "the server did not repeat the held key";
+    EXPECT_EQ(presses, 1);
+
+    // A new press after letting go fires again.
+    ASSERT_TRUE(pressAndSettle({"key", "super+shift+v"}));
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(X11HotKeyCenterTest, CombinationHeldByAnotherClientCannotBeRegistered) {
