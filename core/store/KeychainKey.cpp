@@ -19,7 +19,15 @@ SymmetricKey loadOrCreate(Keyring& keyring, std::string_view service, std::strin
         return *SymmetricKey::fromBytes(*bytes);
 
     const SymmetricKey key = SymmetricKey::random();
-    keyring.add(Bytes(key.bytes.begin(), key.bytes.end()), service, account, itemLabel, mayPrompt);
+    try {
+        keyring.add(Bytes(key.bytes.begin(), key.bytes.end()), service, account, itemLabel, mayPrompt);
+    } catch (const KeychainError& error) {
+        // Another first start made the key meanwhile (or made one at the same time and was first): use that one.
+        if (error.status() != KeyringStatus::duplicateItem) throw;
+        if (std::optional<Bytes> bytes = load(keyring, service, account, mayPrompt))
+            return *SymmetricKey::fromBytes(*bytes);
+        throw;
+    }
     return key;
 }
 

@@ -15,8 +15,9 @@ inline constexpr std::string_view historyAccount = "history-key";
 // The label the item is created with.
 inline constexpr std::string_view itemLabel = "Vanto history key";
 
-// The stored key, or a new random key stored first when there is none. A stored item that is not 32 bytes
-// throws `wrongStoredForm` and is left as it is.
+// The stored key, or a new random key stored first when there is none. When another process stores one at the
+// same time, both settle on the same key before either uses it. A stored item that is not 32 bytes throws
+// `wrongStoredForm` and is left as it is.
 SymmetricKey loadOrCreate(Keyring& keyring, std::string_view service, std::string_view account, bool mayPrompt);
 
 // Copies the key of service `from` to service `to` under the same account, unless `to` has one already (then

@@ -29,9 +29,11 @@ class Keyring {
 public:
     virtual ~Keyring() = default;
 
-    // The item's secret, or none when a reachable, unlocked keyring holds no such item.
+    // The item's secret, or none when a reachable, unlocked keyring holds no such item. Of several such items
+    // (made by two processes at once), always the oldest.
     virtual std::optional<Bytes> load(std::string_view service, std::string_view account, bool mayPrompt) = 0;
-    // Stores a new item. Never replaces one: an existing item throws `duplicateItem`.
+    // Stores a new item. Never replaces one: an existing item throws `duplicateItem`, and so does an item that
+    // another process made at the same time when that one is older (the item made here is then removed again).
     virtual void add(const Bytes& secret, std::string_view service, std::string_view account, std::string_view label,
                      bool mayPrompt) = 0;
     // Deletes the item; a missing item counts as deleted.

@@ -4,8 +4,11 @@
 #define SECRET_WITH_UNSTABLE
 #include <libsecret/secret.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vanto {
@@ -43,12 +46,16 @@ struct SecretValueDeleter {
 struct GFreeDeleter {
     void operator()(gpointer memory) const { g_free(memory); }
 };
+struct VariantDeleter {
+    void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
 
 using ServicePtr = std::unique_ptr<SecretService, GObjectDeleter>;
 using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 using HashTablePtr = std::unique_ptr<GHashTable, HashTableDeleter>;
 using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueDeleter>;
 using StringPtr = std::unique_ptr<gchar, GFreeDeleter>;
+using VariantPtr = std::unique_ptr<GVariant, VariantDeleter>;
 
 [[noreturn]] void fail(std::int32_t status) {
     throw KeychainError::unexpectedStatus(status);
@@ -111,22 +118,15 @@ public:
         return std::string(path.get());
     }
 
-    // Asks the service directly: the property is never taken from a cache.
     bool isLocked(const std::string& collection) {
-        GDBusProxy* proxy = G_DBUS_PROXY(m_service.get());
-        GError* error = nullptr;
-        GVariant* reply =
-            g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy),
-                                        collection.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                                        g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
-                                        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-        if (!reply) fail(error);
-        GVariant* value = nullptr;
-        g_variant_get(reply, "(v)", &value);
-        const bool locked = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-        g_variant_unref(value);
-        g_variant_unref(reply);
-        return locked;
+        const VariantPtr value = property(collection, "org.freedesktop.Secret.Collection", "Locked");
+        return g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value.get());
+    }
+
+    // When the service made the item, in seconds since 1970 (0 when it does not say).
+    std::uint64_t created(const std::string& item) {
+        const VariantPtr value = property(item, "org.freedesktop.Secret.Item", "Created");
+        return g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT64) ? g_variant_get_uint64(value.get()) : 0;
     }
 
     // Shows the service's unlock prompt; a dismissed prompt unlocks nothing.
@@ -168,8 +168,9 @@ public:
         return Bytes(data, data + length);
     }
 
-    void createItem(const std::string& collection, std::string_view service, std::string_view account,
-                    std::string_view label, const Bytes& secret) {
+    // Returns the new item's object path.
+    std::string createItem(const std::string& collection, std::string_view service, std::string_view account,
+                           std::string_view label, const Bytes& secret) {
         GVariantBuilder attributes;
         g_variant_builder_init(&attributes, G_VARIANT_TYPE("a{ss}"));
         g_variant_builder_add(&attributes, "{ss}", "xdg:schema", schemaName);
@@ -191,6 +192,7 @@ public:
                                                                        properties.get(), value.get(),
                                                                        SECRET_ITEM_CREATE_NONE, nullptr, &error));
         if (!path) fail(error);
+        return path.get();
     }
 
     void deleteItem(const std::string& item) {
@@ -199,8 +201,39 @@ public:
     }
 
 private:
+    // Asks the service directly: a property is never taken from a cache.
+    VariantPtr property(const std::string& object, const char* interface, const char* name) {
+        GDBusProxy* proxy = G_DBUS_PROXY(m_service.get());
+        GError* error = nullptr;
+        GVariant* reply = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy),
+                                                      object.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                                                      g_variant_new("(ss)", interface, name), G_VARIANT_TYPE("(v)"),
+                                                      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        if (!reply) fail(error);
+        GVariant* value = nullptr;
+        g_variant_get(reply, "(v)", &value);
+        g_variant_unref(reply);
+        return VariantPtr(value);
+    }
+
     ServicePtr m_service;
 };
+
+// The item every process settles on when several match (two first starts at once each made one): the one made
+// first. The service dates items only to the second; within one, GNOME Keyring numbers a collection's items in
+// the order it makes them, which the shorter, then smaller path follows.
+std::string oldest(Session& session, const std::vector<std::string>& items) {
+    if (items.size() == 1) return items.front();
+    std::vector<std::pair<std::uint64_t, std::string>> dated;
+    for (const std::string& item : items) dated.emplace_back(session.created(item), item);
+    return std::min_element(dated.begin(), dated.end(),
+                            [](const auto& a, const auto& b) {
+                                if (a.first != b.first) return a.first < b.first;
+                                if (a.second.size() != b.second.size()) return a.second.size() < b.second.size();
+                                return a.second < b.second;
+                            })
+        ->second;
+}
 
 // What stands between the caller and a definite answer: the locked items that match, else the default
 // collection when it is locked. Empty when the answer can be given as it is.
@@ -235,7 +268,7 @@ std::optional<Bytes> SecretServiceKeyring::load(std::string_view service, std::s
     Session session;
     const Matches matches = unlockedMatches(session, service, account, mayPrompt);
     if (matches.unlocked.empty()) return std::nullopt;
-    return session.secret(matches.unlocked.front());
+    return session.secret(oldest(session, matches.unlocked));
 }
 
 void SecretServiceKeyring::add(const Bytes& secret, std::string_view service, std::string_view account,
@@ -255,7 +288,16 @@ void SecretServiceKeyring::add(const Bytes& secret, std::string_view service, st
             // A collection that was locked may have hidden an item: search again.
             continue;
         }
-        session.createItem(*collection, service, account, label, secret);
+        const std::string made = session.createItem(*collection, service, account, label, secret);
+        // Another process may have made one at the same time, having searched before this one was made. Every
+        // maker keeps only the oldest, before anyone uses a secret: the others are removed again.
+        const Matches now = session.search(service, account);
+        std::vector<std::string> all = now.unlocked;
+        all.insert(all.end(), now.locked.begin(), now.locked.end());
+        if (all.size() > 1 && oldest(session, all) != made) {
+            session.deleteItem(made);
+            fail(KeyringStatus::duplicateItem);
+        }
         return;
     }
 }

@@ -26,6 +26,28 @@ TEST(KeychainKey, CreatesTheKeyOnceAndLoadsItAfterwards) {
     EXPECT_NE(KeychainKey::loadOrCreate(keyring, "app.vanto.Other", account, false), key);
 }
 
+// Another first start stores its key between this one's look and its add.
+class RacedKeyring : public FakeKeyring {
+public:
+    std::optional<Bytes> load(std::string_view service, std::string_view account, bool mayPrompt) override {
+        if (!m_raced) {
+            m_raced = true;
+            put(service, account, Bytes(32, 0x42));
+            return std::nullopt;
+        }
+        return FakeKeyring::load(service, account, mayPrompt);
+    }
+
+private:
+    bool m_raced = false;
+};
+
+TEST(KeychainKey, AKeyMadeMeanwhileByAnotherStartIsTheOneUsed) {
+    RacedKeyring keyring;
+    EXPECT_EQ(KeychainKey::loadOrCreate(keyring, service, account, false), *SymmetricKey::fromBytes(Bytes(32, 0x42)));
+    EXPECT_EQ(keyring.item(service, account)->secret, Bytes(32, 0x42));
+}
+
 TEST(KeychainKey, AStoredItemOfAnotherLengthIsRefusedAndLeftAlone) {
     for (std::size_t length : {0, 16, 31, 33}) {
         FakeKeyring keyring;

@@ -46,6 +46,23 @@ TEST(SecretServiceKeyring, CreatesTheKeyOnceAndAnotherProcessLoadsTheSameKey) {
     EXPECT_EQ(probe.items(service, account).size(), 1u);
 }
 
+TEST(SecretServiceKeyring, TwoFirstStartsAtOnceSettleOnOneKey) {
+    SecretServiceProbe probe;
+    // Each round races two processes on a keyring without the item; most rounds make both create one.
+    for (int round = 0; round < 10; ++round) {
+        const std::string service = "app.vanto.Vanto.Race" + std::to_string(round);
+        const std::string helper = std::string(KEYRING_HELPER) + " " + service + " " + account;
+        const std::string output = commandOutput("(" + helper + " & " + helper + " & wait)");
+
+        const std::vector<StoredItem> items = probe.items(service, account);
+        ASSERT_EQ(items.size(), 1u) << "round " << round;
+        const std::optional<SymmetricKey> kept =
+            SymmetricKey::fromBytes(Bytes(items[0].secret.begin(), items[0].secret.end()));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(output, hex(*kept) + "\n" + hex(*kept) + "\n") << "round " << round;
+    }
+}
+
 TEST(SecretServiceKeyring, NeverReplacesAnExistingItem) {
     SecretServiceKeyring keyring;
     SecretServiceProbe probe;
