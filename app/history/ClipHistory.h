@@ -129,7 +129,8 @@ public:
     std::optional<Removal> remove(const Uuid& id);
     // Puts a removed item back at its index (or at the end). After the row was deleted, saves it again.
     void restore(const Removal& removal);
-    // Empties the history, its bytes in memory, the temporary files and the store.
+    // Empties the history, its bytes in memory, the temporary files and the store. Removals still undoable stay
+    // so: an undo puts the item back in memory and in the store, with its bytes.
     void clear();
     // Removes every item of the category (protected items have none).
     void clear(StorageBreakdown::Category category);

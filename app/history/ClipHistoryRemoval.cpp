@@ -5,7 +5,9 @@
 #include "core/support/Log.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vanto {
 
@@ -36,6 +38,7 @@ void ClipHistory::deleteRemovedItem(const Uuid& id, std::uint64_t sequence) {
 
     if (!m_store) {
         finishDeletion(id, sequence, nullptr);
+        enforceLimits();
         return;
     }
     const bool readsBlob = slot && !*slot;
@@ -55,6 +58,7 @@ void ClipHistory::deleteRemovedItem(const Uuid& id, std::uint64_t sequence) {
             if (outcome.succeeded() && outcome.value())
                 blob = std::make_shared<const Bytes>(std::move(*outcome.value()));
             finishDeletion(id, sequence, std::move(blob));
+            enforceLimits();
         });
 }
 
@@ -69,7 +73,6 @@ void ClipHistory::finishDeletion(const Uuid& id, std::uint64_t sequence, Blob bl
         if (isRestored)
             if (const std::optional<ClipItem> restored = item(id)) persist(*restored, std::move(restoredBlob));
     }
-    enforceLimits();
 }
 
 void ClipHistory::restore(const Removal& removal) {
@@ -99,13 +102,51 @@ void ClipHistory::clear() {
     m_searchIndex = SearchIndex();
     ++m_indexEpoch;
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
+
+    // Removals still in their undo window lose their rows with all the others. As when their own deletion runs,
+    // their bytes go with the removal records first, so that an undo brings them back whole.
+    std::vector<std::pair<Uuid, std::uint64_t>> taken;
+    std::vector<Uuid> bytesToRead;
+    for (auto& [id, pending] : m_pendingDeletions) {
+        // A deletion already under way is ahead of the clear in the store's queue and keeps its bytes itself.
+        if (pending.isDeleting) continue;
+        pending.timer.cancel();
+        pending.isDeleting = true;
+        taken.emplace_back(id, pending.sequence);
+        const std::shared_ptr<Blob> slot = pending.deletedBlob.lock();
+        if (slot && !*slot) *slot = m_blobs.find(id);
+        if (slot && !*slot) bytesToRead.push_back(id);
+    }
     m_blobs.clear();
     m_temporaryFiles.removeAll();
     if (!m_store) {
+        for (const auto& [id, sequence] : taken) finishDeletion(id, sequence, nullptr);
         enforceLimits();
         return;
     }
-    submitToStore([](HistoryStore& store) { store.removeAll(false); }, [this](StoreOutcome<void>) { enforceLimits(); });
+    using StoredBytes = std::unordered_map<Uuid, Bytes>;
+    submitToStore(
+        [bytesToRead](HistoryStore& store) {
+            StoredBytes bytes;
+            try {
+                for (const Uuid& id : bytesToRead)
+                    if (std::optional<Bytes> blob = store.blob(id)) bytes.emplace(id, std::move(*blob));
+                store.removeAll(false);
+            } catch (const std::exception&) {
+                // Rows that stay come back at the next launch.
+            }
+            return bytes;
+        },
+        [this, taken](StoreOutcome<StoredBytes> outcome) {
+            for (const auto& [id, sequence] : taken) {
+                Blob blob;
+                if (outcome.succeeded())
+                    if (const auto found = outcome.value().find(id); found != outcome.value().end())
+                        blob = std::make_shared<const Bytes>(std::move(found->second));
+                finishDeletion(id, sequence, std::move(blob));
+            }
+            enforceLimits();
+        });
 }
 
 void ClipHistory::clear(StorageBreakdown::Category category) {
@@ -148,13 +189,17 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
         if (done) done();
         return;
     }
-    // The store runs operations in order, so this one's end means that everything submitted before has run.
-    submitToStore([ids](HistoryStore& store) { store.remove(ids); },
-                  [done](StoreOutcome<void> outcome) {
-                      if (!outcome.succeeded())
-                          Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(outcome.error());
-                      if (done) done();
-                  });
+    // The store runs operations in order, so this one's end means that everything submitted before has run. With
+    // nothing to delete it writes nothing (a read-only store would refuse even an empty delete).
+    submitToStore(
+        [ids](HistoryStore& store) {
+            if (!ids.empty()) store.remove(ids);
+        },
+        [done](StoreOutcome<void> outcome) {
+            if (!outcome.succeeded())
+                Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(outcome.error());
+            if (done) done();
+        });
 }
 
 }  // namespace vanto

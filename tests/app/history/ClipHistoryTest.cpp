@@ -156,6 +156,14 @@ TEST_F(ClipHistoryTest, WithoutAStoreEveryListedPictureKeepsItsBytes) {
     EXPECT_EQ(blobFor(ids[1]), nullptr);
     history->clear(StorageBreakdown::Category::images);
     EXPECT_EQ(blobFor(ids[2]), nullptr);
+
+    // Undoing a removal after a clear brings the bytes back too.
+    const ClipItem picture = history->add(imageItem("kept", ago(1)), blobOf("kept bytes"));
+    const ClipHistory::Removal removal = *history->remove(picture.id);
+    history->clear();
+    history->restore(removal);
+    advance(ClipHistory::undoWindow);
+    EXPECT_EQ(textOf(blobFor(picture.id)), "kept bytes");
 }
 
 TEST_F(ClipHistoryTest, RemovalAndUndoRestoreTheOrder) {

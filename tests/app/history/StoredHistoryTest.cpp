@@ -161,6 +161,62 @@ TEST_F(StoredHistoryTest, LateUndoOfALoadedItemSavesItsBytesAgain) {
     EXPECT_EQ(storedBlob(picture.id), Bytes({'o', 'l', 'd'}));
 }
 
+TEST_F(StoredHistoryTest, UndoAfterAClearBringsTheItemBackInMemoryAndInTheStoreWithItsBytes) {
+    struct Case {
+        const char* name;
+        bool loaded;  // its bytes are only in the store, not in memory
+        bool undoBeforeTheClearRuns;
+    } cases[] = {{"just copied", false, false},
+                 {"loaded", true, false},
+                 {"loaded, undone at once", true, true},
+                 {"just copied, undone at once", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClipItem picture = imageItem("pic", ago(10));
+        makeHistory(true);
+        history->clear();
+        settle();
+        if (c.loaded) {
+            openFile()->save(picture, Bytes{'p', 'x'});
+            load();
+        } else {
+            history->add(picture, blobOf("px"));
+        }
+        history->add(textItem("other", ago(5)));
+        settle();
+
+        const ClipHistory::Removal removal = *history->remove(picture.id);
+        advance(Seconds(3));
+        history->clear();
+        if (!c.undoBeforeTheClearRuns) settle();
+        history->restore(removal);
+        settle();
+        ASSERT_EQ(history->items().size(), 1u);
+        EXPECT_EQ(history->items().front().id, picture.id);
+        const std::vector<ClipItem> stored = storedItems();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored.front().id, picture.id);
+        EXPECT_EQ(storedBlob(picture.id), Bytes({'p', 'x'}));
+
+        // The deletion the undo cancelled never runs.
+        advance(Seconds(10));
+        EXPECT_EQ(storedItems().size(), 1u);
+    }
+}
+
+TEST_F(StoredHistoryTest, QuitWithNothingToDeleteWritesNothingEvenToAReadOnlyStore) {
+    seedFile(rows(3, 100));
+    runSQL("PRAGMA user_version = 2");
+    makeHistory(true);
+    load();
+
+    bool done = false;
+    history->finishPendingDeletions([&] { done = true; });
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(log.count("Deleting on quit failed: "), 0);
+}
+
 TEST_F(StoredHistoryTest, QuitWaitsForEverySubmittedOperation) {
     makeHistory(true);
     for (int i = 0; i < 20; ++i) history->add(textItem("copy " + std::to_string(i), ago(100 - i)));
