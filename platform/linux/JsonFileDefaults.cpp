@@ -1,6 +1,7 @@
 #include "platform/linux/JsonFileDefaults.h"
 
 #include "core/support/Log.h"
+#include "core/support/PrivateFolder.h"
 #include "core/text/Utf8.h"
 
 #include <QByteArray>
@@ -26,6 +27,25 @@ bool isPlainName(const std::string& name) {
         if (!allowed) return false;
     }
     return true;
+}
+
+// The deepest JSON a file of storable values holds: the file's object, then for each nested array or dictionary
+// its typed entry and its container, then the typed entry of a plain value.
+constexpr int maximumFileDepth = 2 * DefaultsValue::maximumDepth + 2;
+
+// The file parsed, or none when it nests deeper than any storable value would: writing or reading such a
+// document back would walk it deeper than the stack allows. Throws json::exception for text that is not JSON.
+std::optional<json> parseBounded(const QByteArray& bytes) {
+    bool tooDeep = false;
+    const json::parser_callback_t limitDepth = [&](int depth, json::parse_event_t event, json&) {
+        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        // `depth` counts the containers around this one; what lies beyond the limit is dropped as it is read.
+        if (opens && depth >= maximumFileDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    json document = json::parse(bytes.begin(), bytes.end(), limitDepth);
+    if (tooDeep) return std::nullopt;
+    return document;
 }
 
 json typed(const char* type, json value) {
@@ -124,7 +144,13 @@ void JsonFileDefaults::load() {
     }
     const QByteArray bytes = file.readAll();
     try {
-        json document = json::parse(bytes.begin(), bytes.end());
+        std::optional<json> parsed = parseBounded(bytes);
+        if (!parsed) {
+            Log::error(Log::Category::app)
+                << "The defaults of " << m_domain << " nest deeper than " << maximumFileDepth << " levels";
+            return;
+        }
+        json document = std::move(*parsed);
         if (!document.is_object()) {
             Log::error(Log::Category::app) << "The defaults of " << m_domain << " are not a JSON object";
             return;
@@ -147,6 +173,8 @@ void JsonFileDefaults::write() {
             return;
         }
     }
+    // A folder made by someone else (or an earlier version) may let others list the settings.
+    PrivateFolder::restrictToOwner(QFile::encodeName(m_folder).toStdString());
     if (m_unreadable) {
         const QString corrupt = m_path + QStringLiteral(".corrupt");
         QFile::remove(corrupt);

@@ -40,6 +40,14 @@ DefaultsValue nested() {
     }};
 }
 
+// `depth` arrays and dictionaries, alternating, around one Boolean.
+DefaultsValue nestedTo(int depth) {
+    DefaultsValue value{true};
+    for (int level = 0; level < depth; ++level)
+        value = level % 2 ? DefaultsValue{DefaultsDictionary{{"d", value}}} : DefaultsValue{DefaultsArray{value}};
+    return value;
+}
+
 Bytes everyByte() {
     Bytes bytes;
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<std::uint8_t>(b));
@@ -112,11 +120,16 @@ TEST_P(DefaultsContract, ValuesThatCannotBeStoredAreRefusedAndLeaveTheKeyAlone) 
         DefaultsValue{std::string("bad \xff byte")},
         DefaultsValue{DefaultsArray{DefaultsValue{true}, DefaultsValue{-std::numeric_limits<double>::infinity()}}},
         DefaultsValue{DefaultsDictionary{{"\xc3", DefaultsValue{true}}}},
+        nestedTo(DefaultsValue::maximumDepth + 1),
     };
     for (const DefaultsValue& value : refused) EXPECT_THROW(defaults->set("k", value), std::invalid_argument);
     EXPECT_THROW(defaults->set("bad \xff key", DefaultsValue{true}), std::invalid_argument);
     EXPECT_EQ(defaults->domain(Defaults::appDomain)->entries(),
               (DefaultsDictionary{{"k", DefaultsValue{std::int64_t{1}}}}));
+
+    // As deep as allowed reads back whole.
+    defaults->set("deep", nestedTo(DefaultsValue::maximumDepth));
+    EXPECT_EQ(defaults->domain(Defaults::appDomain)->value("deep"), nestedTo(DefaultsValue::maximumDepth));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
@@ -138,6 +139,45 @@ TEST_F(JsonFileDefaultsTest, AnUnreadableFileReadsAsEmptyAndIsKeptAsideWhenTheDo
                   (DefaultsDictionary{{"onboarded", DefaultsValue{true}}}));
         EXPECT_EQ(contents(appFile() + ".corrupt"), file);
     }
+}
+
+TEST_F(JsonFileDefaultsTest, AFileNestedTooDeepIsUnreadableAndKeptAside) {
+    // 100,000 levels: bare arrays, and typed entries as a value of that depth would be written.
+    const int depth = 100'000;
+    const QByteArray bare =
+        "{\"deep\": {\"type\": \"array\", \"value\": " + QByteArray(depth, '[') + QByteArray(depth, ']') + "}}";
+    const QByteArray typedEntries = "{\"deep\": " + QByteArray("{\"type\": \"array\", \"value\": [").repeated(depth) +
+                                    "{\"type\": \"bool\", \"value\": true}" + QByteArray("]}").repeated(depth) + "}";
+    for (const QByteArray& file : {bare, typedEntries}) {
+        QDir(folder()).removeRecursively();
+        writeFile(appFile(), file);
+        JsonFileDefaults defaults(Defaults::appDomain);
+        EXPECT_EQ(defaults.value("deep"), std::nullopt);
+        EXPECT_EQ(defaults.entries(), std::nullopt);
+
+        // The first write of a launch sets the file aside instead of writing it back.
+        defaults.set("onboarded", DefaultsValue{true});
+        EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).entries(),
+                  (DefaultsDictionary{{"onboarded", DefaultsValue{true}}}));
+        EXPECT_EQ(contents(appFile() + ".corrupt"), file);
+    }
+}
+
+TEST_F(JsonFileDefaultsTest, AnExistingFolderIsMadePrivateButNeverThroughALink) {
+    const QString shared = QFileInfo(folder()).path() + "/shared";
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    ASSERT_TRUE(QFile::link(shared, folder()));
+    JsonFileDefaults(Defaults::appDomain).set("onboarded", DefaultsValue{true});
+    EXPECT_EQ(modeOf(shared), 0755u) << "a folder reached through a link is someone else's choice";
+    EXPECT_TRUE(QFile::exists(shared + "/app.vanto.Vanto.json"));
+
+    QFile::remove(folder());
+    QDir().mkpath(folder());
+    ::chmod(QFile::encodeName(folder()).constData(), 0755);
+    JsonFileDefaults(Defaults::appDomain).set("onboarded", DefaultsValue{true});
+    EXPECT_EQ(modeOf(folder()), 0700u);
+    QDir(shared).removeRecursively();
 }
 
 TEST_F(JsonFileDefaultsTest, RemovingAnAbsentKeyWritesNothingAndRemovingTheDomainDeletesItsFile) {
