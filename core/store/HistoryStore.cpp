@@ -2,6 +2,7 @@
 
 #include "core/model/ItemJson.h"
 #include "core/store/SealedBox.h"
+#include "core/support/PrivateFolder.h"
 
 #include <sqlite3.h>
 
@@ -43,6 +44,36 @@ constexpr std::string_view selectUserVersion = "PRAGMA user_version";
 
 // Read-write, create, serialized threading mode.
 constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+// A file this user may only read, named by a URI so that it can be opened immutable.
+constexpr int readOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+
+// The file system refuses to let this user write the file (its mode, its folder's, a read-only mount).
+bool isWriteRefusal(const std::error_code& code) {
+    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+           code == std::errc::read_only_file_system;
+}
+
+bool isReadOnlyError(const StoreError& error) {
+    return error.kind() == StoreError::Kind::sqlite && (error.code() & 0xFF) == SQLITE_READONLY;
+}
+
+// The path as a SQLite URI path: every byte but unreserved characters and "/" percent-escaped.
+std::string uriEscaped(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
 
 [[noreturn]] void throwSystemError(const std::filesystem::path& path, const char* what) {
     throw std::filesystem::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
@@ -105,35 +136,70 @@ private:
 };
 
 HistoryStore::HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key) : m_key(key) {
-    std::string filename = ":memory:";
-    if (path) {
-        createPrivateFolders(path->parent_path());
+    if (!path) {
+        open(":memory:", openFlags);
+        return;
+    }
+    createPrivateFolders(path->parent_path());
+    // The database's own folder is private even when it existed before (made by hand, or by another program).
+    PrivateFolder::restrictToOwner(path->parent_path());
+    try {
         restrictToOwner(*path, true);
         restrictToOwner(path->string() + "-wal", false);
         restrictToOwner(path->string() + "-shm", false);
-        filename = path->string();
+        open(path->string(), openFlags);
+    } catch (const std::filesystem::filesystem_error& error) {
+        if (!isWriteRefusal(error.code()) || !std::filesystem::exists(*path)) throw;
+        openReadOnly(*path, std::current_exception());
+    } catch (const StoreError& error) {
+        if (!isReadOnlyError(error)) throw;
+        openReadOnly(*path, std::current_exception());
     }
+}
 
-    const int result = sqlite3_open_v2(filename.c_str(), &m_connection, openFlags, nullptr);
+HistoryStore::~HistoryStore() {
+    sqlite3_close(m_connection);
+}
+
+void HistoryStore::open(const std::string& filename, int flags) {
+    const int result = sqlite3_open_v2(filename.c_str(), &m_connection, flags, nullptr);
     if (result != SQLITE_OK || m_connection == nullptr) {
         std::string message = m_connection ? sqlite3_errmsg(m_connection) : "open failed";
         sqlite3_close(m_connection);
+        m_connection = nullptr;
         throw StoreError::sqlite(result, std::move(message));
     }
 
     try {
         execute(schemaScript);
         const std::int32_t version = userVersion();
-        m_isReadOnly = version > formatVersion;
-        if (version < formatVersion) execute(("PRAGMA user_version = " + std::to_string(formatVersion) + ";").c_str());
+        // SQLite itself opens a file it may not write for reading only.
+        m_isReadOnly = version > formatVersion || sqlite3_db_readonly(m_connection, "main") == 1;
+        if (version < formatVersion && !m_isReadOnly)
+            execute(("PRAGMA user_version = " + std::to_string(formatVersion) + ";").c_str());
     } catch (...) {
         sqlite3_close(m_connection);
+        m_connection = nullptr;
         throw;
     }
 }
 
-HistoryStore::~HistoryStore() {
-    sqlite3_close(m_connection);
+void HistoryStore::openReadOnly(const std::filesystem::path& path, const std::exception_ptr& writeFailure) {
+    const std::string uri = "file:" + uriEscaped(path.string());
+    try {
+        try {
+            open(uri + "?mode=ro", readOnlyFlags);
+        } catch (const StoreError& error) {
+            if (!isReadOnlyError(error)) throw;
+            // In a folder it cannot write, SQLite has no place for the write-ahead log's shared memory: read the
+            // file as it stands.
+            open(uri + "?mode=ro&immutable=1", readOnlyFlags);
+        }
+    } catch (const StoreError&) {
+        // Not even readable: what stood in the way of writing is the better report.
+        std::rethrow_exception(writeFailure);
+    }
+    m_isReadOnly = true;
 }
 
 std::int32_t HistoryStore::storedFormatVersion() {

@@ -8,6 +8,7 @@
 #include "core/support/Uuid.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -31,14 +32,16 @@ public:
     static constexpr std::int32_t formatVersion = 1;
 
     // Opens (or creates) the database at `path`, creating its folder (0700) and the file (0600) as needed; without
-    // a path, a private in-memory database that vanishes with the store. A file of a newer format opens read-only.
+    // a path, a private in-memory database that vanishes with the store. A file of a newer format, and a file
+    // this user may read but not write (its mode, its folder's, a read-only mount), open read-only.
     // Throws StoreError, or std::filesystem::filesystem_error when the folder or file cannot be made.
     HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    // The file was written by a newer format: reads work, every write throws StoreError::newerFormat().
+    // The file was written by a newer format or cannot be written: reads work, every write throws
+    // StoreError::newerFormat().
     bool isReadOnly() const { return m_isReadOnly; }
 
     // The file's user_version.
@@ -75,6 +78,10 @@ public:
 private:
     class Statement;
 
+    // Opens the connection and prepares the schema and the version; closes it again on failure.
+    void open(const std::string& filename, int flags);
+    // Opens a file that cannot be written for reading; when even that fails, throws `writeFailure`.
+    void openReadOnly(const std::filesystem::path& path, const std::exception_ptr& writeFailure);
     void refuseIfReadOnly() const;
     Statement prepare(std::string_view sql);
     void execute(const char* sql);

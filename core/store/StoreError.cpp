@@ -16,7 +16,7 @@ StoreError::StoreError(Kind kind, int code, std::string message)
             m_description = "A record could not be sealed";
             break;
         case Kind::newerFormat:
-            m_description = "The history was written by a newer version and is read-only";
+            m_description = "The history is open read-only (written by a newer version, or not writable)";
             break;
     }
 }

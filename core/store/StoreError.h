@@ -13,7 +13,7 @@ public:
         sqlite,
         // Sealing a value failed.
         corruptRecord,
-        // A write was attempted on a store opened read-only (its file has a newer format).
+        // A write was attempted on a store opened read-only (its file has a newer format, or cannot be written).
         newerFormat,
     };
 

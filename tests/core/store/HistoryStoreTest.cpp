@@ -94,6 +94,67 @@ TEST_F(HistoryStoreTest, TightensTheModesOfAnExistingDatabase) {
     for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(modeOf(file().string() + suffix), 0600u) << suffix;
 }
 
+TEST_F(HistoryStoreTest, MakesAnExistingFolderPrivateButNeverThroughALink) {
+    const std::filesystem::path shared = m_folder.path() / "shared";
+    std::filesystem::create_directories(shared);
+    ::chmod(shared.c_str(), 0755);
+    std::filesystem::create_directory_symlink(shared, file().parent_path());
+    { HistoryStore store(file(), key); }
+    EXPECT_EQ(modeOf(shared), 0755u) << "a folder reached through a link is someone else's choice";
+
+    std::filesystem::remove(file().parent_path());
+    std::filesystem::create_directory(file().parent_path());
+    ::chmod(file().parent_path().c_str(), 0755);
+    { HistoryStore store(file(), key); }
+    EXPECT_EQ(modeOf(file().parent_path()), 0700u);
+    // Only permissions of others are taken: a folder its owner made read-only stays so.
+    ::chmod(file().parent_path().c_str(), 0555);
+    { HistoryStore store(file(), key); }
+    EXPECT_EQ(modeOf(file().parent_path()), 0500u);
+    ::chmod(file().parent_path().c_str(), 0700);
+}
+
+TEST_F(HistoryStoreTest, AFileThatCannotBeWrittenIsReadInReadOnlyMode) {
+    const ClipItem item = imageItem("photo.png", 100);
+    const std::filesystem::path folder = file().parent_path();
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        mode_t folderMode;
+    } cases[] = {{"file 0400", 0400, 0700}, {"folder 0500", 0600, 0500}, {"both", 0400, 0500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        {
+            HistoryStore store(file(), key);
+            store.save(item, bytesOf("pixels"));
+        }
+        ::chmod(file().c_str(), c.fileMode);
+        ::chmod(folder.c_str(), c.folderMode);
+        {
+            const ModesBindRoot asAnyUser;
+            HistoryStore store(file(), key);
+            EXPECT_TRUE(store.isReadOnly());
+            EXPECT_THAT(store.loadAll(), ElementsAre(item));
+            EXPECT_EQ(store.blob(item.id), bytesOf("pixels"));
+            EXPECT_EQ(store.sizes().size(), 1u);
+            EXPECT_THROW(store.save(textItem("new", 200), std::nullopt), StoreError);
+            EXPECT_THROW(store.removeAll(false), StoreError);
+        }
+        ::chmod(folder.c_str(), 0700);
+        ::chmod(file().c_str(), 0600);
+        EXPECT_THAT(HistoryStore(file(), key).loadAll(), ElementsAre(item));
+    }
+
+    // A file that cannot even be read is no history to show.
+    ::chmod(file().c_str(), 0200);
+    {
+        const ModesBindRoot asAnyUser;
+        EXPECT_THROW(HistoryStore(file(), key), std::filesystem::filesystem_error);
+    }
+    ::chmod(file().c_str(), 0600);
+}
+
 TEST_F(HistoryStoreTest, ReopeningKeepsTheItemsAndTheVersion) {
     ClipItem first = textItem("first", 100);
     first.liveText = "recognised";

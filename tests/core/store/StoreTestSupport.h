@@ -2,7 +2,10 @@
 
 #include "core/model/ClipItem.h"
 
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +89,26 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// Root reads and writes past every file mode. While this lives, the calling thread (and each thread it starts)
+// runs without those overrides, so that modes bind it as they bind any user.
+class ModesBindRoot {
+public:
+    ModesBindRoot() {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0) throw std::runtime_error("capget failed");
+        __user_cap_data_struct limited[2] = {m_saved[0], m_saved[1]};
+        for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            limited[capability / 32].effective &= ~(1u << (capability % 32));
+        if (syscall(SYS_capset, &m_header, limited) != 0) throw std::runtime_error("capset failed");
+    }
+    ~ModesBindRoot() { syscall(SYS_capset, &m_header, m_saved); }
+    ModesBindRoot(const ModesBindRoot&) = delete;
+    ModesBindRoot& operator=(const ModesBindRoot&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
 };
 
 inline ClipItem textItem(const std::string& plain, double copiedAt) {
