@@ -88,13 +88,16 @@ void check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string name = vanto::Utf8::repaired(std::string_view(reinterpret_cast<const char*>(data), size));
+    // File names may hold any bytes, UTF-8 or not.
+    const std::string name(reinterpret_cast<const char*>(data), size);
 
     const std::string forTerminal = vanto::SmartPaste::shellEscaped(name);
+    check(vanto::Utf8::isValid(forTerminal));
     check(!hasRawControl(forTerminal));
     check(name.empty() || unquoted(forTerminal, false) == name);
 
     const std::string quoted = vanto::PasteFormats::shellEscaped(name);
+    check(vanto::Utf8::isValid(quoted));
     check(!hasRawControl(quoted));
     check(name.empty() || unquoted(quoted, true) == name);
     return 0;

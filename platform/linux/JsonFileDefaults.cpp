@@ -83,6 +83,7 @@ json encode(const DefaultsValue& value) {
         value.value);
 }
 
+// Recurses no deeper than the file's nesting, which parseBounded limits.
 std::optional<DefaultsValue> decode(const json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto type = entry.find("type");
