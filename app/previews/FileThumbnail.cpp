@@ -38,12 +38,11 @@ std::optional<QImage> cachedThumbnail(const QFileInfo& file, QSize pixels) {
     const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
     // The size classes by how well they fill the request, largest useful first.
     for (const char* size : {"x-large", "xx-large", "large", "normal"}) {
-        QImageReader reader(FileThumbnail::cacheFolder() + u'/' + QLatin1String(size) + u'/' + name);
-        if (!reader.canRead() || reader.text(QStringLiteral("Thumb::URI")) != uri ||
-            reader.text(QStringLiteral("Thumb::MTime")) != mtime)
-            continue;
-        QImage image = reader.read();
-        if (!image.isNull()) return fitted(std::move(image), pixels);
+        // The keys hold colons, which the reader's own text lookup cannot take; the decoded image's can.
+        QImage image(FileThumbnail::cacheFolder() + u'/' + QLatin1String(size) + u'/' + name);
+        if (!image.isNull() && image.text(QStringLiteral("Thumb::URI")) == uri &&
+            image.text(QStringLiteral("Thumb::MTime")) == mtime)
+            return fitted(std::move(image), pixels);
     }
     return std::nullopt;
 }

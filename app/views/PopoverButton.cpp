@@ -76,12 +76,27 @@ QRectF PopoverButton::buttonRect() const {
 }
 
 void PopoverButton::paintEvent(QPaintEvent*) {
-    const Theme theme = Theme::current();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(disabledOpacity);
-    const QRectF button = buttonRect();
+    if (isEnabled()) {
+        paintButton(painter);
+        return;
+    }
+    // Disabled, the button fades as a whole: drawn apart, then laid down at reduced opacity.
+    const qreal scale = painter.device()->devicePixelRatioF();
+    QPixmap layer(size() * scale);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    QPainter layerPainter(&layer);
+    paintButton(layerPainter);
+    layerPainter.end();
+    painter.setOpacity(disabledOpacity);
+    painter.drawPixmap(0, 0, layer);
+}
 
+void PopoverButton::paintButton(QPainter& painter) const {
+    const Theme theme = Theme::current();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF button = buttonRect();
     if (!m_isProminent) {
         // A soft half-pixel shadow under the resting button.
         QColor shadow(Qt::black);

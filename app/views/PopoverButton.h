@@ -51,6 +51,7 @@ protected:
 
 private:
     QFont titleFont() const;
+    void paintButton(QPainter& painter) const;
 
     QString m_title;
     bool m_isProminent = false;

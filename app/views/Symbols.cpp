@@ -29,6 +29,7 @@ QSvgRenderer* renderer(const QString& name) {
     static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
     static const bool initialised = (initSymbolResources(), true);
     Q_UNUSED(initialised);
+    if (!names().contains(name)) return nullptr;
     auto found = renderers.find(name);
     if (found == renderers.end()) {
         auto made = std::make_unique<QSvgRenderer>(path(name));

@@ -32,7 +32,12 @@ QAccessibleInterface* tapAccessibleFactory(const QString&, QObject* object) {
 TapAction& TapAction::attach(QWidget& widget, std::function<void()> action) {
     static const bool installed = (QAccessible::installFactory(tapAccessibleFactory), true);
     Q_UNUSED(installed);
-    return *new TapAction(widget, std::move(action));
+    auto* tap = new TapAction(widget, std::move(action));
+    // An accessible object made before (setting a name makes one) would not be a button: let it be made again.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget);
+        made && made->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    return *tap;
 }
 
 TapAction* TapAction::of(const QObject* widget) {

@@ -11,7 +11,6 @@ namespace vanto {
 
 // Makes a widget act as a button: a click in its hit area (its whole rectangle unless set) runs the action, and
 // assistive technology sees a button whose default action runs it too; both only while the widget is enabled.
-// Attach before the widget is first shown, so that its accessible object is made as a button.
 class TapAction : public QObject {
     Q_OBJECT
 

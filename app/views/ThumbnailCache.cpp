@@ -10,10 +10,6 @@
 
 namespace vanto {
 
-size_t qHash(const Uuid& id, size_t seed = 0) noexcept {
-    return std::hash<Uuid>()(id) ^ seed;
-}
-
 qsizetype ThumbnailCache::Entry::bytes() const {
     qsizetype total = picture.sizeInBytes();
     for (const Rendering& rendering : renderings)
@@ -64,8 +60,9 @@ QPixmap ThumbnailCache::rendering(const Uuid& id, QSizeF size, qreal scale, bool
 }
 
 void ThumbnailCache::follow(const ClipHistory& history) {
+    // Checked once the changes of the moment are done: moving an item takes it out and puts it back.
     QObject::connect(&history, &ClipHistory::itemsChanged, &history,
-                     [this, &history] { dropItemsMissingFrom(history); });
+                     [this, &history] { dropItemsMissingFrom(history); }, Qt::QueuedConnection);
 }
 
 void ThumbnailCache::dropItemsMissingFrom(const ClipHistory& history) {

@@ -41,8 +41,8 @@ public:
     int decodeCount() const { return m_decodeCount; }
     void remove(const Uuid& id) { m_entries.remove(id); }
     void clear() { m_entries.clear(); }
-    // Drops the pictures of items that leave the history, and all of them when it is cleared. The history must
-    // outlive the cache's use of it; the connection ends with the history.
+    // Drops the pictures of items that leave the history, and all of them when it is cleared, once control
+    // returns to the event loop. The connection ends with the history.
     void follow(const ClipHistory& history);
 
 private:
