@@ -2,10 +2,14 @@
 
 #include "app/views/DarkModeImageDimming.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace vanto {
 
@@ -30,28 +34,86 @@ QPainterPath topRounded(const QRectF& rect, qreal radius) {
     return path;
 }
 
-QPainterPath capsule(const QRectF& rect) {
-    QPainterPath path;
+void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color) {
     const qreal r = std::min(rect.width(), rect.height()) / 2;
-    path.addRoundedRect(rect, r, r);
-    return path;
+    painter.setBrush(color);
+    painter.drawRoundedRect(rect, r, r);
 }
 
-// A soft shadow without a blur: a few widening, faint copies of the top-rounded shape, under it.
+void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color) {
+    painter.setBrush(color);
+    painter.drawRoundedRect(rect, radius, radius);
+}
+
+// A soft shadow without a blur: a few widening, faint copies of the shape under it. The pictures' shapes reach
+// the bottom edge, where the frame cuts them off, so fully rounded copies do.
 void softShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, qreal radius, qreal offsetY,
                 qreal opacity, bool isDark) {
     constexpr int steps = 3;
-    const QColor shade = DarkModeImageDimming::applied(withAlpha(Qt::black, opacity / steps), isDark);
+    painter.setBrush(DarkModeImageDimming::applied(withAlpha(Qt::black, opacity / steps), isDark));
     for (int step = steps; step >= 1; --step) {
         const qreal grow = radius * step / steps;
-        painter.fillPath(topRounded(rect.adjusted(-grow, -grow + offsetY, grow, grow + offsetY), cornerRadius + grow),
-                         shade);
+        painter.drawRoundedRect(rect.adjusted(-grow, -grow + offsetY, grow, grow + offsetY), cornerRadius + grow,
+                                cornerRadius + grow);
     }
+}
+
+// Everything a rendering depends on.
+struct RenderingKey {
+    MediaInfo::Art art;
+    QRgba64 background;
+    QRgba64 window;
+    std::vector<QRgba64> blocks;
+    QRgba64 accent;
+    bool isDark;
+    QSize pixels;
+    qreal scale;
+
+    friend bool operator==(const RenderingKey&, const RenderingKey&) = default;
+};
+
+size_t qHash(const RenderingKey& key, size_t seed = 0) {
+    seed = qHashMulti(seed, int(key.art), quint64(key.background), quint64(key.window), quint64(key.accent),
+                      key.isDark, key.pixels.width(), key.pixels.height(), key.scale);
+    for (const QRgba64 block : key.blocks) seed = qHashMulti(seed, quint64(block));
+    return seed;
+}
+
+QRgba64 rgba(const QColor& color) {
+    return color.rgba64();
+}
+
+// A few strips' worth of renderings.
+QCache<RenderingKey, QPixmap>& renderings() {
+    static QCache<RenderingKey, QPixmap> cache(8 * 1024 * 1024);
+    return cache;
 }
 
 }  // namespace
 
 void MediaArt::paint(QPainter& painter, const QRectF& frame, const Theme& theme) const {
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
+    if (pixels.isEmpty()) return;
+    RenderingKey key{art, rgba(palette.background), rgba(palette.window), {}, rgba(theme.accent()),
+                     theme.isDark(), pixels, scale};
+    for (const QColor& block : palette.blocks) key.blocks.push_back(rgba(block));
+    if (const QPixmap* cached = renderings().object(key)) {
+        painter.drawPixmap(frame.topLeft(), *cached);
+        return;
+    }
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter picture(&pixmap);
+        draw(picture, QRectF(QPointF(), frame.size()), theme);
+    }
+    painter.drawPixmap(frame.topLeft(), pixmap);
+    renderings().insert(key, new QPixmap(pixmap), qsizetype(pixels.width()) * pixels.height() * 4);
+}
+
+void MediaArt::draw(QPainter& painter, const QRectF& frame, const Theme& theme) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -72,16 +134,13 @@ void MediaArt::paintWindow(QPainter& painter, const QRectF& frame, const Theme& 
     const auto dim = [dark](const QColor& color) { return DarkModeImageDimming::applied(color, dark); };
     const qreal W = frame.width(), H = frame.height(), u = em(W);
     const QRectF window(frame.left() + 0.1 * W, frame.top() + 0.14 * H, 0.8 * W, 0.86 * H);
-    const QPainterPath body = topRounded(window, 0.6 * u);
     softShadow(painter, window, 0.6 * u, 0.6 * u, 0.4 * u, 0.2, dark);
-    painter.fillPath(body, dim(palette.window));
+    painter.fillPath(topRounded(window, 0.6 * u), dim(palette.window));
 
-    painter.save();
-    painter.setClipPath(body, Qt::IntersectClip);
     const QColor gray = theme.system(Theme::SystemColor::gray);
-    // Title bar with the three window buttons.
+    // Title bar with the three window buttons; it shares the window's rounded top.
     const QRectF titleBar(window.left(), window.top(), window.width(), 1.4 * u);
-    painter.fillRect(titleBar, dim(withAlpha(gray, 0.16)));
+    painter.fillPath(topRounded(titleBar, 0.6 * u), dim(withAlpha(gray, 0.16)));
     const Theme::SystemColor buttons[] = {Theme::SystemColor::red, Theme::SystemColor::yellow,
                                           Theme::SystemColor::green};
     qreal x = titleBar.left() + 0.6 * u;
@@ -102,24 +161,20 @@ void MediaArt::paintWindow(QPainter& painter, const QRectF& frame, const Theme& 
                                               {2.4 * u, withAlpha(theme.accent(), 0.6)}};
     qreal y = inner.top();
     for (const auto& [width, color] : lines) {
-        painter.fillPath(capsule(QRectF(inner.left(), y, width, lineHeight)), dim(color));
+        fillCapsule(painter, QRectF(inner.left(), y, width, lineHeight), dim(color));
         y += lineHeight + 0.45 * u;
     }
     const auto count = qreal(palette.blocks.size());
     if (count > 0) {
         const qreal spacing = 0.5 * u;
         const qreal left = inner.left() + columnWidth + 0.6 * u;
-        const qreal width = (inner.right() - left - (count - 1) * spacing) / count;
+        const qreal width = std::max<qreal>(0, (inner.right() - left - (count - 1) * spacing) / count);
         qreal blockX = left;
         for (const QColor& color : palette.blocks) {
-            QPainterPath block;
-            block.addRoundedRect(QRectF(blockX, inner.top(), std::max<qreal>(0, width), inner.height()), 0.4 * u,
-                                 0.4 * u);
-            painter.fillPath(block, dim(color));
+            fillRounded(painter, QRectF(blockX, inner.top(), width, inner.height()), 0.4 * u, dim(color));
             blockX += width + spacing;
         }
     }
-    painter.restore();
 }
 
 void MediaArt::paintLandscape(QPainter& painter, const QRectF& frame, const Theme& theme) const {
@@ -148,16 +203,14 @@ void MediaArt::paintPage(QPainter& painter, const QRectF& frame, const Theme& th
     const QColor gray = theme.system(Theme::SystemColor::gray);
     const QRectF content = page.adjusted(u, u, -u, -u);
     qreal y = content.top();
-    painter.fillPath(capsule(QRectF(content.left(), y, 0.6 * P, 0.9 * u)), dim(palette.block(0, theme)));
+    fillCapsule(painter, QRectF(content.left(), y, 0.6 * P, 0.9 * u), dim(palette.block(0, theme)));
     y += 0.9 * u + 0.5 * u;
     for (const qreal width : {content.width(), 0.9 * P, 0.75 * P}) {
-        painter.fillPath(capsule(QRectF(content.left(), y, width, 0.4 * u)), dim(withAlpha(gray, 0.35)));
+        fillCapsule(painter, QRectF(content.left(), y, width, 0.4 * u), dim(withAlpha(gray, 0.35)));
         y += 0.4 * u + 0.5 * u;
     }
-    QPainterPath block;
-    block.addRoundedRect(QRectF(content.left(), y, content.width(), std::max<qreal>(0, content.bottom() - y)), 0.3 * u,
-                         0.3 * u);
-    painter.fillPath(block, dim(withAlpha(gray, 0.12)));
+    fillRounded(painter, QRectF(content.left(), y, content.width(), std::max<qreal>(0, content.bottom() - y)), 0.3 * u,
+                dim(withAlpha(gray, 0.12)));
 }
 
 }  // namespace vanto

@@ -5,7 +5,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
-#include <QPixmapCache>
+#include <QCache>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -36,6 +36,25 @@ QSvgRenderer* renderer(const QString& name) {
         found = renderers.emplace(name, made->isValid() ? std::move(made) : nullptr).first;
     }
     return found->second.get();
+}
+
+struct RenderingKey {
+    QString name;
+    qreal size;
+    QRgba64 color;
+    qreal scale;
+
+    friend bool operator==(const RenderingKey&, const RenderingKey&) = default;
+};
+
+size_t qHash(const RenderingKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.name, key.size, quint64(key.color), key.scale);
+}
+
+// Every name, size, colour and scale in use: a few hundred small pixmaps at most.
+QCache<RenderingKey, QPixmap>& renderings() {
+    static QCache<RenderingKey, QPixmap> cache(4 * 1024 * 1024);
+    return cache;
 }
 
 // Draws the symbol in whatever colour the palette's text has when the widget paints.
@@ -123,13 +142,8 @@ bool exists(const QString& name) {
 }
 
 QPixmap icon(const QString& name, qreal size, const QColor& color, qreal scale) {
-    const QString key = QStringLiteral("symbol:%1:%2:%3:%4")
-                            .arg(name)
-                            .arg(size)
-                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
-                            .arg(scale);
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    const RenderingKey key{name, size, color.rgba64(), scale};
+    if (const QPixmap* cached = renderings().object(key)) return *cached;
     QSvgRenderer* svg = renderer(name);
     const int side = int(std::ceil(size * scale));
     if (!svg || side <= 0) return {};
@@ -144,9 +158,9 @@ QPixmap icon(const QString& name, qreal size, const QColor& color, qreal scale) 
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), color);
     }
-    pixmap = QPixmap::fromImage(std::move(image));
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(scale);
-    QPixmapCache::insert(key, pixmap);
+    renderings().insert(key, new QPixmap(pixmap), qsizetype(side) * side * 4);
     return pixmap;
 }
 
