@@ -23,7 +23,8 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "test_app_views";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: its clean-up at exit would run after the caches of the views are gone.
+    // Never destroyed: as a static it would be torn down after Qt's own global objects (the icon loader, the
+    // accessibility cache) that its clean-up still uses.
     new QApplication(argc, argv);
     // Pinned, whatever fontconfig would pick for the generic family.
     QFont::insertSubstitution(QStringLiteral("Sans Serif"), QStringLiteral("DejaVu Sans"));

@@ -25,7 +25,7 @@ protected:
         static int argc = 1;
         static char name[] = "test_platform_compositor";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        static QApplication application(argc, argv);
     }
     void SetUp() override { m_connection = xcb_connect(nullptr, nullptr); }
     void TearDown() override { xcb_disconnect(m_connection); }

@@ -76,7 +76,7 @@ protected:
         static int argc = 1;
         static char name[] = "test_platform_preferences";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        static QApplication application(argc, argv);
     }
     void TearDown() override { QApplication::setPalette(QPalette()); }
 
