@@ -33,8 +33,8 @@ QImage fitted(QImage image, QSize pixels) {
 std::optional<QImage> cachedThumbnail(const QFileInfo& file, QSize pixels) {
     const QByteArray path = QFile::encodeName(file.absoluteFilePath());
     const QString uri = QString::fromStdString(URL::fileURL(path.toStdString()).text());
-    const QString name =
-        QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()) +
+                         QStringLiteral(".png");
     const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
     // The size classes by how well they fill the request, largest useful first.
     for (const char* size : {"x-large", "xx-large", "large", "normal"}) {

@@ -47,8 +47,8 @@ void fillRounded(QPainter& painter, const QRectF& rect, qreal radius, const QCol
 
 // A soft shadow without a blur: a few widening, faint copies of the shape under it. The pictures' shapes reach
 // the bottom edge, where the frame cuts them off, so fully rounded copies do.
-void softShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, qreal radius, qreal offsetY,
-                qreal opacity, bool isDark) {
+void softShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, qreal radius, qreal offsetY, qreal opacity,
+                bool isDark) {
     constexpr int steps = 3;
     painter.setBrush(DarkModeImageDimming::applied(withAlpha(Qt::black, opacity / steps), isDark));
     for (int step = steps; step >= 1; --step) {
@@ -73,8 +73,8 @@ struct RenderingKey {
 };
 
 size_t qHash(const RenderingKey& key, size_t seed = 0) {
-    seed = qHashMulti(seed, int(key.art), quint64(key.background), quint64(key.window), quint64(key.accent),
-                      key.isDark, key.pixels.width(), key.pixels.height(), key.scale);
+    seed = qHashMulti(seed, int(key.art), quint64(key.background), quint64(key.window), quint64(key.accent), key.isDark,
+                      key.pixels.width(), key.pixels.height(), key.scale);
     for (const QRgba64 block : key.blocks) seed = qHashMulti(seed, quint64(block));
     return seed;
 }
@@ -95,8 +95,8 @@ void MediaArt::paint(QPainter& painter, const QRectF& frame, const Theme& theme)
     const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
     if (pixels.isEmpty()) return;
-    RenderingKey key{art, rgba(palette.background), rgba(palette.window), {}, rgba(theme.accent()),
-                     theme.isDark(), pixels, scale};
+    RenderingKey key{
+        art, rgba(palette.background), rgba(palette.window), {}, rgba(theme.accent()), theme.isDark(), pixels, scale};
     for (const QColor& block : palette.blocks) key.blocks.push_back(rgba(block));
     if (const QPixmap* cached = renderings().object(key)) {
         painter.drawPixmap(frame.topLeft(), *cached);
@@ -151,9 +151,8 @@ void MediaArt::paintWindow(QPainter& painter, const QRectF& frame, const Theme& 
     }
 
     // Body: a column of text lines beside the content blocks.
-    const QRectF inner =
-        QRectF(window.left(), titleBar.bottom(), window.width(), window.bottom() - titleBar.bottom())
-            .adjusted(0.6 * u, 0.6 * u, -0.6 * u, -0.6 * u);
+    const QRectF inner = QRectF(window.left(), titleBar.bottom(), window.width(), window.bottom() - titleBar.bottom())
+                             .adjusted(0.6 * u, 0.6 * u, -0.6 * u, -0.6 * u);
     const qreal columnWidth = 0.8 * 0.22 * W;
     const qreal lineHeight = 0.45 * u;
     const std::pair<qreal, QColor> lines[] = {{columnWidth, withAlpha(gray, 0.35)},

@@ -43,8 +43,9 @@ std::optional<MediaBadge::Content> MediaBadge::content(const MediaInfo& media, b
     }
     switch (media.art) {
         case MediaInfo::Art::video: {
-            const QString duration =
-                media.durationSeconds ? QString::fromStdString(RelativeTime::countdown(*media.durationSeconds)) : QString();
+            const QString duration = media.durationSeconds
+                                         ? QString::fromStdString(RelativeTime::countdown(*media.durationSeconds))
+                                         : QString();
             return Content{QStringLiteral("play.fill"), duration, localized("Video")};
         }
         case MediaInfo::Art::animatedImage:

@@ -3,7 +3,8 @@
 namespace vanto {
 
 MediaPalette MediaPalette::neutral(const Theme& theme) {
-    return {theme.hoverFill(), theme.controlBackground(),
+    return {theme.hoverFill(),
+            theme.controlBackground(),
             {theme.accent(), theme.quaternaryLabel(), theme.quaternaryLabel()}};
 }
 

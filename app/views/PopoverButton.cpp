@@ -66,7 +66,8 @@ QFont PopoverButton::titleFont() const {
 
 QSize PopoverButton::sizeHint() const {
     qreal width = QFontMetricsF(titleFont()).horizontalAdvance(m_title);
-    if (const auto shortcut = shownShortcut()) width += spacing + QFontMetricsF(shortcutFont()).horizontalAdvance(*shortcut);
+    if (const auto shortcut = shownShortcut())
+        width += spacing + QFontMetricsF(shortcutFont()).horizontalAdvance(*shortcut);
     width += 2 * horizontalPadding + 2 * focusRingMargin;
     return {int(std::ceil(width)), int(height + 2 * focusRingMargin)};
 }

@@ -67,8 +67,8 @@ void RowIcon::paint(QPainter& painter, const QRectF& frame, const Theme& theme) 
         case Look::colorSwatch: {
             const ColorValue& color = *item.content.asColor();
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgbF(float(color.red), float(color.green), float(color.blue),
-                                              float(color.alpha)));
+            painter.setBrush(
+                QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha)));
             painter.drawEllipse(box);
             QColor edge = isSelected ? theme.selectedLabel() : theme.separator();
             if (isSelected) edge.setAlphaF(edge.alphaF() * 0.9f);

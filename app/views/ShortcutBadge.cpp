@@ -41,8 +41,7 @@ void ShortcutBadge::paint(QPainter& painter, const QRectF& frame, const Theme& t
     }
     painter.setFont(font());
     painter.setPen(foreground);
-    painter.drawText(QRectF(x, frame.top(), frame.right() - x, frame.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     text);
+    painter.drawText(QRectF(x, frame.top(), frame.right() - x, frame.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.restore();
 }
 

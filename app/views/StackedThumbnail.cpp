@@ -18,8 +18,7 @@ namespace {
 constexpr qreal response = 0.35;
 constexpr qreal damping = 0.75;
 
-StackedThumbnail::Placement lerp(const StackedThumbnail::Placement& a, const StackedThumbnail::Placement& b,
-                                 qreal t) {
+StackedThumbnail::Placement lerp(const StackedThumbnail::Placement& a, const StackedThumbnail::Placement& b, qreal t) {
     return {a.scale + (b.scale - a.scale) * t, a.rotation + (b.rotation - a.rotation) * t,
             a.offset + (b.offset - a.offset) * t};
 }
@@ -56,8 +55,8 @@ qreal StackedThumbnail::spring(qreal progress) {
     const qreal t = progress * springMs / 1000.0;
     const qreal omega = 2 * std::numbers::pi / response;
     const qreal damped = omega * std::sqrt(1 - damping * damping);
-    return 1 - std::exp(-damping * omega * t) *
-                   (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
+    return 1 -
+           std::exp(-damping * omega * t) * (std::cos(damped * t) + damping * omega / damped * std::sin(damped * t));
 }
 
 void StackedThumbnail::setRaised(bool isRaised, bool reducedMotion) {

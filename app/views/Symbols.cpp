@@ -1,11 +1,11 @@
 #include "app/views/Symbols.h"
 
+#include <QCache>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
-#include <QCache>
 #include <QSvgRenderer>
 
 #include <cmath>

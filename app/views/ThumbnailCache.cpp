@@ -46,8 +46,8 @@ QPixmap ThumbnailCache::rendering(const Uuid& id, QSizeF size, qreal scale, bool
     // Scale to fill, keeping the aspect ratio, and crop the overflow evenly.
     const QSize filled = entry->picture.size().scaled(pixels, Qt::KeepAspectRatioByExpanding);
     QImage scaled = entry->picture.scaled(filled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    scaled = scaled.copy(QRect(QPoint((filled.width() - pixels.width()) / 2, (filled.height() - pixels.height()) / 2),
-                               pixels));
+    scaled = scaled.copy(
+        QRect(QPoint((filled.width() - pixels.width()) / 2, (filled.height() - pixels.height()) / 2), pixels));
     QPixmap pixmap = QPixmap::fromImage(DarkModeImageDimming::applied(std::move(scaled), isDark));
     pixmap.setDevicePixelRatio(scale);
 
@@ -61,8 +61,9 @@ QPixmap ThumbnailCache::rendering(const Uuid& id, QSizeF size, qreal scale, bool
 
 void ThumbnailCache::follow(const ClipHistory& history) {
     // Checked once the changes of the moment are done: moving an item takes it out and puts it back.
-    QObject::connect(&history, &ClipHistory::itemsChanged, &history,
-                     [this, &history] { dropItemsMissingFrom(history); }, Qt::QueuedConnection);
+    QObject::connect(
+        &history, &ClipHistory::itemsChanged, &history, [this, &history] { dropItemsMissingFrom(history); },
+        Qt::QueuedConnection);
 }
 
 void ThumbnailCache::dropItemsMissingFrom(const ClipHistory& history) {

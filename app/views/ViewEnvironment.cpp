@@ -17,8 +17,7 @@ void ViewEnvironment::setPreferences(DesktopPreferences* preferences) {
     m_preferences = preferences;
     if (preferences) {
         for (auto signal : {&DesktopPreferences::isDarkChanged, &DesktopPreferences::increasedContrastChanged,
-                            &DesktopPreferences::reducedMotionChanged,
-                            &DesktopPreferences::reducedTransparencyChanged})
+                            &DesktopPreferences::reducedMotionChanged, &DesktopPreferences::reducedTransparencyChanged})
             connect(preferences, signal, this, &ViewEnvironment::changed);
     }
     emit changed();

@@ -11,7 +11,8 @@ class DesktopPreferences;
 class InputShape;
 
 // The preferences every view reads, from one place: start-up points it at the desktop's preferences, tests at a
-// fake; the same for the windows' input shape. Without preferences, only the palette's lightness tells dark from light. Main thread only.
+// fake; the same for the windows' input shape. Without preferences, only the palette's lightness tells dark from light.
+// Main thread only.
 class ViewEnvironment : public QObject {
     Q_OBJECT
 

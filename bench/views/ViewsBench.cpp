@@ -117,8 +117,7 @@ void BM_MediaArt25Placeholders(benchmark::State& state) {
     QImage image = target(thumbnailSize, scale);
     for (auto _ : state) {
         QPainter painter(&image);
-        for (int i = 0; i < count; ++i)
-            MediaArt{arts[i % 5], palette}.paint(painter, cellAt(i, thumbnailSize), look);
+        for (int i = 0; i < count; ++i) MediaArt{arts[i % 5], palette}.paint(painter, cellAt(i, thumbnailSize), look);
     }
     benchmark::DoNotOptimize(image.bits());
 }
@@ -136,8 +135,7 @@ void BM_Symbol25(benchmark::State& state) {
     QImage image = target(symbolSize, scale);
     for (auto _ : state) {
         QPainter painter(&image);
-        for (int i = 0; i < count; ++i)
-            Symbols::paint(painter, cellAt(i, symbolSize), names[i % names.size()], color);
+        for (int i = 0; i < count; ++i) Symbols::paint(painter, cellAt(i, symbolSize), names[i % names.size()], color);
     }
     benchmark::DoNotOptimize(image.bits());
 }

@@ -130,9 +130,9 @@ TEST_F(ChromeTest, SurfacesInEveryVariant) {
                 label->setContentsMargins(12, 12, 12, 12);
                 surface.setContent(label);
                 surface.resize(surface.sizeHint());
-                const QString name = QString("panel-%1-%2%3")
-                                         .arg(dark ? "dark" : "light", solid ? "solid" : "material",
-                                              contrast ? "-contrast" : "");
+                const QString name =
+                    QString("panel-%1-%2%3")
+                        .arg(dark ? "dark" : "light", solid ? "solid" : "material", contrast ? "-contrast" : "");
                 const QImage image = render(surface, 1);
                 save(image, name + "@1x");
                 save(render(surface, 2), name + "@2x");

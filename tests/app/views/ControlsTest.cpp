@@ -1,5 +1,5 @@
-#include "app/views/KindTile.h"
 #include "app/views/Keycap.h"
+#include "app/views/KindTile.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/TapAction.h"
 #include "app/views/ViewEnvironment.h"
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <QAccessible>
-#include <QApplication>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
@@ -40,8 +40,9 @@ TEST_F(ControlsTest, KindTileIsATwentyPixelSquareWithRoundedCorners) {
     EXPECT_DOUBLE_EQ(tile.cornerRadius(), 5.4);
     EXPECT_DOUBLE_EQ(tile.symbolSize(), 11);
     const Theme theme = lightTheme();
-    const QImage plain =
-        renderAndSave("kind-tile", {20, 20}, [&](QPainter& p) { tile.paint(p, {0, 0, 20, 20}, theme); });
+    const QImage plain = renderAndSave("kind-tile", {20, 20}, [&](QPainter& p) {
+        tile.paint(p, {0, 0, 20, 20}, theme);
+    });
     // The corner lies outside the radius; the edge midway down is the tint at 0.15.
     EXPECT_EQ(pixelAt(plain, 0, 0).alpha(), 0);
     EXPECT_TRUE(near(pixelAt(plain, 1, 10), QColor(0x00, 0x7A, 0xFF, 38), 2));
@@ -49,8 +50,10 @@ TEST_F(ControlsTest, KindTileIsATwentyPixelSquareWithRoundedCorners) {
     KindTile selected = tile;
     selected.isSelected = true;
     for (const Theme& any : {lightTheme(), darkTheme({.isDark = true, .increasedContrast = true})}) {
-        const QImage image = renderAndSave(any.isDark() ? "kind-tile-selected-dark" : "kind-tile-selected", {20, 20},
-                                           [&](QPainter& p) { selected.paint(p, {0, 0, 20, 20}, any); });
+        const QImage image =
+            renderAndSave(any.isDark() ? "kind-tile-selected-dark" : "kind-tile-selected", {20, 20}, [&](QPainter& p) {
+                selected.paint(p, {0, 0, 20, 20}, any);
+            });
         EXPECT_TRUE(near(pixelAt(image, 1, 10), QColor(255, 255, 255, 51), 2));
     }
     // The symbol is drawn in the tint, in an 11-pixel square around the centre.
@@ -72,8 +75,9 @@ TEST_F(ControlsTest, KeycapPadsItsLabel) {
     EXPECT_DOUBLE_EQ(cap.sizeHint().height(), metrics.height() + 2);
     const QSizeF size = cap.sizeHint();
     for (const Theme& theme : {lightTheme(), darkTheme()})
-        renderAndSave(theme.isDark() ? "keycap-dark" : "keycap", size,
-                      [&](QPainter& p) { cap.paint(p, {{0, 0}, size}, theme); });
+        renderAndSave(theme.isDark() ? "keycap-dark" : "keycap", size, [&](QPainter& p) {
+            cap.paint(p, {{0, 0}, size}, theme);
+        });
 }
 
 TEST_F(ControlsTest, ButtonShowsItsShortcutOnlyWhenAskedAndGiven) {

@@ -158,9 +158,12 @@ TEST_F(IconsTest, RowIconChoice) {
         }
         for (const bool selected : {false, true}) {
             const RowIcon icon{c.item, selected};
-            renderAndSave(QString("row-icon-%1%2").arg(c.what).arg(selected ? "-selected" : "").replace(' ', '-'),
-                          {28, 28}, [&](QPainter& p) { icon.paint(p, {0, 0, 28, 28}, lightTheme()); },
-                          selected ? lightTheme().selection() : QColor(Qt::white));
+            renderAndSave(
+                QString("row-icon-%1%2").arg(c.what).arg(selected ? "-selected" : "").replace(' ', '-'), {28, 28},
+                [&](QPainter& p) {
+                    icon.paint(p, {0, 0, 28, 28}, lightTheme());
+                },
+                selected ? lightTheme().selection() : QColor(Qt::white));
         }
     }
 }
@@ -169,9 +172,12 @@ TEST_F(IconsTest, ColourSwatchEdge) {
     const ClipItem item{.content = ClipContent::color(ColorValue::fromRGB(0, 0, 1))};
     const Theme theme = lightTheme();
     // On transparent ground the edge's own colour shows at the swatch's rim, top centre.
-    const QImage plain = render({13, 13}, 4, [&](QPainter& p) { RowIcon{item, false}.paint(p, {0, 0, 13, 13}, theme); });
-    const QImage selected =
-        render({13, 13}, 4, [&](QPainter& p) { RowIcon{item, true}.paint(p, {0, 0, 13, 13}, theme); });
+    const QImage plain = render({13, 13}, 4, [&](QPainter& p) {
+        RowIcon{item, false}.paint(p, {0, 0, 13, 13}, theme);
+    });
+    const QImage selected = render({13, 13}, 4, [&](QPainter& p) {
+        RowIcon{item, true}.paint(p, {0, 0, 13, 13}, theme);
+    });
     const QColor plainEdge = pixelAt(plain, 6.5, 0.6), selectedEdge = pixelAt(selected, 6.5, 0.6);
     // Separator: black at low alpha over blue; selected: white at 0.9 over blue.
     EXPECT_LT(plainEdge.lightness(), QColor(Qt::blue).lightness());
@@ -186,10 +192,13 @@ TEST_F(IconsTest, KeyHintsAndBadges) {
         for (const bool contrast : {false, true}) {
             const KeyHint hint{"Ctrl+1", selected};
             const Theme theme = lightTheme({.increasedContrast = contrast});
-            renderAndSave(QString("key-hint%1%2").arg(selected ? "-selected" : "", contrast ? "-contrast" : ""),
-                          hint.sizeHint() + QSizeF(6, 6),
-                          [&](QPainter& p) { hint.paint(p, {{0, 0}, hint.sizeHint() + QSizeF(6, 6)}, theme); },
-                          selected ? theme.selection() : theme.solidBackground());
+            renderAndSave(
+                QString("key-hint%1%2").arg(selected ? "-selected" : "", contrast ? "-contrast" : ""),
+                hint.sizeHint() + QSizeF(6, 6),
+                [&](QPainter& p) {
+                    hint.paint(p, {{0, 0}, hint.sizeHint() + QSizeF(6, 6)}, theme);
+                },
+                selected ? theme.selection() : theme.solidBackground());
         }
 
     const ShortcutBadge plain{"Next", false, std::nullopt};
@@ -198,9 +207,12 @@ TEST_F(IconsTest, KeyHintsAndBadges) {
     EXPECT_GT(smart.sizeHint().width(), bare.sizeHint().width());
     for (const ShortcutBadge& badge : {plain, smart}) {
         const Theme theme = lightTheme();
-        renderAndSave(QString("badge-%1").arg(badge.text), badge.sizeHint(),
-                      [&](QPainter& p) { badge.paint(p, {{0, 0}, badge.sizeHint()}, theme); },
-                      badge.isSelected ? theme.selection() : theme.solidBackground());
+        renderAndSave(
+            QString("badge-%1").arg(badge.text), badge.sizeHint(),
+            [&](QPainter& p) {
+                badge.paint(p, {{0, 0}, badge.sizeHint()}, theme);
+            },
+            badge.isSelected ? theme.selection() : theme.solidBackground());
     }
 }
 

@@ -48,8 +48,11 @@ MediaInfo picture(MediaInfo::Art art, std::optional<Bytes> png = std::nullopt) {
 
 // Two documents copied together.
 MediaInfo fileGroup() {
-    return {.name = "a.pdf", .art = MediaInfo::Art::document, .typeIdentifier = "com.adobe.pdf",
-            .fileURL = URL::fileURL("/nonexistent/a.pdf"), .moreFileURLs = std::vector{URL::fileURL("/nonexistent/b.pdf")}};
+    return {.name = "a.pdf",
+            .art = MediaInfo::Art::document,
+            .typeIdentifier = "com.adobe.pdf",
+            .fileURL = URL::fileURL("/nonexistent/a.pdf"),
+            .moreFileURLs = std::vector{URL::fileURL("/nonexistent/b.pdf")}};
 }
 
 class PicturesTest : public ::testing::Test {
@@ -197,8 +200,7 @@ TEST_F(PicturesTest, WindowArtDrawsOneBlockPerColourAndScales) {
         const qreal blockWidth = (right - left - 2 * 0.5 * em) / 3;
         const qreal y = 0.14 * size.height() + 1.4 * em + 0.6 * em + 2 * em;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(pixelAt(image, left + blockWidth * (i + 0.5) + 0.5 * em * i, y),
-                      palette.blocks[std::size_t(i)])
+            EXPECT_EQ(pixelAt(image, left + blockWidth * (i + 0.5) + 0.5 * em * i, y), palette.blocks[std::size_t(i)])
                 << width << " block " << i;
     }
     // Without block colours the body is the window's colour where the blocks would be.
@@ -257,9 +259,9 @@ TEST_F(PicturesTest, FormatNames) {
         const char* type;
         std::optional<QString> format;
     } cases[] = {
-        {"photo.jpeg", "public.jpeg", "JPG"}, {"photo.JPEG", "public.png", "JPG"},
-        {"photo.jpg", "public.jpeg", "JPG"},  {"scan.tiff", "public.tiff", "TIFF"},
-        {"Screenshot", "public.png", "PNG"},  {"clip", "com.compuserve.gif", "GIF"},
+        {"photo.jpeg", "public.jpeg", "JPG"},   {"photo.JPEG", "public.png", "JPG"},
+        {"photo.jpg", "public.jpeg", "JPG"},    {"scan.tiff", "public.tiff", "TIFF"},
+        {"Screenshot", "public.png", "PNG"},    {"clip", "com.compuserve.gif", "GIF"},
         {"clip", "public.image", std::nullopt}, {"clip", "org.example.unknown", std::nullopt},
     };
     for (const auto& c : cases)
@@ -284,7 +286,8 @@ TEST_F(PicturesTest, BadgeChoice) {
         {{.art = MediaInfo::Art::animatedImage}, true, Content{"", "GIF", "Animated image"}},
         {{.name = "a.jpeg", .art = MediaInfo::Art::photo}, false, std::nullopt},
         {{.name = "a.jpeg", .art = MediaInfo::Art::photo}, true, Content{"", "JPG", "JPG image"}},
-        {{.name = "shot", .art = MediaInfo::Art::window, .typeIdentifier = "public.png"}, true,
+        {{.name = "shot", .art = MediaInfo::Art::window, .typeIdentifier = "public.png"},
+         true,
          Content{"", "PNG", "PNG image"}},
         {{.name = "shot", .art = MediaInfo::Art::window, .typeIdentifier = "nothing.known"}, true, std::nullopt},
         {{.name = "a.pdf", .art = MediaInfo::Art::document}, true, std::nullopt},
@@ -298,8 +301,12 @@ TEST_F(PicturesTest, BadgeChoice) {
     for (const auto& c : cases) {
         const MediaBadge badge{c.media, c.selected};
         if (badge.sizeHint().isEmpty()) continue;
-        renderAndSave(QString("media-badge-%1").arg(index++), badge.sizeHint() + QSizeF(4, 4),
-                      [&](QPainter& p) { badge.paint(p, {2, 2}, lightTheme()); }, Qt::white);
+        renderAndSave(
+            QString("media-badge-%1").arg(index++), badge.sizeHint() + QSizeF(4, 4),
+            [&](QPainter& p) {
+                badge.paint(p, {2, 2}, lightTheme());
+            },
+            Qt::white);
     }
 }
 
@@ -347,7 +354,9 @@ TEST_F(PicturesTest, StacksAtRestAndRaised) {
     const QString first = temporary.filePath("first.png"), second = temporary.filePath("second.png");
     filled({300, 200}, QColor(0xE0, 0x60, 0x30)).save(first);
     filled({200, 300}, QColor(0x30, 0x90, 0xE0)).save(second);
-    MediaInfo media{.name = "first.png", .art = MediaInfo::Art::photo, .typeIdentifier = "public.png",
+    MediaInfo media{.name = "first.png",
+                    .art = MediaInfo::Art::photo,
+                    .typeIdentifier = "public.png",
                     .fileURL = URL::fileURL(first.toStdString()),
                     .thumbnailPNG = pngOf(filled({64, 48}, QColor(0x40, 0xB0, 0x60))),
                     .moreFileURLs = std::vector{URL::fileURL(second.toStdString())}};
@@ -360,9 +369,12 @@ TEST_F(PicturesTest, StacksAtRestAndRaised) {
     for (const bool raised : {false, true}) {
         stack.setRaised(raised, true);
         for (const Theme& theme : {lightTheme(), darkTheme()})
-            renderAndSave(QString("stack-%1%2").arg(raised ? "raised" : "rest", theme.isDark() ? "-dark" : ""),
-                          {104, 68}, [&](QPainter& p) { stack.paint(p, {0, 0, 104, 68}, theme); },
-                          theme.solidBackground());
+            renderAndSave(
+                QString("stack-%1%2").arg(raised ? "raised" : "rest", theme.isDark() ? "-dark" : ""), {104, 68},
+                [&](QPainter& p) {
+                    stack.paint(p, {0, 0, 104, 68}, theme);
+                },
+                theme.solidBackground());
     }
 }
 
@@ -419,8 +431,9 @@ TEST_F(PicturesTest, FileThumbnailShowsTheIconUntilItsPictureArrives) {
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_TRUE(document.image().isNull());
-    const QImage icon = renderAndSave("file-thumbnail-icon", {104, 76},
-                                      [&](QPainter& p) { document.paint(p, {0, 0, 104, 76}, lightTheme()); });
+    const QImage icon = renderAndSave("file-thumbnail-icon", {104, 76}, [&](QPainter& p) {
+        document.paint(p, {0, 0, 104, 76}, lightTheme());
+    });
     // The fixture's red PDF icon, inset by 10 and fitted as a square.
     EXPECT_EQ(pixelAt(icon, 52, 38), QColor(0xD0, 0x30, 0x30));
     EXPECT_EQ(pixelAt(icon, 5, 38).alpha(), 0);
@@ -431,8 +444,9 @@ TEST_F(PicturesTest, FileThumbnailShowsTheIconUntilItsPictureArrives) {
     FileThumbnail photo(URL::fileURL(png.toStdString()));
     QSignalSpy changed(&photo, &FileThumbnail::changed);
     ASSERT_TRUE(changed.wait(5000));
-    const QImage drawn = renderAndSave("file-thumbnail-image", {104, 76},
-                                       [&](QPainter& p) { photo.paint(p, {0, 0, 104, 76}, lightTheme()); });
+    const QImage drawn = renderAndSave("file-thumbnail-image", {104, 76}, [&](QPainter& p) {
+        photo.paint(p, {0, 0, 104, 76}, lightTheme());
+    });
     EXPECT_EQ(pixelAt(drawn, 52, 38), QColor(Qt::blue));
     // Fitted, not filled: the picture is 76 high and 101 wide, so the sides stay clear.
     EXPECT_EQ(pixelAt(drawn, 0.5, 38).alpha(), 0);

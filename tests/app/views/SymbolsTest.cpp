@@ -40,18 +40,43 @@ TEST_F(SymbolsTest, EveryNameResolvesToADrawing) {
 
 TEST_F(SymbolsTest, EveryNameTheViewsUseIsThere) {
     QStringList used;
-    for (const ClipKind kind : {ClipKind::text, ClipKind::code, ClipKind::link, ClipKind::color, ClipKind::media,
-                                ClipKind::secret})
+    for (const ClipKind kind :
+         {ClipKind::text, ClipKind::code, ClipKind::link, ClipKind::color, ClipKind::media, ClipKind::secret})
         used << KindNames::symbolName(kind);
     for (const SensitiveKind kind : SensitiveKinds::allCases)
         used << QString::fromUtf8(SensitiveKinds::symbolName(kind).data());
     // The panel, the tray menu, banners, toasts, bubbles, the shortcut overlay, previews, settings and onboarding.
-    used << "doc" << "doc.text" << "paintpalette" << "magnifyingglass" << "xmark.circle.fill" << "questionmark.circle"
-         << "xmark" << "app.dashed" << "square.stack.fill" << "play.fill" << "laptopcomputer.and.iphone"
-         << "wand.and.sparkles" << "externaldrive.badge.xmark" << "lock.fill" << "checkmark.circle.fill"
-         << "checkmark" << "command" << "clipboard" << "checkmark.rectangle.portrait" << "gearshape"
-         << "clock.arrow.circlepath" << "keyboard" << "hand.raised" << "exclamationmark.triangle.fill" << "plus"
-         << "minus" << "info.circle" << "doc.on.clipboard" << "text.cursor" << "lock.shield" << "lock.open"
+    used << "doc"
+         << "doc.text"
+         << "paintpalette"
+         << "magnifyingglass"
+         << "xmark.circle.fill"
+         << "questionmark.circle"
+         << "xmark"
+         << "app.dashed"
+         << "square.stack.fill"
+         << "play.fill"
+         << "laptopcomputer.and.iphone"
+         << "wand.and.sparkles"
+         << "externaldrive.badge.xmark"
+         << "lock.fill"
+         << "checkmark.circle.fill"
+         << "checkmark"
+         << "command"
+         << "clipboard"
+         << "checkmark.rectangle.portrait"
+         << "gearshape"
+         << "clock.arrow.circlepath"
+         << "keyboard"
+         << "hand.raised"
+         << "exclamationmark.triangle.fill"
+         << "plus"
+         << "minus"
+         << "info.circle"
+         << "doc.on.clipboard"
+         << "text.cursor"
+         << "lock.shield"
+         << "lock.open"
          << "cursorarrow.click.2";
     for (const QString& name : used) EXPECT_TRUE(Symbols::exists(name)) << name.toStdString();
 }
@@ -77,11 +102,14 @@ TEST_F(SymbolsTest, SheetOfAllSymbols) {
     const qreal cell = 32;
     const QSizeF size(columns * cell, ((names.size() + columns - 1) / columns) * cell);
     for (const Theme& theme : {lightTheme(), darkTheme()})
-        renderAndSave(theme.isDark() ? "symbols-dark" : "symbols", size, [&](QPainter& p) {
-            for (int i = 0; i < names.size(); ++i)
-                Symbols::paint(p, QRectF((i % columns) * cell + 6, (i / columns) * cell + 6, 20, 20), names[i],
-                               theme.label());
-        }, theme.solidBackground());
+        renderAndSave(
+            theme.isDark() ? "symbols-dark" : "symbols", size,
+            [&](QPainter& p) {
+                for (int i = 0; i < names.size(); ++i)
+                    Symbols::paint(p, QRectF((i % columns) * cell + 6, (i / columns) * cell + 6, 20, 20), names[i],
+                                   theme.label());
+            },
+            theme.solidBackground());
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ TEST_F(ThemeTest, TintsOnlyTheSixKindWordsExactly) {
         QRgb light;
         QRgb dark;
     } cases[] = {
-        {"links", 0x007AFF, 0x0A84FF},   {"code", 0xAF52DE, 0xBF5AF2},  {"images", 0xFF9500, 0xFF9F0A},
-        {"files", 0x30B0C7, 0x40C8E0},   {"colors", 0xFF2D55, 0xFF375F}, {"secrets", 0x34C759, 0x30D158},
-        {"Links", 0x8E8E93, 0x8E8E93},   {"link", 0x8E8E93, 0x8E8E93},   {"", 0x8E8E93, 0x8E8E93},
-        {"text", 0x8E8E93, 0x8E8E93},    {"expired", 0x8E8E93, 0x8E8E93},
+        {"links", 0x007AFF, 0x0A84FF}, {"code", 0xAF52DE, 0xBF5AF2},    {"images", 0xFF9500, 0xFF9F0A},
+        {"files", 0x30B0C7, 0x40C8E0}, {"colors", 0xFF2D55, 0xFF375F},  {"secrets", 0x34C759, 0x30D158},
+        {"Links", 0x8E8E93, 0x8E8E93}, {"link", 0x8E8E93, 0x8E8E93},    {"", 0x8E8E93, 0x8E8E93},
+        {"text", 0x8E8E93, 0x8E8E93},  {"expired", 0x8E8E93, 0x8E8E93},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Theme::tint(QString::fromUtf8(c.word), false), QColor::fromRgb(c.light)) << c.word;

@@ -31,7 +31,8 @@ protected:
     void TearDown() override { xcb_disconnect(m_connection); }
 
     xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, strlen(name), name), nullptr);
+        auto* reply =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, strlen(name), name), nullptr);
         const xcb_atom_t found = reply->atom;
         std::free(reply);
         return found;
