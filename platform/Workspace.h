@@ -29,6 +29,9 @@ public:
     virtual std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) = 0;
     // The display name of the installed application with this identifier; none when none is installed.
     virtual std::optional<std::string> applicationName(const std::string& bundleID) = 0;
+    // The icon of the installed application with this identifier, as its desktop entry names it (a theme icon
+    // name or an absolute path); none when none is installed or it names no icon.
+    virtual std::optional<std::string> applicationIcon(const std::string& bundleID) = 0;
 };
 
 }  // namespace vanto

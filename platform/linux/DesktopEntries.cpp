@@ -134,8 +134,8 @@ void DesktopEntries::scanIfStale() {
                 return found == keys.end() ? QString() : found->second;
             };
             if (value("Hidden") == u"true" || value("Type") != u"Application") continue;
-            m_entries.push_back(
-                {id.toStdString(), localizedName(keys).toStdString(), value("StartupWMClass").toStdString()});
+            m_entries.push_back({id.toStdString(), localizedName(keys).toStdString(),
+                                 value("StartupWMClass").toStdString(), value("Icon").toStdString()});
         }
     }
 }

@@ -20,6 +20,8 @@ public:
         // Name in the user's language, else the untranslated Name.
         std::string name;
         std::string startupWMClass;
+        // The Icon key: a theme icon name or an absolute path; empty without one.
+        std::string icon;
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };

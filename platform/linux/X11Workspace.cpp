@@ -51,6 +51,11 @@ std::optional<std::string> X11Workspace::applicationName(const std::string& bund
     return entry ? std::optional(entry->name) : std::nullopt;
 }
 
+std::optional<std::string> X11Workspace::applicationIcon(const std::string& bundleID) {
+    const auto entry = m_entries.find(bundleID);
+    return entry && !entry->icon.empty() ? std::optional(entry->icon) : std::nullopt;
+}
+
 std::optional<RunningApplication> X11Workspace::identify(std::uint32_t window) {
     std::vector<std::uint32_t> candidates{window};
     const std::vector<std::uint32_t> leader = cardinals(window, "WM_CLIENT_LEADER", XCB_ATOM_WINDOW);

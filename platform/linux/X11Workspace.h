@@ -30,6 +30,7 @@ public:
     std::optional<RunningApplication> frontmostApplication() override;
     std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override;
     std::optional<std::string> applicationName(const std::string& bundleID) override;
+    std::optional<std::string> applicationIcon(const std::string& bundleID) override;
 
 private:
     std::optional<RunningApplication> identify(std::uint32_t window);

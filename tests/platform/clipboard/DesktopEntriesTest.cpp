@@ -40,13 +40,14 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
     write(system.filePath("link.desktop"), "[Desktop Entry]\nType=Link\nName=A Link\n");
     // The user's folder comes first; a hidden entry there removes the system's.
     write(user.filePath("org.gnome.Terminal.desktop"),
-          "[Desktop Entry]\nType=Application\nName=My Terminal\nStartupWMClass=Gnome-terminal\n");
+          "[Desktop Entry]\nType=Application\nName=My Terminal\nStartupWMClass=Gnome-terminal\n"
+          "Icon=utilities-terminal\n");
     write(system.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\n");
     write(user.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\nHidden=true\n");
 
     DesktopEntries entries({user.path(), system.path()});
     EXPECT_EQ(entries.find("org.gnome.Terminal"),
-              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal"}));
+              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal"}));
     EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
     EXPECT_EQ(entries.find("link"), std::nullopt);
     EXPECT_EQ(entries.find("removed"), std::nullopt);

@@ -1,0 +1,96 @@
+#include "app/views/MediaBadge.h"
+
+#include "app/views/Symbols.h"
+#include "app/views/Texts.h"
+#include "core/classify/TypeIdentifiers.h"
+#include "core/model/RelativeTime.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace vanto {
+
+namespace {
+
+constexpr qreal symbolSize = 7;
+constexpr qreal spacing = 3;
+constexpr qreal padding = 5;
+
+QFont textFont() {
+    return Theme::font(9, QFont::DemiBold);
+}
+
+}  // namespace
+
+std::optional<QString> MediaBadge::formatName(const MediaInfo& media) {
+    QString extension = QFileInfo(QString::fromStdString(media.name)).suffix();
+    if (extension.isEmpty()) {
+        const auto preferred = TypeIdentifiers::preferredExtension(media.typeIdentifier);
+        if (!preferred) return std::nullopt;
+        extension = QString::fromUtf8(preferred->data(), qsizetype(preferred->size()));
+    }
+    if (extension.isEmpty()) return std::nullopt;
+    extension = extension.toUpper();
+    return extension == u"JPEG" ? QStringLiteral("JPG") : extension;
+}
+
+std::optional<MediaBadge::Content> MediaBadge::content(const MediaInfo& media, bool isSelected) {
+    if (media.isGroup()) {
+        const QString count = QString::number(media.fileCount());
+        return Content{QStringLiteral("square.stack.fill"), count,
+                       localizedFormat("%lld files", {}, {media.fileCount()})};
+    }
+    switch (media.art) {
+        case MediaInfo::Art::video: {
+            const QString duration = media.durationSeconds
+                                         ? QString::fromStdString(RelativeTime::countdown(*media.durationSeconds))
+                                         : QString();
+            return Content{QStringLiteral("play.fill"), duration, localized("Video")};
+        }
+        case MediaInfo::Art::animatedImage:
+            if (!isSelected) return std::nullopt;
+            return Content{{}, localized("GIF"), localized("Animated image")};
+        case MediaInfo::Art::window:
+        case MediaInfo::Art::photo: {
+            if (!isSelected) return std::nullopt;
+            const auto format = formatName(media);
+            if (!format) return std::nullopt;
+            return Content{{}, *format, localizedFormat("%@ image", {format->toStdString()})};
+        }
+        case MediaInfo::Art::document: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QSizeF MediaBadge::sizeHint() const {
+    const auto shown = content(media, isSelected);
+    if (!shown) return {};
+    qreal width = QFontMetricsF(textFont()).horizontalAdvance(shown->text);
+    if (!shown->symbol.isEmpty()) width += symbolSize + (shown->text.isEmpty() ? 0 : spacing);
+    return {width + 2 * padding, height};
+}
+
+void MediaBadge::paint(QPainter& painter, const QPointF& origin, const Theme&) const {
+    const auto shown = content(media, isSelected);
+    if (!shown) return;
+    const QRectF capsule(origin, sizeHint());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 140));
+    painter.drawRoundedRect(capsule, height / 2, height / 2);
+    qreal x = capsule.left() + padding;
+    if (!shown->symbol.isEmpty()) {
+        Symbols::paint(painter, QRectF(x, capsule.center().y() - symbolSize / 2, symbolSize, symbolSize), shown->symbol,
+                       Qt::white);
+        x += symbolSize + spacing;
+    }
+    painter.setFont(textFont());
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(x, capsule.top(), capsule.right() - padding - x, height), Qt::AlignVCenter | Qt::AlignLeft,
+                     shown->text);
+    painter.restore();
+}
+
+}  // namespace vanto

@@ -1,0 +1,79 @@
+#include "app/views/PanelSurface.h"
+
+#include "app/views/ViewEnvironment.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vanto {
+
+// Draws the border above the content; clicks pass through it.
+class PanelSurface::BorderLayer : public QWidget {
+public:
+    explicit BorderLayer(PanelSurface& surface) : QWidget(&surface), m_surface(surface) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_surface.background().paintBorder(painter, m_surface.outline(), Theme::current());
+    }
+
+private:
+    PanelSurface& m_surface;
+};
+
+PanelSurface::PanelSurface(qreal cornerRadius, QWidget* parent)
+    : QWidget(parent), m_background{PanelShape{cornerRadius}}, m_border(new BorderLayer(*this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(int(OuterShadow::margin), int(OuterShadow::margin), int(OuterShadow::margin),
+                               int(OuterShadow::margin));
+    layout->setSpacing(0);
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, [this] {
+        shapeWindow();
+        update();
+        m_border->update();
+    });
+}
+
+void PanelSurface::setContent(QWidget* content) {
+    if (m_content) delete m_content;
+    m_content = content;
+    if (content) layout()->addWidget(content);
+    m_border->raise();
+}
+
+QRectF PanelSurface::outline() const {
+    const qreal margin = OuterShadow::margin;
+    return QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+}
+
+void PanelSurface::makeTranslucent() {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void PanelSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_background.paintBackground(painter, outline(), Theme::current());
+}
+
+void PanelSurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_border->setGeometry(rect());
+    m_border->raise();
+    shapeWindow();
+}
+
+void PanelSurface::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shapeWindow();
+}
+
+void PanelSurface::shapeWindow() {
+    if (isWindow() && windowHandle())
+        m_background.shapeWindow(*this, outline(), ViewEnvironment::shared().appearance());
+}
+
+}  // namespace vanto

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/views/PanelBackground.h"
+
+#include <QWidget>
+
+namespace vanto {
+
+// A floating surface's chrome around its content: the panel background under it, the border over it, and the
+// transparent shadow margin around it. As a top-level window it keeps its window shape in step with its size and
+// the desktop's preferences (set translucency before the window is first shown: `makeTranslucent`).
+class PanelSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PanelSurface(qreal cornerRadius, QWidget* parent = nullptr);
+
+    // Takes ownership; replaces the previous content.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    // The outline within the widget: all of it but the shadow margin.
+    QRectF outline() const;
+    const PanelBackground& background() const { return m_background; }
+    // For a top-level window: its pixels may be transparent (the shadow).
+    void makeTranslucent();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class BorderLayer;
+
+    void shapeWindow();
+
+    PanelBackground m_background;
+    QWidget* m_content = nullptr;
+    BorderLayer* m_border = nullptr;
+};
+
+}  // namespace vanto

@@ -1,0 +1,2 @@
+// The signals of the interface are generated from its header.
+#include "platform/DesktopPreferences.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/InputShape.h"
+
+namespace vanto {
+
+// The X Shape extension's input shape of the window, through Qt's own connection; nothing without one.
+class X11InputShape : public InputShape {
+public:
+    void set(QWindow& window, const QRegion& region) override;
+};
+
+}  // namespace vanto
