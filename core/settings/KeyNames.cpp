@@ -1,7 +1,11 @@
 #include "core/settings/KeyNames.h"
 
 #include "core/settings/ModifierFlags.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Text.h"
 #include "core/text/Utf8.h"
+
+#include <unicode/uchar.h>
 
 namespace vanto {
 
@@ -71,6 +75,52 @@ std::string fromGlyphs(std::string_view glyphs) {
     std::vector<std::string> parts = modifierNames(flags);
     parts.push_back(key);
     return joined(parts);
+}
+
+std::string inSentence(std::string_view sentence) {
+    const std::string text = Utf8::repaired(sentence);
+    // The code point at `offset` (none at the end) and the offset after it.
+    auto peek = [&](std::size_t offset, std::size_t& after) -> char32_t {
+        after = offset;
+        return offset < text.size() ? Utf8::next(text, after) : U'\0';
+    };
+    std::string out;
+    std::size_t offset = 0;
+    while (offset < text.size()) {
+        std::size_t after = offset;
+        const char32_t first = peek(offset, after);
+        if (!modifierOfGlyph(first) && nameOfKeyGlyph(first).empty()) {
+            out.append(text, offset, after - offset);
+            offset = after;
+            continue;
+        }
+        std::size_t end = offset;
+        bool hasModifier = false;
+        while (end < text.size() && modifierOfGlyph(peek(end, after))) {
+            hasModifier = true;
+            end = after;
+        }
+        // "⌘-click": the hyphen joins the modifiers to a word.
+        bool joinsWord = false;
+        if (end < text.size()) {
+            const char32_t key = peek(end, after);
+            std::size_t unused = 0;
+            if (!nameOfKeyGlyph(key).empty()) {
+                end = after;
+            } else if (hasModifier && key == U'-' && u_isUAlphabetic(static_cast<UChar32>(peek(after, unused)))) {
+                joinsWord = true;
+            } else if (hasModifier && !Text::isWhitespace(key)) {
+                end = Graphemes::nextBoundary(text, end);
+            }
+        }
+        out += fromGlyphs(std::string_view(text).substr(offset, end - offset));
+        if (joinsWord) {
+            out += '+';
+            ++end;  // the hyphen
+        }
+        offset = end;
+    }
+    return out;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
