@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -310,6 +312,43 @@ TEST_F(PasteX11Test, APastedSecretIsClearedAfterItsLifetimeUnlessSomeoneCopied) 
     // Only the outside copy was recorded.
     ASSERT_EQ(history.items().size(), 1u);
     EXPECT_EQ(history.items().front().content.asRichText()->plain, "copied meanwhile");
+}
+
+}  // namespace
+
+namespace {
+
+bool accessibilityBusRuns() {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus", "NameHasOwner");
+    call << QStringLiteral("org.a11y.Bus");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+}
+
+TEST_F(PasteX11Test, TheFocusedRoleComesFromTheAccessibilityBusWhenItRuns) {
+    Receiver& plain = start(RICH_RECEIVER);
+    EXPECT_EQ(workspace.focusedRole(plain.pid), "unknown");
+
+    QProcess bus;
+    bus.setStandardOutputFile(QProcess::nullDevice());
+    bus.setStandardErrorFile(QProcess::nullDevice());
+    bus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+    ASSERT_TRUE(QTest::qWaitFor(accessibilityBusRuns, 10000));
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    Receiver& accessible = start(RICH_RECEIVER);
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    // The application registers on the bus a moment after its window shows.
+    std::string role;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            role = workspace.focusedRole(accessible.pid);
+            return role != "unknown";
+        },
+        10000));
+    EXPECT_EQ(role, "text");
+    bus.terminate();
+    bus.waitForFinished();
 }
 
 }  // namespace
