@@ -206,6 +206,12 @@ TEST_F(PasteX11Test, TheTerminalGetsCtrlShiftV) {
     EXPECT_EQ(destination, PasteDestination::terminal);
     EXPECT_EQ(paste(textItem("ls -la"), into(terminal, destination)).outcome, PasteOutcome::pasted);
     EXPECT_EQ(terminal.nextLine(), "pasted ls -la");
+    // The keystroke is on record once, for a key listener to tell it from the user's.
+    const std::uint32_t v = layout.keyCode("v", Paster::fallbackVKeyCode, true);
+    const auto injection = keys.takeInjection(v, time.uptime() - Seconds(5));
+    ASSERT_TRUE(injection);
+    EXPECT_EQ(injection->modifiers, ModifierFlags::command | ModifierFlags::shift);
+    EXPECT_FALSE(keys.takeInjection(v, Seconds(0)));
 }
 
 TEST_F(PasteX11Test, StyleMatchedRichTextArrivesFormatted) {
