@@ -34,22 +34,6 @@ void PasteboardItem::setString(std::string_view type, std::string_view text) {
     set(type, bytesOf(text));
 }
 
-const Bytes* PasteboardItem::data(std::string_view type) const {
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.type == type; });
-    return found == entries.end() ? nullptr : &found->data;
-}
-
-std::optional<std::string> PasteboardItem::string(std::string_view type) const {
-    const Bytes* bytes = data(type);
-    return bytes ? std::optional<std::string>(std::string(bytes->begin(), bytes->end())) : std::nullopt;
-}
-
-std::vector<std::string> PasteboardItem::types() const {
-    std::vector<std::string> types;
-    for (const Entry& entry : entries) types.push_back(entry.type);
-    return types;
-}
-
 namespace PasteboardTargets {
 
 std::vector<Pasteboard::Representation> representations(const std::vector<PasteboardItem>& items) {

@@ -3,7 +3,6 @@
 #include "core/model/Bytes.h"
 #include "platform/Pasteboard.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +24,6 @@ struct PasteboardItem {
     // Adds the representation, or replaces the one of that type where it stands.
     void set(std::string_view type, Bytes data);
     void setString(std::string_view type, std::string_view text);
-    const Bytes* data(std::string_view type) const;
-    std::optional<std::string> string(std::string_view type) const;
-    std::vector<std::string> types() const;
 
     friend bool operator==(const PasteboardItem&, const PasteboardItem&) = default;
 };

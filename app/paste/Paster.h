@@ -45,7 +45,6 @@ class Workspace;
 class Paster : public QObject {
 public:
     static constexpr Seconds keystrokeDelay{0.06};
-    static constexpr Seconds sequenceStepDelay{0.3};
     static constexpr Seconds modifierReleaseLimit{1.0};
     static constexpr Seconds focusReturnLimit{0.4};
     static constexpr Seconds focusPollInterval{0.02};
