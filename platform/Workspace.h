@@ -2,6 +2,7 @@
 
 #include "platform/Pasteboard.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@ struct RunningApplication {
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
-// The running and installed applications, as far as capture needs them. Main thread only.
+// The running and installed applications, as far as capture and pasting need them. Main thread only.
 class Workspace {
 public:
     virtual ~Workspace() = default;
@@ -32,6 +33,19 @@ public:
     // The icon of the installed application with this identifier, as its desktop entry names it (a theme icon
     // name or an absolute path); none when none is installed or it names no icon.
     virtual std::optional<std::string> applicationIcon(const std::string& bundleID) = 0;
+
+    // The process of the active window; none without one or when it names no process.
+    virtual std::optional<std::int64_t> frontmostProcess() = 0;
+    // The process whose window has the keyboard focus; none when that cannot be told.
+    virtual std::optional<std::int64_t> keyboardFocusProcess() = 0;
+    // The application of one of the process's windows; none when it has none that names one.
+    virtual std::optional<RunningApplication> applicationOfProcess(std::int64_t pid) = 0;
+    // Asks the window manager to bring the process's most recently stacked window to the front; false when the
+    // process has no window. The change happens later: poll keyboardFocusProcess().
+    virtual bool activate(std::int64_t pid) = 0;
+    // The accessibility role of the element with the keyboard focus in the process's application ("text",
+    // "terminal", …): "none" when it names no focused element, "unknown" when that cannot be told in time.
+    virtual std::string focusedRole(std::int64_t pid) = 0;
 };
 
 }  // namespace vanto

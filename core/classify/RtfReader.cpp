@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -135,11 +136,43 @@ private:
     std::unique_ptr<UConverter, Closer> m_converter;
 };
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The address of a HYPERLINK field's instruction: its first argument that is not a switch, quoted or not.
+std::optional<std::string> hyperlinkTarget(std::string_view instruction) {
+    constexpr std::string_view keyword = "HYPERLINK";
+    std::size_t at = 0;
+    while (at < instruction.size() && isSpace(instruction[at])) ++at;
+    if (instruction.size() - at <= keyword.size()) return std::nullopt;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(instruction[at + i])) != keyword[i]) return std::nullopt;
+    }
+    at += keyword.size();
+    if (!isSpace(instruction[at])) return std::nullopt;
+    while (at < instruction.size()) {
+        while (at < instruction.size() && isSpace(instruction[at])) ++at;
+        if (at >= instruction.size()) break;
+        if (instruction[at] == '\\') {
+            while (at < instruction.size() && !isSpace(instruction[at])) ++at;
+            continue;
+        }
+        const bool quoted = instruction[at] == '"';
+        if (quoted) ++at;
+        const std::size_t start = at;
+        while (at < instruction.size() && instruction[at] != '"' && (quoted || !isSpace(instruction[at]))) ++at;
+        if (at == start) return std::nullopt;
+        return std::string(instruction.substr(start, at - start));
+    }
+    return std::nullopt;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view rtf) : m_rtf(rtf) {}
 
-    std::string run(std::size_t start) {
+    std::vector<StyledRun> run(std::size_t start) {
         for (m_at = start; m_at < m_rtf.size();) {
             const char c = m_rtf[m_at++];
             switch (c) {
@@ -173,15 +206,22 @@ public:
             }
         }
         flushBytes();
-        if (m_highSurrogate) Utf8::append(m_out, replacementCharacter);
-        return std::move(m_out);
+        if (m_highSurrogate) {
+            std::string replacement;
+            Utf8::append(replacement, replacementCharacter);
+            appendToRuns(replacement);
+        }
+        return std::move(m_runs);
     }
 
 private:
     struct Group {
         bool skips = false;
+        // The skipped text is a field's instruction, kept to find the field's link.
+        bool collectsInstruction = false;
         // Characters that follow "\uN" as its fallback (the "\ucN" in force).
         long fallbackCount = 1;
+        TextStyle style;
     };
 
     void control() {
@@ -206,6 +246,8 @@ private:
         }
         if (m_at > digitsStart) parameter = negative ? -value : value;
         if (m_at < m_rtf.size() && m_rtf[m_at] == ' ') ++m_at;
+        // Bytes before a change of style keep the style they were written in.
+        flushBytes();
         word == "bin" ? skipBinary(parameter.value_or(0)) : controlWord(word, parameter);
     }
 
@@ -244,6 +286,16 @@ private:
     }
 
     void controlWord(std::string_view word, std::optional<long> parameter) {
+        if (word == "fldinst") {
+            m_group.skips = true;
+            m_group.collectsInstruction = true;
+            m_instruction.clear();
+            return;
+        }
+        if (word == "fldrslt") {
+            if (auto link = hyperlinkTarget(m_instruction)) m_group.style.link = std::move(link);
+            return;
+        }
         if (std::find(skippedDestinations.begin(), skippedDestinations.end(), word) != skippedDestinations.end()) {
             m_group.skips = true;
             return;
@@ -260,6 +312,7 @@ private:
         if (word == "pc") return m_codePage.select(437);
         if (word == "pca") return m_codePage.select(850);
         if (skipsFallback()) return;
+        if (style(word, parameter.value_or(1) != 0)) return;
         if (word == "u") {
             if (!parameter) return;
             long unit = *parameter;
@@ -277,6 +330,28 @@ private:
                 if (symbol.word == word) character(symbol.character);
             }
         }
+    }
+
+    // Emphasis words; true when the word was one.
+    bool style(std::string_view word, bool on) {
+        TextStyle& style = m_group.style;
+        if (word == "b") {
+            style.bold = on;
+        } else if (word == "i") {
+            style.italic = on;
+        } else if (word == "strike" || word == "striked") {
+            style.strikethrough = on;
+        } else if (word == "ulnone") {
+            style.underline = false;
+        } else if (word.starts_with("ul") && word != "ulc") {
+            // "\ul" and its kinds ("\uldb", "\ulwave", …); "\ulc" is the underline's colour.
+            style.underline = on;
+        } else if (word == "plain") {
+            style = TextStyle{.link = style.link};
+        } else {
+            return false;
+        }
+        return true;
     }
 
     void skipBinary(long count) {
@@ -321,22 +396,41 @@ private:
     }
 
     void emit(char32_t codePoint) {
-        if (!m_group.skips) Utf8::append(m_out, codePoint);
+        std::string text;
+        Utf8::append(text, codePoint);
+        appendText(text);
+    }
+
+    void appendText(const std::string& text) {
+        if (!m_group.skips) {
+            appendToRuns(text);
+        } else if (m_group.collectsInstruction) {
+            m_instruction += text;
+        }
+    }
+
+    void appendToRuns(const std::string& text) {
+        if (text.empty()) return;
+        if (m_runs.empty() || !(m_runs.back().style == m_group.style)) m_runs.push_back({{}, m_group.style});
+        m_runs.back().text += text;
     }
 
     // Bytes of a multi-byte code page arrive as consecutive "\'hh" escapes; they are decoded together.
     void byte(char value) {
-        if (m_group.skips) return;
+        if (m_group.skips && !m_group.collectsInstruction) return;
         if (m_highSurrogate) {
-            Utf8::append(m_out, replacementCharacter);
+            emit(replacementCharacter);
             m_highSurrogate = 0;
         }
         m_bytes.push_back(value);
     }
 
     void flushBytes() {
-        m_codePage.append(m_out, m_bytes);
+        if (m_bytes.empty()) return;
+        std::string text;
+        m_codePage.append(text, m_bytes);
         m_bytes.clear();
+        appendText(text);
     }
 
     std::string_view m_rtf;
@@ -347,12 +441,22 @@ private:
     char32_t m_highSurrogate = 0;
     CodePage m_codePage;
     std::string m_bytes;
-    std::string m_out;
+    // The instruction of the field being read.
+    std::string m_instruction;
+    std::vector<StyledRun> m_runs;
 };
 
 }  // namespace
 
 std::optional<std::string> plainText(std::string_view rtf) {
+    auto runs = styledRuns(rtf);
+    if (!runs) return std::nullopt;
+    std::string text;
+    for (const StyledRun& run : *runs) text += run.text;
+    return text;
+}
+
+std::optional<std::vector<StyledRun>> styledRuns(std::string_view rtf) {
     std::size_t start = 0;
     while (start < rtf.size() && (rtf[start] == ' ' || rtf[start] == '\t' || rtf[start] == '\r' || rtf[start] == '\n'))
         ++start;

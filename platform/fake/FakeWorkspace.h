@@ -5,10 +5,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vanto {
 
-// Applications set by the test: the frontmost one, the owners of windows, the installed names and icons.
+// Applications set by the test: the frontmost one, the owners of windows, the installed names and icons; processes,
+// the focus and activations for pasting.
 class FakeWorkspace : public Workspace {
 public:
     std::optional<RunningApplication> frontmostApplication() override { return frontmost; }
@@ -26,8 +28,33 @@ public:
         const auto found = icons.find(bundleID);
         return found == icons.end() ? std::nullopt : std::optional(found->second);
     }
+    std::optional<std::int64_t> frontmostProcess() override { return frontmostPid; }
+    std::optional<std::int64_t> keyboardFocusProcess() override {
+        ++focusQueries;
+        return focusPid;
+    }
+    std::optional<RunningApplication> applicationOfProcess(std::int64_t pid) override {
+        const auto found = processes.find(pid);
+        return found == processes.end() ? std::nullopt : std::optional(found->second);
+    }
+    // Moves the focus and the front to the process when `activationWorks`.
+    bool activate(std::int64_t pid) override {
+        activations.push_back(pid);
+        if (!processes.contains(pid)) return false;
+        if (activationWorks) focusPid = frontmostPid = pid;
+        return true;
+    }
+    std::string focusedRole(std::int64_t) override { return role; }
 
     std::optional<RunningApplication> frontmost;
+    std::optional<std::int64_t> frontmostPid;
+    std::optional<std::int64_t> focusPid;
+    int focusQueries = 0;
+    // Running processes and their applications.
+    std::map<std::int64_t, RunningApplication> processes;
+    bool activationWorks = true;
+    std::vector<std::int64_t> activations;
+    std::string role = "text";
     std::map<Pasteboard::WindowId, RunningApplication> owners;
     // Installed applications: identifier → display name.
     std::map<std::string, std::string> installed;

@@ -4,9 +4,12 @@
 
 #include <poll.h>
 #include <xcb/xfixes.h>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +30,11 @@ constexpr const char* qtImageFormat = "application/x-qt-image";
 
 // The names under which UTF-8 text is offered; a write holding one offers it under all.
 constexpr std::array<const char*, 3> textTargets = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
+
+// The offered image that readers may also want as PNG.
+bool wantsPngCopy(const std::string& type) {
+    return type.starts_with("image/") && type != "image/png" && type != "image/gif";
+}
 
 QClipboard::Mode clipboardMode(X11Pasteboard::Selection selection) {
     return selection == X11Pasteboard::Selection::clipboard ? QClipboard::Clipboard : QClipboard::Selection;
@@ -178,6 +186,11 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     m_offers = std::move(offers);
     // Readers still taking pieces of the previous content are given up.
     m_transfers.clear();
+    refuseWaiting();
+    const auto image = std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return o.type == "image/png"; });
+    const auto source =
+        std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return wantsPngCopy(o.type); });
+    if (image == m_offers.end() && source != m_offers.end()) convertToPng(source->data);
     takeSelection(m_window);
     drainEvents();
     return currentOwner() == m_window;
@@ -188,6 +201,7 @@ void X11Pasteboard::clear() {
     ++m_changeCount;
     m_offers.clear();
     m_transfers.clear();
+    refuseWaiting();
     takeSelection(XCB_WINDOW_NONE);
     drainEvents();
 }
@@ -350,7 +364,10 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         serve(*reinterpret_cast<xcb_selection_request_event_t*>(event));
     } else if (type == XCB_SELECTION_CLEAR) {
         const auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(event);
-        if (clear->selection == m_selectionAtom) m_offers.clear();
+        if (clear->selection == m_selectionAtom) {
+            m_offers.clear();
+            refuseWaiting();
+        }
     } else if (type == XCB_PROPERTY_NOTIFY) {
         const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
         if (property->state != XCB_PROPERTY_DELETE) return;
@@ -389,22 +406,66 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request) {
     const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
     const bool isOurs = request.selection == m_selectionAtom && request.owner == m_window && !m_offers.empty() &&
                         (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
+    if (isOurs && m_pendingPng != XCB_ATOM_NONE && request.target == m_pendingPng) {
+        m_waitingForPng.push_back(request);
+        return;
+    }
+    notify(request, isOurs && answer(request, property) ? property : xcb_atom_t{XCB_ATOM_NONE});
+}
+
+void X11Pasteboard::notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
-    notify.property = isOurs && answer(request, property) ? property : xcb_atom_t{XCB_ATOM_NONE};
+    notify.property = property;
     xcb_send_event(m_connection, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
     xcb_flush(m_connection);
+}
+
+void X11Pasteboard::convertToPng(Data image) {
+    m_pendingPng = atom("image/png", false);
+    // Replacing the watcher drops the result of a conversion still running for earlier content.
+    m_pngConversion = std::make_unique<QFutureWatcher<Bytes>>();
+    QFutureWatcher<Bytes>* watcher = m_pngConversion.get();
+    QObject::connect(watcher, &QFutureWatcher<Bytes>::finished, watcher,
+                     [this, watcher] { pngConverted(watcher->result()); });
+    watcher->setFuture(QtConcurrent::run([image] {
+        QImage decoded;
+        if (!decoded.loadFromData(image->data(), static_cast<int>(image->size()))) return Bytes();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!decoded.save(&buffer, "PNG")) return Bytes();
+        return Bytes(png.begin(), png.end());
+    }));
+}
+
+void X11Pasteboard::pngConverted(const Bytes& png) {
+    if (!png.empty() && !m_offers.empty())
+        m_offers.push_back({"image/png", m_pendingPng, std::make_shared<const Bytes>(png)});
+    m_pendingPng = XCB_ATOM_NONE;
+    std::vector<xcb_selection_request_event_t> waiting = std::move(m_waitingForPng);
+    m_waitingForPng.clear();
+    for (const xcb_selection_request_event_t& request : waiting) serve(request);
+}
+
+void X11Pasteboard::refuseWaiting() {
+    m_pendingPng = XCB_ATOM_NONE;
+    m_pngConversion.reset();
+    std::vector<xcb_selection_request_event_t> waiting = std::move(m_waitingForPng);
+    m_waitingForPng.clear();
+    for (const xcb_selection_request_event_t& request : waiting) notify(request, XCB_ATOM_NONE);
 }
 
 bool X11Pasteboard::answer(const xcb_selection_request_event_t& request, xcb_atom_t property) {
     if (request.target == m_targetsAtom) {
         std::vector<xcb_atom_t> targets{m_targetsAtom, m_timestampAtom};
         for (const Offer& offer : m_offers) targets.push_back(offer.atom);
+        if (m_pendingPng != XCB_ATOM_NONE) targets.push_back(m_pendingPng);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(targets.size()), targets.data());
         return true;

@@ -3,6 +3,7 @@
 #include "platform/Pasteboard.h"
 
 #include <xcb/xcb.h>
+#include <QFutureWatcher>
 #include <QSocketNotifier>
 
 #include <chrono>
@@ -54,7 +55,9 @@ public:
     std::optional<Bytes> data(const std::string& type) override;
     std::optional<WindowId> ownerWindow() override;
     // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",
-    // "text/plain"), and x-kde-passwordManagerHint = "secret" beside the concealed marker.
+    // "text/plain"), x-kde-passwordManagerHint = "secret" beside the concealed marker, and an image in another
+    // format than PNG (GIF excepted: it may be animated) as "image/png" too. The PNG is made on another thread;
+    // readers asking for it before it is ready are answered once it is (refused when the image cannot be read).
     bool write(const std::vector<Representation>& content) override;
     // Does nothing while the content is someone else's.
     void clear() override;
@@ -101,6 +104,10 @@ private:
     void drainEvents();
     void handle(xcb_generic_event_t* event);
     void serve(const xcb_selection_request_event_t& request);
+    void notify(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    void convertToPng(Data image);
+    void pngConverted(const Bytes& png);
+    void refuseWaiting();
     bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
     void sendPiece(Transfer& transfer);
 
@@ -124,6 +131,10 @@ private:
     std::vector<Offer> m_offers;
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     std::vector<Transfer> m_transfers;
+    // The PNG being made of the content's image; readers that asked for it meanwhile.
+    xcb_atom_t m_pendingPng = XCB_ATOM_NONE;
+    std::vector<xcb_selection_request_event_t> m_waitingForPng;
+    std::unique_ptr<QFutureWatcher<Bytes>> m_pngConversion;
 
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
     std::unordered_map<xcb_atom_t, std::string> m_atomNames;

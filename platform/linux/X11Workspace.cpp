@@ -1,7 +1,11 @@
 #include "platform/linux/X11Workspace.h"
 
+#include "platform/linux/AtspiFocus.h"
+
+#include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +22,11 @@ constexpr std::uint32_t propertyLimit = 1 << 16;
 
 constexpr std::string_view desktopSuffix = ".desktop";
 
+// How long the server may take to tell its time.
+constexpr std::chrono::milliseconds serverTimeLimit{200};
+// Windows above the focus window searched for its process.
+constexpr int ancestorLimit = 16;
+
 }  // namespace
 
 X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
@@ -31,7 +40,9 @@ X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
 }
 
 X11Workspace::~X11Workspace() {
-    if (m_connection) xcb_disconnect(m_connection);
+    if (!m_connection) return;
+    if (m_clockWindow) xcb_destroy_window(m_connection, m_clockWindow);
+    xcb_disconnect(m_connection);
 }
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() {
@@ -54,6 +65,102 @@ std::optional<std::string> X11Workspace::applicationName(const std::string& bund
 std::optional<std::string> X11Workspace::applicationIcon(const std::string& bundleID) {
     const auto entry = m_entries.find(bundleID);
     return entry && !entry->icon.empty() ? std::optional(entry->icon) : std::nullopt;
+}
+
+std::optional<std::int64_t> X11Workspace::frontmostProcess() {
+    if (!m_connection) return std::nullopt;
+    const std::vector<std::uint32_t> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    if (active.empty() || active.front() == XCB_WINDOW_NONE) return std::nullopt;
+    return processOf(active.front());
+}
+
+std::optional<std::int64_t> X11Workspace::keyboardFocusProcess() {
+    if (!m_connection) return std::nullopt;
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &std::free);
+    // None and PointerRoot name no client.
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return std::nullopt;
+    // The focus may rest on a child of the client's window.
+    std::uint32_t window = focus->focus;
+    for (int level = 0; level < ancestorLimit && window != XCB_WINDOW_NONE && window != m_root; ++level) {
+        if (const auto process = processOf(window)) return process;
+        xcb_generic_error_t* error = nullptr;
+        ReplyPtr<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), &error), &std::free);
+        std::free(error);
+        if (!tree) break;
+        window = tree->parent;
+    }
+    return std::nullopt;
+}
+
+std::optional<RunningApplication> X11Workspace::applicationOfProcess(std::int64_t process) {
+    if (!m_connection) return std::nullopt;
+    for (const std::uint32_t client : cardinals(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+        if (pid(client) != process) continue;
+        if (auto application = identify(client)) return application;
+    }
+    return std::nullopt;
+}
+
+bool X11Workspace::activate(std::int64_t process) {
+    if (!m_connection) return false;
+    // Bottom to top: the last one of the process is the one it used most recently.
+    const std::vector<std::uint32_t> stacking = cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    const auto window = std::find_if(stacking.rbegin(), stacking.rend(),
+                                     [&](std::uint32_t client) { return processOf(client) == process; });
+    if (window == stacking.rend()) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = *window;
+    message.type = atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = serverTime();
+    xcb_send_event(m_connection, false, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+    return true;
+}
+
+std::string X11Workspace::focusedRole(std::int64_t process) {
+    return AtspiFocus::focusedRole(process, focusedRoleLimit);
+}
+
+std::optional<std::uint32_t> X11Workspace::processOf(std::uint32_t window) {
+    if (const auto process = pid(window)) return process;
+    const std::vector<std::uint32_t> leader = cardinals(window, "WM_CLIENT_LEADER", XCB_ATOM_WINDOW);
+    if (leader.empty() || leader.front() == XCB_WINDOW_NONE || leader.front() == window) return std::nullopt;
+    return pid(leader.front());
+}
+
+// The server's time now, read from the notification of a change to a property of our own window (ICCCM 2.1).
+std::uint32_t X11Workspace::serverTime() {
+    const std::uint32_t clock = atom("VANTO_CLOCK");
+    if (!m_clockWindow) {
+        m_clockWindow = xcb_generate_id(m_connection);
+        const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_clockWindow, m_root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    }
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_clockWindow, clock, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(m_connection);
+    const auto deadline = std::chrono::steady_clock::now() + serverTimeLimit;
+    while (true) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const bool isOurs = (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+                                reinterpret_cast<xcb_property_notify_event_t*>(event)->window == m_clockWindow;
+            const std::uint32_t time = isOurs ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+            std::free(event);
+            if (isOurs) return time;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || xcb_connection_has_error(m_connection)) return XCB_CURRENT_TIME;
+        pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&descriptor, 1, static_cast<int>(left.count()) + 1);
+    }
 }
 
 std::optional<RunningApplication> X11Workspace::identify(std::uint32_t window) {

@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntries.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@ namespace vanto {
 // _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, in that order; a WM_CLASS is matched to the StartupWMClass of an
 // installed desktop entry, else taken as it is. A window that names nothing (such as a clipboard owner's helper
 // window) is traced to its client leader, then through _NET_WM_PID to a managed window of the same process.
-// Works on a connection of its own. Main thread only.
+// Processes are told by _NET_WM_PID of a window or its client leader. Works on a connection of its own. Main
+// thread only.
 class X11Workspace : public Workspace {
 public:
     explicit X11Workspace(DesktopEntries& entries);
@@ -31,8 +33,19 @@ public:
     std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override;
     std::optional<std::string> applicationName(const std::string& bundleID) override;
     std::optional<std::string> applicationIcon(const std::string& bundleID) override;
+    std::optional<std::int64_t> frontmostProcess() override;
+    std::optional<std::int64_t> keyboardFocusProcess() override;
+    std::optional<RunningApplication> applicationOfProcess(std::int64_t pid) override;
+    // Sends _NET_ACTIVE_WINDOW as a pager would (source 2), with a fresh server time.
+    bool activate(std::int64_t pid) override;
+    // Through AT-SPI, within focusedRoleLimit.
+    std::string focusedRole(std::int64_t pid) override;
+
+    static constexpr std::chrono::milliseconds focusedRoleLimit{100};
 
 private:
+    std::optional<std::uint32_t> processOf(std::uint32_t window);
+    std::uint32_t serverTime();
     std::optional<RunningApplication> identify(std::uint32_t window);
     std::optional<RunningApplication> named(std::uint32_t window);
     std::optional<std::uint32_t> pid(std::uint32_t window);
@@ -45,6 +58,8 @@ private:
     DesktopEntries& m_entries;
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+    // Made on first use: its property changes tell the server's time.
+    std::uint32_t m_clockWindow = 0;
     std::unordered_map<std::string, std::uint32_t> m_atoms;
 };
 

@@ -88,6 +88,52 @@ TEST(RtfReader, DecodesBytesInTheDocumentsCodePage) {
     EXPECT_EQ(RtfReader::plainText("{\\rtf1\\ansicpg77777 \\'e9}"), "\xC3\xA9");
 }
 
+TEST(RtfReader, KeepsEmphasisAndLinksInRuns) {
+    using Style = RtfReader::TextStyle;
+    const auto runs = RtfReader::styledRuns(
+        "{\\rtf1{\\fonttbl\\f0 Helvetica;}\\f0\\fs36\\cf2 a\\b b\\i c\\b0\\i0  {\\ul d}{\\uldb e\\ulnone f}"
+        "\\strike g\\strike0 {\\b\\i\\plain h}"
+        "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/?a=1&b=2\" \\\\o \"tip\"}}{\\fldrslt{\\ul\\cf1 link}}}"
+        "{\\field{\\*\\fldinst{ PAGE }}{\\fldrslt 7}}}");
+    ASSERT_TRUE(runs);
+    const std::vector<RtfReader::StyledRun> expected = {
+        {"a", {}},
+        {"b", {.bold = true}},
+        {"c", {.bold = true, .italic = true}},
+        {" ", {}},
+        {"de", {.underline = true}},
+        {"f", {}},
+        {"g", {.strikethrough = true}},
+        {"h", {}},
+        {"link", Style{.underline = true, .link = "https://example.com/?a=1&b=2"}},
+        {"7", {}},
+    };
+    EXPECT_EQ(*runs, expected);
+}
+
+TEST(RtfReader, FindsTheAddressOfHyperlinkFields) {
+    struct Row {
+        std::string_view instruction;
+        std::optional<std::string> link;
+    };
+    const Row rows[] = {
+        {"HYPERLINK \"https://a.example\"", "https://a.example"},
+        {"  hyperlink   https://b.example  ", "https://b.example"},
+        {"HYPERLINK \\\\l \"anchor\"", "anchor"},
+        {"HYPERLINK \"\"", std::nullopt},
+        {"HYPERLINKS \"x\"", std::nullopt},
+        {"PAGE", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.instruction);
+        const std::string rtf =
+            "{\\rtf1{\\field{\\*\\fldinst " + std::string(row.instruction) + "}{\\fldrslt text}}}";
+        const auto runs = RtfReader::styledRuns(rtf);
+        ASSERT_TRUE(runs && runs->size() == 1);
+        EXPECT_EQ(runs->front().style.link, row.link);
+    }
+}
+
 TEST(RtfReader, RefusesWhatIsNotRtf) {
     for (std::string_view text : {"", "hello", "{\\rt", "<html>{\\rtf1}</html>", "\\rtf1 x"}) {
         SCOPED_TRACE(text);

@@ -1,0 +1,251 @@
+#include "app/paste/Paster.h"
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/paste/PasteDiagnostics.h"
+#include "app/settings/AppSettings.h"
+#include "core/classify/PasteboardMarker.h"
+#include "core/paste/ClipboardChange.h"
+#include "core/settings/ModifierFlags.h"
+#include "core/support/Log.h"
+#include "platform/AccessibilityPermission.h"
+#include "platform/KeyInjection.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace vanto {
+
+namespace {
+
+PasteOutcome outcomeOf(PasteReadiness readiness) {
+    switch (readiness) {
+        case PasteReadiness::send: return PasteOutcome::pasted;
+        case PasteReadiness::copyOnly: return PasteOutcome::copied;
+        case PasteReadiness::needsAccessibility: return PasteOutcome::needsAccessibility;
+        case PasteReadiness::secureInput: return PasteOutcome::blockedBySecureInput;
+        case PasteReadiness::focusNotReturned: return PasteOutcome::focusNotReturned;
+    }
+    return PasteOutcome::failed;
+}
+
+// Runs `f` only while the paster exists: waits and the monitor may call back after it is gone.
+std::function<void()> whileAlive(Paster* paster, std::function<void()> f) {
+    return [paster = QPointer<Paster>(paster), f = std::move(f)] {
+        if (paster) f();
+    };
+}
+
+}  // namespace
+
+Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettings& settings, Services services,
+               QObject* parent)
+    : QObject(parent), m_history(history), m_monitor(monitor), m_settings(settings), m_services(services) {}
+
+Paster::~Paster() {
+    m_secretClear.cancel();
+}
+
+void Paster::paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done) {
+    enqueue([this, item, options, done](std::function<void()> finished) {
+        pasteboardItems(item, options, [this, item, options, done, finished](std::optional<Built> built) {
+            if (!built) {
+                if (done) done(PasteReport{});
+                return finished();
+            }
+            const bool changed = built->changed;
+            deliver(std::move(built->items), {item.id}, options,
+                    [this, item, changed, done, finished](PasteOutcome outcome) {
+                        clearLaterIfProtected(item);
+                        // Who holds a keyboard grab cannot be told on X11: no holder is ever named.
+                        if (done) done(PasteReport{.outcome = outcome, .changedText = changed});
+                        finished();
+                    });
+        });
+    });
+}
+
+void Paster::copy(const ClipItem& item, const PasteOptions& options, std::function<void()> done) {
+    enqueue([this, item, options, done](std::function<void()> finished) {
+        pasteboardItems(item, options, [this, item, done, finished](std::optional<Built> built) {
+            if (!built) {
+                if (done) done();
+                return finished();
+            }
+            write(std::move(built->items), false, [this, item, done, finished](bool written) {
+                if (written) m_history.moveToTop(item.id);
+                clearLaterIfProtected(item);
+                if (done) done();
+                finished();
+            });
+        });
+    });
+}
+
+void Paster::stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done) {
+    enqueue([this, item, options, done](std::function<void()> finished) {
+        pasteboardItems(item, options, [this, done, finished](std::optional<Built> built) {
+            if (!built) {
+                if (done) done(false);
+                return finished();
+            }
+            write(std::move(built->items), true, [done, finished](bool written) {
+                if (done) done(written);
+                finished();
+            });
+        });
+    });
+}
+
+void Paster::leaveOnClipboard(const ClipItem& item, const PasteOptions& options, std::function<void()> done) {
+    enqueue([this, item, options, done](std::function<void()> finished) {
+        pasteboardItems(item, options, [this, item, done, finished](std::optional<Built> built) {
+            if (!built) {
+                if (done) done();
+                return finished();
+            }
+            write(std::move(built->items), false, [this, item, done, finished](bool written) {
+                if (written) clearLaterIfProtected(item);
+                if (done) done();
+                finished();
+            });
+        });
+    });
+}
+
+bool Paster::someoneCopiedSinceLastWrite() {
+    return ClipboardChange::someoneCopied(m_services.pasteboard.changeCount(), m_lastWriteChangeCount);
+}
+
+void Paster::observeOutsideCopies(std::function<void()> handler) {
+    m_monitor.setOnOutsideChange(std::move(handler));
+}
+
+void Paster::enqueue(Operation operation) {
+    m_operations.push_back(std::move(operation));
+    if (!m_isRunning) runNext();
+}
+
+void Paster::runNext() {
+    if (m_operations.empty()) {
+        m_isRunning = false;
+        return;
+    }
+    m_isRunning = true;
+    Operation operation = std::move(m_operations.front());
+    m_operations.pop_front();
+    operation(whileAlive(this, [this] { runNext(); }));
+}
+
+void Paster::write(std::vector<PasteboardItem> items, bool transient, std::function<void(bool)> done) {
+    const std::string_view source = sourceIdentifier;
+    for (PasteboardItem& item : items) {
+        if (transient) item.set(PasteboardMarker::transient, {});
+        item.setString(PasteboardMarker::source, source);
+    }
+    // A copy made a moment ago is recorded before it is overwritten.
+    m_monitor.pollNow(whileAlive(this, [this, items = std::move(items), done] {
+        Pasteboard& pasteboard = m_services.pasteboard;
+        const bool written = pasteboard.write(PasteboardTargets::representations(items));
+        m_lastWriteChangeCount = pasteboard.changeCount();
+        m_monitor.ignoreCurrentChange();
+        done(written);
+    }));
+}
+
+void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
+                     std::function<void(PasteOutcome)> done) {
+    write(std::move(items), false, [this, ids, options, done](bool written) {
+        if (!written) return done(PasteOutcome::failed);
+        // The first listed item ends on top.
+        for (auto id = ids.rbegin(); id != ids.rend(); ++id) m_history.moveToTop(*id);
+        readiness(options, [this, options, done](PasteReadiness readiness) {
+            if (readiness == PasteReadiness::send) sendPasteKey(options);
+            done(outcomeOf(readiness));
+        });
+    });
+}
+
+void Paster::readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done) {
+    m_services.scheduler.after(keystrokeDelay, whileAlive(this, [this, options, done] {
+        PasteDiagnostics::waitForModifiersReleased(
+            m_services.keys, m_services.clock, m_services.scheduler, modifierReleaseLimit,
+            whileAlive(this, [this, options, done] {
+                const auto checked = [this, options, done] { done(check(options)); };
+                const std::optional<std::int64_t> focus = m_services.workspace.keyboardFocusProcess();
+                // Without a known focus the destination is not activated: it counts as in front when it is.
+                if (!options.targetProcessID || !focus || *focus == *options.targetProcessID) return checked();
+                m_services.workspace.activate(*options.targetProcessID);
+                returnFocus(*options.targetProcessID, m_services.clock.uptime() + focusReturnLimit, checked);
+            }));
+    }));
+}
+
+void Paster::returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done) {
+    if (m_services.workspace.keyboardFocusProcess() == target || m_services.clock.uptime() >= deadline) return done();
+    m_services.scheduler.after(focusPollInterval,
+                               whileAlive(this, [this, target, deadline, done] { returnFocus(target, deadline, done); }));
+}
+
+PasteReadiness Paster::check(const PasteOptions& options) {
+    Workspace& workspace = m_services.workspace;
+    const std::optional<std::int64_t> focus = workspace.keyboardFocusProcess();
+    const std::optional<std::int64_t> frontmost = workspace.frontmostProcess();
+    // Asked once: the probe briefly grabs the keyboard.
+    const bool secureInput = m_services.keys.isSecureInputEnabled();
+    const std::optional<std::int64_t>& target = options.targetProcessID;
+
+    PasteReadinesses::Conditions conditions{
+        .pastesIntoApps = m_settings.pasteMode() == PasteMode::pasteIntoApp,
+        .hasAccessibility = m_services.accessibility.isGranted(),
+        .secureInputOn = secureInput,
+        .vantoActive = frontmost == m_services.ownProcess || focus == m_services.ownProcess,
+    };
+    if (target) conditions.destinationFrontmost = frontmost == target && (!focus || focus == target);
+    const PasteReadiness readiness = PasteReadinesses::decide(conditions);
+
+    const auto identifier = [&](const std::optional<std::int64_t>& process, const char* fallback) {
+        const auto application = process ? workspace.applicationOfProcess(*process) : std::nullopt;
+        return application && !application->bundleID.empty() ? application->bundleID : std::string(fallback);
+    };
+    const auto front = workspace.frontmostApplication();
+    const std::uint64_t held = m_services.keys.heldModifiers();
+    Log::notice(Log::Category::paste)
+        << "Paste check: " << PasteReadinesses::name(readiness) << "; into " << identifier(target, "unknown")
+        << ", frontmost " << (front && !front->bundleID.empty() ? front->bundleID : std::string("none"))
+        << ", Vanto active " << conditions.vantoActive << ", keyboard focus " << identifier(focus, "unknown")
+        << ", focused " << (frontmost ? workspace.focusedRole(*frontmost) : std::string("none")) << ", keys held "
+        << PasteDiagnostics::describe(held) << ", secure input " << (secureInput ? "unknown" : "off");
+    return readiness;
+}
+
+void Paster::sendPasteKey(const PasteOptions& options) {
+    const std::uint32_t key = m_services.keyboardLayout.keyCode("v", fallbackVKeyCode, true);
+    // Terminals paste on Ctrl+Shift+V: Ctrl+V is a control character there.
+    const std::uint64_t modifiers = options.destination == PasteDestination::terminal
+                                        ? ModifierFlags::command | ModifierFlags::shift
+                                        : ModifierFlags::command;
+    m_services.keys.postKeystroke(key, modifiers);
+}
+
+void Paster::clearLaterIfProtected(const ClipItem& item) {
+    if (item.kind() != ClipKind::secret) return;
+    m_secretClear.cancel();
+    const std::int64_t written = m_lastWriteChangeCount;
+    const Seconds lifetime(static_cast<double>(m_settings.sensitiveLifetimeSeconds()));
+    m_secretClear = m_services.scheduler.after(lifetime, whileAlive(this, [this, written] {
+        Pasteboard& pasteboard = m_services.pasteboard;
+        // Anything written since, by anyone, stays.
+        if (pasteboard.changeCount() != written) return;
+        pasteboard.clear();
+        m_lastWriteChangeCount = pasteboard.changeCount();
+        m_monitor.ignoreCurrentChange();
+        Log::info(Log::Category::paste) << "Cleared a protected item from the clipboard";
+    }));
+}
+
+}  // namespace vanto

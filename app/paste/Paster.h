@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/paste/PasteOptions.h"
+#include "app/paste/PasteReport.h"
+#include "app/paste/PasteboardItem.h"
+#include "core/model/ClipItem.h"
+#include "core/paste/PasteReadiness.h"
+#include "core/paste/SmartPaste.h"
+#include "core/support/Clock.h"
+#include "core/support/Scheduler.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto {
+
+class AccessibilityPermission;
+class AppSettings;
+class ClipHistory;
+class KeyInjection;
+class KeyboardLayout;
+class Pasteboard;
+class PasteboardMonitor;
+class TemporaryFiles;
+class Workspace;
+
+// Writes history items back to the clipboard and pastes them into the application that was in front when the
+// panel opened.
+//
+// Every write follows the monitor's change-count protocol (a poll right before, the new count handed to the
+// monitor right after) and carries the source marker. A paste then waits until the keyboard is free (an X11
+// keystroke cannot carry its own modifiers: a held Shift would turn Ctrl+V into Ctrl+Shift+V) and the destination
+// has the focus again, decides with PasteReadiness, and sends Ctrl+V (Ctrl+Shift+V into a terminal). Protected
+// items are taken off the clipboard again after their lifetime unless something else was copied meanwhile.
+//
+// Operations run one at a time in call order, so that one that is waiting cannot have its clipboard content
+// replaced by the next before its keystroke lands. Each ends in its callback. Main thread only.
+class Paster : public QObject {
+public:
+    static constexpr Seconds keystrokeDelay{0.06};
+    static constexpr Seconds modifierReleaseLimit{1.0};
+    static constexpr Seconds focusReturnLimit{0.4};
+    static constexpr Seconds focusPollInterval{0.02};
+    // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
+    static constexpr std::uint32_t fallbackVKeyCode = 9;
+    // Written under the source marker on every write.
+    static constexpr std::string_view sourceIdentifier = "app.vanto.Vanto";
+
+    // The outside services; all must outlive the paster.
+    struct Services {
+        Pasteboard& pasteboard;
+        Workspace& workspace;
+        KeyInjection& keys;
+        KeyboardLayout& keyboardLayout;
+        AccessibilityPermission& accessibility;
+        TemporaryFiles& temporaryFiles;
+        Clock& clock;
+        Scheduler& scheduler;
+        // This application's process.
+        std::int64_t ownProcess = 0;
+    };
+
+    // `history`, `monitor` and `settings` must outlive the paster.
+    Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettings& settings, Services services,
+           QObject* parent = nullptr);
+    ~Paster() override;
+
+    // Writes the item, moves it to the top of the history and sends the paste key when the destination is ready.
+    void paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done = {});
+    // Writes the item and moves it to the top, without pasting.
+    void copy(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
+    // Writes the item marked as transient (the next item of Paste in Order); `done` learns whether it was written.
+    void stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done = {});
+    // Writes the item normally (the last item of Paste in Order), without touching the history.
+    void leaveOnClipboard(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
+
+    // Another client wrote to the clipboard after our last write or clear (true before the first write).
+    bool someoneCopiedSinceLastWrite();
+    // The monitor's outside-change callback; none removes it.
+    void observeOutsideCopies(std::function<void()> handler);
+
+    // The recognised text of a visual media item, trimmed; none when empty or for other items.
+    static std::optional<std::string> imageText(const ClipItem& item);
+
+private:
+    struct Built {
+        std::vector<PasteboardItem> items;
+        bool changed = false;
+    };
+    using BuiltCallback = std::function<void(std::optional<Built>)>;
+    using Operation = std::function<void(std::function<void()> finished)>;
+
+    void enqueue(Operation operation);
+    void runNext();
+
+    // Item construction.
+    void pasteboardItems(const ClipItem& item, const PasteOptions& options, BuiltCallback done);
+    void pasteboardItem(const ClipItem& item, const PasteOptions& options, BuiltCallback done);
+    void addText(PasteboardItem& pasteboardItem, const RichText& text, bool isCode, const PasteOptions& options,
+                 bool& changed);
+    void addImage(const ClipItem& item, const PasteOptions& options, BuiltCallback done);
+    std::optional<SmartPaste::Result> smartPaste(std::string_view text, bool isCode, const PasteOptions& options);
+    std::string paths(const std::vector<std::string>& paths, const PasteOptions& options) const;
+
+    // Delivery.
+    void write(std::vector<PasteboardItem> items, bool transient, std::function<void(bool)> done);
+    void deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
+                 std::function<void(PasteOutcome)> done);
+    void readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done);
+    void returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done);
+    PasteReadiness check(const PasteOptions& options);
+    void sendPasteKey(const PasteOptions& options);
+    void clearLaterIfProtected(const ClipItem& item);
+
+    ClipHistory& m_history;
+    PasteboardMonitor& m_monitor;
+    const AppSettings& m_settings;
+    Services m_services;
+
+    // The clipboard's change count right after our last write or clear.
+    std::int64_t m_lastWriteChangeCount = -1;
+    ScheduledCall m_secretClear;
+    std::deque<Operation> m_operations;
+    bool m_isRunning = false;
+};
+
+}  // namespace vanto

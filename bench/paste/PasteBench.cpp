@@ -1,0 +1,202 @@
+// How long a paste takes: from Paster::paste until the text arrives in a rich-text window (another process), on a
+// private X display. The baseline writes the same content to the clipboard and sends a bare XTest Ctrl+V, so the
+// difference is what the paster adds: the monitor's poll, the short delay before the key, the checks of the
+// keyboard and focus. Each iteration pastes a new text.
+//
+// Counters: p50, p95 and max in milliseconds. `--pastes=N` makes each benchmark measure exactly N pastes.
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/paste/Paster.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/settings/AppSettings.h"
+#include "core/settings/ModifierFlags.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeVideoProbe.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/TimerFdScheduler.h"
+#include "platform/linux/X11KeyInjection.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/XkbKeyboardLayout.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+using namespace vanto;
+
+namespace {
+
+// A display of the benchmark's own, so that the pastes never reach a desktop's windows.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return;
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setChildProcessModifier([pipe] { ::dup2(pipe[1], 5); });
+        m_server.start("Xvfb", {"-displayfd", "5", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+        ::close(pipe[1]);
+        char number[16] = {};
+        const ssize_t read = ::read(pipe[0], number, sizeof number - 1);
+        ::close(pipe[0]);
+        if (read > 0) m_name = ":" + QByteArray(number).trimmed();
+    }
+    ~PrivateDisplay() {
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+    const QByteArray& name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QByteArray m_name;
+};
+
+// The paster and its real services on that display, and the window that receives the pastes.
+struct Bench {
+    Bench()
+        : temporaryFiles(scheduler, folder.filePath("temporary").toStdString()),
+          history(clock, scheduler, temporaryFiles),
+          workspace(entries),
+          monitor(history, settings, {pasteboard, workspace, access, recognizer, videoProbe, clock, scheduler}),
+          keys(clock),
+          paster(history, monitor, settings,
+                 {pasteboard, workspace, keys, layout, accessibility, temporaryFiles, clock, scheduler,
+                  QCoreApplication::applicationPid()}) {
+        receiver.setStandardErrorFile(QProcess::nullDevice());
+        receiver.start(RICH_RECEIVER, {});
+        isReady = nextLine() == "ready";
+    }
+    ~Bench() {
+        receiver.kill();
+        receiver.waitForFinished();
+    }
+    // What the receiver reports next; empty when nothing comes within 10 s.
+    QByteArray nextLine() {
+        QElapsedTimer waited;
+        waited.start();
+        while (!receiver.canReadLine() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return receiver.canReadLine() ? receiver.readLine().trimmed() : QByteArray();
+    }
+
+    SystemClock clock;
+    TimerFdScheduler scheduler;
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    QTemporaryDir folder;
+    TemporaryFiles temporaryFiles;
+    ClipHistory history;
+    X11Pasteboard pasteboard;
+    DesktopEntries entries;
+    X11Workspace workspace;
+    FakeClipboardAccess access;
+    FakeTextRecognizer recognizer;
+    FakeVideoProbe videoProbe;
+    PasteboardMonitor monitor;
+    X11KeyInjection keys;
+    XkbKeyboardLayout layout;
+    FakeAccessibilityPermission accessibility;
+    Paster paster;
+    QProcess receiver;
+    bool isReady = false;
+};
+
+Bench* bench() {
+    static PrivateDisplay display;
+    if (display.name().isEmpty()) return nullptr;
+    qputenv("DISPLAY", display.name());
+    static int argc = 1;
+    static char name[] = "bench_paste";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+    static Bench bench;
+    return bench.isReady ? &bench : nullptr;
+}
+
+void pasteUntilArrived(benchmark::State& state, bool throughPaster) {
+    Bench* bench = ::bench();
+    if (!bench) {
+        state.SkipWithError("no display or no receiving window");
+        return;
+    }
+    std::vector<double> milliseconds;
+    int pastes = 0;
+    for (auto _ : state) {
+        const QString text = QString("paste %1 %2").arg(++pastes).arg(throughPaster);
+        const ClipItem item{.content = ClipContent::text(RichText{.plain = text.toStdString()})};
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (throughPaster) {
+            bench->paster.paste(item, PasteOptions{});
+        } else {
+            const std::string utf8 = text.toStdString();
+            bench->pasteboard.write({{"text/plain;charset=utf-8", Bytes(utf8.begin(), utf8.end())}});
+            bench->keys.postKeystroke(bench->layout.keyCode("v", Paster::fallbackVKeyCode, true),
+                                      ModifierFlags::command);
+        }
+        const QByteArray line = bench->nextLine();
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        if (QJsonDocument::fromJson(line).object()["text"].toString() != text) {
+            state.SkipWithError("the text did not arrive");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    if (milliseconds.empty()) return;
+    const auto at = [&](double share) {
+        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = milliseconds.back();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<int> pastes;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument.starts_with("--pastes=")) {
+            pastes = std::atoi(argv[i] + std::strlen("--pastes="));
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    for (const bool throughPaster : {false, true}) {
+        auto* registered = benchmark::RegisterBenchmark(
+            throughPaster ? "PasteUntilArrived/Paster" : "PasteUntilArrived/BareCtrlV",
+            [throughPaster](benchmark::State& state) { pasteUntilArrived(state, throughPaster); });
+        registered->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (pastes && *pastes > 0) registered->Iterations(*pastes);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/paste/Paster.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/settings/AppSettings.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeKeyInjection.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeVideoProbe.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vanto::testing {
+
+// The application object of the test binary (offscreen).
+void ensureApplication();
+
+// The paster over the fake clipboard, workspace and keyboard, with the real monitor and history, in virtual time.
+// The destination (process 7, "org.example.Editor") has the focus; this application is process 100.
+class PasterTest : public ::testing::Test {
+public:
+    static constexpr std::int64_t destination = 7;
+    static constexpr std::int64_t ownProcess = 100;
+
+    PasterTest();
+
+    // Adds the item to the history (with its image bytes) and answers it as stored.
+    ClipItem added(ClipItem item, std::optional<Bytes> blob = std::nullopt);
+    // Pastes and answers the report once the paste has ended, advancing time as far as needed (at most 5 s).
+    std::optional<PasteReport> pasted(const ClipItem& item, const PasteOptions& options = {});
+    // Copies (no waits) and answers the targets written; none when nothing was written.
+    std::optional<std::vector<Pasteboard::Representation>> copied(const ClipItem& item, const PasteOptions& options = {});
+    PasteOptions toDestination(PasteDestination kind = PasteDestination::other) const;
+    // The data of a target of the last write, as text; none when it has no such target.
+    std::optional<std::string> written(const std::string& target) const;
+    std::vector<std::string> writtenTargets() const;
+
+    ManualTime time;
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    QTemporaryDir folder;
+    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
+    ClipHistory history{time, time, temporaryFiles};
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    FakeClipboardAccess access;
+    FakeTextRecognizer recognizer;
+    FakeVideoProbe videoProbe;
+    PasteboardMonitor monitor{history, settings, {pasteboard, workspace, access, recognizer, videoProbe, time, time}};
+    FakeKeyInjection keys;
+    FakeKeyboardLayout layout;
+    FakeAccessibilityPermission accessibility;
+    Paster paster{history, monitor, settings,
+                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
+                                   ownProcess}};
+};
+
+}  // namespace vanto::testing
