@@ -69,14 +69,15 @@ TEST(TimerFdScheduler, RunsCallbacksOnItsThreadInDeadlineOrderNeverEarlyAndNever
             anyEarly = anyEarly || clock.uptime() < due;
         };
     };
-    scheduler.after(Seconds(0.004), [&, last = record("4ms", 0.004)] {
+    // Steps of 100 ms so that a slow machine scheduling these calls cannot reorder their deadlines.
+    scheduler.after(Seconds(0.4), [&, last = record("400ms", 0.4)] {
         last();
         loop.quit();
     });
-    scheduler.after(Seconds(0.002), record("2ms", 0.002));
-    scheduler.after(Seconds(0.001), record("1ms", 0.001));
-    scheduler.after(Seconds(0.002), record("2ms again", 0.002));
-    ScheduledCall cancelled = scheduler.after(Seconds(0.001), record("cancelled", 0.001));
+    scheduler.after(Seconds(0.2), record("200ms", 0.2));
+    scheduler.after(Seconds(0.1), record("100ms", 0.1));
+    scheduler.after(Seconds(0.2), record("200ms again", 0.2));
+    ScheduledCall cancelled = scheduler.after(Seconds(0.1), record("cancelled", 0.1));
     scheduler.after(Seconds(0), record("now", 0));
     scheduler.after(Seconds(-5), record("past", 0));
     scheduler.after(Seconds(std::nan("")), record("nan", 0));
@@ -85,7 +86,7 @@ TEST(TimerFdScheduler, RunsCallbacksOnItsThreadInDeadlineOrderNeverEarlyAndNever
     cancelled.cancel();
 
     runUntilQuit(loop);
-    EXPECT_EQ(order, (std::vector<std::string>{"now", "past", "nan", "1ms", "2ms", "2ms again", "4ms"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "past", "nan", "100ms", "200ms", "200ms again", "400ms"}));
     EXPECT_TRUE(everyCallOnThisThread);
     EXPECT_FALSE(anyEarly);
     EXPECT_TRUE(far.isPending());
