@@ -102,9 +102,18 @@ void AppDelegate::runStartupTask() {
         startCapture();
         return;
     }
+    openStore(true, [this](StoreOpening::Result result) { storeOpened(std::move(result), true); });
+}
+
+void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then) {
+    ++m_openingsUnderWay;
     StoreOpening::openInBackground(m_services.keyring, m_options.dataDirectory / databaseFileName,
-                                   m_options.keychainService, true, this,
-                                   [this](StoreOpening::Result result) { storeOpened(std::move(result), true); });
+                                   m_options.keychainService, mayPrompt, this,
+                                   [this, then = std::move(then)](StoreOpening::Result result) {
+                                       --m_openingsUnderWay;
+                                       then(std::move(result));
+                                       if (m_openingGrace.isPending() && m_openingsUnderWay == 0) finishQuit();
+                                   });
 }
 
 void AppDelegate::storeOpened(StoreOpening::Result result, bool isFirstTry) {
@@ -153,15 +162,14 @@ void AppDelegate::retryStore() {
     }
     m_isRetrying = true;
     // No prompt this time: the user has been asked once, and a change of the keyring is what brings us here.
-    StoreOpening::openInBackground(m_services.keyring, m_options.dataDirectory / databaseFileName,
-                                   m_options.keychainService, false, this, [this](StoreOpening::Result result) {
-                                       m_isRetrying = false;
-                                       storeOpened(std::move(result), false);
-                                       if (m_retryAgain) {
-                                           m_retryAgain = false;
-                                           retryStore();
-                                       }
-                                   });
+    openStore(false, [this](StoreOpening::Result result) {
+        m_isRetrying = false;
+        storeOpened(std::move(result), false);
+        if (m_retryAgain) {
+            m_retryAgain = false;
+            retryStore();
+        }
+    });
 }
 
 void AppDelegate::quit() {
@@ -169,7 +177,7 @@ void AppDelegate::quit() {
     m_isQuitting = true;
     m_services.keyringWatcher.stop();
     if (!m_history) {
-        emit quitFinished();
+        finishQuit();
         return;
     }
     m_monitor->stop();
@@ -177,8 +185,18 @@ void AppDelegate::quit() {
         m_temporaryFiles.removeAll();
         // Protected items themselves are never saved: only the records that say they were there.
         if (!usesMemoryOnlyHistory()) m_history->saveRemovedSecrets(m_services.defaults);
-        emit quitFinished();
+        if (m_openingsUnderWay == 0)
+            finishQuit();
+        else
+            m_openingGrace = m_services.capture.scheduler.after(openingGrace, [this] { finishQuit(); });
     });
+}
+
+void AppDelegate::finishQuit() {
+    if (m_hasFinishedQuitting) return;
+    m_hasFinishedQuitting = true;
+    m_openingGrace.cancel();
+    emit quitFinished();
 }
 
 void AppDelegate::reopen() {

@@ -41,6 +41,8 @@ class AppDelegate : public QObject, public IntentTarget {
 public:
     // The application identifier: the bus name, the keyring service, the desktop file.
     static constexpr const char* applicationID = "app.vanto.Vanto";
+    // How long quitting waits for a store opening to end.
+    static constexpr Seconds openingGrace{2.0};
 
     // The outside services; all but the keyring must outlive the delegate.
     struct Services {
@@ -77,7 +79,8 @@ public:
     // Builds and starts everything; the start-up task follows from the event loop.
     void applicationDidFinishLaunching();
     // The one way out (tray, signals, the bus): deletions still in their undo window and every store operation
-    // finish, then the temporary files go and the records of protected items are saved; then quitFinished().
+    // finish, then the temporary files go and the records of protected items are saved; then quitFinished(), once
+    // a store opening still under way has ended (at most openingGrace later).
     void quit();
     // The application opened again (a second start, Activate on the bus): the settings window comes forward.
     void reopen();
@@ -104,6 +107,9 @@ public:
     bool usesMemoryOnlyHistory() const { return m_options.usesDemoData || m_options.usesSeedData; }
     // The start-up task has run: the history is loaded and capture runs.
     bool isRunning() const { return m_isRunning; }
+    // A store opening is still under way (waiting for the keyring's prompt): the process must not run its exit
+    // clean-ups under it.
+    bool isOpeningStore() const { return m_openingsUnderWay > 0; }
 
 signals:
     // The start-up task has run.
@@ -113,7 +119,9 @@ signals:
 
 private:
     void runStartupTask();
+    void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
     void storeOpened(StoreOpening::Result result, bool isFirstTry);
+    void finishQuit();
     void startCapture();
     void watchKeyring();
     void retryStore();
@@ -137,6 +145,9 @@ private:
     std::unique_ptr<StatusItemController> m_statusItem;
     bool m_isRunning = false;
     bool m_isQuitting = false;
+    bool m_hasFinishedQuitting = false;
+    int m_openingsUnderWay = 0;
+    ScheduledCall m_openingGrace;
     // A store opening after the keyring changed is running; another change asks for one more.
     bool m_isRetrying = false;
     bool m_retryAgain = false;

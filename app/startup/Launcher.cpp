@@ -26,6 +26,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace vanto::Launcher {
@@ -101,7 +102,14 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
     QObject::connect(&delegate, &AppDelegate::quitFinished, &application, &QApplication::quit, Qt::QueuedConnection);
     Log::info(Log::Category::app) << "Vanto started";
     delegate.applicationDidFinishLaunching();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (delegate.isOpeningStore()) {
+        // Everything is saved, but the keyring's library is still at work on its own thread (its prompt is
+        // open): the exit clean-ups would pull the library out from under it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 }  // namespace

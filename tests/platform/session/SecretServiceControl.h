@@ -21,6 +21,7 @@ public:
     explicit SecretServiceControl(QDBusConnection connection = QDBusConnection::sessionBus())
         : m_bus(std::move(connection)) {
         qDBusRegisterMetaType<Secret>();
+        qDBusRegisterMetaType<QMap<QString, QString>>();
     }
 
     QString defaultCollection() {
