@@ -3,29 +3,57 @@
 #include "app/startup/MainMenu.h"
 #include "app/views/Texts.h"
 
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QPalette>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace vanto::AboutPanel {
+
+namespace {
+
+constexpr int panelWidth = 340;
+
+}  // namespace
 
 const char* credits() {
     return "Everything you copy, one shortcut away. History is encrypted and stays on this computer.";
 }
 
 QWidget* show(const MainMenu& mainMenu) {
-    static QPointer<QMessageBox> panel;
+    static QPointer<QDialog> panel;
     if (!panel) {
-        panel = new QMessageBox();
+        panel = new QDialog();
         panel->setAttribute(Qt::WA_DeleteOnClose);
         panel->setWindowTitle(localized("About Vanto"));
-        panel->setIcon(QMessageBox::NoIcon);
-        panel->setText(QStringLiteral("<b>Vanto</b>"));
-        const QString secondary = panel->palette().color(QPalette::Disabled, QPalette::WindowText).name();
-        panel->setInformativeText(QStringLiteral("<small style=\"color:%1\">%2</small>")
-                                      .arg(secondary, localized(credits()).toHtmlEscaped()));
-        panel->setStandardButtons(QMessageBox::Close);
-        panel->setModal(false);
+        panel->setFixedWidth(panelWidth);
+
+        auto* name = new QLabel(QStringLiteral("Vanto"));
+        QFont nameFont = name->font();
+        nameFont.setBold(true);
+        nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
+        name->setFont(nameFont);
+        name->setAlignment(Qt::AlignHCenter);
+
+        auto* creditLine = new QLabel(localized(credits()));
+        creditLine->setWordWrap(true);
+        creditLine->setAlignment(Qt::AlignHCenter);
+        QFont smallFont = creditLine->font();
+        smallFont.setPointSizeF(smallFont.pointSizeF() * 0.85);
+        creditLine->setFont(smallFont);
+        QPalette secondary = creditLine->palette();
+        secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
+        creditLine->setPalette(secondary);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, panel.data(), &QDialog::close);
+
+        auto* layout = new QVBoxLayout(panel);
+        layout->addWidget(name);
+        layout->addWidget(creditLine);
+        layout->addWidget(buttons);
         mainMenu.install(panel);
     }
     panel->show();

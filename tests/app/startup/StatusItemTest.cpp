@@ -3,10 +3,12 @@
 
 #include "app/paste/TemporaryFiles.h"
 #include "app/settings/AppSettings.h"
+#include "app/startup/AboutPanel.h"
 #include "app/startup/MainMenu.h"
 #include "app/startup/StatusItemController.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -160,6 +162,21 @@ TEST(MainMenu, WindowsCarryTheCommandsWithTheirKeys) {
     for (QAction* action : actions) action->trigger();
     EXPECT_EQ(commands, (std::vector<std::string>{"about", "settings", "quit"}));
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(AboutPanel, ShowsTheCreditsInOneWindowThatCarriesTheCommands) {
+    ensureApplication();
+    const MainMenu mainMenu(MainMenu::Commands{});
+    QWidget* panel = AboutPanel::show(mainMenu);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), "About Vanto");
+    std::vector<QString> texts;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) texts.push_back(label->text());
+    EXPECT_EQ(texts, (std::vector<QString>{
+                         "Vanto", "Everything you copy, one shortcut away. History is encrypted and stays on this computer."}));
+    EXPECT_EQ(panel->actions().size(), 4);
+    EXPECT_EQ(AboutPanel::show(mainMenu), panel);
+    panel->close();
 }
 
 }  // namespace
