@@ -1,5 +1,6 @@
 // How long the real vanto takes from its process start until it watches the clipboard, with a history of 2000
-// stored items, beside HistoryStore::loadAll of the same file in the same run; and how much memory it holds then.
+// stored items, beside HistoryStore::loadAll of the same file and the bare start of the executable (`--help`) in
+// the same run; and how much memory it holds then.
 //
 // The program runs itself again inside a session of its own (a private X display through xvfb-run, and the
 // isolation wrapper's bus and unlocked keyring), where it stores the history key and writes the history file
@@ -150,6 +151,21 @@ void BM_StartToCapture(benchmark::State& state) {
         state.counters["first_poll_ms"] = (totalSeconds / static_cast<double>(state.iterations()) + pollInterval) * 1000;
 }
 BENCHMARK(BM_StartToCapture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// What starting the executable costs before any of the application runs: loading its libraries, then printing
+// the help and leaving.
+void BM_ExecutableLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess vanto;
+        vanto.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        vanto.start(VANTO_EXECUTABLE, {"--help"});
+        vanto.waitForFinished(60000);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_ExecutableLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Runs this program again inside a private display and the isolation wrapper's session.
 int runInsideSession(int argc, char* argv[]) {
