@@ -15,9 +15,12 @@ QString acceptedArguments() {
 
 PauseChoice choice(PauseDuration duration) {
     switch (duration) {
-        case PauseDuration::fifteenMinutes: return PauseChoice::fifteenMinutes;
-        case PauseDuration::oneHour: return PauseChoice::oneHour;
-        case PauseDuration::untilTomorrow: return PauseChoice::untilTomorrow;
+        case PauseDuration::fifteenMinutes:
+            return PauseChoice::fifteenMinutes;
+        case PauseDuration::oneHour:
+            return PauseChoice::oneHour;
+        case PauseDuration::untilTomorrow:
+            return PauseChoice::untilTomorrow;
     }
     return PauseChoice::oneHour;
 }

@@ -44,8 +44,9 @@ QString ServiceProvider::PauseCapture(const QString& duration) {
     const std::optional<PauseDuration> parsed = PauseDurations::fromArgument(duration);
     if (!parsed) {
         if (calledFromDBus())
-            sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Unknown duration \"%1\": use %2")
-                                                        .arg(duration, PauseDurations::acceptedArguments()));
+            sendErrorReply(
+                QDBusError::InvalidArgs,
+                QStringLiteral("Unknown duration \"%1\": use %2").arg(duration, PauseDurations::acceptedArguments()));
         return {};
     }
     return m_intents ? m_intents->pause(*parsed) : QString();

@@ -26,8 +26,7 @@ constexpr const char* databaseFileName = "History.sqlite";
 }  // namespace
 
 std::filesystem::path AppDelegate::defaultDataDirectory() {
-    return std::filesystem::path(
-               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
            "vanto";
 }
 
@@ -55,14 +54,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     std::unique_ptr<StoreExecutor> memoryStore;
     if (usesMemoryOnlyHistory()) {
         try {
-            memoryStore = std::make_unique<StoreExecutor>(
-                std::make_unique<HistoryStore>(std::nullopt, SymmetricKey::random()));
+            memoryStore =
+                std::make_unique<StoreExecutor>(std::make_unique<HistoryStore>(std::nullopt, SymmetricKey::random()));
         } catch (const std::exception&) {
             // The history then lives without a store, as it would anyway.
         }
     }
-    m_history = std::make_unique<ClipHistory>(m_services.capture.clock, m_services.capture.scheduler,
-                                              m_temporaryFiles, std::move(memoryStore));
+    m_history = std::make_unique<ClipHistory>(m_services.capture.clock, m_services.capture.scheduler, m_temporaryFiles,
+                                              std::move(memoryStore));
     if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
     // The paster and the panel controller are made here, with the history, the settings and the monitor, once
@@ -290,7 +289,7 @@ void AppDelegate::observeScreenLock() {
             self->m_history->removeSecrets();
         Log::info(Log::Category::app) << "Screen locked: "
                                       << (self->m_settings.clearsHistoryOnLock() ? "history cleared"
-                                                                                  : "protected items wiped");
+                                                                                 : "protected items wiped");
     });
 }
 

@@ -85,18 +85,21 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
 
     // Taken before anything reads the history key, so that two starts never race to create it.
     switch (bus.claimName()) {
-        case ApplicationBus::Claim::owned: break;
-        case ApplicationBus::Claim::taken: return forward(commandLine, bus, out, err);
+        case ApplicationBus::Claim::owned:
+            break;
+        case ApplicationBus::Claim::taken:
+            return forward(commandLine, bus, out, err);
         case ApplicationBus::Claim::unavailable:
             Log::error(Log::Category::app) << "No session bus: another Vanto may be running";
             break;
     }
 
     LinuxServices services;
-    AppDelegate delegate(services.delegateServices(),
-                         AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
-                                              .usesSeedData = commandLine.usesSeedData,
-                                              .opensPanelWhenReady = commandLine.command == CommandLine::Command::open});
+    AppDelegate delegate(
+        services.delegateServices(),
+        AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
+                             .usesSeedData = commandLine.usesSeedData,
+                             .opensPanelWhenReady = commandLine.command == CommandLine::Command::open});
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &delegate, &AppDelegate::quit);
     QObject::connect(&delegate, &AppDelegate::quitFinished, &application, &QApplication::quit, Qt::QueuedConnection);
@@ -122,12 +125,24 @@ int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& ou
     using Command = CommandLine::Command;
     ApplicationBus::Reply reply;
     switch (commandLine.command) {
-        case Command::run: reply = bus.activate(); break;
-        case Command::open: reply = bus.call(QStringLiteral("OpenPanel"), {}); break;
-        case Command::pause: reply = bus.call(QStringLiteral("PauseCapture"), {commandLine.pauseDuration}); break;
-        case Command::resume: reply = bus.call(QStringLiteral("ResumeCapture"), {}); break;
-        case Command::addSelection: reply = bus.call(QStringLiteral("AddSelection"), {}); break;
-        case Command::help: out << CommandLine::helpText(); return 0;
+        case Command::run:
+            reply = bus.activate();
+            break;
+        case Command::open:
+            reply = bus.call(QStringLiteral("OpenPanel"), {});
+            break;
+        case Command::pause:
+            reply = bus.call(QStringLiteral("PauseCapture"), {commandLine.pauseDuration});
+            break;
+        case Command::resume:
+            reply = bus.call(QStringLiteral("ResumeCapture"), {});
+            break;
+        case Command::addSelection:
+            reply = bus.call(QStringLiteral("AddSelection"), {});
+            break;
+        case Command::help:
+            out << CommandLine::helpText();
+            return 0;
     }
     switch (reply.status) {
         case ApplicationBus::Reply::Status::notRunning:
@@ -136,7 +151,8 @@ int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& ou
         case ApplicationBus::Reply::Status::failed:
             err << "vanto: Vanto did not answer: " << reply.text << '\n';
             return 1;
-        case ApplicationBus::Reply::Status::answered: break;
+        case ApplicationBus::Reply::Status::answered:
+            break;
     }
     // The selection's answer is empty once it is recorded, and says why when it is not.
     if (commandLine.command == Command::addSelection && !reply.text.isEmpty()) {

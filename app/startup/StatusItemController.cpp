@@ -97,12 +97,24 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
         };
     };
     switch (row.kind) {
-        case Kind::separator: m_menu.addSeparator(); return;
-        case Kind::about: addCommand(m_menu, text, callback(&Callbacks::showAbout)); return;
-        case Kind::open: addCommand(m_menu, text, callback(&Callbacks::open)); return;
-        case Kind::settings: addCommand(m_menu, text, callback(&Callbacks::showSettings)); return;
-        case Kind::quit: addCommand(m_menu, text, callback(&Callbacks::quit)); return;
-        case Kind::resume: addCommand(m_menu, text, callback(&Callbacks::resume)); return;
+        case Kind::separator:
+            m_menu.addSeparator();
+            return;
+        case Kind::about:
+            addCommand(m_menu, text, callback(&Callbacks::showAbout));
+            return;
+        case Kind::open:
+            addCommand(m_menu, text, callback(&Callbacks::open));
+            return;
+        case Kind::settings:
+            addCommand(m_menu, text, callback(&Callbacks::showSettings));
+            return;
+        case Kind::quit:
+            addCommand(m_menu, text, callback(&Callbacks::quit));
+            return;
+        case Kind::resume:
+            addCommand(m_menu, text, callback(&Callbacks::resume));
+            return;
         case Kind::pausedLine: {
             auto* label = new QLabel(text);
             QFont font = label->font();
@@ -126,7 +138,9 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
             m_menu.addMenu(choices);
             return;
         }
-        case Kind::recentHeader: m_menu.addAction(text)->setEnabled(false); return;
+        case Kind::recentHeader:
+            m_menu.addAction(text)->setEnabled(false);
+            return;
         case Kind::recent: {
             // The icon of the item's kind (row.symbolName) joins here once the views' symbols exist.
             QAction* action = m_menu.addAction(text);

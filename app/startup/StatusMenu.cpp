@@ -72,8 +72,7 @@ QString pausedText(Date until, Date now, const QTimeZone& zone, const QLocale& l
 }
 
 QString symbolName(const ClipItem& item) {
-    if (item.kind() == ClipKind::media)
-        return item.isVisualMedia() ? QStringLiteral("photo") : QStringLiteral("doc");
+    if (item.kind() == ClipKind::media) return item.isVisualMedia() ? QStringLiteral("photo") : QStringLiteral("doc");
     return KindNames::symbolName(item.kind());
 }
 

@@ -36,8 +36,8 @@ Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std:
     return result;
 }
 
-void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service,
-                      bool mayPrompt, QObject* context, std::function<void(Result)> done) {
+void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service, bool mayPrompt,
+                      QObject* context, std::function<void(Result)> done) {
     QPointer<QObject> guard(context);
     std::thread([keyring = std::move(keyring), file = std::move(file), service = std::move(service), mayPrompt,
                  guard = std::move(guard), done = std::move(done)]() mutable {

@@ -32,8 +32,8 @@ Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std:
 
 // makeStore on a thread of its own; `done` gets the result on the main thread, unless `context` is gone by then.
 // Nothing waits for the thread: quitting while the keyring's prompt is open must not hang.
-void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service,
-                      bool mayPrompt, QObject* context, std::function<void(Result)> done);
+void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service, bool mayPrompt,
+                      QObject* context, std::function<void(Result)> done);
 
 }  // namespace StoreOpening
 }  // namespace vanto

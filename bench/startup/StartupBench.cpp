@@ -43,15 +43,15 @@ constexpr double pollInterval = 0.4;
 constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
 
 std::filesystem::path historyFile() {
-    return std::filesystem::path(
-               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
            "vanto" / "History.sqlite";
 }
 
 // About 1 KB of prose, different for every item.
 std::string prose(int seed) {
-    static const char* words[] = {"the", "history", "keeps", "what", "you", "copied", "from", "every", "window",
-                                  "of", "your", "desk", "and", "lets", "paste", "it", "again", "later", "with"};
+    static const char* words[] = {"the",   "history", "keeps", "what",  "you",  "copied", "from",
+                                  "every", "window",  "of",    "your",  "desk", "and",    "lets",
+                                  "paste", "it",      "again", "later", "with"};
     std::mt19937 random(static_cast<unsigned>(seed));
     std::string text;
     while (text.size() < 1000) {
@@ -83,8 +83,8 @@ ClipItem storedItem(int index, Date copiedAt) {
 const SymmetricKey& preparedHistory() {
     static const SymmetricKey key = [] {
         SecretServiceKeyring keyring;
-        const SymmetricKey made = KeychainKey::loadOrCreate(keyring, "app.vanto.Vanto", KeychainKey::historyAccount,
-                                                            false);
+        const SymmetricKey made =
+            KeychainKey::loadOrCreate(keyring, "app.vanto.Vanto", KeychainKey::historyAccount, false);
         HistoryStore store(historyFile(), made);
         const Date now = Date::fromUnix(static_cast<double>(std::time(nullptr)));
         const Bytes pixels(imageBytes, 0x5A);
@@ -148,7 +148,8 @@ void BM_StartToCapture(benchmark::State& state) {
     }
     state.counters["rss_MiB"] = residentMiB;
     if (state.iterations() > 0)
-        state.counters["first_poll_ms"] = (totalSeconds / static_cast<double>(state.iterations()) + pollInterval) * 1000;
+        state.counters["first_poll_ms"] =
+            (totalSeconds / static_cast<double>(state.iterations()) + pollInterval) * 1000;
 }
 BENCHMARK(BM_StartToCapture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -41,9 +41,9 @@ void DBusScreenLock::watchLoginSession() {
     QDBusConnection system = QDBusConnection::systemBus();
     if (!system.isConnected()) return;
     const QByteArray sessionID = qgetenv("XDG_SESSION_ID");
-    QDBusMessage request = QDBusMessage::createMethodCall(loginService, "/org/freedesktop/login1",
-                                                          "org.freedesktop.login1.Manager",
-                                                          sessionID.isEmpty() ? "GetSessionByPID" : "GetSession");
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(loginService, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                       sessionID.isEmpty() ? "GetSessionByPID" : "GetSession");
     if (sessionID.isEmpty())
         request << static_cast<uint>(::getpid());
     else

@@ -6,12 +6,12 @@
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
 
+#include <sqlite3.h>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
-#include <sqlite3.h>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -199,8 +199,8 @@ TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
 class BusServiceTest : public DelegateTest {
 protected:
     QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
-        QDBusMessage request = QDBusMessage::createMethodCall(
-            QDBusConnection::sessionBus().baseService(), ServiceProvider::objectPath, interface, method);
+        QDBusMessage request = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                              ServiceProvider::objectPath, interface, method);
         request.setArguments(arguments);
         QDBusPendingCall pending = client.asyncCall(request);
         EXPECT_TRUE(waitFor([&] { return pending.isFinished(); }));

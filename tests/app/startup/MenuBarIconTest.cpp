@@ -105,8 +105,8 @@ TEST_P(MenuBarIconTest, TheBundledSvgIsTheGeometry) {
     svg.save(QStringLiteral("%1.png").arg(MenuBarIcon::themeName(paused)));
 
     // The application's icon, with no such theme icon here, is the bundled SVG.
-    const QImage fromIcon = MenuBarIcon::icon(paused).pixmap(side, side).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    const QImage fromIcon =
+        MenuBarIcon::icon(paused).pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_LT(differingPixels(fromIcon, expected), coveredPixels(expected) / 100);
     EXPECT_EQ(MenuBarIcon::accessibleName(paused), paused ? "Vanto, paused" : "Vanto");
 }

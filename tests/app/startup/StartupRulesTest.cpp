@@ -53,23 +53,23 @@ TEST(StatusMenu, RowsFollowThePauseAndTheHistory) {
     const Date now = berlinTime(2024, 5, 1, 12, 0);
     const std::vector<ClipItem> none;
     const std::vector<ClipItem> placeholders = {expired(textItem("a")), expired(textItem("b"))};
-    const std::vector<ClipItem> items = {expired(textItem("gone")), textItem("one"), textItem("two"),
+    const std::vector<ClipItem> items = {expired(textItem("gone")),     textItem("one"),   textItem("two"),
                                          expired(textItem("gone too")), textItem("three"), textItem("four")};
 
     // Nothing to list: no Recent header, and no separator for it.
-    const std::vector<Kind> plain = {Kind::about, Kind::separator, Kind::open,      Kind::pause,
-                                     Kind::separator, Kind::settings, Kind::separator, Kind::quit};
+    const std::vector<Kind> plain = {Kind::about,     Kind::separator, Kind::open,      Kind::pause,
+                                     Kind::separator, Kind::settings,  Kind::separator, Kind::quit};
     EXPECT_EQ(kinds(StatusMenu::rows({.items = none, .now = now})), plain);
     EXPECT_EQ(kinds(StatusMenu::rows({.items = placeholders, .now = now})), plain);
 
     // Paused: the paused line and Resume instead of the Pause submenu; the first three items that are not
     // placeholders, newest first.
-    const auto paused = StatusMenu::rows(
-        {.items = items, .pausedUntil = now + 600.0, .now = now, .zone = berlin, .locale = english});
-    EXPECT_EQ(kinds(paused), (std::vector<Kind>{Kind::about, Kind::separator, Kind::pausedLine, Kind::open,
-                                                Kind::resume, Kind::separator, Kind::recentHeader, Kind::recent,
-                                                Kind::recent, Kind::recent, Kind::separator, Kind::settings,
-                                                Kind::separator, Kind::quit}));
+    const auto paused =
+        StatusMenu::rows({.items = items, .pausedUntil = now + 600.0, .now = now, .zone = berlin, .locale = english});
+    EXPECT_EQ(kinds(paused),
+              (std::vector<Kind>{Kind::about, Kind::separator, Kind::pausedLine, Kind::open, Kind::resume,
+                                 Kind::separator, Kind::recentHeader, Kind::recent, Kind::recent, Kind::recent,
+                                 Kind::separator, Kind::settings, Kind::separator, Kind::quit}));
     EXPECT_EQ(recentTitles(paused), (std::vector<QString>{"one", "two", "three"}));
     EXPECT_EQ(paused[2].title, "Paused · resumes in 10:00");
     EXPECT_EQ(paused[7].itemID, items[1].id);
@@ -80,10 +80,8 @@ TEST(StatusMenu, RowsFollowThePauseAndTheHistory) {
 
 TEST(StatusMenu, RowsCarryTheHotKeyTheToolTipAndTheSymbol) {
     const std::vector<ClipItem> items = {textItem("one")};
-    const auto rows = StatusMenu::rows({.items = items,
-                                        .now = Date{0.0},
-                                        .pasteMode = PasteMode::copyOnly,
-                                        .hotKeyText = "Shift+Super+V"});
+    const auto rows = StatusMenu::rows(
+        {.items = items, .now = Date{0.0}, .pasteMode = PasteMode::copyOnly, .hotKeyText = "Shift+Super+V"});
     EXPECT_EQ(rows[2].title, "Open Vanto");
     EXPECT_EQ(rows[2].shortcutText, "Shift+Super+V");
     EXPECT_EQ(rows[6].toolTip, "Copy");
@@ -235,15 +233,27 @@ TEST(Launcher, ForwardsTheCommandAndPrintsTheAnswer) {
     };
     using Status = ApplicationBus::Reply::Status;
     const std::vector<Case> cases = {
-        {{"--pause", "1h"}, {Status::answered, "Vanto is paused until 15:00."}, "PauseCapture", 0,
-         "Vanto is paused until 15:00.\n", ""},
+        {{"--pause", "1h"},
+         {Status::answered, "Vanto is paused until 15:00."},
+         "PauseCapture",
+         0,
+         "Vanto is paused until 15:00.\n",
+         ""},
         {{"--resume"}, {Status::answered, "Vanto wasn’t paused."}, "ResumeCapture", 0, "Vanto wasn’t paused.\n", ""},
         {{"--open"}, {Status::answered, ""}, "OpenPanel", 0, "", ""},
         {{}, {Status::answered, ""}, "Activate", 0, "", ""},
         {{"--add-selection"}, {Status::answered, ""}, "AddSelection", 0, "", ""},
-        {{"--add-selection"}, {Status::answered, "Vanto couldn’t add this to its history."}, "AddSelection", 1, "",
+        {{"--add-selection"},
+         {Status::answered, "Vanto couldn’t add this to its history."},
+         "AddSelection",
+         1,
+         "",
          "Vanto couldn’t add this to its history.\n"},
-        {{"--resume"}, {Status::notRunning, ""}, "ResumeCapture", 1, "",
+        {{"--resume"},
+         {Status::notRunning, ""},
+         "ResumeCapture",
+         1,
+         "",
          "vanto: Vanto is not running in this session (start it with vanto)\n"},
         {{"--resume"}, {Status::failed, "Timeout"}, "ResumeCapture", 1, "", "vanto: Vanto did not answer: Timeout\n"},
     };

@@ -69,9 +69,9 @@ TEST_F(StatusItemTest, TheMenuListsTheLatestItemsAndOffersThePause) {
     add("second");
     add("third");
     add("fourth");
-    EXPECT_EQ(openMenu(), (std::vector<QString>{"About Vanto", "", "Open Vanto\tShift+Super+V", "Pause Capture", "",
-                                                "Recent", "fourth", "third", "second", "", "Settings…\tCtrl+,", "",
-                                                "Quit Vanto\tCtrl+Q"}));
+    EXPECT_EQ(openMenu(),
+              (std::vector<QString>{"About Vanto", "", "Open Vanto\tShift+Super+V", "Pause Capture", "", "Recent",
+                                    "fourth", "third", "second", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
     EXPECT_EQ(action("fourth")->toolTip(), "Paste");
     EXPECT_FALSE(action("Recent")->isEnabled());
 
@@ -90,9 +90,9 @@ TEST_F(StatusItemTest, TheMenuListsTheLatestItemsAndOffersThePause) {
 
 TEST_F(StatusItemTest, WhilePausedTheMenuShowsTheLineAndResume) {
     history.setPausedUntil(time.now() + 120.0);
-    EXPECT_EQ(openMenu(), (std::vector<QString>{"About Vanto", "", "Paused · resumes in 2:00",
-                                                "Open Vanto\tShift+Super+V", "Resume Capture", "",
-                                                "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
+    EXPECT_EQ(openMenu(),
+              (std::vector<QString>{"About Vanto", "", "Paused · resumes in 2:00", "Open Vanto\tShift+Super+V",
+                                    "Resume Capture", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
     action("Resume Capture")->trigger();
     EXPECT_EQ(commands, std::vector<std::string>{"resume"});
 }
@@ -173,7 +173,8 @@ TEST(AboutPanel, ShowsTheCreditsInOneWindowThatCarriesTheCommands) {
     std::vector<QString> texts;
     for (const QLabel* label : panel->findChildren<QLabel*>()) texts.push_back(label->text());
     EXPECT_EQ(texts, (std::vector<QString>{
-                         "Vanto", "Everything you copy, one shortcut away. History is encrypted and stays on this computer."}));
+                         "Vanto",
+                         "Everything you copy, one shortcut away. History is encrypted and stays on this computer."}));
     EXPECT_EQ(panel->actions().size(), 4);
     EXPECT_EQ(AboutPanel::show(mainMenu), panel);
     panel->close();

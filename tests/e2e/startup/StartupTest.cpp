@@ -123,8 +123,8 @@ TEST_F(Startup, PauseFromAnotherProcessStopsCaptureUntilResumed) {
 void lockScreen() {
     QDBusConnection saver = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "screen-saver");
     ASSERT_TRUE(saver.interface()->registerService("org.freedesktop.ScreenSaver").isValid());
-    QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
-                                                     "ActiveChanged");
+    QDBusMessage signal =
+        QDBusMessage::createSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged");
     signal << true;
     ASSERT_TRUE(saver.send(signal));
 }

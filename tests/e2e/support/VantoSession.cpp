@@ -92,8 +92,7 @@ void copy(const QString& text, const QString& selection) {
 }
 
 std::filesystem::path databaseFile() {
-    return std::filesystem::path(
-               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
            "vanto" / "History.sqlite";
 }
 

@@ -32,7 +32,9 @@ public:
 
     // Waits until the log holds the line ("app.vanto.Vanto.capture info: Watching the clipboard").
     bool waitForLine(const QString& line, std::chrono::milliseconds deadline = 30s);
-    bool waitUntilWatching() { return waitForLine(QStringLiteral("app.vanto.Vanto.capture info: Watching the clipboard")); }
+    bool waitUntilWatching() {
+        return waitForLine(QStringLiteral("app.vanto.Vanto.capture info: Watching the clipboard"));
+    }
     const QString& log();
     // Sends the signal and waits for the exit; the exit status, or -1 when it ended otherwise or not in time.
     int stop(int signal = 15);

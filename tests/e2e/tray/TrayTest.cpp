@@ -62,9 +62,9 @@ QString menuTexts() {
         buffer.open(QIODevice::WriteOnly);
         shot.save(&buffer, "PNG");
         shot.save(QStringLiteral("tray-menu-%1.png").arg(window.id));
-        texts += QString::fromStdString(
-                     recognizer.recognizeText(Bytes(png.begin(), png.end())).value_or(std::string())) +
-                 '\n';
+        texts +=
+            QString::fromStdString(recognizer.recognizeText(Bytes(png.begin(), png.end())).value_or(std::string())) +
+            '\n';
     }
     return texts;
 }
@@ -94,8 +94,8 @@ TEST(Tray, TheMenuOpenedOnTheIconListsRecentItemsAndPauseChoices) {
     ASSERT_TRUE(waitUntil([] { return openMenus() == 1; })) << "the menu did not open";
     QString shown;
     ASSERT_TRUE(waitUntil([&] { return (shown = menuTexts()).contains("Open Vanto"); })) << shown.toStdString();
-    for (const char* expected : {"About Vanto", "Shift+Super+V", "Pause Capture", "Latest words", "Older words",
-                                 "Settings", "Quit Vanto"})
+    for (const char* expected :
+         {"About Vanto", "Shift+Super+V", "Pause Capture", "Latest words", "Older words", "Settings", "Quit Vanto"})
         EXPECT_TRUE(shown.contains(expected)) << expected << " is not in:\n" << shown.toStdString();
     EXPECT_LT(shown.indexOf("Latest words"), shown.indexOf("Older words"));
 

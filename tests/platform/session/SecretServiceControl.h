@@ -38,16 +38,16 @@ public:
 
     // Returns the error, if any.
     QString unlock() {
-        const QDBusMessage opened = m_bus.call(
-            request("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
-                    {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))}));
+        const QDBusMessage opened =
+            m_bus.call(request("/org/freedesktop/secrets", "org.freedesktop.Secret.Service", "OpenSession",
+                               {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))}));
         if (opened.type() != QDBusMessage::ReplyMessage) return opened.errorMessage();
         const auto session = qdbus_cast<QDBusObjectPath>(opened.arguments().value(1));
         const Secret master{session, {}, QByteArray(testPassword), QStringLiteral("text/plain")};
-        const QDBusMessage unlocked = m_bus.call(request(
-            "/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
-            "UnlockWithMasterPassword", {QVariant::fromValue(QDBusObjectPath(defaultCollection())),
-                                         QVariant::fromValue(master)}));
+        const QDBusMessage unlocked = m_bus.call(
+            request("/org/freedesktop/secrets", "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                    "UnlockWithMasterPassword",
+                    {QVariant::fromValue(QDBusObjectPath(defaultCollection())), QVariant::fromValue(master)}));
         return unlocked.type() == QDBusMessage::ReplyMessage ? QString() : unlocked.errorMessage();
     }
 
