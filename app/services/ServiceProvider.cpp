@@ -1,8 +1,10 @@
 #include "app/services/ServiceProvider.h"
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/services/AppIntents.h"
 #include "core/support/Localization.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 
 namespace vanto {
@@ -11,7 +13,8 @@ ServiceProvider::ServiceProvider(PasteboardMonitor& monitor, Pasteboard& selecti
     : QObject(parent), m_monitor(monitor), m_selection(selection) {}
 
 bool ServiceProvider::registerOn(QDBusConnection connection) {
-    return connection.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    return connection.registerObject(objectPath, this,
+                                     QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAdaptors);
 }
 
 void ServiceProvider::addSelection(std::function<void(const QString&)> done) {
@@ -31,6 +34,26 @@ QString ServiceProvider::AddSelection() {
         connection.send(request.createReply(error));
     });
     return {};
+}
+
+void ServiceProvider::OpenPanel() {
+    if (m_intents) m_intents->open();
+}
+
+QString ServiceProvider::PauseCapture(const QString& duration) {
+    const std::optional<PauseDuration> parsed = PauseDurations::fromArgument(duration);
+    if (!parsed) {
+        if (calledFromDBus())
+            sendErrorReply(
+                QDBusError::InvalidArgs,
+                QStringLiteral("Unknown duration \"%1\": use %2").arg(duration, PauseDurations::acceptedArguments()));
+        return {};
+    }
+    return m_intents ? m_intents->pause(*parsed) : QString();
+}
+
+QString ServiceProvider::ResumeCapture() {
+    return m_intents ? m_intents->resume() : QString();
 }
 
 }  // namespace vanto

@@ -1,79 +1,160 @@
-// The real vanto binary on the test display: it starts, says so in the log, and quits cleanly when asked to.
-#include <fcntl.h>
+// The real vanto on the test display, with the session's keyring: it keeps what is copied across starts, never
+// writes protected copies, takes commands from other processes, stays the only instance, and reacts to the screen
+// locking.
+#include "tests/e2e/support/VantoSession.h"
+
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QRegularExpression>
 
-#include <chrono>
-#include <string>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
-extern char** environ;
+using namespace vanto;
+using namespace vanto::testing;
 
 namespace {
 
-// The program started with its standard error in a pipe.
-struct Started {
-    pid_t pid = -1;
-    int stderrPipe = -1;
+// A card number: a protected copy.
+const QString cardNumber = QStringLiteral("4111 1111 1111 1111");
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        // Each test starts with no history and default settings (the keyring and its key stay).
+        std::filesystem::remove_all(databaseFile().parent_path());
+        writeDefaults("{}");
+    }
 };
 
-Started start() {
-    Started started;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return started;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    char program[] = VANTO_EXECUTABLE;
-    char* argv[] = {program, nullptr};
-    if (posix_spawn(&started.pid, program, &actions, nullptr, argv, environ) != 0) started.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    started.stderrPipe = fds[0];
-    return started;
+class StopsCleanly : public Startup, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopsCleanly, LogsThatItStartedAndExitsWithStatusZeroOnTheSignal) {
+    VantoProcess vanto;
+    EXPECT_TRUE(vanto.waitForLine("app.vanto.Vanto.app info: Vanto started")) << vanto.log().toStdString();
+    EXPECT_EQ(vanto.stop(GetParam()), 0) << vanto.log().toStdString();
 }
 
-// Reads standard error until it holds `line` or ends, for at most `limit` (a bound for a hung start-up).
-std::string readUntil(int fd, const std::string& line, std::chrono::seconds limit) {
-    std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (output.find(line) == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd readable{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[4096];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        output.append(buffer, static_cast<std::size_t>(n));
+INSTANTIATE_TEST_SUITE_P(Signals, StopsCleanly, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+bool fileContains(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(text) != std::string::npos;
+}
+
+TEST_F(Startup, CopiesAreKeptAcrossStartsAndProtectedOnesNeverReachTheFile) {
+    {
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        copy("first copy");
+        ASSERT_TRUE(waitUntil([] { return stores("first copy"); })) << vanto.log().toStdString();
+        // Recorded through the selection service, which answers once the item is in the history.
+        copy(cardNumber, "primary");
+        const CommandResult added = runVanto({"--add-selection"});
+        EXPECT_EQ(added.status, 0) << added.err.toStdString();
+        copy("second copy");
+        ASSERT_TRUE(waitUntil([] { return stores("second copy"); }));
+        EXPECT_EQ(vanto.stop(SIGTERM), 0) << vanto.log().toStdString();
     }
-    return output;
+    EXPECT_EQ(storedTitles(), (std::vector<std::string>{"second copy", "first copy"}));
+    // Only a record that a protected item was there, never its value.
+    EXPECT_EQ(removedSecretReasons(), std::vector<std::string>{"quit"});
+    for (const char* suffix : {"", "-wal"}) {
+        const std::filesystem::path file = databaseFile().string() + suffix;
+        EXPECT_FALSE(fileContains(file, "4111 1111")) << file;
+        EXPECT_FALSE(fileContains(file, "first copy")) << file << " is not sealed";
+    }
+
+    VantoProcess again;
+    ASSERT_TRUE(again.waitUntilWatching());
+    EXPECT_TRUE(again.log().contains("app.vanto.Vanto.store info: History loaded: 3 items"))
+        << again.log().toStdString();
+    copy("third copy");
+    ASSERT_TRUE(waitUntil([] { return stores("third copy"); }));
+    EXPECT_EQ(again.stop(SIGTERM), 0);
+    EXPECT_EQ(storedTitles(), (std::vector<std::string>{"third copy", "second copy", "first copy"}));
+}
+
+TEST_F(Startup, ASecondStartHandsOverAndExits) {
+    const CommandResult notRunning = runVanto({"--resume"});
+    EXPECT_EQ(notRunning.status, 1);
+    EXPECT_EQ(notRunning.err.toStdString(), "vanto: Vanto is not running in this session (start it with vanto)\n");
+    EXPECT_EQ(runVanto({"--pause", "2h"}).err.toStdString(), "vanto: --pause takes a duration: 15m, 1h or tomorrow\n");
+
+    VantoProcess first;
+    ASSERT_TRUE(first.waitUntilWatching());
+    const CommandResult second = runVanto({});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_TRUE(first.waitForLine("app.vanto.Vanto.app info: Settings requested: this build has no settings window"));
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_EQ(runVanto({"--open"}).status, 0);
+    EXPECT_TRUE(first.waitForLine("app.vanto.Vanto.app info: Panel requested: this build has no panel"));
+    EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
+TEST_F(Startup, PauseFromAnotherProcessStopsCaptureUntilResumed) {
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitUntilWatching());
+    copy("before the pause");
+    ASSERT_TRUE(waitUntil([] { return stores("before the pause"); }));
+
+    const CommandResult paused = runVanto({"--pause", "15m"});
+    EXPECT_EQ(paused.status, 0) << paused.err.toStdString();
+    EXPECT_TRUE(QRegularExpression("^Vanto is paused until .+\\.\n$").match(paused.out).hasMatch())
+        << paused.out.toStdString();
+    copy("during the pause");
+    const CommandResult resumed = runVanto({"--resume"});
+    EXPECT_EQ(resumed.out.toStdString(), "Vanto is capturing again.\n");
+    copy("after the pause");
+    ASSERT_TRUE(waitUntil([] { return stores("after the pause"); }));
+    EXPECT_EQ(runVanto({"--resume"}).out.toStdString(), "Vanto wasn’t paused.\n");
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    EXPECT_EQ(storedTitles(), (std::vector<std::string>{"after the pause", "before the pause"}));
+}
+
+// Claims the screen saver's name on a connection of its own and says the screen locked.
+void lockScreen() {
+    QDBusConnection saver = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "screen-saver");
+    ASSERT_TRUE(saver.interface()->registerService("org.freedesktop.ScreenSaver").isValid());
+    QDBusMessage signal =
+        QDBusMessage::createSignal("/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged");
+    signal << true;
+    ASSERT_TRUE(saver.send(signal));
+}
+
+TEST_F(Startup, TheScreenLockWipesProtectedItems) {
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitUntilWatching());
+    copy("plain words");
+    ASSERT_TRUE(waitUntil([] { return stores("plain words"); }));
+    copy(cardNumber, "primary");
+    ASSERT_EQ(runVanto({"--add-selection"}).status, 0);
+
+    lockScreen();
+    ASSERT_TRUE(vanto.waitForLine("app.vanto.Vanto.app info: Screen locked: protected items wiped"));
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    EXPECT_EQ(removedSecretReasons(), std::vector<std::string>{"locked"});
+    EXPECT_EQ(storedTitles(), std::vector<std::string>{"plain words"});
+}
+
+TEST_F(Startup, TheScreenLockClearsTheHistoryWhenSet) {
+    writeDefaults(R"({"clearsOnLock": {"type": "bool", "value": true}})");
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitUntilWatching());
+    copy("cleared at the lock");
+    ASSERT_TRUE(waitUntil([] { return stores("cleared at the lock"); }));
+
+    lockScreen();
+    ASSERT_TRUE(vanto.waitForLine("app.vanto.Vanto.app info: Screen locked: history cleared"));
+    EXPECT_TRUE(waitUntil([] { return storedTitles().empty(); }));
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
 }
 
 }  // namespace
-
-class Startup : public ::testing::TestWithParam<int> {};
-
-TEST_P(Startup, LogsThatItStartedAndExitsWithStatusZeroOnTheSignal) {
-    // Qt's own configuration decides what shows and how; pinned here so that the level shows too.
-    setenv("QT_MESSAGE_PATTERN", "%{category} %{type}: %{message}", 1);
-    unsetenv("QT_LOGGING_RULES");
-    const Started vanto = start();
-    ASSERT_GT(vanto.pid, 0);
-    const std::string started = "app.vanto.Vanto.app info: Vanto started\n";
-    const std::string output = readUntil(vanto.stderrPipe, started, std::chrono::seconds(30));
-    EXPECT_NE(output.find(started), std::string::npos) << output;
-
-    ASSERT_EQ(kill(vanto.pid, GetParam()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(vanto.pid, &status, 0), vanto.pid);
-    close(vanto.stderrPipe);
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, Startup, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });

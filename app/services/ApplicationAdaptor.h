@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace vanto {
+
+class AppIntents;
+
+// org.freedesktop.Application on the application's bus object, which desktops and a second start of Vanto call:
+// Activate opens the application again (reopen); ActivateAction runs the desktop file's actions "open",
+// "pause-15m", "pause-1h", "pause-tomorrow", "resume", and "quit". Main thread only.
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    struct Actions {
+        std::function<void()> reopen{};
+        std::function<void()> quit{};
+    };
+
+    // Carried by `object` (its parent), which the connection must export with its adaptors. `intents` must
+    // outlive the adaptor.
+    ApplicationAdaptor(QObject* object, AppIntents& intents, Actions actions);
+
+public slots:
+    void Activate(const QVariantMap& platformData);
+    // Vanto opens no files: opening is opening the application again.
+    void Open(const QStringList& uris, const QVariantMap& platformData);
+    // An unknown action name is answered with an error.
+    void ActivateAction(const QString& name, const QVariantList& parameter, const QVariantMap& platformData,
+                        const QDBusMessage& message);
+
+private:
+    AppIntents& m_intents;
+    Actions m_actions;
+};
+
+}  // namespace vanto

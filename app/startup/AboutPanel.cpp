@@ -1,0 +1,65 @@
+#include "app/startup/AboutPanel.h"
+
+#include "app/startup/MainMenu.h"
+#include "app/views/Texts.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vanto::AboutPanel {
+
+namespace {
+
+constexpr int panelWidth = 340;
+
+}  // namespace
+
+const char* credits() {
+    return "Everything you copy, one shortcut away. History is encrypted and stays on this computer.";
+}
+
+QWidget* show(const MainMenu& mainMenu) {
+    static QPointer<QDialog> panel;
+    if (!panel) {
+        panel = new QDialog();
+        panel->setAttribute(Qt::WA_DeleteOnClose);
+        panel->setWindowTitle(localized("About Vanto"));
+        panel->setFixedWidth(panelWidth);
+
+        auto* name = new QLabel(QStringLiteral("Vanto"));
+        QFont nameFont = name->font();
+        nameFont.setBold(true);
+        nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
+        name->setFont(nameFont);
+        name->setAlignment(Qt::AlignHCenter);
+
+        auto* creditLine = new QLabel(localized(credits()));
+        creditLine->setWordWrap(true);
+        creditLine->setAlignment(Qt::AlignHCenter);
+        QFont smallFont = creditLine->font();
+        smallFont.setPointSizeF(smallFont.pointSizeF() * 0.85);
+        creditLine->setFont(smallFont);
+        QPalette secondary = creditLine->palette();
+        secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
+        creditLine->setPalette(secondary);
+
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, panel.data(), &QDialog::close);
+
+        auto* layout = new QVBoxLayout(panel);
+        layout->addWidget(name);
+        layout->addWidget(creditLine);
+        layout->addWidget(buttons);
+        mainMenu.install(panel);
+    }
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    return panel;
+}
+
+}  // namespace vanto::AboutPanel

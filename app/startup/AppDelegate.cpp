@@ -1,0 +1,296 @@
+#include "app/startup/AppDelegate.h"
+
+#include "app/history/ClipHistory.h"
+#include "app/services/ApplicationAdaptor.h"
+#include "app/services/ServiceProvider.h"
+#include "app/startup/AboutPanel.h"
+#include "app/startup/StatusItemController.h"
+#include "core/store/HistoryStore.h"
+#include "core/store/SymmetricKey.h"
+#include "core/support/Log.h"
+#include "platform/Defaults.h"
+#include "platform/HotKeyCenter.h"
+#include "platform/KeyringWatcher.h"
+#include "platform/ScreenLock.h"
+
+#include <QDBusConnection>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace vanto {
+
+namespace {
+
+constexpr const char* databaseFileName = "History.sqlite";
+
+}  // namespace
+
+std::filesystem::path AppDelegate::defaultDataDirectory() {
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+           "vanto";
+}
+
+AppDelegate::AppDelegate(Services services, Options options, QObject* parent)
+    : QObject(parent),
+      m_services(std::move(services)),
+      m_options(std::move(options)),
+      m_settings(m_services.defaults),
+      m_temporaryFiles(m_services.capture.scheduler, m_options.temporaryDirectory),
+      m_intents(m_services.capture.clock),
+      m_mainMenu(MainMenu::Commands{.showAbout = [this] { showAbout(); },
+                                    .showSettings = [this] { showSettings(); },
+                                    .quit = [this] { quit(); }}) {}
+
+AppDelegate::~AppDelegate() {
+    m_services.keyringWatcher.stop();
+    m_intents.setTarget(nullptr);
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // Nothing to move and no updater on Linux: the system's packages bring new versions.
+    m_intents.setTarget(this);
+    m_temporaryFiles.removeAll();
+
+    std::unique_ptr<StoreExecutor> memoryStore;
+    if (usesMemoryOnlyHistory()) {
+        try {
+            memoryStore =
+                std::make_unique<StoreExecutor>(std::make_unique<HistoryStore>(std::nullopt, SymmetricKey::random()));
+        } catch (const std::exception&) {
+            // The history then lives without a store, as it would anyway.
+        }
+    }
+    m_history = std::make_unique<ClipHistory>(m_services.capture.clock, m_services.capture.scheduler, m_temporaryFiles,
+                                              std::move(memoryStore));
+    if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
+    m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
+    // The paster and the panel controller are made here, with the history, the settings and the monitor, once
+    // they exist; the panel's requests for the settings and for pasting come back through this delegate.
+
+    m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
+    m_serviceProvider->setIntents(&m_intents);
+    new ApplicationAdaptor(m_serviceProvider.get(), m_intents,
+                           ApplicationAdaptor::Actions{.reopen = [this] { reopen(); }, .quit = [this] { quit(); }});
+    if (!m_serviceProvider->registerOn(QDBusConnection::sessionBus()))
+        Log::error(Log::Category::app) << "The bus service could not be registered";
+
+    m_statusItem = std::make_unique<StatusItemController>(*m_history, m_settings, m_services.keyboardLayout,
+                                                          m_services.capture.clock, m_services.capture.scheduler);
+    m_statusItem->setCallbacks(StatusItemController::Callbacks{
+        .open = [this] { openFromIntent(); },
+        .showAbout = [this] { showAbout(); },
+        .showSettings = [this] { showSettings(); },
+        .quit = [this] { quit(); },
+        .paste = [this](const ClipItem& item) { pasteFromMenuBar(item); },
+        .pause = [this](Date until) { pauseCapture(until); },
+        .resume = [this] { resumeCapture(); },
+    });
+    m_statusItem->update();
+
+    registerHotKey();
+    observeScreenLock();
+    QMetaObject::invokeMethod(this, &AppDelegate::runStartupTask, Qt::QueuedConnection);
+    // The onboarding window, once it exists, opens here while onboarding is not complete: before the history is
+    // loaded and before capture starts.
+}
+
+void AppDelegate::runStartupTask() {
+    if (m_isQuitting) return;
+    if (usesMemoryOnlyHistory()) {
+        // The sample items of "--demo" (which also hides the shortcut tip) and "--seed" are added here.
+        startCapture();
+        return;
+    }
+    openStore(true, [this](StoreOpening::Result result) { storeOpened(std::move(result), true); });
+}
+
+void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then) {
+    ++m_openingsUnderWay;
+    StoreOpening::openInBackground(m_services.keyring, m_options.dataDirectory / databaseFileName,
+                                   m_options.keychainService, mayPrompt, this,
+                                   [this, then = std::move(then)](StoreOpening::Result result) {
+                                       --m_openingsUnderWay;
+                                       then(std::move(result));
+                                       if (m_openingGrace.isPending() && m_openingsUnderWay == 0) finishQuit();
+                                   });
+}
+
+void AppDelegate::storeOpened(StoreOpening::Result result, bool isFirstTry) {
+    if (m_isQuitting) return;
+    if (!result.store) {
+        if (isFirstTry || !result.keyringOutOfReach)
+            Log::error(Log::Category::store) << "History will not be saved this session: " << result.failure;
+        if (result.keyringOutOfReach)
+            watchKeyring();
+        else
+            m_services.keyringWatcher.stop();
+        if (isFirstTry) startCapture();
+        return;
+    }
+    m_services.keyringWatcher.stop();
+    if (!isFirstTry) Log::info(Log::Category::store) << "The keyring is open: the history is saved from now on";
+    m_history->setStore(std::move(result.store));
+    m_history->load(m_settings.retentionDays(), m_services.defaults, [this, isFirstTry] {
+        Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(m_history->items().size())
+                                        << " items";
+        if (isFirstTry) startCapture();
+    });
+}
+
+void AppDelegate::startCapture() {
+    m_history->startMaintenance([this] { return m_settings.retentionDays(); });
+    m_monitor->start();
+    m_isRunning = true;
+    Log::info(Log::Category::capture) << "Watching the clipboard";
+    emit running();
+    if (m_options.opensPanelWhenReady) openFromIntent();
+}
+
+void AppDelegate::watchKeyring() {
+    QPointer<AppDelegate> self(this);
+    m_services.keyringWatcher.start([self] {
+        if (self) self->retryStore();
+    });
+}
+
+void AppDelegate::retryStore() {
+    if (m_isQuitting || m_history->hasStore()) return;
+    if (m_isRetrying) {
+        m_retryAgain = true;
+        return;
+    }
+    m_isRetrying = true;
+    // No prompt this time: the user has been asked once, and a change of the keyring is what brings us here.
+    openStore(false, [this](StoreOpening::Result result) {
+        m_isRetrying = false;
+        storeOpened(std::move(result), false);
+        if (m_retryAgain) {
+            m_retryAgain = false;
+            retryStore();
+        }
+    });
+}
+
+void AppDelegate::quit() {
+    if (m_isQuitting) return;
+    m_isQuitting = true;
+    m_services.keyringWatcher.stop();
+    if (!m_history) {
+        finishQuit();
+        return;
+    }
+    m_monitor->stop();
+    m_history->finishPendingDeletions([this] {
+        m_temporaryFiles.removeAll();
+        // Protected items themselves are never saved: only the records that say they were there.
+        if (!usesMemoryOnlyHistory()) m_history->saveRemovedSecrets(m_services.defaults);
+        if (m_openingsUnderWay == 0)
+            finishQuit();
+        else
+            m_openingGrace = m_services.capture.scheduler.after(openingGrace, [this] { finishQuit(); });
+    });
+}
+
+void AppDelegate::finishQuit() {
+    if (m_hasFinishedQuitting) return;
+    m_hasFinishedQuitting = true;
+    m_openingGrace.cancel();
+    emit quitFinished();
+}
+
+void AppDelegate::reopen() {
+    // A visible onboarding window comes forward instead, once onboarding exists.
+    showSettings();
+}
+
+void AppDelegate::showAbout() {
+    AboutPanel::show(m_mainMenu);
+}
+
+void AppDelegate::showSettings() {
+    // The settings window, made on first use with the settings, the history and this delegate as its host,
+    // comes with its own part of the application.
+    Log::info(Log::Category::app) << "Settings requested: this build has no settings window";
+}
+
+void AppDelegate::openFromIntent() {
+    // The panel controller's show() goes here once the panel exists.
+    Log::info(Log::Category::app) << "Panel requested: this build has no panel";
+}
+
+void AppDelegate::togglePanel() {
+    Log::info(Log::Category::app) << "Panel toggled: this build has no panel";
+}
+
+void AppDelegate::closePanel() {
+    // Closing an open panel (reason "action") goes here once the panel exists; without one nothing is open.
+}
+
+void AppDelegate::showAllShortcuts() {
+    Log::info(Log::Category::app) << "Shortcuts requested: this build has no panel";
+}
+
+void AppDelegate::pasteFromMenuBar(const ClipItem& item) {
+    // The panel controller pastes the item into the application in front once it exists.
+    Log::info(Log::Category::paste) << "Paste from the tray requested for a " << ClipKinds::rawValue(item.kind())
+                                    << " item: this build has no paster";
+}
+
+void AppDelegate::pauseCapture(Date until) {
+    changePause(until);
+}
+
+bool AppDelegate::resumeCapture() {
+    if (!m_history) return false;
+    const bool wasPaused = m_history->isPaused();
+    changePause(std::nullopt);
+    return wasPaused;
+}
+
+void AppDelegate::changePause(std::optional<Date> until) {
+    if (!m_history) return;
+    const auto apply = [self = QPointer<AppDelegate>(this), until] {
+        if (!self) return;
+        self->m_history->setPausedUntil(until);
+        self->m_statusItem->refreshIcon();
+    };
+    // A copy made just before pausing is still recorded, and one made while paused is never recorded, even when
+    // the next poll would only have come after the change.
+    if (m_isRunning && !m_isQuitting)
+        m_monitor->pollNow(apply);
+    else
+        apply();
+}
+
+bool AppDelegate::registerHotKey() {
+    QPointer<AppDelegate> self(this);
+    return m_services.hotKeys.registerHotKey(m_settings.hotKey(), [self] {
+        if (self) self->hotKeyPressed();
+    });
+}
+
+void AppDelegate::hotKeyPressed() {
+    // While onboarding waits at its try-it step, the press finishes onboarding and the panel opens 0.25 s later.
+    togglePanel();
+}
+
+void AppDelegate::settingsDidChangeMenuBarVisibility() {
+    if (m_statusItem) m_statusItem->update();
+}
+
+void AppDelegate::observeScreenLock() {
+    QPointer<AppDelegate> self(this);
+    m_services.screenLock.observe([self] {
+        if (!self || !self->m_history) return;
+        self->closePanel();
+        if (self->m_settings.clearsHistoryOnLock())
+            self->m_history->clear();
+        else
+            self->m_history->removeSecrets();
+        Log::info(Log::Category::app) << "Screen locked: "
+                                      << (self->m_settings.clearsHistoryOnLock() ? "history cleared"
+                                                                                 : "protected items wiped");
+    });
+}
+
+}  // namespace vanto

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/services/AppIntents.h"
+#include "app/services/IntentTarget.h"
+#include "app/settings/AppSettings.h"
+#include "app/startup/MainMenu.h"
+#include "app/startup/StoreOpening.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vanto {
+
+class ClipHistory;
+class Defaults;
+class HotKeyCenter;
+class KeyboardLayout;
+class Keyring;
+class KeyringWatcher;
+class Pasteboard;
+class ScreenLock;
+class ServiceProvider;
+class StatusItemController;
+
+// The application's spine. At launch it builds the history, the capture loop, the bus service and the tray item
+// and wires them together; its start-up task then opens the encrypted store off the main thread, loads the
+// history and starts capture. It reacts to the screen locking, and quits in order. The hot key, the bus service,
+// the tray menu and the application's windows reach the rest of the application through its operations.
+//
+// A keyring that is locked or absent at start leaves the history in memory; the delegate then watches the keyring
+// and, once the key can be read (or, in an unlocked keyring without one, made), hands the store to the history,
+// which saves what the session holds. Main thread only.
+class AppDelegate : public QObject, public IntentTarget {
+    Q_OBJECT
+
+public:
+    // The application identifier: the bus name, the keyring service, the desktop file.
+    static constexpr const char* applicationID = "app.vanto.Vanto";
+    // How long quitting waits for a store opening to end.
+    static constexpr Seconds openingGrace{2.0};
+
+    // The outside services; all but the keyring must outlive the delegate.
+    struct Services {
+        Defaults& defaults;
+        // Shared with a store opening that may still wait on the keyring's prompt when the delegate goes.
+        std::shared_ptr<Keyring> keyring;
+        PasteboardMonitor::Services capture;
+        // The PRIMARY selection, for the services entry.
+        Pasteboard& selection;
+        HotKeyCenter& hotKeys;
+        KeyboardLayout& keyboardLayout;
+        ScreenLock& screenLock;
+        KeyringWatcher& keyringWatcher;
+    };
+
+    struct Options {
+        // "--demo" and "--seed": a history in memory only, filled with sample items.
+        bool usesDemoData = false;
+        bool usesSeedData = false;
+        // "--open" started the application: open the panel once the history is loaded.
+        bool opensPanelWhenReady = false;
+        // The folder of History.sqlite.
+        std::filesystem::path dataDirectory = defaultDataDirectory();
+        std::string keychainService = applicationID;
+        std::filesystem::path temporaryDirectory = TemporaryFiles::defaultDirectory();
+    };
+
+    // $XDG_DATA_HOME/vanto.
+    static std::filesystem::path defaultDataDirectory();
+
+    AppDelegate(Services services, Options options, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Builds and starts everything; the start-up task follows from the event loop.
+    void applicationDidFinishLaunching();
+    // The one way out (tray, signals, the bus): deletions still in their undo window and every store operation
+    // finish, then the temporary files go and the records of protected items are saved; then quitFinished(), once
+    // a store opening still under way has ended (at most openingGrace later).
+    void quit();
+    // The application opened again (a second start, Activate on the bus): the settings window comes forward.
+    void reopen();
+    void showAbout();
+    void showSettings();
+
+    // IntentTarget
+    void openFromIntent() override;
+    void pauseCapture(Date until) override;
+    bool resumeCapture() override;
+
+    // What the settings window asks of the application.
+    bool registerHotKey();
+    void settingsDidChangeMenuBarVisibility();
+    void showAllShortcuts();
+
+    AppSettings& settings() { return m_settings; }
+    ClipHistory* history() { return m_history.get(); }
+    PasteboardMonitor* monitor() { return m_monitor.get(); }
+    StatusItemController* statusItem() { return m_statusItem.get(); }
+    ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
+    // The commands every window of the application carries.
+    const MainMenu& mainMenu() const { return m_mainMenu; }
+    bool usesMemoryOnlyHistory() const { return m_options.usesDemoData || m_options.usesSeedData; }
+    // The start-up task has run: the history is loaded and capture runs.
+    bool isRunning() const { return m_isRunning; }
+    // A store opening is still under way (waiting for the keyring's prompt): the process must not run its exit
+    // clean-ups under it.
+    bool isOpeningStore() const { return m_openingsUnderWay > 0; }
+
+signals:
+    // The start-up task has run.
+    void running();
+    // The quit path has finished: the event loop may end.
+    void quitFinished();
+
+private:
+    void runStartupTask();
+    void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
+    void storeOpened(StoreOpening::Result result, bool isFirstTry);
+    void finishQuit();
+    void startCapture();
+    void watchKeyring();
+    void retryStore();
+    void observeScreenLock();
+    void hotKeyPressed();
+    void togglePanel();
+    void closePanel();
+    void pasteFromMenuBar(const ClipItem& item);
+    // Polls once (so that the pause covers exactly the copies made while it lasts), then changes the pause.
+    void changePause(std::optional<Date> until);
+
+    Services m_services;
+    Options m_options;
+    AppSettings m_settings;
+    TemporaryFiles m_temporaryFiles;
+    AppIntents m_intents;
+    MainMenu m_mainMenu;
+    std::unique_ptr<ClipHistory> m_history;
+    std::unique_ptr<PasteboardMonitor> m_monitor;
+    std::unique_ptr<ServiceProvider> m_serviceProvider;
+    std::unique_ptr<StatusItemController> m_statusItem;
+    bool m_isRunning = false;
+    bool m_isQuitting = false;
+    bool m_hasFinishedQuitting = false;
+    int m_openingsUnderWay = 0;
+    ScheduledCall m_openingGrace;
+    // A store opening after the keyring changed is running; another change asks for one more.
+    bool m_isRetrying = false;
+    bool m_retryAgain = false;
+};
+
+}  // namespace vanto

@@ -1,0 +1,193 @@
+#include "app/startup/Launcher.h"
+
+#include "app/services/ServiceProvider.h"
+#include "app/startup/AppDelegate.h"
+#include "app/startup/QtTranslation.h"
+#include "app/startup/UnixSignals.h"
+#include "core/support/Log.h"
+#include "platform/linux/DBusApplicationBus.h"
+#include "platform/linux/DBusScreenLock.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/JsonFileDefaults.h"
+#include "platform/linux/LibavVideoProbe.h"
+#include "platform/linux/LinuxClipboardAccess.h"
+#include "platform/linux/QtLogSink.h"
+#include "platform/linux/SecretServiceKeyring.h"
+#include "platform/linux/SecretServiceWatcher.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/TimerFdScheduler.h"
+#include "platform/linux/X11HotKeyCenter.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/XkbKeyboardLayout.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace vanto::Launcher {
+
+namespace {
+
+// Everything the running application talks to outside itself.
+struct LinuxServices {
+    JsonFileDefaults defaults{Defaults::appDomain};
+    std::shared_ptr<SecretServiceKeyring> keyring = std::make_shared<SecretServiceKeyring>();
+    SystemClock clock;
+    TimerFdScheduler scheduler;
+    X11Pasteboard clipboard;
+    X11Pasteboard selection{X11Pasteboard::Selection::primary};
+    DesktopEntries desktopEntries;
+    X11Workspace workspace{desktopEntries};
+    LinuxClipboardAccess clipboardAccess;
+    TesseractTextRecognizer textRecognizer;
+    LibavVideoProbe videoProbe;
+    X11HotKeyCenter hotKeys;
+    XkbKeyboardLayout keyboardLayout;
+    DBusScreenLock screenLock;
+    SecretServiceWatcher keyringWatcher;
+
+    AppDelegate::Services delegateServices() {
+        return AppDelegate::Services{
+            .defaults = defaults,
+            .keyring = keyring,
+            .capture = PasteboardMonitor::Services{clipboard, workspace, clipboardAccess, textRecognizer, videoProbe,
+                                                   clock, scheduler},
+            .selection = selection,
+            .hotKeys = hotKeys,
+            .keyboardLayout = keyboardLayout,
+            .screenLock = screenLock,
+            .keyringWatcher = keyringWatcher,
+        };
+    }
+};
+
+QStringList argumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    return arguments;
+}
+
+int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out,
+        QTextStream& err) {
+    // Vanto works through X11 (or XWayland); Qt would pick a Wayland platform where it has one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vanto"));
+    QApplication::setDesktopFileName(QString::fromLatin1(AppDelegate::applicationID));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QtTranslation::install();
+
+    // Taken before anything reads the history key, so that two starts never race to create it.
+    switch (bus.claimName()) {
+        case ApplicationBus::Claim::owned:
+            break;
+        case ApplicationBus::Claim::taken:
+            return forward(commandLine, bus, out, err);
+        case ApplicationBus::Claim::unavailable:
+            Log::error(Log::Category::app) << "No session bus: another Vanto may be running";
+            break;
+    }
+
+    LinuxServices services;
+    AppDelegate delegate(
+        services.delegateServices(),
+        AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
+                             .usesSeedData = commandLine.usesSeedData,
+                             .opensPanelWhenReady = commandLine.command == CommandLine::Command::open});
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &delegate, &AppDelegate::quit);
+    QObject::connect(&delegate, &AppDelegate::quitFinished, &application, &QApplication::quit, Qt::QueuedConnection);
+    Log::info(Log::Category::app) << "Vanto started";
+    delegate.applicationDidFinishLaunching();
+    const int status = QApplication::exec();
+    if (delegate.isOpeningStore()) {
+        // Everything is saved, but the keyring's library is still at work on its own thread (its prompt is
+        // open): the exit clean-ups would pull the library out from under it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+}  // namespace
+
+bool hasDesktopSession() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err) {
+    using Command = CommandLine::Command;
+    ApplicationBus::Reply reply;
+    switch (commandLine.command) {
+        case Command::run:
+            reply = bus.activate();
+            break;
+        case Command::open:
+            reply = bus.call(QStringLiteral("OpenPanel"), {});
+            break;
+        case Command::pause:
+            reply = bus.call(QStringLiteral("PauseCapture"), {commandLine.pauseDuration});
+            break;
+        case Command::resume:
+            reply = bus.call(QStringLiteral("ResumeCapture"), {});
+            break;
+        case Command::addSelection:
+            reply = bus.call(QStringLiteral("AddSelection"), {});
+            break;
+        case Command::help:
+            out << CommandLine::helpText();
+            return 0;
+    }
+    switch (reply.status) {
+        case ApplicationBus::Reply::Status::notRunning:
+            err << "vanto: Vanto is not running in this session (start it with vanto)\n";
+            return 1;
+        case ApplicationBus::Reply::Status::failed:
+            err << "vanto: Vanto did not answer: " << reply.text << '\n';
+            return 1;
+        case ApplicationBus::Reply::Status::answered:
+            break;
+    }
+    // The selection's answer is empty once it is recorded, and says why when it is not.
+    if (commandLine.command == Command::addSelection && !reply.text.isEmpty()) {
+        err << reply.text << '\n';
+        return 1;
+    }
+    if (!reply.text.isEmpty()) out << reply.text << '\n';
+    return 0;
+}
+
+int main(int argc, char* argv[]) {
+    QtLogSink::install();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
+    if (!commandLine.error.isEmpty()) {
+        err << "vanto: " << commandLine.error << '\n';
+        return 1;
+    }
+    if (commandLine.command == CommandLine::Command::help) {
+        out << CommandLine::helpText();
+        return 0;
+    }
+    DBusApplicationBus bus(QString::fromLatin1(AppDelegate::applicationID),
+                           QString::fromLatin1(ServiceProvider::objectPath),
+                           QString::fromLatin1(ServiceProvider::interfaceName));
+    if (commandLine.onlyForwards()) {
+        QCoreApplication application(argc, argv);
+        return forward(commandLine, bus, out, err);
+    }
+    if (!hasDesktopSession()) {
+        err << "vanto: Vanto needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+        return 1;
+    }
+    return run(argc, argv, commandLine, bus, out, err);
+}
+
+}  // namespace vanto::Launcher

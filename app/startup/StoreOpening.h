@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/store/Keyring.h"
+#include "core/store/StoreExecutor.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vanto {
+
+// Opening the persistent history: the key from the keyring (made and stored when the keyring has none), then the
+// database file. The keyring may ask the user to unlock it, so this runs off the main thread.
+namespace StoreOpening {
+
+struct Result {
+    // None when the history cannot be saved.
+    std::unique_ptr<StoreExecutor> store;
+    // The keyring was locked, its unlock prompt dismissed, or no keyring service answered: a later try may
+    // succeed once the keyring changes.
+    bool keyringOutOfReach = false;
+    // Why there is no store, for the log.
+    std::string failure;
+};
+
+// Opens the store now, on the calling thread; logs when the file is read-only. A locked keyring never makes a new
+// key.
+Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt);
+
+// makeStore on a thread of its own; `done` gets the result on the main thread, unless `context` is gone by then.
+// Nothing waits for the thread: quitting while the keyring's prompt is open must not hang.
+void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service, bool mayPrompt,
+                      QObject* context, std::function<void(Result)> done);
+
+}  // namespace StoreOpening
+}  // namespace vanto

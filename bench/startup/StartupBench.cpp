@@ -1,0 +1,198 @@
+// How long the real vanto takes from its process start until it watches the clipboard, with a history of 2000
+// stored items, beside HistoryStore::loadAll of the same file and the bare start of the executable (`--help`) in
+// the same run; and how much memory it holds then.
+//
+// The program runs itself again inside a session of its own (a private X display through xvfb-run, and the
+// isolation wrapper's bus and unlocked keyring), where it stores the history key and writes the history file
+// before measuring. The first clipboard poll follows the start of capture after one poll interval (0.4 s).
+//
+// Counters of BM_StartToCapture: rss_MiB, the resident memory once capture runs; first_poll_ms, the mean time to
+// the first poll.
+
+#include "core/model/ItemJson.h"
+#include "core/store/HistoryStore.h"
+#include "core/store/KeychainKey.h"
+#include "platform/linux/SecretServiceKeyring.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace vanto;
+
+namespace {
+
+constexpr int storedItems = 2000;
+// Every twentieth item is an image with its bytes, as copies of screenshots are.
+constexpr int imageEvery = 20;
+constexpr std::size_t imageBytes = 256 * 1024;
+constexpr double pollInterval = 0.4;
+constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
+
+std::filesystem::path historyFile() {
+    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+           "vanto" / "History.sqlite";
+}
+
+// About 1 KB of prose, different for every item.
+std::string prose(int seed) {
+    static const char* words[] = {"the",   "history", "keeps", "what",  "you",  "copied", "from",
+                                  "every", "window",  "of",    "your",  "desk", "and",    "lets",
+                                  "paste", "it",      "again", "later", "with"};
+    std::mt19937 random(static_cast<unsigned>(seed));
+    std::string text;
+    while (text.size() < 1000) {
+        text += words[random() % std::size(words)];
+        text += random() % 12 == 0 ? ".\n" : " ";
+    }
+    return text;
+}
+
+ClipItem storedItem(int index, Date copiedAt) {
+    if (index % imageEvery != 0)
+        return ClipItem{.content = ClipContent::text(RichText{.plain = prose(index)}),
+                        .contentKey = "text:" + std::to_string(index),
+                        .copiedAt = copiedAt,
+                        .sourceAppName = "Text Editor",
+                        .sourceBundleID = "org.gnome.TextEditor"};
+    return ClipItem{.content = ClipContent::media(MediaInfo{.name = "Screenshot " + std::to_string(index),
+                                                            .art = MediaInfo::Art::photo,
+                                                            .typeIdentifier = "public.png",
+                                                            .pixelWidth = 1920,
+                                                            .pixelHeight = 1080,
+                                                            .byteCount = static_cast<std::int64_t>(imageBytes)}),
+                    .contentKey = "image:" + std::to_string(index),
+                    .copiedAt = copiedAt};
+}
+
+// The session's key (as vanto will find it) and the history file, written once: the newest item a minute old,
+// each earlier one a minute before, all inside the retention.
+const SymmetricKey& preparedHistory() {
+    static const SymmetricKey key = [] {
+        SecretServiceKeyring keyring;
+        const SymmetricKey made =
+            KeychainKey::loadOrCreate(keyring, "app.vanto.Vanto", KeychainKey::historyAccount, false);
+        HistoryStore store(historyFile(), made);
+        const Date now = Date::fromUnix(static_cast<double>(std::time(nullptr)));
+        const Bytes pixels(imageBytes, 0x5A);
+        for (int index = storedItems - 1; index >= 0; --index) {
+            const ClipItem item = storedItem(index, now - 60.0 * (index + 1));
+            store.save(item, index % imageEvery == 0 ? std::optional<Bytes>(pixels) : std::nullopt);
+        }
+        return made;
+    }();
+    return key;
+}
+
+void BM_LoadAll(benchmark::State& state) {
+    HistoryStore store(historyFile(), preparedHistory());
+    std::size_t loaded = 0;
+    for (auto _ : state) {
+        std::vector<ClipItem> items = store.loadAll();
+        loaded = items.size();
+        benchmark::DoNotOptimize(items.data());
+    }
+    if (loaded != storedItems) state.SkipWithError("not every item loaded");
+}
+BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
+
+long residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void BM_StartToCapture(benchmark::State& state) {
+    preparedHistory();
+    const QByteArray ready = "Watching the clipboard";
+    double residentMiB = 0;
+    double totalSeconds = 0;
+    for (auto _ : state) {
+        QProcess vanto;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_MESSAGE_PATTERN", "%{message}");
+        vanto.setProcessEnvironment(environment);
+        vanto.setStandardOutputFile(QProcess::nullDevice());
+        vanto.setReadChannel(QProcess::StandardError);
+        QElapsedTimer clock;
+        clock.start();
+        vanto.start(VANTO_EXECUTABLE, {});
+        QByteArray log;
+        while (!log.contains(ready) && vanto.waitForReadyRead(60000)) log += vanto.readAllStandardError();
+        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        if (!log.contains(ready)) {
+            state.SkipWithError(("vanto did not start capture: " + log.toStdString()).c_str());
+            break;
+        }
+        if (!log.contains("History loaded: 2000 items")) state.SkipWithError("the history was not loaded");
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+        residentMiB = static_cast<double>(residentKiB(vanto.processId())) / 1024.0;
+        ::kill(static_cast<pid_t>(vanto.processId()), SIGTERM);
+        vanto.waitForFinished(30000);
+    }
+    state.counters["rss_MiB"] = residentMiB;
+    if (state.iterations() > 0)
+        state.counters["first_poll_ms"] =
+            (totalSeconds / static_cast<double>(state.iterations()) + pollInterval) * 1000;
+}
+BENCHMARK(BM_StartToCapture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// What starting the executable costs before any of the application runs: loading its libraries, then printing
+// the help and leaving.
+void BM_ExecutableLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess vanto;
+        vanto.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        vanto.start(VANTO_EXECUTABLE, {"--help"});
+        vanto.waitForFinished(60000);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_ExecutableLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Runs this program again inside a private display and the isolation wrapper's session.
+int runInsideSession(int argc, char* argv[]) {
+    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "e2e"};
+    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(insideSession, "1");
+    session.setProcessEnvironment(environment);
+    session.setProcessChannelMode(QProcess::ForwardedChannels);
+    session.start("xvfb-run", arguments);
+    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
+    return session.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!std::getenv(insideSession)) {
+        QCoreApplication application(argc, argv);
+        return runInsideSession(argc, argv);
+    }
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

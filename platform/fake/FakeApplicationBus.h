@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ApplicationBus.h"
+
+#include <utility>
+#include <vector>
+
+namespace vanto {
+
+// An application bus for tests: the claim answers `claim`; calls are recorded and answered with `reply`.
+class FakeApplicationBus : public ApplicationBus {
+public:
+    Claim claimName() override { return claim; }
+    Reply call(const QString& method, const QStringList& arguments) override {
+        calls.emplace_back(method, arguments);
+        return reply;
+    }
+    Reply activate() override {
+        calls.emplace_back(QStringLiteral("Activate"), QStringList());
+        return reply;
+    }
+
+    Claim claim = Claim::owned;
+    Reply reply{Reply::Status::answered, {}};
+    std::vector<std::pair<QString, QStringList>> calls;
+};
+
+}  // namespace vanto

@@ -1,0 +1,52 @@
+#include "platform/linux/DBusApplicationBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QVariantMap>
+
+namespace vanto {
+
+DBusApplicationBus::DBusApplicationBus(QString name, QString path, QString interface)
+    : m_name(std::move(name)), m_path(std::move(path)), m_interface(std::move(interface)) {}
+
+ApplicationBus::Claim DBusApplicationBus::claimName() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return Claim::unavailable;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
+        m_name, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid()) return Claim::unavailable;
+    return reply.value() == QDBusConnectionInterface::ServiceRegistered ? Claim::owned : Claim::taken;
+}
+
+ApplicationBus::Reply DBusApplicationBus::call(const QString& method, const QStringList& arguments) {
+    QVariantList values;
+    for (const QString& argument : arguments) values << argument;
+    return send(m_interface, method, values);
+}
+
+ApplicationBus::Reply DBusApplicationBus::activate() {
+    return send(QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"), {QVariantMap()});
+}
+
+ApplicationBus::Reply DBusApplicationBus::send(const QString& interface, const QString& method,
+                                               const QVariantList& arguments) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return {Reply::Status::notRunning, {}};
+    QDBusMessage request = QDBusMessage::createMethodCall(m_name, m_path, interface, method);
+    request.setArguments(arguments);
+    request.setAutoStartService(false);
+    const QDBusMessage answer =
+        bus.call(request, QDBus::Block, static_cast<int>(std::chrono::milliseconds(callDeadline).count()));
+    if (answer.type() == QDBusMessage::ErrorMessage) {
+        const QString error = answer.errorName();
+        if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+            error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+            return {Reply::Status::notRunning, {}};
+        return {Reply::Status::failed, answer.errorMessage()};
+    }
+    return {Reply::Status::answered, answer.arguments().value(0).toString()};
+}
+
+}  // namespace vanto

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ApplicationBus.h"
+
+#include <chrono>
+
+namespace vanto {
+
+// The application bus on the D-Bus session bus: the claim is a well-known name taken without queueing (so a
+// second start learns at once that it is second), and calls go to the running instance's object without
+// starting anything through bus activation.
+class DBusApplicationBus : public ApplicationBus {
+public:
+    // A call may wait for the running instance to finish its work (recording a selection), but not forever.
+    static constexpr std::chrono::seconds callDeadline{30};
+
+    // `name` is the well-known name, `path` the object, `interface` the application's own interface.
+    DBusApplicationBus(QString name, QString path, QString interface);
+
+    Claim claimName() override;
+    Reply call(const QString& method, const QStringList& arguments) override;
+    Reply activate() override;
+
+private:
+    Reply send(const QString& interface, const QString& method, const QVariantList& arguments);
+
+    QString m_name;
+    QString m_path;
+    QString m_interface;
+};
+
+}  // namespace vanto

@@ -1,0 +1,256 @@
+// The application delegate over the fakes: the store it opens and hands over, capture around pauses and screen
+// locks, the quit path, and the bus service on the test's private session bus.
+#include "tests/app/startup/StartupTesting.h"
+
+#include "app/services/ServiceProvider.h"
+#include "core/store/HistoryStore.h"
+#include "core/store/KeychainKey.h"
+
+#include <sqlite3.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDir>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+// A card number: protected by default.
+const std::string cardNumber = "4111 1111 1111 1111";
+
+TEST_F(DelegateTest, SavesWhatItCapturesAndListsItAgainAtTheNextStart) {
+    launch();
+    EXPECT_TRUE(history().hasStore());
+    EXPECT_EQ(hotKeys.registered, delegate->settings().hotKey());
+    copy("first");
+    poll();
+    copy(cardNumber);
+    poll();
+    copy("second");
+    poll();
+    ASSERT_EQ(texts().size(), 3u);
+    ASSERT_TRUE(waitFor([&] { return storedTexts().size() == 2; }));
+    quit();
+
+    // The protected copy never reached the file.
+    EXPECT_EQ(storedTexts(), (std::vector<std::string>{"second", "first"}));
+    launch();
+    // Between them, the placeholder that stands for the protected item of the last session.
+    EXPECT_EQ(texts(), (std::vector<std::string>{"second", "Card", "first"}));
+    EXPECT_TRUE(history().items()[1].isPlaceholder());
+    EXPECT_EQ(keyring->addCount(), 1);
+}
+
+TEST_F(DelegateTest, ALockedKeyringKeepsTheSessionInMemoryUntilItUnlocks) {
+    const Bytes existingKey(32, 7);
+    keyring->put(service, KeychainKey::historyAccount, existingKey);
+    keyring->setLocked(true);
+    LogLines log;
+    launch();
+    // Asked once to unlock (dismissed), and never a new key while locked.
+    EXPECT_EQ(keyring->promptCount(), 1);
+    EXPECT_EQ(keyring->addCount(), 0);
+    EXPECT_FALSE(history().hasStore());
+    EXPECT_TRUE(keyringWatcher.isWatching());
+    EXPECT_EQ(log.count("History will not be saved this session: Keyring error, status -128"), 1);
+
+    copy("during the session");
+    poll();
+    keyring->setLocked(false);
+    keyringWatcher.change();
+    ASSERT_TRUE(waitFor([&] { return history().hasStore(); }));
+    ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"during the session"}; }));
+    EXPECT_FALSE(keyringWatcher.isWatching());
+    EXPECT_EQ(keyring->addCount(), 0);
+    EXPECT_EQ(keyring->item(service, KeychainKey::historyAccount)->secret, existingKey);
+    EXPECT_EQ(keyring->promptCount(), 1);
+    EXPECT_EQ(log.count("The keyring is open: the history is saved from now on"), 1);
+}
+
+TEST_F(DelegateTest, AKeyringThatCameLateWithoutAKeyGetsOne) {
+    keyring->setReachable(false);
+    launch();
+    EXPECT_TRUE(keyringWatcher.isWatching());
+    copy("early");
+    poll();
+    keyring->setReachable(true);
+    keyringWatcher.change();
+    ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"early"}; }));
+    EXPECT_EQ(keyring->addCount(), 1);
+}
+
+TEST_F(DelegateTest, ANewerFormatFileIsReadButNotChanged) {
+    const Bytes key(32, 3);
+    keyring->put(service, KeychainKey::historyAccount, key);
+    std::filesystem::create_directories(databaseFile().parent_path());
+    {
+        HistoryStore store(databaseFile(), *SymmetricKey::fromBytes(key));
+        store.save(ClipItem{.content = ClipContent::text(RichText{.plain = "kept"}), .contentKey = "text:kept"},
+                   std::nullopt);
+    }
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(databaseFile().c_str(), &connection), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(connection, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(connection);
+
+    LogLines log;
+    launch();
+    EXPECT_EQ(texts(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(log.count("History was saved by a newer version: reading it, not changing it"), 1);
+}
+
+class ScreenLockTest : public DelegateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenLockTest, WipesProtectedItemsOrClearsTheHistory) {
+    launch();
+    delegate->settings().setClearsHistoryOnLock(GetParam());
+    copy("plain");
+    poll();
+    copy(cardNumber);
+    poll();
+    ASSERT_EQ(history().items().size(), 2u);
+    ASSERT_EQ(history().items()[0].kind(), ClipKind::secret);
+
+    screenLock.lock();
+    if (GetParam()) {
+        EXPECT_TRUE(history().items().empty());
+        EXPECT_TRUE(waitFor([&] { return storedTexts().empty(); }));
+    } else {
+        ASSERT_EQ(history().items().size(), 2u);
+        EXPECT_TRUE(history().items()[0].isExpired());
+        EXPECT_EQ(history().items()[0].removal, SecretRemoval::locked);
+        EXPECT_EQ(texts()[1], "plain");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearsOnLock, ScreenLockTest, ::testing::Bool());
+
+TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {
+    launch();
+    // Made just before the pause, before the next poll: still recorded.
+    copy("before");
+    delegate->pauseCapture(time.now() + 900.0);
+    EXPECT_TRUE(history().isPaused());
+    copy("while paused");
+    poll();
+    // Made while paused, with no poll before the resume: never recorded.
+    copy("also while paused");
+    EXPECT_TRUE(delegate->resumeCapture());
+    poll();
+    copy("after");
+    poll();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"after", "before"}));
+    EXPECT_FALSE(delegate->resumeCapture());
+}
+
+TEST_F(DelegateTest, QuitDeletesWhatWasRemovedAndRecordsTheProtectedItems) {
+    launch();
+    copy("removed");
+    poll();
+    copy(cardNumber);
+    poll();
+    ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"removed"}; }));
+    // Still in its undo window when quitting.
+    ASSERT_TRUE(history().remove(history().items()[1].id));
+    QDir(folder.filePath("temporary")).mkpath(".");
+
+    quit();
+    EXPECT_TRUE(storedTexts().empty());
+    EXPECT_TRUE(defaults.value(ClipHistory::removedSecretsKey).has_value());
+    EXPECT_FALSE(QDir(folder.filePath("temporary")).exists());
+}
+
+TEST_F(DelegateTest, ASampleHistoryLivesInMemoryAndLeavesNothingBehind) {
+    launch({.usesSeedData = true});
+    EXPECT_TRUE(history().hasStore());
+    EXPECT_FALSE(history().storageDirectory().has_value());
+    copy(cardNumber);
+    poll();
+    quit();
+    EXPECT_FALSE(defaults.value(ClipHistory::removedSecretsKey).has_value());
+    EXPECT_FALSE(std::filesystem::exists(databaseFile()));
+    EXPECT_FALSE(keyring->item(service, KeychainKey::historyAccount).has_value());
+}
+
+TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
+    delegate = std::make_unique<AppDelegate>(
+        AppDelegate::Services{
+            .defaults = defaults,
+            .keyring = keyring,
+            .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
+            .selection = selection,
+            .hotKeys = hotKeys,
+            .keyboardLayout = keyboardLayout,
+            .screenLock = screenLock,
+            .keyringWatcher = keyringWatcher,
+        },
+        AppDelegate::Options{});
+    bool finished = false;
+    QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });
+    delegate->quit();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(delegate->resumeCapture());
+}
+
+// The application's object on the bus, called from a second connection as another process would.
+class BusServiceTest : public DelegateTest {
+protected:
+    QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
+        QDBusMessage request = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                              ServiceProvider::objectPath, interface, method);
+        request.setArguments(arguments);
+        QDBusPendingCall pending = client.asyncCall(request);
+        EXPECT_TRUE(waitFor([&] { return pending.isFinished(); }));
+        return pending.reply();
+    }
+    QDBusMessage callVanto(const QString& method, const QVariantList& arguments = {}) {
+        return call(ServiceProvider::interfaceName, method, arguments);
+    }
+    QDBusMessage activateAction(const QString& name) {
+        return call("org.freedesktop.Application", "ActivateAction", {name, QVariantList(), QVariantMap()});
+    }
+
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
+};
+
+TEST_F(BusServiceTest, AnswersTheIntents) {
+    launch();
+    const QDBusMessage paused = callVanto("PauseCapture", {QString("15m")});
+    ASSERT_EQ(paused.type(), QDBusMessage::ReplyMessage) << paused.errorMessage().toStdString();
+    EXPECT_TRUE(paused.arguments().value(0).toString().startsWith("Vanto is paused until "));
+    EXPECT_EQ(history().pausedUntil(), time.now() + 900.0);
+
+    const QDBusMessage wrong = callVanto("PauseCapture", {QString("2h")});
+    EXPECT_EQ(wrong.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(wrong.errorMessage(), "Unknown duration \"2h\": use 15m, 1h or tomorrow");
+    EXPECT_EQ(history().pausedUntil(), time.now() + 900.0);
+
+    EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto is capturing again.");
+    EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto wasn’t paused.");
+    EXPECT_EQ(callVanto("PauseCapture", {QString()}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(history().pausedUntil(), time.now() + 3600.0);
+}
+
+TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
+    launch();
+    LogLines log;
+    EXPECT_EQ(activateAction("pause-1h").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(history().pausedUntil(), time.now() + 3600.0);
+    EXPECT_EQ(activateAction("resume").type(), QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(history().isPaused());
+    EXPECT_EQ(activateAction("open").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(log.count("Panel requested: this build has no panel"), 1);
+    EXPECT_EQ(call("org.freedesktop.Application", "Activate", {QVariantMap()}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(log.count("Settings requested: this build has no settings window"), 1);
+    EXPECT_EQ(activateAction("dance").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+
+    bool finished = false;
+    QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });
+    EXPECT_EQ(activateAction("quit").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitFor([&] { return finished; }));
+}
+
+}  // namespace
