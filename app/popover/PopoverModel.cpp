@@ -13,10 +13,14 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
 
 QString PopoverModel::accessibilityName(FocusArea area) {
     switch (area) {
-        case FocusArea::search: return localized("Search");
-        case FocusArea::strip: return localized("Images");
-        case FocusArea::recent: return localized("Recent items");
-        case FocusArea::results: return localized("Results");
+        case FocusArea::search:
+            return localized("Search");
+        case FocusArea::strip:
+            return localized("Images");
+        case FocusArea::recent:
+            return localized("Recent items");
+        case FocusArea::results:
+            return localized("Results");
     }
     return {};
 }

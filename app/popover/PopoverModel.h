@@ -334,6 +334,8 @@ private:
     void resumeSettling();
 
     std::vector<Uuid> ids(FocusArea area, const PopoverLayout& layout) const;
+    // The item that opening or revealing acts on: none while no row shows as selected or several are picked.
+    std::optional<ClipItem> singleVisibleItem();
 
     ClipHistory& m_history;
     AppSettings& m_settings;

@@ -116,7 +116,8 @@ bool PopoverModel::stepSelectionFormat(int by) {
     for (std::size_t attempt = 0; attempt < order.size(); ++attempt) {
         position = wrapped(position, by, order.size());
         candidate = order[position];
-        if (std::any_of(offerings.begin(), offerings.end(), [&](const auto& offer) { return offers(offer, candidate); }))
+        if (std::any_of(offerings.begin(), offerings.end(),
+                        [&](const auto& offer) { return offers(offer, candidate); }))
             break;
     }
     editFormatChoices([&](FormatChoices& choices) {

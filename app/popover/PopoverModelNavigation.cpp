@@ -17,14 +17,17 @@ bool contains(const std::vector<Uuid>& ids, const Uuid& id) {
 
 std::vector<Uuid> PopoverModel::ids(FocusArea area, const PopoverLayout& layout) const {
     switch (area) {
-        case FocusArea::search: return {};
-        case FocusArea::strip: return layout.mediaIDs;
+        case FocusArea::search:
+            return {};
+        case FocusArea::strip:
+            return layout.mediaIDs;
         case FocusArea::recent:
             if (layout.isSearching) return {};
             for (const PopoverSection& section : layout.sections)
                 if (section.id == "recent") return section.itemIDs;
             return {};
-        case FocusArea::results: return layout.isSearching ? layout.rowIDs() : std::vector<Uuid>{};
+        case FocusArea::results:
+            return layout.isSearching ? layout.rowIDs() : std::vector<Uuid>{};
     }
     return {};
 }
@@ -106,17 +109,20 @@ void PopoverModel::selectAll() {
     select(list.back());
 }
 
+std::optional<ClipItem> PopoverModel::singleVisibleItem() {
+    if (!hasVisibleSelection() || isMultiSelecting()) return std::nullopt;
+    return selectedItem();
+}
+
 bool PopoverModel::openSelection() {
-    if (!hasVisibleSelection() || isMultiSelecting()) return false;
-    const std::optional<ClipItem> item = selectedItem();
+    const std::optional<ClipItem> item = singleVisibleItem();
     if (!item || !canOpen(*item)) return false;
     if (m_actions) m_actions->open(*item);
     return true;
 }
 
 bool PopoverModel::revealSelection() {
-    if (!hasVisibleSelection() || isMultiSelecting()) return false;
-    const std::optional<ClipItem> item = selectedItem();
+    const std::optional<ClipItem> item = singleVisibleItem();
     if (!item || !canReveal(*item)) return false;
     if (m_actions) m_actions->showInFinder(*item);
     return true;

@@ -71,9 +71,8 @@ void PopoverModel::startSearch(const SearchQuery& search, const LayoutKey& key) 
     m_history.readySearchIndex(this, [this, task, key, job](const SearchIndex& index) mutable {
         if (task->isCancelled) return;
         job.index = index;
-        m_services.searchRunner.run(std::move(job), this, [this, key](SearchRunner::Result result) {
-            searchFinished(key, std::move(result));
-        });
+        m_services.searchRunner.run(
+            std::move(job), this, [this, key](SearchRunner::Result result) { searchFinished(key, std::move(result)); });
     });
 }
 
@@ -166,9 +165,9 @@ std::optional<QString> PopoverModel::spokenSelection() {
         parts << KindNames::accessibilityName(item->kind()) << QString::fromStdString(chosen ? *chosen : item->title());
     }
     if (const auto at = std::find(reference.begin(), reference.end(), item->id); at != reference.end())
-        parts << localizedFormat("%lld of %lld", {},
-                                 {static_cast<long long>(at - reference.begin()) + 1,
-                                  static_cast<long long>(reference.size())});
+        parts << localizedFormat(
+            "%lld of %lld", {},
+            {static_cast<long long>(at - reference.begin()) + 1, static_cast<long long>(reference.size())});
     return parts.join(QStringLiteral(", "));
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/text/Graphemes.h"
 
+#include <QtConcurrent/qtconcurrenttask.h>
 #include <QFuture>
 #include <QThreadPool>
-#include <QtConcurrent/qtconcurrenttask.h>
 
 namespace vanto {
 

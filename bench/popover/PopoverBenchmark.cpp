@@ -31,8 +31,8 @@ using namespace vanto;
 namespace {
 
 // Typing a query a key at a time, with a typo and a miss among them.
-constexpr std::array<const char*, 8> queries = {"inv",     "invo",      "invoice", "quarterly",
-                                                "quarterly report", "managment", "review", "xylophone"};
+constexpr std::array<const char*, 8> queries = {"inv",       "invo",   "invoice",  "quarterly", "quarterly report",
+                                                "managment", "review", "xylophone"};
 
 // Builds each search at once on the calling thread.
 class InlineRunner : public SearchRunner {
@@ -76,22 +76,24 @@ struct Loaded {
     }
 };
 
-Loaded& loaded(const std::string& name) {
+struct NamedFixture {
+    const char* name;
+    bench::Fixture (*make)(std::size_t count);
+};
+
+constexpr NamedFixture shortMixed{"short", bench::shortMixed};
+constexpr NamedFixture largeTexts{"large", bench::largeTexts};
+constexpr NamedFixture otherScripts{"nonascii", bench::nonASCII};
+
+Loaded& loaded(const NamedFixture& fixture) {
     static std::map<std::string, std::unique_ptr<Loaded>> cache;
-    auto& slot = cache[name];
-    if (!slot) {
-        static const std::map<std::string, std::function<bench::Fixture()>> makers = {
-            {"short", [] { return bench::shortMixed(); }},
-            {"large", [] { return bench::largeTexts(); }},
-            {"nonascii", [] { return bench::nonASCII(); }},
-        };
-        slot = std::make_unique<Loaded>(makers.at(name)());
-    }
+    std::unique_ptr<Loaded>& slot = cache[fixture.name];
+    if (!slot) slot = std::make_unique<Loaded>(fixture.make(2000));
     return *slot;
 }
 
-void keystrokeThroughModel(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void keystrokeThroughModel(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     InlineRunner runner;
     auto model = l.model(runner);
     std::size_t next = 0;
@@ -103,8 +105,8 @@ void keystrokeThroughModel(benchmark::State& state, std::string name) {
 }
 
 // The first search of an opening also copies the history's items for the searches of that version.
-void firstKeystrokeOfOpening(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void firstKeystrokeOfOpening(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     InlineRunner runner;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,8 +120,8 @@ void firstKeystrokeOfOpening(benchmark::State& state, std::string name) {
     }
 }
 
-void keystrokeBaseline_LayoutAlone(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void keystrokeBaseline_LayoutAlone(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     std::size_t next = 0;
     for (auto _ : state) {
         const SearchQuery search = SearchQuery::parsing(queries[next++ % queries.size()], l.apps);
@@ -127,8 +129,8 @@ void keystrokeBaseline_LayoutAlone(benchmark::State& state, std::string name) {
     }
 }
 
-void settleWarm(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void settleWarm(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     DroppingRunner runner;
     auto model = l.model(runner);
     std::size_t next = 0;
@@ -138,8 +140,8 @@ void settleWarm(benchmark::State& state, std::string name) {
     }
 }
 
-void settleCold(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void settleCold(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     DroppingRunner runner;
     auto model = l.model(runner);
     std::size_t next = 0;
@@ -154,8 +156,8 @@ void settleCold(benchmark::State& state, std::string name) {
     state.counters["bytesToFold"] = static_cast<double>(SearchIndex().bytesToFold(l.history.items()));
 }
 
-void settleColdBaseline_FoldEverything(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void settleColdBaseline_FoldEverything(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     const std::size_t bytes = SearchIndex().bytesToFold(l.history.items());
     std::size_t next = 0;
     for (auto _ : state) {
@@ -167,42 +169,36 @@ void settleColdBaseline_FoldEverything(benchmark::State& state, std::string name
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void browseLayoutRead(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void browseLayoutRead(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     DroppingRunner runner;
     auto model = l.model(runner);
     for (auto _ : state) benchmark::DoNotOptimize(model->layout());
 }
 
-void browseLayoutBaseline_Build(benchmark::State& state, std::string name) {
-    Loaded& l = loaded(name);
+void browseLayoutBaseline_Build(benchmark::State& state, const NamedFixture& fixture) {
+    Loaded& l = loaded(fixture);
     for (auto _ : state) benchmark::DoNotOptimize(PopoverLayout(l.history.items(), SearchQuery(), SearchIndex()));
 }
 
 void registerAll() {
-    for (const char* name : {"short", "large"}) {
-        const std::string n = name;
-        benchmark::RegisterBenchmark(("Keystroke/model/" + n).c_str(), keystrokeThroughModel, n)
+    const auto add = [](const std::string& name, auto function, const NamedFixture& fixture) {
+        return benchmark::RegisterBenchmark((name + "/" + fixture.name).c_str(), function, fixture);
+    };
+    for (const NamedFixture& fixture : {shortMixed, largeTexts}) {
+        add("Keystroke/model", keystrokeThroughModel, fixture)->Unit(benchmark::kMicrosecond);
+        add("Keystroke/firstOfOpening", firstKeystrokeOfOpening, fixture)->Unit(benchmark::kMicrosecond);
+        add("Keystroke/baseline_layoutAlone", keystrokeBaseline_LayoutAlone, fixture)->Unit(benchmark::kMicrosecond);
+        add("Settle/warm", settleWarm, fixture)->Unit(benchmark::kMicrosecond);
+        add("Settle/cold", settleCold, fixture)->Unit(benchmark::kMicrosecond);
+        add("Settle/baseline_foldEverything", settleColdBaseline_FoldEverything, fixture)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Keystroke/firstOfOpening/" + n).c_str(), firstKeystrokeOfOpening, n)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Keystroke/baseline_layoutAlone/" + n).c_str(), keystrokeBaseline_LayoutAlone,
-                                     n)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Settle/warm/" + n).c_str(), settleWarm, n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Settle/cold/" + n).c_str(), settleCold, n)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Settle/baseline_foldEverything/" + n).c_str(),
-                                     settleColdBaseline_FoldEverything, n)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Browse/read/" + n).c_str(), browseLayoutRead, n);
-        benchmark::RegisterBenchmark(("Browse/baseline_build/" + n).c_str(), browseLayoutBaseline_Build, n)
-            ->Unit(benchmark::kMicrosecond);
+        add("Browse/read", browseLayoutRead, fixture);
+        add("Browse/baseline_build", browseLayoutBaseline_Build, fixture)->Unit(benchmark::kMicrosecond);
     }
     // Folding other scripts costs the most per byte: it sets the settle budget.
-    benchmark::RegisterBenchmark("Settle/cold/nonascii", settleCold, std::string("nonascii"))
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Settle/baseline_foldEverything/nonascii", settleColdBaseline_FoldEverything,
-                                 std::string("nonascii"))
+    add("Settle/cold", settleCold, otherScripts)->Unit(benchmark::kMicrosecond);
+    add("Settle/baseline_foldEverything", settleColdBaseline_FoldEverything, otherScripts)
         ->Unit(benchmark::kMicrosecond);
 }
 

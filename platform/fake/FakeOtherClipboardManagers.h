@@ -14,9 +14,7 @@ public:
             if (!excluding.contains(application.bundleID)) return application;
         return std::nullopt;
     }
-    void terminate(const RunningApplication& application) override {
-        terminated.push_back(application);
-    }
+    void terminate(const RunningApplication& application) override { terminated.push_back(application); }
 
     std::vector<RunningApplication> applications;
     std::vector<RunningApplication> terminated;

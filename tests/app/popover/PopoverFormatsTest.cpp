@@ -75,8 +75,7 @@ TEST_F(PopoverFormatsTest, SteppingOneRowWrapsAndTheFirstFormatLeavesNoEntry) {
 }
 
 TEST_F(PopoverFormatsTest, AMultiSelectionStepsAlongItsSharedFamily) {
-    add({linkItem("https://example.com/a?utm_source=x"), linkItem("https://example.com/a%20b"),
-         colorItem("#FF0000")});
+    add({linkItem("https://example.com/a?utm_source=x"), linkItem("https://example.com/a%20b"), colorItem("#FF0000")});
     makeModel();
     const std::string tracked = "example.com/a?utm_source=x";
     const std::string escaped = "example.com/a%20b";

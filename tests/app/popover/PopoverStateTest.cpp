@@ -38,24 +38,30 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
         std::function<void(Model&)> check = {};
     };
     const std::vector<Case> cases = {
-        {"the query it already holds", [](Model& m) { m.setQuery("abc"); },
-         [](Model& m) { m.setQuery("abc"); }, {}},
-        {"the decomposed form of the query it holds", [](Model& m) { m.setQuery(composed); },
-         [](Model& m) { m.setQuery(decomposed); }, {}},
+        {"the query it already holds", [](Model& m) { m.setQuery("abc"); }, [](Model& m) { m.setQuery("abc"); }, {}},
+        {"the decomposed form of the query it holds",
+         [](Model& m) { m.setQuery(composed); },
+         [](Model& m) { m.setQuery(decomposed); },
+         {}},
         {"a new query drops the selected row but keeps the strip item",
          [this](Model& m) {
              m.select(idOf("photo"));
              m.moveSelection(1);
          },
-         [](Model& m) { m.setQuery("o"); }, {"selectionChanged", "multiSelectionChanged", "queryChanged"},
+         [](Model& m) { m.setQuery("o"); },
+         {"selectionChanged", "multiSelectionChanged", "queryChanged"},
          [this](Model& m) {
              EXPECT_EQ(m.selection().selectedID, std::nullopt);
              EXPECT_EQ(titleOf(m.selection().stripID), "photo");
          }},
-        {"a new query with no row selected leaves the selection silent", [](Model& m) { m.setQuery("o"); },
-         [](Model& m) { m.setQuery("ol"); }, {"multiSelectionChanged", "queryChanged"}},
-        {"equal chips", [&](Model& m) { m.setSearchTokens({kindToken()}); },
-         [&](Model& m) { m.setSearchTokens({kindToken()}); }, {}},
+        {"a new query with no row selected leaves the selection silent",
+         [](Model& m) { m.setQuery("o"); },
+         [](Model& m) { m.setQuery("ol"); },
+         {"multiSelectionChanged", "queryChanged"}},
+        {"equal chips",
+         [&](Model& m) { m.setSearchTokens({kindToken()}); },
+         [&](Model& m) { m.setSearchTokens({kindToken()}); },
+         {}},
         {"removing the last chip in place resets the row like a new list",
          [&](Model& m) {
              m.setSearchTokens({kindToken()});
@@ -63,21 +69,33 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
          },
          [](Model& m) { m.editSearchTokens([](auto& tokens) { tokens.pop_back(); }); },
          {"selectionChanged", "multiSelectionChanged", "searchTokensChanged"}},
-        {"an in-place edit of the chips that changes nothing", {},
-         [](Model& m) { m.editSearchTokens([](auto&) {}); }, {"searchTokensChanged"}},
-        {"one format choice rewritten in place", [this](Model& m) { m.setFormatChoices({{idOf("older"), "x"}}); },
+        {"an in-place edit of the chips that changes nothing",
+         {},
+         [](Model& m) { m.editSearchTokens([](auto&) {}); },
+         {"searchTokensChanged"}},
+        {"one format choice rewritten in place",
+         [this](Model& m) {
+             m.setFormatChoices({{idOf("older"), "x"}});
+         },
          [this](Model& m) { m.editFormatChoices([&](auto& choices) { choices[idOf("older")] = "x"; }); },
          {"formatChoicesChanged"}},
-        {"an equal map of format choices", [this](Model& m) { m.setFormatChoices({{idOf("older"), "x"}}); },
-         [this](Model& m) { m.setFormatChoices({{idOf("older"), "x"}}); }, {}},
-        {"empty removals over empty removals", {}, [](Model& m) { m.setLastRemovals({}); },
-         {"lastRemovalsChanged"}},
+        {"an equal map of format choices",
+         [this](Model& m) {
+             m.setFormatChoices({{idOf("older"), "x"}});
+         },
+         [this](Model& m) {
+             m.setFormatChoices({{idOf("older"), "x"}});
+         },
+         {}},
+        {"empty removals over empty removals", {}, [](Model& m) { m.setLastRemovals({}); }, {"lastRemovalsChanged"}},
         {"a multi-selection that begins brings the bar focus back",
          [this](Model& m) {
              m.setMultiSelection(picked({"older"}));
              m.setBarFocus(SelectionBarControl::clear);
          },
-         [this](Model& m) { m.setMultiSelection(picked({"older", "newest"})); },
+         [this](Model& m) {
+             m.setMultiSelection(picked({"older", "newest"}));
+         },
          {"barFocusChanged", "multiSelectionChanged"},
          [](Model& m) { EXPECT_EQ(m.barFocus(), SelectionBarControl::pasteAll); }},
         {"a new query empties the multi-selection and leaves the bar focus",
@@ -85,21 +103,33 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
              m.setMultiSelection(picked({"older", "newest"}));
              m.setBarFocus(SelectionBarControl::clear);
          },
-         [](Model& m) { m.setQuery("n"); }, {"multiSelectionChanged", "queryChanged"},
+         [](Model& m) { m.setQuery("n"); },
+         {"multiSelectionChanged", "queryChanged"},
          [](Model& m) {
              EXPECT_EQ(m.multiSelection().count(), 0u);
              EXPECT_EQ(m.barFocus(), SelectionBarControl::clear);
          }},
-        {"the same bubble", [&](Model& m) { m.setInfoBubble(bubble); },
-         [&](Model& m) { m.setInfoBubble(bubble); }, {}},
-        {"the same bubble a fraction of a pixel away", [&](Model& m) { m.setInfoBubble(bubble); },
-         [&](Model& m) { m.setInfoBubble(InfoBubble{bubble.frame.translated(0.000001, 0), bubble.content}); },
+        {"the same bubble", [&](Model& m) { m.setInfoBubble(bubble); }, [&](Model& m) { m.setInfoBubble(bubble); }, {}},
+        {"the same bubble a fraction of a pixel away",
+         [&](Model& m) { m.setInfoBubble(bubble); },
+         [&](Model& m) {
+             m.setInfoBubble(InfoBubble{bubble.frame.translated(0.000001, 0), bubble.content});
+         },
          {"infoBubbleChanged"}},
-        {"an equal other manager", [](Model& m) { m.setOtherManager(RunningApplication{"a", "A", 7, 99}); },
-         [](Model& m) { m.setOtherManager(RunningApplication{"a", "A", 7, 99}); }, {}},
+        {"an equal other manager",
+         [](Model& m) {
+             m.setOtherManager(RunningApplication{"a", "A", 7, 99});
+         },
+         [](Model& m) {
+             m.setOtherManager(RunningApplication{"a", "A", 7, 99});
+         },
+         {}},
         {"no other manager any more",
-         [](Model& m) { m.setOtherManager(RunningApplication{"a", "A", 7, 99}); },
-         [](Model& m) { m.setOtherManager(std::nullopt); }, {"otherManagerChanged"}},
+         [](Model& m) {
+             m.setOtherManager(RunningApplication{"a", "A", 7, 99});
+         },
+         [](Model& m) { m.setOtherManager(std::nullopt); },
+         {"otherManagerChanged"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -120,9 +150,8 @@ TEST_F(PopoverStateTest, ObserversSeeTheFinishedWriteAndMayWriteBack) {
     QObject::connect(&m, &PopoverModel::queryChanged, [&] {
         if (m.query().ends_with(' ')) m.setQuery(m.query().substr(0, m.query().size() - 1));
     });
-    QObject::connect(&m, &PopoverModel::selectionChanged, [&] {
-        seenBySelection.push_back(m.query() + "|" + titleOf(m.currentSelection().selectedID));
-    });
+    QObject::connect(&m, &PopoverModel::selectionChanged,
+                     [&] { seenBySelection.push_back(m.query() + "|" + titleOf(m.currentSelection().selectedID)); });
     SignalLog log(m);
 
     m.setQuery("older ");

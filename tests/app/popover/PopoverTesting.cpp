@@ -58,7 +58,9 @@ void SignalLog::record() {
 }
 
 PopoverTest::PopoverTest()
-    : folder(testFolder()), temporaryFiles(time, folder / "temporary"), history(time, time, temporaryFiles),
+    : folder(testFolder()),
+      temporaryFiles(time, folder / "temporary"),
+      history(time, time, temporaryFiles),
       settings(defaults) {}
 
 PopoverTest::~PopoverTest() {
@@ -82,8 +84,8 @@ void PopoverTest::settleHistory() {
 }
 
 PopoverModel& PopoverTest::makeModel(SearchRunner* searchRunner) {
-    model = std::make_unique<PopoverModel>(history, settings, Placement{},
-                                           PopoverModel::Services{time, announcer, searchRunner ? *searchRunner : runner});
+    model = std::make_unique<PopoverModel>(
+        history, settings, Placement{}, PopoverModel::Services{time, announcer, searchRunner ? *searchRunner : runner});
     model->setActions(&actions);
     return *model;
 }
