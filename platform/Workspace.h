@@ -8,12 +8,16 @@
 
 namespace vanto {
 
-// An application as capture credits it with a copy.
+// A running application: the one capture credits with a copy, or another clipboard manager.
 struct RunningApplication {
     // The desktop-file id without ".desktop" ("org.gnome.Terminal", "firefox"), else the WM_CLASS class.
     std::string bundleID;
     // The desktop file's Name, else the WM_CLASS class.
     std::string name;
+    // Its process and when that process started (clock ticks after boot, as /proc gives it): together they name
+    // this very process, also after its pid has been reused. 0 when unknown.
+    std::int64_t pid = 0;
+    std::uint64_t startTime = 0;
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };

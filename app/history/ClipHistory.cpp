@@ -154,4 +154,8 @@ void ClipHistory::readySearchIndex(QObject* context, std::function<void(const Se
     m_indexWaiters.push_back({context, std::move(then)});
 }
 
+void ClipHistory::setSearchIndex(SearchIndex index, std::int64_t madeForVersion) {
+    if (madeForVersion == m_version) m_searchIndex = std::move(index);
+}
+
 }  // namespace vanto

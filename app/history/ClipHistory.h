@@ -101,6 +101,9 @@ public:
     void refreshSearchIndex();
     // Hands over the index once the rebuild running now (if any) has finished; at once when none runs.
     void readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then);
+    // Takes an index brought up to date elsewhere (by the panel's search) when it was made for the items of the
+    // current version; an index made for another version is ignored.
+    void setSearchIndex(SearchIndex index, std::int64_t madeForVersion);
 
     // Purges rows older than the retention (unless the store is read-only), loads the rest, merged with what the
     // session already holds, restores the records of protected items removed at the last quit from `defaults`,

@@ -3,6 +3,7 @@
 #include "core/search/PopoverLayout.h"
 #include "core/text/Graphemes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vanto {
@@ -127,6 +128,21 @@ void SearchIndex::update(const std::vector<ClipItem>& items) {
             entries->emplace(item.id, build(item, Signature(item)));
     }
     m_entries = std::move(entries);
+}
+
+std::size_t SearchIndex::bytesToFold(const std::vector<ClipItem>& items) const {
+    std::size_t bytes = 0;
+    for (const ClipItem& item : items) {
+        if (!item.isSearchable()) continue;
+        auto known = m_entries->find(item.id);
+        if (known != m_entries->end() && known->second->signature.describes(item)) continue;
+        // Folding cuts long texts to their first characterLimit characters; counting bytes up to that limit keeps
+        // this cheap (a cut text in another script is counted low, by up to four times).
+        const RichText* text = item.content.asRichText();
+        bytes += text ? std::min(text->plain.size(), characterLimit) : PopoverLayout::searchableText(item).size();
+        if (item.liveText) bytes += item.liveText->size();
+    }
+    return bytes;
 }
 
 std::shared_ptr<const SearchIndex::Entry> SearchIndex::entry(const ClipItem& item) const {

@@ -80,6 +80,9 @@ public:
     // The stored entry when it is current; otherwise one built for this call and not stored.
     std::shared_ptr<const Entry> entry(const ClipItem& item) const;
     std::size_t count() const { return m_entries->size(); }
+    // About how many bytes update(items) would fold: the texts, as folding cuts them, of the searchable items
+    // without a current entry. Costs what update() costs when nothing changed.
+    std::size_t bytesToFold(const std::vector<ClipItem>& items) const;
 
     // Folding. One recipe (ICU) serves the index, the query and the highlight, which compare its bytes directly.
 

@@ -124,3 +124,21 @@ TEST(SearchIndex, FoldsLongTextsAsTheirWholeSearchableText) {
                   SearchIndex::foldedBytes(PopoverLayout::searchableText(item)));
     }
 }
+
+TEST(SearchIndex, CountsTheBytesLeftToFold) {
+    ClipItem note = textItem("twelve bytes");
+    ClipItem photo = imageItem("a.png", "seen");
+    ClipItem huge = textItem(std::string(SearchIndex::characterLimit + 500, 'x'));
+    ClipItem secret{.content = ClipContent::secret({.maskedLabel = "••••", .value = "hunter2"}), .contentKey = "s"};
+    const std::vector<ClipItem> items = {note, photo, huge, secret};
+
+    SearchIndex index;
+    // The photo's searchable text ("a.png" and two empty fields) and its recognised text; the long text as cut.
+    EXPECT_EQ(index.bytesToFold(items), 12u + 7u + 4u + SearchIndex::characterLimit);
+    index.update({note, photo});
+    EXPECT_EQ(index.bytesToFold(items), SearchIndex::characterLimit);
+    photo.liveText = "seen again";
+    EXPECT_EQ(index.bytesToFold({photo}), 7u + 10u) << "a changed item is folded again";
+    index.update(items);
+    EXPECT_EQ(index.bytesToFold(items), 0u);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/model/ClipItem.h"
+#include "core/search/PopoverLayout.h"
+#include "core/search/SearchIndex.h"
+#include "core/search/SearchQuery.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vanto {
+
+// Builds the panel's search results away from the main thread. The model hands over values and gets values back.
+class SearchRunner {
+public:
+    struct Job {
+        // The history's items when the search started, shared by the searches of one history version.
+        std::shared_ptr<const std::vector<ClipItem>> items;
+        SearchQuery search;
+        SearchIndex index;
+    };
+    struct Result {
+        PopoverLayout layout;
+        // The job's index brought up to date with its items.
+        SearchIndex index;
+    };
+
+    virtual ~SearchRunner() = default;
+
+    // Runs the job elsewhere and calls `done` with its result on the main thread, unless `context` is gone by
+    // then. Jobs are not cancelled: their owner judges each result on return.
+    virtual void run(Job job, QObject* context, std::function<void(Result)> done) = 0;
+
+    // The work of one job: the index updated with the items, then the layout.
+    static Result build(const Job& job);
+    // The items as a search reads them: texts longer than the index folds are cut to what it folds, without their
+    // rich forms, so that handing a history of large copies to a search copies little.
+    static std::vector<ClipItem> searchableCopy(const std::vector<ClipItem>& items);
+};
+
+// Runs jobs on the application's thread pool, ahead of index rebuilds waiting there.
+class PoolSearchRunner : public SearchRunner {
+public:
+    void run(Job job, QObject* context, std::function<void(Result)> done) override;
+};
+
+}  // namespace vanto

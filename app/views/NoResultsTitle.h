@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/search/SearchQuery.h"
+
+#include <QString>
+
+namespace vanto::NoResultsTitle {
+
+// The sentence of the no-results state, also spoken for an empty search result: the free text when there is
+// some, else the kind filters and applications searched for ("No images or links from Mail").
+QString title(const SearchQuery& search);
+
+}  // namespace vanto::NoResultsTitle
