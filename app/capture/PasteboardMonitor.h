@@ -65,15 +65,17 @@ public:
 
     // Whatever the clipboard holds now is never recorded. `history` and `settings` must outlive the monitor.
     PasteboardMonitor(ClipHistory& history, const AppSettings& settings, Services services, QObject* parent = nullptr);
-    // Waits for classifications that are running; services requests still waiting are answered as not recorded.
+    // Waits for classifications that are running; services requests still waiting are answered as not recorded,
+    // and pollNow() callers still waiting are not called.
     ~PasteboardMonitor() override;
 
     // Starts polling (again).
     void start();
     void stop();
-    // One poll, at once; `done` (may be empty) runs once a change pending at the call has been dealt with: the
-    // outside-change callback has run, and a copy classified inline is in the history, or the change was skipped
-    // or given up. At once when nothing is pending; never after the monitor is gone.
+    // One poll, at once (or once a read under way has ended); `done` (may be empty) runs once a change pending at
+    // the call has been dealt with: the outside-change callback has run, and a copy classified inline is in the
+    // history, or the change was skipped or given up. At once when nothing is pending; never after the monitor is
+    // gone.
     void pollNow(std::function<void()> done);
     // The current change count is the application's own: it is never recorded nor reported as an outside change.
     void ignoreCurrentChange();

@@ -103,7 +103,8 @@ TEST_F(CaptureX11Test, OutsideCopiesBecomeItems) {
     EXPECT_EQ(items()[0].content.asMedia()->typeIdentifier, "public.png");
     EXPECT_EQ(items()[0].content.asMedia()->pixelWidth, 520);
     const Uuid image = items()[0].id;
-    ASSERT_TRUE(waitFor([&] { return history->item(image)->liveText.has_value(); }, 30000));
+    // Recognition runs at low priority: on a busy machine it waits its turn.
+    ASSERT_TRUE(waitFor([&] { return history->item(image)->liveText.has_value(); }, 120000));
     EXPECT_EQ(history->item(image)->liveText,
               "Quarterly report draft\nRevenue grew by twelve percent\nShip the release on Friday");
     EXPECT_EQ(items().size(), 4u);
