@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/model/Bytes.h"
+#include "core/support/Clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@ namespace vanto {
 
 // One clipboard (the system's CLIPBOARD, or the PRIMARY selection that the services entry reads). Targets are
 // named as X11 offers them ("text/plain;charset=utf-8", "UTF8_STRING", "image/png", "org.nspasteboard.source").
-// Main thread only.
+//
+// Another client owns what is offered and may hang or flood a transfer, so content is read off the main thread,
+// within one time limit per read and a byte limit per target. Everything else is main thread only.
 class Pasteboard {
 public:
     // An X11 window: the owner of the clipboard's content.
@@ -24,16 +28,38 @@ public:
         friend bool operator==(const Representation&, const Representation&) = default;
     };
 
+    // One target's data, as far as a read takes it.
+    struct Data {
+        // Empty when the target holds more than the read's limit.
+        Bytes bytes;
+        // Set when the target holds more than the limit: its size, measured as it went by. None of it is kept.
+        std::optional<std::int64_t> sizeOverLimit;
+
+        friend bool operator==(const Data&, const Data&) = default;
+    };
+
+    // The content during one read. Once the read's time has run out, every call gives up at once.
+    class Content {
+    public:
+        virtual ~Content() = default;
+        // The targets offered, without the protocol's own (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS), each once;
+        // empty when nothing is offered, the owner has gone, or the list cannot be read.
+        virtual std::vector<std::string> types() = 0;
+        // The data of one target, taken up to `limit` bytes; none when the owner refuses it or its transfer fails.
+        // Ask for offered targets only: some owners answer others with empty data.
+        virtual std::optional<Data> data(const std::string& type, std::int64_t limit) = 0;
+        // The owner did not finish in time: what was read is incomplete.
+        virtual bool hasTimedOut() const = 0;
+    };
+
     virtual ~Pasteboard() = default;
 
     // Grows by one with every change of the content, ours included; the capture loop compares it between polls.
     virtual std::int64_t changeCount() = 0;
-    // The targets offered now, without the protocol's own (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS); empty when
-    // nothing is offered, the owner has gone, or the list cannot be read.
-    virtual std::vector<std::string> types() = 0;
-    // The data of one target; none when the owner refuses it or its transfer fails. Ask for offered targets only:
-    // some owners answer others with empty data.
-    virtual std::optional<Bytes> data(const std::string& type) = 0;
+    // Reads the content as it stands: `read` runs on a thread of the clipboard's own (so it may touch only what it
+    // owns), its transfers together taking at most `timeout`; then `done` runs on the main thread. Reads run one at
+    // a time, in call order. Destroying the clipboard cuts a read short, and `done` then never runs.
+    virtual void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) = 0;
     // The window that owns the content; none when nobody does.
     virtual std::optional<WindowId> ownerWindow() = 0;
 

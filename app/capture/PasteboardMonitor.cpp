@@ -10,6 +10,9 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vanto {
 
 PasteboardMonitor::PasteboardMonitor(ClipHistory& history, const AppSettings& settings, Services services,
@@ -26,27 +29,37 @@ PasteboardMonitor::PasteboardMonitor(ClipHistory& history, const AppSettings& se
       m_lastChangeCount(services.pasteboard.changeCount()) {}
 
 PasteboardMonitor::~PasteboardMonitor() {
+    m_nextPoll.cancel();
     m_classificationPool.waitForDone();
     for (Pending& pending : m_classifying) {
         if (pending.done) pending.done(false);
     }
+    for (auto& [id, done] : m_serviceRequests) {
+        if (done) done(false);
+    }
 }
 
 void PasteboardMonitor::start() {
-    m_polling = RepeatingCall(m_scheduler, interval, [this] { poll(); });
+    m_isLooping = true;
+    scheduleNextPoll();
 }
 
 void PasteboardMonitor::stop() {
-    m_polling.cancel();
+    m_isLooping = false;
+    m_nextPoll.cancel();
 }
 
-void PasteboardMonitor::pollNow() {
-    poll();
+void PasteboardMonitor::scheduleNextPoll() {
+    m_nextPoll.cancel();
+    m_nextPoll = m_scheduler.after(interval, [this] {
+        // A poll still reading schedules the next itself when it ends.
+        if (!m_isReading) poll();
+    });
 }
 
 void PasteboardMonitor::pollNow(std::function<void()> done) {
-    pollNow();
-    done();
+    if (done) m_waiters.push_back({m_pollCount, std::move(done)});
+    if (!m_isReading) poll();
 }
 
 void PasteboardMonitor::ignoreCurrentChange() {
@@ -58,30 +71,64 @@ bool PasteboardMonitor::accessIsDenied() const {
 }
 
 void PasteboardMonitor::recordFromService(Pasteboard& pasteboard, std::function<void(bool)> done) {
-    std::optional<PasteboardSnapshot> snapshot = m_reader.makeSnapshot(pasteboard);
-    if (!snapshot) {
-        if (done) done(false);
-        return;
-    }
-    record(std::move(*snapshot), std::move(done));
+    // Kept here, so that a request still being read when the monitor goes is answered.
+    const std::uint64_t id = ++m_serviceRequestCount;
+    m_serviceRequests.emplace(id, std::move(done));
+    m_reader.makeSnapshot(pasteboard, [this, id](SnapshotReader::Result result) {
+        const auto request = m_serviceRequests.find(id);
+        Done done = std::move(request->second);
+        m_serviceRequests.erase(request);
+        if (!result.snapshot) {
+            if (done) done(false);
+            return;
+        }
+        record(std::move(*result.snapshot), result.tooLarge, std::move(done));
+    });
 }
 
 void PasteboardMonitor::poll() {
+    const std::uint64_t number = ++m_pollCount;
     const std::int64_t changeCount = m_pasteboard.changeCount();
-    if (changeCount == m_lastChangeCount) return;
+    if (changeCount == m_lastChangeCount) return pollEnded(number);
     if (m_ownChangeCounts.erase(changeCount) > 0) {
         m_lastChangeCount = changeCount;
-        return;
+        return pollEnded(number);
     }
     // Once per change, on the first poll that sees it, whatever becomes of the change.
     const bool isRetry = m_emptyChange && m_emptyChange->changeCount == changeCount;
     if (!isRetry && m_onOutsideChange) m_onOutsideChange();
     if (m_history.isPaused() || accessIsDenied()) {
         m_lastChangeCount = changeCount;
+        return pollEnded(number);
+    }
+    m_isReading = true;
+    m_reader.makeSnapshot(m_pasteboard, [this, number, changeCount, isRetry](SnapshotReader::Result result) {
+        m_isReading = false;
+        dealWith(changeCount, isRetry, std::move(result));
+        pollEnded(number);
+    });
+}
+
+void PasteboardMonitor::pollEnded(std::uint64_t number) {
+    // Callers that were waiting when this poll began may go on; those that came while it read need another poll.
+    const auto firstLater = std::find_if(m_waiters.begin(), m_waiters.end(),
+                                         [&](const Waiter& waiter) { return waiter.afterPoll >= number; });
+    std::vector<Waiter> ready(std::make_move_iterator(m_waiters.begin()), std::make_move_iterator(firstLater));
+    m_waiters.erase(m_waiters.begin(), firstLater);
+    if (m_isLooping) scheduleNextPoll();
+    for (Waiter& waiter : ready) waiter.done();
+    if (!m_waiters.empty() && !m_isReading) poll();
+}
+
+void PasteboardMonitor::dealWith(std::int64_t changeCount, bool isRetry, SnapshotReader::Result result) {
+    if (result.hasTimedOut) {
+        // An owner that hangs would only hang again: the change is given up, not retried.
+        m_lastChangeCount = changeCount;
+        m_emptyChange.reset();
+        Log::info(Log::Category::capture) << "Skipped a copy: the clipboard's owner did not answer in time";
         return;
     }
-    std::optional<PasteboardSnapshot> snapshot = m_reader.makeSnapshot(m_pasteboard);
-    if (!snapshot) {
+    if (!result.snapshot) {
         // Another application may still be writing: the next polls try again.
         if (!isRetry) {
             m_emptyChange = EmptyChange{changeCount, 1};
@@ -95,24 +142,35 @@ void PasteboardMonitor::poll() {
     }
     m_lastChangeCount = changeCount;
     m_emptyChange.reset();
-    record(std::move(*snapshot), {});
+    record(std::move(*result.snapshot), result.tooLarge, {});
 }
 
-void PasteboardMonitor::record(PasteboardSnapshot snapshot, Done done) {
+// A copy whose text or image was too large to read: the classifier rules on the rest of it, and unless it skips the
+// copy for a reason of its own, the copy leaves a placeholder.
+Classification PasteboardMonitor::classify(const PasteboardSnapshot& snapshot, const std::optional<NotSaved>& tooLarge,
+                                           const CapturePolicy& policy, Date now) {
+    Classification result = Classifier::classify(snapshot, policy, now);
+    if (!tooLarge) return result;
+    if (const std::optional<SkipReason> reason = result.skipReason(); reason && *reason != SkipReason::empty)
+        return result;
+    return Classification::skip(SkipReason::tooLarge);
+}
+
+void PasteboardMonitor::record(PasteboardSnapshot snapshot, std::optional<NotSaved> tooLarge, Done done) {
     const CapturePolicy policy = m_settings.capturePolicy();
     const Date now = m_clock.now();
     const bool isLarge = snapshot.string && snapshot.string->size() >= backgroundClassificationBytes;
     if (!isLarge && m_classifying.empty()) {
-        const bool recorded = add(Classifier::classify(snapshot, policy, now), snapshot);
+        const bool recorded = add(classify(snapshot, tooLarge, policy, now), snapshot, tooLarge);
         if (done) done(recorded);
         return;
     }
     // In the background, in copy order: results wait in the queue until the copies before them are added.
     const std::uint64_t id = ++m_classificationCount;
     auto shared = std::make_shared<const PasteboardSnapshot>(std::move(snapshot));
-    m_classifying.push_back(Pending{id, shared, std::nullopt, std::move(done)});
-    m_classificationPool.start([this, shared, policy, now, id] {
-        Classification result = Classifier::classify(*shared, policy, now);
+    m_classifying.push_back(Pending{id, shared, tooLarge, std::nullopt, std::move(done)});
+    m_classificationPool.start([this, shared, tooLarge, policy, now, id] {
+        Classification result = classify(*shared, tooLarge, policy, now);
         QMetaObject::invokeMethod(
             this, [this, id, result = std::move(result)]() mutable { classified(id, std::move(result)); },
             Qt::QueuedConnection);
@@ -126,22 +184,30 @@ void PasteboardMonitor::classified(std::uint64_t id, Classification result) {
     while (!m_classifying.empty() && m_classifying.front().result) {
         Pending pending = std::move(m_classifying.front());
         m_classifying.pop_front();
-        const bool recorded = add(std::move(*pending.result), *pending.snapshot);
+        const bool recorded = add(std::move(*pending.result), *pending.snapshot, pending.tooLarge);
         if (pending.done) pending.done(recorded);
     }
 }
 
-bool PasteboardMonitor::add(Classification classification, const PasteboardSnapshot& snapshot) {
+bool PasteboardMonitor::add(Classification classification, const PasteboardSnapshot& snapshot,
+                            const std::optional<NotSaved>& tooLarge) {
     const Log::Private source{snapshot.sourceBundleID.value_or("unknown app")};
     if (const std::optional<SkipReason> reason = classification.skipReason()) {
         if (*reason != SkipReason::tooLarge) {
             Log::info(Log::Category::capture) << "Skipped a copy from " << source << ": " << SkipReasons::name(*reason);
             return false;
         }
-        const bool isImage = !snapshot.string && snapshot.image;
-        const std::size_t byteCount =
-            isImage ? snapshot.image->data.size() : (snapshot.string ? snapshot.string->size() : 0);
-        m_history.addNotSavedPlaceholder(ClipItem::notSavedPlaceholder(isImage, static_cast<std::int64_t>(byteCount),
+        // A copy too large to read was measured instead.
+        NotSaved notSaved;
+        if (tooLarge) {
+            notSaved = *tooLarge;
+        } else {
+            notSaved.isImage = !snapshot.string && snapshot.image;
+            const std::size_t byteCount =
+                notSaved.isImage ? snapshot.image->data.size() : (snapshot.string ? snapshot.string->size() : 0);
+            notSaved.byteCount = static_cast<std::int64_t>(byteCount);
+        }
+        m_history.addNotSavedPlaceholder(ClipItem::notSavedPlaceholder(notSaved.isImage, notSaved.byteCount,
                                                                        snapshot.sourceAppName, snapshot.sourceBundleID,
                                                                        m_clock.now()));
         Log::info(Log::Category::capture) << "Skipped a copy: too large";

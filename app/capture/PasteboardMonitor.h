@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace vanto {
 
@@ -29,16 +31,17 @@ class TextRecognizer;
 class VideoProbe;
 class Workspace;
 
-// The capture loop. Every `interval` it compares the clipboard's change count with the last one it dealt with;
-// a change that the application did not make itself is read into a snapshot, classified under the settings'
-// capture policy and added to the history (an item, a placeholder for a copy too large to keep, or nothing), and
-// media items are then enriched. Large texts, and every copy that arrives while one is being classified, are
-// classified on other threads; they still reach the history in copy order.
+// The capture loop. `interval` after each poll has ended it compares the clipboard's change count with the last one
+// it dealt with; a change that the application did not make itself is read into a snapshot (off the main thread:
+// the event loop goes on meanwhile), classified under the settings' capture policy and added to the history (an
+// item, a placeholder for a copy too large to keep, or nothing), and media items are then enriched. Large texts,
+// and every copy that arrives while one is being classified, are classified on other threads; they still reach
+// the history in copy order.
 //
 // The change-count protocol, for every component that writes the clipboard: call pollNow() right before writing,
-// so that a copy made since the last poll is dealt with first, and ignoreCurrentChange() right after, in the same
-// turn of the event loop. Content the application wrote is cleared only while the change count still equals that
-// of its own last write, followed by ignoreCurrentChange(). Main thread only.
+// so that a copy made since the last poll is dealt with first, and write in its callback, followed by
+// ignoreCurrentChange(), in the same turn of the event loop. Content the application wrote is cleared only while
+// the change count still equals that of its own last write, followed by ignoreCurrentChange(). Main thread only.
 class PasteboardMonitor : public QObject {
     Q_OBJECT
 
@@ -62,16 +65,17 @@ public:
 
     // Whatever the clipboard holds now is never recorded. `history` and `settings` must outlive the monitor.
     PasteboardMonitor(ClipHistory& history, const AppSettings& settings, Services services, QObject* parent = nullptr);
-    // Waits for classifications that are running; services requests still waiting are answered as not recorded.
+    // Waits for classifications that are running; services requests still waiting are answered as not recorded,
+    // and pollNow() callers still waiting are not called.
     ~PasteboardMonitor() override;
 
     // Starts polling (again).
     void start();
     void stop();
-    // One poll, at once. When it returns, a pending change has been dealt with: the outside-change callback has
-    // run, and a copy classified inline is in the history.
-    void pollNow();
-    // One poll; `done` runs once a pending change has been dealt with (writers call this before they write).
+    // One poll, at once (or once a read under way has ended); `done` (may be empty) runs once a change pending at
+    // the call has been dealt with: the outside-change callback has run, and a copy classified inline is in the
+    // history, or the change was skipped or given up. At once when nothing is pending; never after the monitor is
+    // gone.
     void pollNow(std::function<void()> done);
     // The current change count is the application's own: it is never recorded nor reported as an outside change.
     void ignoreCurrentChange();
@@ -80,8 +84,9 @@ public:
     // Called once for every outside change, also while capture is paused; one callback at a time.
     void setOnOutsideChange(std::function<void()> callback) { m_onOutsideChange = std::move(callback); }
     // Records what another application hands over (the services entry), even while capture is paused. `done`
-    // learns whether an item was recorded once that is known: at once for a copy classified inline, later for one
-    // classified in the background. A placeholder for a copy too large to keep counts as not recorded.
+    // learns whether an item was recorded once that is known: once the content has been read for a copy classified
+    // inline, later for one classified in the background. A placeholder for a copy too large to keep counts as not
+    // recorded.
     void recordFromService(Pasteboard& pasteboard, std::function<void(bool recorded)> done);
     // A background classification has not finished.
     bool isClassifying() const { return !m_classifying.empty(); }
@@ -98,14 +103,27 @@ private:
     struct Pending {
         std::uint64_t id = 0;
         std::shared_ptr<const PasteboardSnapshot> snapshot;
+        std::optional<NotSaved> tooLarge;
         std::optional<Classification> result;
         Done done;
     };
 
+    // A caller of pollNow(), waiting for a poll that starts after the one numbered `afterPoll`.
+    struct Waiter {
+        std::uint64_t afterPoll = 0;
+        std::function<void()> done;
+    };
+
+    static Classification classify(const PasteboardSnapshot& snapshot, const std::optional<NotSaved>& tooLarge,
+                                   const CapturePolicy& policy, Date now);
+    void scheduleNextPoll();
     void poll();
-    void record(PasteboardSnapshot snapshot, Done done);
+    void pollEnded(std::uint64_t number);
+    void dealWith(std::int64_t changeCount, bool isRetry, SnapshotReader::Result result);
+    void record(PasteboardSnapshot snapshot, std::optional<NotSaved> tooLarge, Done done);
     void classified(std::uint64_t id, Classification result);
-    bool add(Classification classification, const PasteboardSnapshot& snapshot);
+    bool add(Classification classification, const PasteboardSnapshot& snapshot,
+             const std::optional<NotSaved>& tooLarge);
     void enrich(const ClipItem& stored, const ClipHistory::Blob& blob);
 
     ClipHistory& m_history;
@@ -119,7 +137,14 @@ private:
 
     std::int64_t m_lastChangeCount = 0;
     std::set<std::int64_t> m_ownChangeCounts;
-    RepeatingCall m_polling;
+    bool m_isLooping = false;
+    ScheduledCall m_nextPoll;
+    // Polls started so far; a poll whose snapshot is being read holds back the next.
+    std::uint64_t m_pollCount = 0;
+    bool m_isReading = false;
+    std::vector<Waiter> m_waiters;
+    std::map<std::uint64_t, Done> m_serviceRequests;
+    std::uint64_t m_serviceRequestCount = 0;
     std::function<void()> m_onOutsideChange;
     std::optional<EmptyChange> m_emptyChange;
     std::deque<Pending> m_classifying;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace vanto {
@@ -50,15 +51,27 @@ std::string textOf(const Bytes& data) {
     return Utf8::repaired(text);
 }
 
-// The data of the first target that is offered and can be read.
+// Markers and colours hold a few bytes.
+constexpr std::int64_t markerBytes = 4096;
+
+// The data of the first of the targets that is offered and can be read, up to `limit` bytes.
 template <std::size_t n>
-std::optional<Bytes> firstOffered(Pasteboard& pasteboard, const PasteboardSnapshot& snapshot,
-                                  const std::array<const char*, n>& targets) {
+std::optional<Pasteboard::Data> firstOffered(Pasteboard::Content& content, const PasteboardSnapshot& snapshot,
+                                             const std::array<const char*, n>& targets, std::int64_t limit) {
     for (const char* target : targets) {
         if (!snapshot.types.contains(target)) continue;
-        if (auto data = pasteboard.data(target)) return data;
+        if (auto data = content.data(target, limit)) return data;
     }
     return std::nullopt;
+}
+
+// The text of a short target: a marker or a list; none when it is not offered, cannot be read, or is too long.
+std::optional<std::string> shortText(Pasteboard::Content& content, const PasteboardSnapshot& snapshot,
+                                     const std::string& target, std::int64_t limit = markerBytes) {
+    if (!snapshot.types.contains(target)) return std::nullopt;
+    const auto data = content.data(target, limit);
+    if (!data || data->sizeOverLimit) return std::nullopt;
+    return textOf(data->bytes);
 }
 
 // The local path of one line of a URI list: strict URLs keep their exact bytes; sloppy ones (raw spaces or
@@ -119,99 +132,150 @@ std::optional<ColorValue> colorOf(const Bytes& data) {
     return ColorValue::fromRGB(unit(channels[0]), unit(channels[1]), unit(channels[2]), unit(channels[3]));
 }
 
-}  // namespace
+// What the main thread knows of the copy before its content is read.
+struct Known {
+    std::optional<std::string> applicationBundleID;
+    std::set<std::string, std::less<>> excludedBundleIDs;
+};
 
-SnapshotReader::SnapshotReader(Workspace& workspace, const AppSettings& settings)
-    : m_workspace(workspace), m_settings(settings) {}
+// A read on the clipboard's thread, and what is left for the main thread.
+struct Reading {
+    SnapshotReader::Result result;
+    // The text is to come from the HTML, which only the main thread can convert.
+    bool needsTextFromHtml = false;
+};
 
-std::optional<PasteboardSnapshot> SnapshotReader::makeSnapshot(Pasteboard& pasteboard) {
-    const std::vector<std::string> types = pasteboard.types();
-    if (types.empty()) return std::nullopt;
-    PasteboardSnapshot snapshot;
+// The snapshot of the content, read on the clipboard's thread.
+void readContent(Pasteboard::Content& content, const Known& known, Reading& reading) {
+    const std::vector<std::string> types = content.types();
+    if (types.empty()) return;
+    PasteboardSnapshot& snapshot = reading.result.snapshot.emplace();
     snapshot.types.insert(types.begin(), types.end());
-    const std::string hint(PasteboardMarker::kdePasswordManagerHint);
-    if (snapshot.types.contains(hint)) {
-        const auto value = pasteboard.data(hint);
-        if (value && Text::trimmed(textOf(*value)) == PasteboardMarker::kdePasswordManagerSecret)
-            snapshot.types.emplace(PasteboardMarker::concealed);
-    }
+    const auto hint = shortText(content, snapshot, std::string(PasteboardMarker::kdePasswordManagerHint));
+    if (hint && Text::trimmed(*hint) == PasteboardMarker::kdePasswordManagerSecret)
+        snapshot.types.emplace(PasteboardMarker::concealed);
 
-    // The source: the owner of the copy, else the active window's application; a source marker names it better.
-    const auto owner = pasteboard.ownerWindow();
-    std::optional<RunningApplication> application = owner ? m_workspace.applicationOwning(*owner) : std::nullopt;
-    if (!application) application = m_workspace.frontmostApplication();
-    const std::string sourceMarker(PasteboardMarker::source);
-    if (snapshot.types.contains(sourceMarker)) {
-        const auto value = pasteboard.data(sourceMarker);
-        if (std::string marked = value ? textOf(*value) : std::string(); !marked.empty())
-            snapshot.sourceBundleID = std::move(marked);
-    }
-    if (!snapshot.sourceBundleID && application) snapshot.sourceBundleID = application->bundleID;
-    snapshot.sourceAppName = appName(snapshot.sourceBundleID);
-    if (!snapshot.sourceAppName && application) snapshot.sourceAppName = application->name;
+    // The source: a source marker names it better than the owner or the active window; the name comes later.
+    if (auto marked = shortText(content, snapshot, std::string(PasteboardMarker::source)); marked && !marked->empty())
+        snapshot.sourceBundleID = std::move(*marked);
+    if (!snapshot.sourceBundleID) snapshot.sourceBundleID = known.applicationBundleID;
     snapshot.creditRemoteSource();
 
-    if (snapshot.isMarkedThrowaway()) return snapshot;
-    if (snapshot.sourceBundleID) {
-        const auto& excluded = m_settings.excludedApps();
-        if (std::any_of(excluded.begin(), excluded.end(),
-                        [&](const ExcludedApp& app) { return app.bundleID == *snapshot.sourceBundleID; }))
-            return snapshot;
-    }
+    if (snapshot.isMarkedThrowaway()) return;
+    if (snapshot.sourceBundleID && known.excludedBundleIDs.contains(*snapshot.sourceBundleID)) return;
 
-    if (const auto text = firstOffered(pasteboard, snapshot, plainTextTargets)) snapshot.string = textOf(*text);
-    if (snapshot.isMarkedConcealed()) return snapshot;
+    std::optional<std::int64_t> textSize;
+    if (const auto text = firstOffered(content, snapshot, plainTextTargets, AppSettings::maximumTextBytes)) {
+        textSize = text->sizeOverLimit;
+        if (!textSize) snapshot.string = textOf(text->bytes);
+    }
+    // A concealed text too long to hold is dropped: a secret cut short would be a wrong one.
+    if (snapshot.isMarkedConcealed()) return;
 
     if (snapshot.types.contains(colorTarget)) {
-        if (const auto data = pasteboard.data(colorTarget)) snapshot.color = colorOf(*data);
+        if (const auto data = content.data(colorTarget, markerBytes)) snapshot.color = colorOf(data->bytes);
     }
 
-    std::optional<Bytes> fileList;
-    if (snapshot.types.contains(uriListTarget)) fileList = pasteboard.data(uriListTarget);
-    if (!fileList && snapshot.types.contains(copiedFilesTarget)) fileList = pasteboard.data(copiedFilesTarget);
+    std::optional<std::string> fileList = shortText(content, snapshot, uriListTarget, AppSettings::maximumTextBytes);
+    if (!fileList) fileList = shortText(content, snapshot, copiedFilesTarget, AppSettings::maximumTextBytes);
     if (fileList) {
-        const std::vector<std::string> paths = filePaths(textOf(*fileList));
+        const std::vector<std::string> paths = filePaths(*fileList);
         if (!paths.empty()) {
             snapshot.file = fileAt(paths.front(), true);
             for (std::size_t i = 1; i < paths.size(); ++i) snapshot.moreFiles.push_back(fileAt(paths[i], false));
-            return snapshot;
+            return;
         }
+    }
+    if (textSize) {
+        reading.result.tooLarge = NotSaved{.isImage = false, .byteCount = *textSize};
+        return;
     }
 
     if (!snapshot.string) {
         for (const auto& [target, typeIdentifier] : imageTargets) {
             if (!snapshot.types.contains(target)) continue;
-            auto data = pasteboard.data(target);
+            auto data = content.data(target, AppSettings::maximumImageBytes);
             if (!data) continue;
+            if (data->sizeOverLimit) {
+                reading.result.tooLarge = NotSaved{.isImage = true, .byteCount = *data->sizeOverLimit};
+                return;
+            }
             PasteboardSnapshot::Image image{.typeIdentifier = std::string(typeIdentifier)};
-            if (const auto size = Thumbnails::pixelSize(*data)) {
+            if (const auto size = Thumbnails::pixelSize(data->bytes)) {
                 image.pixelWidth = size->width;
                 image.pixelHeight = size->height;
             }
-            // Data this large cannot be kept anyway.
-            if (static_cast<std::int64_t>(data->size()) <= AppSettings::maximumImageBytes)
-                image.thumbnailPNG = Thumbnails::png(*data);
-            image.data = std::move(*data);
+            // (Data too large to keep has not been read at all.)
+            image.thumbnailPNG = Thumbnails::png(data->bytes);
+            image.data = std::move(data->bytes);
             snapshot.image = std::move(image);
-            return snapshot;
+            return;
         }
     } else if (static_cast<std::int64_t>(snapshot.string->size()) > AppSettings::maximumTextBytes) {
-        return snapshot;
+        return;
     }
 
-    snapshot.rtf = firstOffered(pasteboard, snapshot, rtfTargets);
-    if (snapshot.types.contains(htmlTarget)) snapshot.html = pasteboard.data(htmlTarget);
-    if (snapshot.string) return snapshot;
+    // Rich text longer than a text capture keeps is left out; without plain text it stands for the copy.
+    std::optional<std::int64_t> richTextSize;
+    const auto richText = [&](std::optional<Pasteboard::Data> data) -> std::optional<Bytes> {
+        if (!data) return std::nullopt;
+        if (data->sizeOverLimit) {
+            richTextSize = std::max(richTextSize.value_or(0), *data->sizeOverLimit);
+            return std::nullopt;
+        }
+        return std::move(data->bytes);
+    };
+    snapshot.rtf = richText(firstOffered(content, snapshot, rtfTargets, AppSettings::maximumTextBytes));
+    if (snapshot.types.contains(htmlTarget))
+        snapshot.html = richText(content.data(htmlTarget, AppSettings::maximumTextBytes));
+    if (snapshot.string) return;
 
     if (snapshot.rtf) {
         const std::string_view rtf(reinterpret_cast<const char*>(snapshot.rtf->data()), snapshot.rtf->size());
         if (auto text = RtfReader::plainText(rtf)) {
             snapshot.string = std::move(*text);
-            return snapshot;
+            return;
         }
     }
-    if (snapshot.html) snapshot.string = HtmlText::plainText(*snapshot.html);
-    return snapshot;
+    if (snapshot.html) {
+        reading.needsTextFromHtml = true;
+    } else if (richTextSize) {
+        reading.result.tooLarge = NotSaved{.isImage = false, .byteCount = *richTextSize};
+    }
+}
+
+}  // namespace
+
+SnapshotReader::SnapshotReader(Workspace& workspace, const AppSettings& settings)
+    : m_workspace(workspace), m_settings(settings) {}
+
+void SnapshotReader::makeSnapshot(Pasteboard& pasteboard, std::function<void(Result)> done) {
+    // The owner of the copy, else the active window's application.
+    const auto owner = pasteboard.ownerWindow();
+    std::optional<RunningApplication> application = owner ? m_workspace.applicationOwning(*owner) : std::nullopt;
+    if (!application) application = m_workspace.frontmostApplication();
+    Known known;
+    if (application) known.applicationBundleID = application->bundleID;
+    for (const ExcludedApp& excluded : m_settings.excludedApps()) known.excludedBundleIDs.insert(excluded.bundleID);
+
+    auto reading = std::make_shared<Reading>();
+    pasteboard.read(
+        timeout, [known = std::move(known), reading](Pasteboard::Content& content) {
+            readContent(content, known, *reading);
+            if (content.hasTimedOut()) reading->result = Result{.snapshot = {}, .tooLarge = {}, .hasTimedOut = true};
+        },
+        [self = std::weak_ptr<SnapshotReader*>(m_self), reading, application, done = std::move(done)] {
+            const auto alive = self.lock();
+            if (!alive) return;
+            Result& result = reading->result;
+            if (PasteboardSnapshot* snapshot = result.snapshot ? &*result.snapshot : nullptr) {
+                snapshot->sourceAppName = (*alive)->appName(snapshot->sourceBundleID);
+                if (!snapshot->sourceAppName && application) snapshot->sourceAppName = application->name;
+                snapshot->creditRemoteSource();
+                if (reading->needsTextFromHtml) snapshot->string = HtmlText::plainText(*snapshot->html);
+            }
+            done(std::move(result));
+        });
 }
 
 std::optional<std::string> SnapshotReader::appName(const std::optional<std::string>& bundleID) {

@@ -162,7 +162,7 @@ void copyToHistory(benchmark::State& state, bool pollsAtOnce) {
         }
         QElapsedTimer elapsed;
         elapsed.start();
-        if (pollsAtOnce) capture->monitor.pollNow();
+        if (pollsAtOnce) capture->monitor.pollNow({});
         while (capture->history.items().size() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;

@@ -1,19 +1,57 @@
 #include "platform/fake/FakePasteboard.h"
 
+#include <algorithm>
+
 namespace vanto {
 
-std::vector<std::string> FakePasteboard::types() {
-    std::vector<std::string> types;
-    for (const Representation& representation : m_content) types.push_back(representation.type);
-    return types;
+class FakePasteboard::Reading : public Content {
+public:
+    explicit Reading(FakePasteboard& pasteboard) : m_pasteboard(pasteboard) {}
+
+    std::vector<std::string> types() override {
+        std::vector<std::string> types;
+        if (m_pasteboard.hangs) return types;
+        for (const Representation& representation : m_pasteboard.m_content) {
+            if (std::find(types.begin(), types.end(), representation.type) == types.end())
+                types.push_back(representation.type);
+        }
+        return types;
+    }
+
+    std::optional<Data> data(const std::string& type, std::int64_t limit) override {
+        m_pasteboard.reads.push_back(type);
+        if (m_pasteboard.hangs) return std::nullopt;
+        for (const Representation& representation : m_pasteboard.m_content) {
+            if (representation.type != type) continue;
+            const auto size = static_cast<std::int64_t>(representation.data.size());
+            if (size > limit) return Data{.bytes = {}, .sizeOverLimit = size};
+            return Data{.bytes = representation.data, .sizeOverLimit = std::nullopt};
+        }
+        return std::nullopt;
+    }
+
+    bool hasTimedOut() const override { return m_pasteboard.hangs; }
+
+private:
+    FakePasteboard& m_pasteboard;
+};
+
+void FakePasteboard::read(Seconds, std::function<void(Content&)> read, std::function<void()> done) {
+    Reading reading(*this);
+    read(reading);
+    if (holdsReads) {
+        m_heldReads.push_back(std::move(done));
+    } else {
+        done();
+    }
 }
 
-std::optional<Bytes> FakePasteboard::data(const std::string& type) {
-    reads.push_back(type);
-    for (const Representation& representation : m_content) {
-        if (representation.type == type) return representation.data;
+void FakePasteboard::finishReads() {
+    while (!m_heldReads.empty()) {
+        std::function<void()> done = std::move(m_heldReads.front());
+        m_heldReads.erase(m_heldReads.begin());
+        done();
     }
-    return std::nullopt;
 }
 
 bool FakePasteboard::write(const std::vector<Representation>& content) {

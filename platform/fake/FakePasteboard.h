@@ -3,6 +3,7 @@
 #include "platform/Pasteboard.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,12 @@
 namespace vanto {
 
 // A clipboard that the test fills: each outside copy replaces the content and counts one change, as do the
-// application's own writes. Records which targets were read.
+// application's own writes. Reads take the content at once, on the calling thread; records which targets were read.
 class FakePasteboard : public Pasteboard {
 public:
     std::int64_t changeCount() override { return m_changeCount; }
-    std::vector<std::string> types() override;
-    std::optional<Bytes> data(const std::string& type) override;
+    // Runs `read` over the content as it stands, then `done`, both before returning, unless reads are held.
+    void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) override;
     std::optional<WindowId> ownerWindow() override { return m_owner; }
     bool write(const std::vector<Representation>& content) override;
     void clear() override;
@@ -34,11 +35,21 @@ public:
     std::vector<std::vector<Representation>> writes;
     // Writes count a change but leave the content as it was and answer false.
     bool refusesWrites = false;
+    // The owner never answers: reads run out of time having read nothing.
+    bool hangs = false;
+    // Reads are taken at once but finish only when the test says so, as while an owner is slow to answer.
+    bool holdsReads = false;
+    std::size_t heldReadCount() const { return m_heldReads.size(); }
+    // Finishes the held reads, in order (reads held meanwhile included).
+    void finishReads();
 
 private:
+    class Reading;
+
     std::int64_t m_changeCount = 1;
     std::vector<Representation> m_content;
     std::optional<WindowId> m_owner;
+    std::vector<std::function<void()>> m_heldReads;
 };
 
 // A representation holding text as its data.

@@ -5,10 +5,7 @@
 #include <poll.h>
 #include <xcb/xfixes.h>
 #include <QBuffer>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QImage>
-#include <QMimeData>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -22,12 +19,6 @@ namespace {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-// Longest property read in one request, in 32-bit units: everything a non-incremental transfer can hold.
-constexpr std::uint32_t wholeProperty = 0x1FFFFFFF;
-
-// Qt's clipboard adds this decoded-image format to any image it holds; it is not a target of the content.
-constexpr const char* qtImageFormat = "application/x-qt-image";
-
 // The names under which UTF-8 text is offered; a write holding one offers it under all.
 constexpr std::array<const char*, 3> textTargets = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
 
@@ -36,17 +27,14 @@ bool wantsPngCopy(const std::string& type) {
     return type.starts_with("image/") && type != "image/png" && type != "image/gif";
 }
 
-QClipboard::Mode clipboardMode(X11Pasteboard::Selection selection) {
-    return selection == X11Pasteboard::Selection::clipboard ? QClipboard::Clipboard : QClipboard::Selection;
-}
-
 int typeOf(const xcb_generic_event_t* event) {
     return event->response_type & 0x7F;
 }
 
 }  // namespace
 
-X11Pasteboard::X11Pasteboard(Selection selection) : m_selection(selection) {
+X11Pasteboard::X11Pasteboard(Selection selection)
+    : m_reader(std::make_unique<X11PasteboardReader>(selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY")) {
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
@@ -59,13 +47,11 @@ X11Pasteboard::X11Pasteboard(Selection selection) : m_selection(selection) {
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
 
-    m_selectionAtom = atom(selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY", false);
-    m_targetsAtom = atom("TARGETS", false);
-    m_timestampAtom = atom("TIMESTAMP", false);
-    m_incrAtom = atom("INCR", false);
-    m_propertyAtom = atom("VANTO_SELECTION", false);
-    m_clockAtom = atom("VANTO_CLOCK", false);
-    m_protocolTargets = {m_targetsAtom, atom("MULTIPLE", false), m_timestampAtom, atom("SAVE_TARGETS", false)};
+    m_selectionAtom = atom(selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY");
+    m_targetsAtom = atom("TARGETS");
+    m_timestampAtom = atom("TIMESTAMP");
+    m_incrAtom = atom("INCR");
+    m_clockAtom = atom("VANTO_CLOCK");
 
     if (selection == Selection::clipboard) {
         const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
@@ -87,6 +73,7 @@ X11Pasteboard::X11Pasteboard(Selection selection) : m_selection(selection) {
 }
 
 X11Pasteboard::~X11Pasteboard() {
+    m_reader.reset();
     if (!m_connection) return;
     m_notifier.reset();
     xcb_destroy_window(m_connection, m_window);
@@ -101,55 +88,8 @@ std::int64_t X11Pasteboard::changeCount() {
     return m_changeCount;
 }
 
-std::vector<std::string> X11Pasteboard::types() {
-    std::vector<std::string> types;
-    if (isOwnedByUs()) {
-        for (const Offer& offer : m_offers) types.push_back(offer.type);
-        return types;
-    }
-    if (isOwnedByQt()) {
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(clipboardMode(m_selection));
-        if (!mime) return types;
-        for (const QString& format : mime->formats()) {
-            if (format != qtImageFormat) types.push_back(format.toStdString());
-        }
-        return types;
-    }
-    const std::optional<Bytes> targets = convert(m_targetsAtom);
-    drainEvents();
-    if (!targets) return types;
-    std::vector<xcb_atom_t> atoms(targets->size() / sizeof(xcb_atom_t));
-    std::copy_n(targets->data(), atoms.size() * sizeof(xcb_atom_t), reinterpret_cast<std::uint8_t*>(atoms.data()));
-    for (const xcb_atom_t target : atoms) {
-        if (target == XCB_ATOM_NONE ||
-            std::find(m_protocolTargets.begin(), m_protocolTargets.end(), target) != m_protocolTargets.end())
-            continue;
-        std::string name = atomName(target);
-        if (!name.empty() && std::find(types.begin(), types.end(), name) == types.end())
-            types.push_back(std::move(name));
-    }
-    return types;
-}
-
-std::optional<Bytes> X11Pasteboard::data(const std::string& type) {
-    if (isOwnedByUs()) {
-        const auto offer =
-            std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer& o) { return o.type == type; });
-        return offer == m_offers.end() ? std::nullopt : std::optional<Bytes>(*offer->data);
-    }
-    if (isOwnedByQt()) {
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(clipboardMode(m_selection));
-        const QString format = QString::fromStdString(type);
-        if (!mime || !mime->hasFormat(format)) return std::nullopt;
-        const QByteArray data = mime->data(format);
-        return Bytes(data.begin(), data.end());
-    }
-    // A target nobody has named yet cannot be offered.
-    const xcb_atom_t target = atom(type, true);
-    if (target == XCB_ATOM_NONE) return std::nullopt;
-    std::optional<Bytes> data = convert(target);
-    drainEvents();
-    return data;
+void X11Pasteboard::read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) {
+    m_reader->read(timeout, std::move(read), std::move(done));
 }
 
 std::optional<Pasteboard::WindowId> X11Pasteboard::ownerWindow() {
@@ -164,7 +104,7 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     const auto offer = [&](const std::string& type, Data data) {
         const bool isOffered =
             std::any_of(offers.begin(), offers.end(), [&](const Offer& o) { return o.type == type; });
-        if (!isOffered) offers.push_back({type, atom(type, false), std::move(data)});
+        if (!isOffered) offers.push_back({type, atom(type), std::move(data)});
     };
     for (const Representation& representation : content)
         offer(representation.type, std::make_shared<const Bytes>(representation.data));
@@ -218,12 +158,6 @@ bool X11Pasteboard::isOwnedByUs() {
     return m_connection && !m_offers.empty() && currentOwner() == m_window;
 }
 
-bool X11Pasteboard::isOwnedByQt() const {
-    if (!qGuiApp) return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    return m_selection == Selection::clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
-}
-
 xcb_window_t X11Pasteboard::currentOwner() {
     if (!m_connection) return XCB_WINDOW_NONE;
     ReplyPtr<xcb_get_selection_owner_reply_t> reply(
@@ -242,96 +176,22 @@ xcb_timestamp_t X11Pasteboard::serverTime() {
             const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
             return property->window == m_window && property->atom == m_clockAtom;
         },
-        Clock::now() + transferTimeout);
+        Clock::now() + serverTimeout);
     return notify ? reinterpret_cast<xcb_property_notify_event_t*>(notify.get())->time
                   : xcb_timestamp_t{XCB_CURRENT_TIME};
 }
 
-xcb_atom_t X11Pasteboard::atom(const std::string& name, bool onlyIfExists) {
+xcb_atom_t X11Pasteboard::atom(const std::string& name) {
     if (!m_connection) return XCB_ATOM_NONE;
     if (const auto found = m_atoms.find(name); found != m_atoms.end()) return found->second;
     ReplyPtr<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, onlyIfExists, static_cast<std::uint16_t>(name.size()), name.data()), nullptr),
-        &std::free);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    // Atoms live as long as the server: a found one never changes, a missing one may appear later.
-    if (value != XCB_ATOM_NONE) {
-        m_atoms.emplace(name, value);
-        m_atomNames.emplace(value, name);
-    }
-    return value;
-}
-
-std::string X11Pasteboard::atomName(xcb_atom_t atom) {
-    if (const auto found = m_atomNames.find(atom); found != m_atomNames.end()) return found->second;
-    xcb_generic_error_t* error = nullptr;
-    ReplyPtr<xcb_get_atom_name_reply_t> reply(
-        xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), &error), &std::free);
-    std::free(error);
-    if (!reply) return {};
-    std::string name(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
-    m_atomNames.emplace(atom, name);
-    m_atoms.emplace(name, atom);
-    return name;
-}
-
-std::optional<Bytes> X11Pasteboard::convert(xcb_atom_t target) {
-    if (!m_connection || target == XCB_ATOM_NONE) return std::nullopt;
-    xcb_delete_property(m_connection, m_window, m_propertyAtom);
-    xcb_convert_selection(m_connection, m_window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
-    xcb_flush(m_connection);
-    const Event notify = waitFor(
-        [&](xcb_generic_event_t* event) {
-            if (typeOf(event) != XCB_SELECTION_NOTIFY) return false;
-            const auto* selection = reinterpret_cast<xcb_selection_notify_event_t*>(event);
-            return selection->requestor == m_window && selection->selection == m_selectionAtom &&
-                   selection->target == target;
-        },
-        Clock::now() + transferTimeout);
-    // No answer, or the owner refused (an owner that vanished refuses too).
-    if (!notify || reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_ATOM_NONE)
-        return std::nullopt;
-
-    ReplyPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, true, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, wholeProperty),
+            m_connection, xcb_intern_atom(m_connection, false, static_cast<std::uint16_t>(name.size()), name.data()),
             nullptr),
         &std::free);
-    if (!reply) return std::nullopt;
-    // Deleting the INCR property has asked the owner for the first piece.
-    if (reply->type == m_incrAtom) return readIncrementally();
-    const auto* value = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
-    return Bytes(value, value + xcb_get_property_value_length(reply.get()));
-}
-
-std::optional<Bytes> X11Pasteboard::readIncrementally() {
-    Bytes data;
-    while (true) {
-        const Event piece = waitFor(
-            [&](xcb_generic_event_t* event) {
-                if (typeOf(event) != XCB_PROPERTY_NOTIFY) return false;
-                const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                return property->window == m_window && property->atom == m_propertyAtom &&
-                       property->state == XCB_PROPERTY_NEW_VALUE;
-            },
-            Clock::now() + transferTimeout);
-        if (!piece) return std::nullopt;
-        ReplyPtr<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, true, m_window, m_propertyAtom,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, wholeProperty),
-                                   nullptr),
-            &std::free);
-        if (!reply) return std::nullopt;
-        const int length = xcb_get_property_value_length(reply.get());
-        // An empty piece ends the transfer.
-        if (length == 0) return data;
-        const auto* value = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
-        data.insert(data.end(), value, value + length);
-    }
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (value != XCB_ATOM_NONE) m_atoms.emplace(name, value);
+    return value;
 }
 
 X11Pasteboard::Event X11Pasteboard::waitFor(const std::function<bool(xcb_generic_event_t*)>& wanted,
@@ -427,7 +287,7 @@ void X11Pasteboard::notify(const xcb_selection_request_event_t& request, xcb_ato
 }
 
 void X11Pasteboard::convertToPng(Data image) {
-    m_pendingPng = atom("image/png", false);
+    m_pendingPng = atom("image/png");
     // Replacing the watcher drops the result of a conversion still running for earlier content.
     m_pngConversion = std::make_unique<QFutureWatcher<Bytes>>();
     QFutureWatcher<Bytes>* watcher = m_pngConversion.get();

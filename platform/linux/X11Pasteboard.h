@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/linux/X11PasteboardReader.h"
 
 #include <xcb/xcb.h>
 #include <QFutureWatcher>
@@ -17,12 +18,13 @@
 
 namespace vanto {
 
-// The X11 CLIPBOARD (or the PRIMARY selection), on an X connection of its own.
+// The X11 CLIPBOARD (or the PRIMARY selection), on X connections of its own.
 //
-// Reading: other clients' content is transferred the ICCCM way (INCR included). Qt's clipboard is not used for
-// it: it answers from a target list that it refreshes only once its own event loop has seen the owner change,
-// and it folds several targets into one name. Content that another part of this process put on the clipboard
-// through Qt (a text field's Copy) is read through Qt, since this thread cannot serve a transfer to itself.
+// Reading: content is transferred the ICCCM way on a reader thread with its own connection (X11PasteboardReader),
+// so that an owner that hangs or floods never holds up the main thread. Qt's clipboard is not used for it: it
+// answers from a target list that it refreshes only once its own event loop has seen the owner change, and it folds
+// several targets into one name. Content of this process (ours, or a text field's Copy through Qt) is served to the
+// reader by the main thread's event loop like any other client's.
 //
 // Writing: the clipboard takes the selection itself with a fresh server time and serves the content from memory
 // (large content in pieces). Qt's clipboard would use the time of the last event its loop handled, and the X
@@ -39,8 +41,8 @@ class X11Pasteboard : public Pasteboard {
 public:
     enum class Selection { clipboard, primary };
 
-    // How long one step of a transfer may take before the owner counts as hung.
-    static constexpr std::chrono::milliseconds transferTimeout{5000};
+    // How long the X server may take to answer.
+    static constexpr std::chrono::milliseconds serverTimeout{5000};
     // Larger content is handed to readers in pieces of at most this size (less when the server takes no requests
     // that large).
     static constexpr std::size_t pieceSize = 1 << 20;
@@ -51,8 +53,7 @@ public:
     X11Pasteboard& operator=(const X11Pasteboard&) = delete;
 
     std::int64_t changeCount() override;
-    std::vector<std::string> types() override;
-    std::optional<Bytes> data(const std::string& type) override;
+    void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) override;
     std::optional<WindowId> ownerWindow() override;
     // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",
     // "text/plain"), x-kde-passwordManagerHint = "secret" beside the concealed marker, and an image in another
@@ -91,14 +92,10 @@ private:
     };
 
     bool isOwnedByUs();
-    bool isOwnedByQt() const;
     xcb_window_t currentOwner();
     xcb_timestamp_t serverTime();
     void takeSelection(xcb_window_t owner);
-    xcb_atom_t atom(const std::string& name, bool onlyIfExists);
-    std::string atomName(xcb_atom_t atom);
-    std::optional<Bytes> convert(xcb_atom_t target);
-    std::optional<Bytes> readIncrementally();
+    xcb_atom_t atom(const std::string& name);
     // Handles events until one that `wanted` accepts arrives (returned) or the deadline passes (null).
     Event waitFor(const std::function<bool(xcb_generic_event_t*)>& wanted, Clock::time_point deadline);
     void drainEvents();
@@ -111,19 +108,17 @@ private:
     bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
     void sendPiece(Transfer& transfer);
 
-    Selection m_selection;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_window = 0;
     xcb_atom_t m_selectionAtom = 0;
     xcb_atom_t m_targetsAtom = 0;
     xcb_atom_t m_timestampAtom = 0;
     xcb_atom_t m_incrAtom = 0;
-    xcb_atom_t m_propertyAtom = 0;
     xcb_atom_t m_clockAtom = 0;
-    std::vector<xcb_atom_t> m_protocolTargets;
     std::uint8_t m_xfixesEventBase = 0;
     std::size_t m_pieceSize = pieceSize;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<X11PasteboardReader> m_reader;
 
     std::int64_t m_changeCount = 0;
     std::vector<OwnChange> m_ownChanges;
@@ -136,8 +131,8 @@ private:
     std::vector<xcb_selection_request_event_t> m_waitingForPng;
     std::unique_ptr<QFutureWatcher<Bytes>> m_pngConversion;
 
+    // The names of what we offer.
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
-    std::unordered_map<xcb_atom_t, std::string> m_atomNames;
 };
 
 }  // namespace vanto

@@ -91,6 +91,12 @@ void CaptureTest::remakeMonitor() {
         PasteboardMonitor::Services{pasteboard, workspace, access, recognizer, videoProbe, time, time});
 }
 
+void CaptureTest::poll() {
+    bool hasEnded = false;
+    monitor->pollNow([&] { hasEnded = true; });
+    ASSERT_TRUE(hasEnded);
+}
+
 CaptureTest::~CaptureTest() {
     monitor.reset();
 }

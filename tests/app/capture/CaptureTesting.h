@@ -58,6 +58,8 @@ protected:
 
     // A new monitor over the same services: whatever the clipboard holds now is never recorded.
     void remakeMonitor();
+    // One poll, which the fake clipboard lets end at once.
+    void poll();
     // Waits (for real, without timers) until the condition holds, handling what other threads post meanwhile.
     static bool waitFor(const std::function<bool()>& condition);
     // Polls once more than once ever needed: every background classification has been added.

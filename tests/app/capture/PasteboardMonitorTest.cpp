@@ -57,20 +57,20 @@ TEST_F(PasteboardMonitorTest, OwnWritesAreSkippedAndOutsideCopiesAroundThemAreKe
     monitor->setOnOutsideChange([&] { ++outsideChanges; });
     // A copy made just before a write is dealt with by the write's own poll.
     pasteboard.copy({text("copied before")});
-    monitor->pollNow();
+    poll();
     pasteboard.write({text("ours")});
     monitor->ignoreCurrentChange();
     // One made after the write but before the next poll is recorded; the own count then stays unconsumed.
     pasteboard.copy({text("copied after")});
-    monitor->pollNow();
+    poll();
     EXPECT_EQ(texts(), (std::vector<std::string>{"copied after", "copied before"}));
     EXPECT_EQ(outsideChanges, 2);
 
-    monitor->pollNow();
+    poll();
     pasteboard.write({text("ours again")});
     monitor->ignoreCurrentChange();
-    monitor->pollNow();
-    monitor->pollNow();
+    poll();
+    poll();
     EXPECT_EQ(items().size(), 2u);
     EXPECT_EQ(outsideChanges, 2);
 }
@@ -79,16 +79,16 @@ TEST_F(PasteboardMonitorTest, PausedOrDeniedCaptureConsumesChangesUnread) {
     monitor->setOnOutsideChange([&] { ++outsideChanges; });
     history->setPausedUntil(time.now() + 60);
     pasteboard.copy({text("while paused")});
-    monitor->pollNow();
+    poll();
     history->setPausedUntil(std::nullopt);
-    monitor->pollNow();
+    poll();
 
     access.current = ClipboardAccess::State::denied;
     EXPECT_TRUE(monitor->accessIsDenied());
     pasteboard.copy({text("while denied")});
-    monitor->pollNow();
+    poll();
     access.current = ClipboardAccess::State::allowed;
-    monitor->pollNow();
+    poll();
 
     EXPECT_TRUE(items().empty());
     EXPECT_TRUE(pasteboard.reads.empty());
@@ -99,41 +99,122 @@ TEST_F(PasteboardMonitorTest, AChangeThatStaysEmptyIsRetriedThenGivenUp) {
     monitor->setOnOutsideChange([&] { ++outsideChanges; });
     const std::string givenUp = "Skipped a copy: the clipboard stayed empty";
     pasteboard.copy({});
-    for (int poll = 1; poll < PasteboardMonitor::emptyPollLimit; ++poll) monitor->pollNow();
+    for (int polls = 1; polls < PasteboardMonitor::emptyPollLimit; ++polls) poll();
     EXPECT_EQ(log.count(givenUp), 0);
-    monitor->pollNow();
+    poll();
     EXPECT_EQ(log.count(givenUp), 1);
     pasteboard.setContent({text("too late")});
-    monitor->pollNow();
+    poll();
     EXPECT_TRUE(items().empty());
     EXPECT_EQ(outsideChanges, 1);
 
     // Targets that appear on the third read make an ordinary copy.
     pasteboard.copy({});
-    monitor->pollNow();
-    monitor->pollNow();
+    poll();
+    poll();
     pasteboard.setContent({text("late but in time")});
-    monitor->pollNow();
+    poll();
     EXPECT_EQ(texts(), std::vector<std::string>{"late but in time"});
     EXPECT_EQ(outsideChanges, 2);
     EXPECT_EQ(log.count(givenUp), 1);
 }
 
+TEST_F(PasteboardMonitorTest, AnOwnerThatDoesNotAnswerInTimeIsGivenUpNotRetried) {
+    monitor->setOnOutsideChange([&] { ++outsideChanges; });
+    pasteboard.hangs = true;
+    pasteboard.copy({text("never sent")});
+    for (int i = 0; i < PasteboardMonitor::emptyPollLimit + 1; ++i) poll();
+    EXPECT_EQ(log.count("Skipped a copy: the clipboard's owner did not answer in time"), 1);
+    EXPECT_EQ(log.count("Skipped a copy: the clipboard stayed empty"), 0);
+    // The same change is not read again, even once its owner would answer.
+    pasteboard.hangs = false;
+    poll();
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(outsideChanges, 1);
+
+    pasteboard.copy({text("answered")});
+    poll();
+    EXPECT_EQ(texts(), std::vector<std::string>{"answered"});
+}
+
+TEST_F(PasteboardMonitorTest, TheNextPollComesAnIntervalAfterASlowOneEnds) {
+    pasteboard.holdsReads = true;
+    monitor->start();
+    pasteboard.copy({text("slow to read")});
+    time.advance(PasteboardMonitor::interval);
+    ASSERT_EQ(pasteboard.heldReadCount(), 1u);
+    // While the owner takes its time, no poll starts another read.
+    pasteboard.copy({text("copied meanwhile")});
+    time.advance(PasteboardMonitor::interval * 5);
+    EXPECT_EQ(pasteboard.heldReadCount(), 1u);
+
+    pasteboard.finishReads();
+    EXPECT_EQ(texts(), std::vector<std::string>{"slow to read"});
+    time.advance(PasteboardMonitor::interval - Seconds(0.01));
+    EXPECT_EQ(pasteboard.heldReadCount(), 0u);
+    time.advance(Seconds(0.02));
+    ASSERT_EQ(pasteboard.heldReadCount(), 1u);
+    pasteboard.finishReads();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"copied meanwhile", "slow to read"}));
+}
+
+TEST_F(PasteboardMonitorTest, WritersGoOnOnceTheChangePendingAtTheirCallIsDealtWith) {
+    pasteboard.holdsReads = true;
+    std::vector<std::string> events;
+    const auto wait = [&](std::string name) {
+        monitor->pollNow([&, name] { events.push_back(name + " after " + std::to_string(items().size())); });
+    };
+    // Nothing pending: at once.
+    wait("idle");
+    EXPECT_EQ(events, std::vector<std::string>{"idle after 0"});
+
+    pasteboard.copy({text("first")});
+    wait("one");
+    EXPECT_EQ(pasteboard.heldReadCount(), 1u);
+    // A copy made while the first is read is pending at this call: its writer waits for it as well.
+    pasteboard.copy({text("second")});
+    wait("two");
+    EXPECT_EQ(events.size(), 1u);
+    pasteboard.finishReads();
+    EXPECT_EQ(events, (std::vector<std::string>{"idle after 0", "one after 1", "two after 2"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"second", "first"}));
+}
+
+TEST_F(PasteboardMonitorTest, ReadsThatEndAfterTheMonitorIsGoneAreDropped) {
+    pasteboard.holdsReads = true;
+    FakePasteboard selection;
+    selection.holdsReads = true;
+    selection.copy({text("selected")});
+    std::vector<bool> outcomes;
+    monitor->recordFromService(selection, [&](bool recorded) { outcomes.push_back(recorded); });
+    pasteboard.copy({text("copied")});
+    bool wasCalled = false;
+    monitor->pollNow([&] { wasCalled = true; });
+
+    monitor.reset();
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    selection.finishReads();
+    pasteboard.finishReads();
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+    EXPECT_FALSE(wasCalled);
+    EXPECT_TRUE(items().empty());
+}
+
 TEST_F(PasteboardMonitorTest, LargeTextsAreClassifiedInTheBackgroundInCopyOrder) {
     const std::string large(PasteboardMonitor::backgroundClassificationBytes, 'a');
     pasteboard.copy({text(large)});
-    monitor->pollNow();
+    poll();
     EXPECT_TRUE(monitor->isClassifying());
     // A short copy that arrives meanwhile queues behind it, however fast it is classified.
     pasteboard.copy({text("short")});
-    monitor->pollNow();
+    poll();
     EXPECT_TRUE(items().empty());
     waitForClassifications();
     EXPECT_EQ(texts(), (std::vector<std::string>{"short", large}));
 
     const std::string justBelow(PasteboardMonitor::backgroundClassificationBytes - 1, 'b');
     pasteboard.copy({text(justBelow)});
-    monitor->pollNow();
+    poll();
     EXPECT_FALSE(monitor->isClassifying());
     EXPECT_EQ(plainTextAt(0), justBelow);
 }
@@ -141,7 +222,7 @@ TEST_F(PasteboardMonitorTest, LargeTextsAreClassifiedInTheBackgroundInCopyOrder)
 TEST_F(PasteboardMonitorTest, CopiesTooLargeToKeepLeavePlaceholders) {
     workspace.frontmost = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
     pasteboard.copy({text(std::string(AppSettings::maximumTextBytes + 1, 'x'))});
-    monitor->pollNow();
+    poll();
     waitForClassifications();
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0].notSaved, (NotSaved{.isImage = false, .byteCount = AppSettings::maximumTextBytes + 1}));
@@ -151,7 +232,7 @@ TEST_F(PasteboardMonitorTest, CopiesTooLargeToKeepLeavePlaceholders) {
     Bytes image = encodedImage(QSize(4, 4), "PNG");
     image.resize(AppSettings::maximumImageBytes + 1);
     pasteboard.copy({{"image/png", image}});
-    monitor->pollNow();
+    poll();
     ASSERT_EQ(items().size(), 2u);
     EXPECT_EQ(items()[0].notSaved, (NotSaved{.isImage = true, .byteCount = AppSettings::maximumImageBytes + 1}));
     EXPECT_EQ(log.count("Skipped a copy: too large"), 2);
@@ -161,19 +242,19 @@ TEST_F(PasteboardMonitorTest, ImagesAreReadForTextExceptAnimatedOnesAndRepeats) 
     recognizer.setText("Quarterly report\nDraft");
     const Bytes png = encodedImage(QSize(40, 20), "PNG");
     pasteboard.copy({{"image/png", png}});
-    monitor->pollNow();
+    poll();
     ASSERT_TRUE(waitFor([&] { return items()[0].liveText.has_value(); }));
     EXPECT_EQ(items()[0].liveText, "Quarterly report\nDraft");
     EXPECT_EQ(items()[0].kind(), ClipKind::media);
 
     pasteboard.copy({{"image/gif", gifImage()}});
-    monitor->pollNow();
+    poll();
     // The same picture again keeps its text and is not read a second time.
     pasteboard.copy({{"image/png", png}});
-    monitor->pollNow();
+    poll();
     EXPECT_EQ(items()[0].liveText, "Quarterly report\nDraft");
     pasteboard.copy({{"image/png", encodedImage(QSize(40, 20), "PNG", Qt::blue)}});
-    monitor->pollNow();
+    poll();
     ASSERT_TRUE(waitFor([&] { return items()[0].liveText.has_value(); }));
     EXPECT_EQ(recognizer.calls, 2);
     EXPECT_EQ(items()[2].content.asMedia()->art, MediaInfo::Art::animatedImage);
@@ -187,17 +268,17 @@ TEST_F(PasteboardMonitorTest, FilesWithoutAThumbnailAndVideosAreDescribed) {
 
     // A document: described (no thumbnail comes of it, but the update happens).
     pasteboard.copy({fileList(writeFile("report.pdf", bytesOf("%PDF-1.4")))});
-    monitor->pollNow();
+    poll();
     std::int64_t version = history->version();
     ASSERT_TRUE(waitFor([&] { return history->version() == version + 1; }));
     EXPECT_FALSE(items()[0].content.asMedia()->thumbnailPNG);
 
     // An image file has its thumbnail from the snapshot and is left alone; a video is described for its length.
     pasteboard.copy({fileList(writeFile("photo.png", encodedImage(QSize(30, 30), "PNG")))});
-    monitor->pollNow();
+    poll();
     ASSERT_TRUE(items()[0].content.asMedia()->thumbnailPNG);
     pasteboard.copy({fileList(writeFile("clip.mp4", bytesOf("not really a video")))});
-    monitor->pollNow();
+    poll();
     version = history->version();
     ASSERT_TRUE(waitFor([&] { return items()[0].content.asMedia()->durationSeconds.has_value(); }));
     const MediaInfo& video = *items()[0].content.asMedia();

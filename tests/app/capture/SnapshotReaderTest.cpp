@@ -17,11 +17,19 @@ namespace {
 
 class SnapshotReaderTest : public CaptureTest {
 protected:
-    std::optional<PasteboardSnapshot> read(std::vector<Pasteboard::Representation> content,
-                                           std::optional<Pasteboard::WindowId> owner = std::nullopt) {
+    SnapshotReader::Result readResult(std::vector<Pasteboard::Representation> content,
+                                      std::optional<Pasteboard::WindowId> owner = std::nullopt) {
         pasteboard.copy(std::move(content), owner);
         pasteboard.reads.clear();
-        return reader.makeSnapshot(pasteboard);
+        std::optional<SnapshotReader::Result> result;
+        reader.makeSnapshot(pasteboard, [&](SnapshotReader::Result read) { result = std::move(read); });
+        EXPECT_TRUE(result) << "the fake clipboard answers at once";
+        return result ? std::move(*result) : SnapshotReader::Result{};
+    }
+
+    std::optional<PasteboardSnapshot> read(std::vector<Pasteboard::Representation> content,
+                                           std::optional<Pasteboard::WindowId> owner = std::nullopt) {
+        return readResult(std::move(content), owner).snapshot;
     }
 
     bool wasRead(const std::string& type) const {
@@ -146,11 +154,6 @@ TEST_F(SnapshotReaderTest, TextWinsOverImagesAndTheFirstImageTypeWins) {
     EXPECT_TRUE(image->image->thumbnailPNG);
     EXPECT_FALSE(image->rtf || image->html);
 
-    Bytes huge = png.data;
-    huge.resize(AppSettings::maximumImageBytes + 1);
-    const auto large = read({{"image/png", huge}});
-    EXPECT_EQ(large->image->pixelWidth, 8);
-    EXPECT_FALSE(large->image->thumbnailPNG);
 }
 
 TEST_F(SnapshotReaderTest, ReadsFilesBeforeImagesAndRichText) {
@@ -208,9 +211,69 @@ TEST_F(SnapshotReaderTest, DerivesTextFromRtfElseHtml) {
     const auto both = read({text("plain"), rtf, {"application/rtf", bytesOf("{\\rtf1 other}")}});
     EXPECT_EQ(both->string, "plain");
     EXPECT_EQ(both->rtf, rtf.data);
-    const auto tooLong = read({text(std::string(AppSettings::maximumTextBytes + 1, 'x')), rtf, html});
-    EXPECT_FALSE(tooLong->rtf || tooLong->html);
+}
+
+TEST_F(SnapshotReaderTest, WhatIsTooLargeToKeepIsMeasuredNotKept) {
+    const std::int64_t textLimit = AppSettings::maximumTextBytes;
+    const std::string longText(textLimit + 1, 'x');
+    const std::string notes = writeFile("notes.txt", bytesOf("x"));
+    Bytes hugeImage = encodedImage(QSize(8, 6), "PNG");
+    hugeImage.resize(AppSettings::maximumImageBytes + 1);
+    struct Row {
+        const char* name;
+        std::vector<Pasteboard::Representation> content;
+        std::optional<NotSaved> tooLarge;
+        bool hasText, hasFile;
+    };
+    const Row rows[] = {
+        {"a long text, and its rich text is not read",
+         {text(longText), rtf, html},
+         NotSaved{.isImage = false, .byteCount = textLimit + 1},
+         false,
+         false},
+        {"a large image",
+         {{"image/png", hugeImage}},
+         NotSaved{.isImage = true, .byteCount = AppSettings::maximumImageBytes + 1},
+         false,
+         false},
+        {"rich text alone that is too long", {{"text/html", Bytes(textLimit + 2, 'h')}},
+         NotSaved{.isImage = false, .byteCount = textLimit + 2}, false, false},
+        {"files named by a long text are still files",
+         {text(longText), {"text/uri-list", bytesOf(uri(notes))}},
+         std::nullopt,
+         false,
+         true},
+        // A secret cut short would be a wrong one.
+        {"a concealed long text is dropped",
+         {text(longText), text("", "org.nspasteboard.ConcealedType")},
+         std::nullopt,
+         false,
+         false},
+        {"rich text too long beside a text that fits is left out",
+         {text("fits"), {"text/rtf", Bytes(textLimit + 1, 'r')}},
+         std::nullopt,
+         true,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SnapshotReader::Result result = readResult(row.content);
+        ASSERT_TRUE(result.snapshot);
+        EXPECT_EQ(result.tooLarge, row.tooLarge);
+        EXPECT_EQ(result.snapshot->string.has_value(), row.hasText);
+        EXPECT_EQ(result.snapshot->file.has_value(), row.hasFile);
+        EXPECT_FALSE(result.snapshot->image || result.snapshot->rtf || result.snapshot->html);
+    }
+    // Past the text limit, rich text is not even asked for.
+    readResult({text(longText), rtf});
     EXPECT_FALSE(wasRead("text/rtf"));
+}
+
+TEST_F(SnapshotReaderTest, AnOwnerThatDoesNotAnswerInTimeGivesNothing) {
+    pasteboard.hangs = true;
+    const SnapshotReader::Result result = readResult({text("never sent")});
+    EXPECT_TRUE(result.hasTimedOut);
+    EXPECT_FALSE(result.snapshot);
 }
 
 TEST_F(SnapshotReaderTest, HtmlFromOutsideMakesNothingBeRead) {

@@ -37,7 +37,6 @@ namespace {
 class CaptureX11Test : public ::testing::Test {
 protected:
     CaptureX11Test() {
-        ensureX11Application();
         history = std::make_unique<ClipHistory>(
             time, time, temporaryFiles,
             std::make_unique<StoreExecutor>(std::make_unique<HistoryStore>(std::nullopt, SymmetricKey::random())));
@@ -52,12 +51,19 @@ protected:
         const RichText* text = index < items().size() ? items()[index].content.asRichText() : nullptr;
         return text ? text->plain : "<no text>";
     }
-    // Copies with xclip and polls once, as the next tick of the loop would.
+    // Polls once, as the next tick of the loop would, and waits until the poll has ended.
+    bool poll() {
+        auto hasEnded = std::make_shared<bool>(false);
+        monitor->pollNow([hasEnded] { *hasEnded = true; });
+        return waitFor([&] { return *hasEnded; }, 30000);
+    }
+    // Copies with xclip and polls.
     void copyAndPoll(const std::string& target, const Bytes& data) {
         ASSERT_TRUE(xclipCopy(target, data));
-        monitor->pollNow();
+        ASSERT_TRUE(poll());
     }
 
+    bool hasApplication = (ensureX11Application(), true);
     ManualTime time;
     FakeDefaults defaults;
     AppSettings settings{defaults};
@@ -97,7 +103,8 @@ TEST_F(CaptureX11Test, OutsideCopiesBecomeItems) {
     EXPECT_EQ(items()[0].content.asMedia()->typeIdentifier, "public.png");
     EXPECT_EQ(items()[0].content.asMedia()->pixelWidth, 520);
     const Uuid image = items()[0].id;
-    ASSERT_TRUE(waitFor([&] { return history->item(image)->liveText.has_value(); }, 30000));
+    // Recognition runs at low priority: on a busy machine it waits its turn.
+    ASSERT_TRUE(waitFor([&] { return history->item(image)->liveText.has_value(); }, 120000));
     EXPECT_EQ(history->item(image)->liveText,
               "Quarterly report draft\nRevenue grew by twelve percent\nShip the release on Friday");
     EXPECT_EQ(items().size(), 4u);
@@ -107,7 +114,7 @@ TEST_F(CaptureX11Test, ACopyMarkedByAPasswordManagerIsProtected) {
     const auto owner = ownSelection({{"text/plain", bytesOf("correct horse battery staple")},
                                      {std::string(PasteboardMarker::kdePasswordManagerHint), bytesOf("secret")}});
     ASSERT_TRUE(owner);
-    monitor->pollNow();
+    ASSERT_TRUE(poll());
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0].kind(), ClipKind::secret);
     EXPECT_TRUE(items()[0].content.asSecret()->isMarkedPrivate);
@@ -117,10 +124,15 @@ TEST_F(CaptureX11Test, ACopyMarkedByAPasswordManagerIsProtected) {
 TEST_F(CaptureX11Test, OwnWritesAreSkippedAndCopiesAroundThemKept) {
     ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("copied just before")));
     // The change-count protocol of every writer.
-    monitor->pollNow();
-    pasteboard.write({{"text/plain;charset=utf-8", bytesOf("written by us")}});
-    monitor->ignoreCurrentChange();
-    monitor->pollNow();
+    bool hasWritten = false;
+    monitor->pollNow([&] {
+        pasteboard.write({{"text/plain;charset=utf-8", bytesOf("written by us")}});
+        monitor->ignoreCurrentChange();
+        hasWritten = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return hasWritten; }));
+    EXPECT_EQ(items().size(), 1u);
+    ASSERT_TRUE(poll());
     EXPECT_EQ(items().size(), 1u);
 
     copyAndPoll("UTF8_STRING", bytesOf("copied just after"));
@@ -134,6 +146,40 @@ TEST_F(CaptureX11Test, ATextTooLargeToKeepLeavesAPlaceholder) {
     ASSERT_TRUE(waitFor([&] { return !monitor->isClassifying(); }, 30000));
     ASSERT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0].notSaved, (NotSaved{.isImage = false, .byteCount = 20'000'000}));
+}
+
+TEST_F(CaptureX11Test, OwnersThatHangOrFloodNeverHoldUpTheMainThread) {
+    MainThreadStalls stalls;
+    for (const char* mode : {"silent", "targets", "stall", "flood"}) {
+        SCOPED_TRACE(mode);
+        const bool isFlood = std::string(mode) == "flood";
+        const auto owner = HostileOwner::start({mode});
+        ASSERT_TRUE(owner);
+        const std::size_t itemsBefore = items().size();
+        const bool canMeasurePeak = resetPeakMemory();
+        const long sizeBefore = memoryKilobytes("VmRSS");
+
+        stalls.start();
+        ASSERT_TRUE(poll());
+        const int requests = owner->requests();
+        EXPECT_GT(requests, 0);
+        // Given up for good: later polls ask the owner nothing more.
+        ASSERT_TRUE(poll());
+        ASSERT_TRUE(poll());
+        stalls.stop();
+        EXPECT_EQ(owner->requests(), requests);
+
+        // A transfer without end is measured, not held, until the read runs out of time.
+        if (isFlood && canMeasurePeak) {
+            EXPECT_LT(memoryKilobytes("VmHWM") - sizeBefore, 100 * 1024);
+        }
+        EXPECT_EQ(items().size(), itemsBefore);
+        // The clipboard works again as soon as someone else copies.
+        const std::string after = std::string("copied after the ") + mode + " owner";
+        copyAndPoll("UTF8_STRING", bytesOf(after));
+        EXPECT_EQ(plainTextAt(0), after);
+    }
+    EXPECT_LT(stalls.longestMilliseconds(), 1000);
 }
 
 TEST_F(CaptureX11Test, AddSelectionRecordsThePrimarySelectionOverTheSessionBus) {

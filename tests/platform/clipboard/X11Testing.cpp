@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -102,6 +104,80 @@ std::string xclipRead(const std::string& target) {
         },
         30000);
     return (output + xclip.readAllStandardOutput()).toStdString();
+}
+
+std::unique_ptr<HostileOwner> HostileOwner::start(const QStringList& arguments) {
+    auto owner = std::make_unique<HostileOwner>();
+    owner->m_process.setStandardErrorFile(QProcess::nullDevice());
+    owner->m_process.start(HOSTILE_CLIPBOARD_OWNER, arguments);
+    if (!owner->m_process.waitForStarted() || !owner->m_process.waitForReadyRead(30000) ||
+        !owner->m_process.readLine().startsWith("ready"))
+        return nullptr;
+    return owner;
+}
+
+HostileOwner::~HostileOwner() {
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+int HostileOwner::requests() {
+    m_requests += static_cast<int>(m_process.readAllStandardOutput().count("request"));
+    return m_requests;
+}
+
+std::optional<ContentRead> readContent(Pasteboard& pasteboard, const std::vector<std::string>& targets,
+                                       std::int64_t limit, Seconds timeout) {
+    auto read = std::make_shared<ContentRead>();
+    auto isDone = std::make_shared<bool>(false);
+    pasteboard.read(
+        timeout,
+        [read, targets, limit](Pasteboard::Content& content) {
+            read->types = content.types();
+            for (const std::string& target : targets) read->data[target] = content.data(target, limit);
+            read->hasTimedOut = content.hasTimedOut();
+        },
+        [isDone] { *isDone = true; });
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count() + 10000;
+    if (!waitFor([&] { return *isDone; }, static_cast<int>(wait))) return std::nullopt;
+    return *read;
+}
+
+std::optional<Bytes> readWhole(Pasteboard& pasteboard, const std::string& target) {
+    const auto read = readContent(pasteboard, {target});
+    if (!read || !read->data.at(target) || read->data.at(target)->sizeOverLimit) return std::nullopt;
+    return read->data.at(target)->bytes;
+}
+
+MainThreadStalls::MainThreadStalls() {
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+}
+
+void MainThreadStalls::start() {
+    m_sinceTick.start();
+    m_timer.start();
+}
+
+void MainThreadStalls::stop() {
+    m_timer.stop();
+    m_longest = std::max(m_longest, m_sinceTick.elapsed());
+}
+
+long memoryKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(prefix)) return std::atol(line.c_str() + prefix.size());
+    }
+    return -1;
+}
+
+bool resetPeakMemory() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return clearRefs.good();
 }
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds) {

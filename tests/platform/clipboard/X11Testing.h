@@ -2,9 +2,15 @@
 
 #include "platform/Pasteboard.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,53 @@ bool xclipCopy(const std::string& target, const Bytes& data, const char* selecti
 std::unique_ptr<QProcess> ownSelection(const std::vector<Pasteboard::Representation>& content, bool primary = false);
 // Reads a target of the clipboard as another client would (xclip), while this process serves it.
 std::string xclipRead(const std::string& target);
+
+// A client that owns the clipboard and answers badly (see HostileClipboardOwner.cpp for the modes).
+class HostileOwner {
+public:
+    // Null when it could not take the clipboard.
+    static std::unique_ptr<HostileOwner> start(const QStringList& arguments);
+    ~HostileOwner();
+    // The requests it has had so far, as far as this thread's event loop has taken its output in.
+    int requests();
+
+private:
+    QProcess m_process;
+    int m_requests = 0;
+};
+
+// What a read of the clipboard gave: its targets, and the data of those asked for.
+struct ContentRead {
+    std::vector<std::string> types;
+    std::map<std::string, std::optional<Pasteboard::Data>> data;
+    bool hasTimedOut = false;
+};
+// Reads as capture does, off this thread, and waits for the read while handling events (so that content of this
+// process is served); none when the read did not end.
+std::optional<ContentRead> readContent(Pasteboard& pasteboard, const std::vector<std::string>& targets,
+                                       std::int64_t limit = std::numeric_limits<std::int64_t>::max(),
+                                       Seconds timeout = Seconds(5));
+// The bytes of one target read whole; none otherwise.
+std::optional<Bytes> readWhole(Pasteboard& pasteboard, const std::string& target);
+
+// The longest time between two ticks of a 20 ms timer on this thread while it runs: how long the thread was held.
+class MainThreadStalls {
+public:
+    MainThreadStalls();
+    void start();
+    void stop();
+    qint64 longestMilliseconds() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+long memoryKilobytes(const char* field);
+// Starts the peak (VmHWM) afresh from the present size; false when the system does not allow it.
+bool resetPeakMemory();
 
 // Waits (for real, without timers) until the condition holds, handling events meanwhile.
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000);

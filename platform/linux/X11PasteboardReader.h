@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <xcb/xcb.h>
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace vanto {
+
+// Reads other clients' clipboard content on a thread and X connection of its own, so that an owner that hangs or
+// floods a transfer never holds up the main thread. Transfers follow the ICCCM (INCR included); every wait ends at
+// the read's deadline, and a target is taken no further than the byte limit asked for: the pieces of a larger one
+// are measured and let go, so that its owner finishes and can serve others. A transfer given up at the deadline
+// leaves its window behind, since the owner may still write into it: the next transfer gets a fresh one.
+//
+// Created and destroyed on the main thread, which needs a Qt event loop to receive the reads' `done`.
+class X11PasteboardReader {
+public:
+    // At most this many targets of an offer are considered; applications offer a few dozen.
+    static constexpr std::size_t maximumTargets = 1000;
+    // Target names kept at most; beyond, the names are asked for again.
+    static constexpr std::size_t maximumKnownNames = 4096;
+
+    // `selection` is "CLIPBOARD" or "PRIMARY".
+    explicit X11PasteboardReader(const char* selection);
+    // Cuts a read under way short; its `done`, and those of reads still waiting, never run.
+    ~X11PasteboardReader();
+    X11PasteboardReader(const X11PasteboardReader&) = delete;
+    X11PasteboardReader& operator=(const X11PasteboardReader&) = delete;
+
+    void read(Seconds timeout, std::function<void(Pasteboard::Content&)> read, std::function<void()> done);
+
+private:
+    struct EventDeleter {
+        void operator()(xcb_generic_event_t* event) const { std::free(event); }
+    };
+    using Event = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
+    using Clock = std::chrono::steady_clock;
+
+    struct Job {
+        Seconds timeout;
+        std::function<void(Pasteboard::Content&)> read;
+        std::function<void()> done;
+    };
+    // A target's value and its size. Past the limit, `bytes` holds the first of it, or nothing when it came in
+    // pieces.
+    struct Taken {
+        Bytes bytes;
+        std::int64_t size = 0;
+    };
+    class Reading;
+
+    // The thread's loop, and the steps of one read.
+    void run();
+    std::vector<std::string> types();
+    std::optional<Pasteboard::Data> data(const std::string& type, std::int64_t limit);
+    std::optional<Taken> take(xcb_atom_t target, std::int64_t limit);
+    std::optional<Taken> takeIncrementally(std::int64_t announced, std::int64_t limit);
+    std::vector<std::string> namesOf(const std::vector<xcb_atom_t>& atoms);
+    xcb_atom_t atomNamed(const std::string& name);
+    // Handles events until one that `wanted` accepts arrives (returned), or the read's time runs out (null).
+    Event waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted);
+    bool isOutOfTime();
+    void replaceWindow();
+
+    // Receives the reads' `done` on the main thread.
+    QObject m_mainThread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::atomic<bool> m_stopping = false;
+    // Wakes a transfer's wait when the reader is destroyed.
+    int m_stopSignal = -1;
+    std::thread m_thread;
+
+    // The reader thread's own, once it runs.
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_selectionAtom = 0;
+    xcb_atom_t m_targetsAtom = 0;
+    xcb_atom_t m_incrAtom = 0;
+    xcb_atom_t m_propertyAtom = 0;
+    std::vector<xcb_atom_t> m_protocolTargets;
+    Clock::time_point m_deadline;
+    bool m_hasTimedOut = false;
+    std::unordered_map<xcb_atom_t, std::string> m_names;
+    std::unordered_map<std::string, xcb_atom_t> m_atoms;
+};
+
+}  // namespace vanto
