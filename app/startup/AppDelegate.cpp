@@ -1,10 +1,12 @@
 #include "app/startup/AppDelegate.h"
 
 #include "app/history/ClipHistory.h"
+#include "app/paste/Paster.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
+#include "app/views/ThumbnailCache.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
 #include "core/support/Log.h"
@@ -13,6 +15,7 @@
 #include "platform/KeyringWatcher.h"
 #include "platform/ScreenLock.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QPointer>
 #include <QStandardPaths>
@@ -64,8 +67,20 @@ void AppDelegate::applicationDidFinishLaunching() {
                                               std::move(memoryStore));
     if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
-    // The paster and the panel controller are made here, with the history, the settings and the monitor, once
-    // they exist; the panel's requests for the settings and for pasting come back through this delegate.
+    ThumbnailCache::shared().follow(*m_history);
+    m_paster = std::make_unique<Paster>(
+        *m_history, *m_monitor, m_settings,
+        Paster::Services{.pasteboard = m_services.capture.pasteboard,
+                         .workspace = m_services.capture.workspace,
+                         .keys = m_services.keys,
+                         .keyboardLayout = m_services.keyboardLayout,
+                         .accessibility = m_services.accessibility,
+                         .temporaryFiles = m_temporaryFiles,
+                         .clock = m_services.capture.clock,
+                         .scheduler = m_services.capture.scheduler,
+                         .ownProcess = QCoreApplication::applicationPid()});
+    // The panel controller is made here, with the history, the settings, the monitor and the paster; the panel's
+    // requests for the settings come back through this delegate.
 
     m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
     m_serviceProvider->setIntents(&m_intents);

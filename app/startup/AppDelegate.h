@@ -16,13 +16,16 @@
 
 namespace vanto {
 
+class AccessibilityPermission;
 class ClipHistory;
 class Defaults;
 class HotKeyCenter;
+class KeyInjection;
 class KeyboardLayout;
 class Keyring;
 class KeyringWatcher;
 class Pasteboard;
+class Paster;
 class ScreenLock;
 class ServiceProvider;
 class StatusItemController;
@@ -56,6 +59,9 @@ public:
         KeyboardLayout& keyboardLayout;
         ScreenLock& screenLock;
         KeyringWatcher& keyringWatcher;
+        // Pasting: the synthetic paste key and whether this desktop lets us send it.
+        KeyInjection& keys;
+        AccessibilityPermission& accessibility;
     };
 
     struct Options {
@@ -100,6 +106,7 @@ public:
     AppSettings& settings() { return m_settings; }
     ClipHistory* history() { return m_history.get(); }
     PasteboardMonitor* monitor() { return m_monitor.get(); }
+    Paster* paster() { return m_paster.get(); }
     StatusItemController* statusItem() { return m_statusItem.get(); }
     ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
     // The commands every window of the application carries.
@@ -141,6 +148,7 @@ private:
     MainMenu m_mainMenu;
     std::unique_ptr<ClipHistory> m_history;
     std::unique_ptr<PasteboardMonitor> m_monitor;
+    std::unique_ptr<Paster> m_paster;
     std::unique_ptr<ServiceProvider> m_serviceProvider;
     std::unique_ptr<StatusItemController> m_statusItem;
     bool m_isRunning = false;

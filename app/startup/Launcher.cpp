@@ -4,13 +4,19 @@
 #include "app/startup/AppDelegate.h"
 #include "app/startup/QtTranslation.h"
 #include "app/startup/UnixSignals.h"
+#include "app/views/Announcement.h"
+#include "app/views/AppIcons.h"
+#include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
 #include "platform/linux/DBusApplicationBus.h"
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LibavVideoProbe.h"
+#include "platform/linux/LinuxAccessibilityPermission.h"
+#include "platform/linux/LinuxAnnouncer.h"
 #include "platform/linux/LinuxClipboardAccess.h"
+#include "platform/linux/LinuxDesktopPreferences.h"
 #include "platform/linux/QtLogSink.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "platform/linux/SecretServiceWatcher.h"
@@ -18,6 +24,8 @@
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/TimerFdScheduler.h"
 #include "platform/linux/X11HotKeyCenter.h"
+#include "platform/linux/X11InputShape.h"
+#include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -50,6 +58,26 @@ struct LinuxServices {
     XkbKeyboardLayout keyboardLayout;
     DBusScreenLock screenLock;
     SecretServiceWatcher keyringWatcher;
+    X11KeyInjection keys{clock};
+    LinuxAccessibilityPermission accessibility;
+    LinuxDesktopPreferences desktopPreferences;
+    X11InputShape inputShape;
+    AppIcons appIcons{workspace};
+    LinuxAnnouncer announcer{scheduler};
+
+    // The views and everything that speaks reach these through shared entry points.
+    LinuxServices() {
+        ViewEnvironment::shared().setPreferences(&desktopPreferences);
+        ViewEnvironment::shared().setInputShape(&inputShape);
+        AppIcons::setShared(&appIcons);
+        Announcement::install(&announcer);
+    }
+    ~LinuxServices() {
+        Announcement::install(nullptr);
+        AppIcons::setShared(nullptr);
+        ViewEnvironment::shared().setInputShape(nullptr);
+        ViewEnvironment::shared().setPreferences(nullptr);
+    }
 
     AppDelegate::Services delegateServices() {
         return AppDelegate::Services{
@@ -62,6 +90,8 @@ struct LinuxServices {
             .keyboardLayout = keyboardLayout,
             .screenLock = screenLock,
             .keyringWatcher = keyringWatcher,
+            .keys = keys,
+            .accessibility = accessibility,
         };
     }
 };

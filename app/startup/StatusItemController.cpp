@@ -4,6 +4,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/startup/MenuBarIcon.h"
 #include "app/startup/PauseChoice.h"
+#include "app/views/Symbols.h"
 #include "platform/KeyboardLayout.h"
 
 #include <QAction>
@@ -142,8 +143,7 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
             m_menu.addAction(text)->setEnabled(false);
             return;
         case Kind::recent: {
-            // The icon of the item's kind (row.symbolName) joins here once the views' symbols exist.
-            QAction* action = m_menu.addAction(text);
+            QAction* action = m_menu.addAction(Symbols::qicon(row.symbolName), text);
             action->setToolTip(row.toolTip);
             action->setData(QString::fromStdString(row.itemID->text()));
             connect(action, &QAction::triggered, this, [this, action] { pasteRecent(action->data()); });

@@ -186,6 +186,8 @@ TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
             .keyboardLayout = keyboardLayout,
             .screenLock = screenLock,
             .keyringWatcher = keyringWatcher,
+            .keys = keys,
+            .accessibility = accessibility,
         },
         AppDelegate::Options{});
     bool finished = false;

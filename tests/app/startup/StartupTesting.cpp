@@ -61,6 +61,8 @@ void DelegateTest::launch(AppDelegate::Options options) {
             .keyboardLayout = keyboardLayout,
             .screenLock = screenLock,
             .keyringWatcher = keyringWatcher,
+            .keys = keys,
+            .accessibility = accessibility,
         },
         options);
     delegate->applicationDidFinishLaunching();

@@ -4,6 +4,7 @@
 #include "app/startup/AppDelegate.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeHotKeyCenter.h"
+#include "platform/fake/FakeKeyInjection.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeKeyringWatcher.h"
 #include "platform/fake/FakePasteboard.h"
@@ -80,6 +81,8 @@ protected:
     FakeKeyboardLayout keyboardLayout;
     FakeScreenLock screenLock;
     FakeKeyringWatcher keyringWatcher;
+    FakeKeyInjection keys;
+    FakeAccessibilityPermission accessibility;
     std::unique_ptr<AppDelegate> delegate;
 };
 
