@@ -3,15 +3,16 @@
 #include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/text/Graphemes.h"
-#include "core/text/Utf8.h"
 
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace vanto {
@@ -64,6 +65,7 @@ TextPreview::TextPreview(QWidget* parent) : QWidget(parent), m_view(new QTextEdi
 void TextPreview::setText(Shown shown, const QFont& font) {
     m_shown = std::move(shown);
     m_font = font;
+    // The colours belong to the text shown before.
     m_spans.clear();
     rebuild();
 }
@@ -71,6 +73,36 @@ void TextPreview::setText(Shown shown, const QFont& font) {
 void TextPreview::setColors(std::vector<SyntaxColors::Span> spans) {
     m_spans = std::move(spans);
     applyColors(Theme::current());
+}
+
+// The colours go on each block's layout as formats of its own, as a syntax highlighter puts them: the document's
+// text and formats stay as they are, which costs far less than changing the formats of its fragments.
+void TextPreview::applyColors(const Theme& theme) {
+    if (m_spans.empty()) return;
+    using Kind = SyntaxHighlighter::TokenKind;
+    std::array<QTextCharFormat, 5> formats;
+    for (const Kind kind : {Kind::keyword, Kind::string, Kind::number, Kind::comment, Kind::type})
+        formats[std::size_t(kind)] = SyntaxColors::format(kind, theme);
+    QTextDocument* document = m_view->document();
+    // One change for the whole document, laid out again once.
+    QTextCursor change(document);
+    change.beginEditBlock();
+    auto span = m_spans.begin();
+    for (QTextBlock block = document->begin(); block.isValid() && span != m_spans.end(); block = block.next()) {
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        // Spans are in text order and never overlap; one may run on over several blocks.
+        while (span != m_spans.end() && span->start + span->length <= blockStart) ++span;
+        QList<QTextLayout::FormatRange> ranges;
+        for (auto it = span; it != m_spans.end() && it->start < blockEnd; ++it) {
+            const int from = std::max(it->start, blockStart);
+            const int to = std::min(it->start + it->length, blockEnd);
+            if (from < to) ranges.push_back({from - blockStart, to - from, formats[std::size_t(it->kind)]});
+        }
+        block.layout()->setFormats(ranges);
+    }
+    change.endEditBlock();
+    m_isColored = true;
 }
 
 void TextPreview::rebuild() {
@@ -83,6 +115,7 @@ void TextPreview::rebuild() {
 
     QTextDocument* document = m_view->document();
     document->clear();
+    m_isColored = false;
     document->setDefaultFont(m_font);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -101,26 +134,7 @@ void TextPreview::rebuild() {
         cursor.insertText(note(), noteText);
     }
     cursor.endEditBlock();
-    if (!m_spans.empty()) applyColors(theme);
-}
-
-void TextPreview::applyColors(const Theme& theme) {
-    QTextDocument* document = m_view->document();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    using Kind = SyntaxHighlighter::TokenKind;
-    const std::array<QTextCharFormat, 5> formats = {
-        SyntaxColors::format(Kind::keyword, theme), SyntaxColors::format(Kind::string, theme),
-        SyntaxColors::format(Kind::number, theme), SyntaxColors::format(Kind::comment, theme),
-        SyntaxColors::format(Kind::type, theme)};
-    const auto end = qsizetype(Utf8::utf16Length(m_shown.text));
-    for (const SyntaxColors::Span& span : m_spans) {
-        if (span.start < 0 || span.length <= 0 || span.start + span.length > end) continue;
-        cursor.setPosition(span.start);
-        cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(formats[std::size_t(span.kind)]);
-    }
-    cursor.endEditBlock();
+    applyColors(theme);
 }
 
 void TextPreview::paintEvent(QPaintEvent*) {

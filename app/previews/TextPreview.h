@@ -53,7 +53,7 @@ public:
     void setColors(std::vector<SyntaxColors::Span> spans);
 
     const Shown& shownText() const { return m_shown; }
-    bool isColored() const { return !m_spans.empty(); }
+    bool isColored() const { return m_isColored; }
     QTextEdit* textView() const { return m_view; }
 
 protected:
@@ -67,6 +67,7 @@ private:
     Shown m_shown;
     QFont m_font;
     std::vector<SyntaxColors::Span> m_spans;
+    bool m_isColored = false;
 };
 
 }  // namespace vanto

@@ -128,7 +128,8 @@ void VideoPlayerView::updateControls() {
 
 void VideoPlayerView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The picture is a window of its own: it is cut to the rounded outline rather than painted over.
+    // The controls are cut to the rounded outline. The picture is drawn in a native window of its own, which no
+    // widget mask reaches, so its corners stay square.
     setMask(PanelShape{cornerRadius}.region(QRectF(rect())));
 }
 

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -41,11 +42,13 @@ TextPreview& textViewOf(QuickLookView& view) {
     return *text;
 }
 
-// The colour the document gives the character at the position.
+// The colour the view draws the character at the position in.
 QColor colorAt(TextPreview& view, int position) {
-    QTextCursor cursor(view.textView()->document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat().foreground().color();
+    const QTextBlock block = view.textView()->document()->findBlock(position);
+    const int offset = position - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (range.start <= offset && offset < range.start + range.length) return range.format.foreground().color();
+    return QTextCursor(block).charFormat().foreground().color();
 }
 
 QString lastBlock(TextPreview& view) {
