@@ -149,6 +149,8 @@ QuickLookView::~QuickLookView() = default;
 void QuickLookView::setInputs(Inputs inputs) {
     const bool sameItem = inputs.item.id == m_inputs.item.id;
     m_inputs = std::move(inputs);
+    // What was loaded for the item before is never shown for another.
+    if (!sameItem) forgetLoaded();
     rebuildChrome();
     showContent(sameItem);
     if (!sameItem) load();
@@ -248,12 +250,16 @@ void QuickLookView::colorShownText(std::uint64_t generation) {
     emit colored();
 }
 
-void QuickLookView::load() {
-    const std::uint64_t generation = ++m_loadGeneration;
+void QuickLookView::forgetLoaded() {
+    ++m_loadGeneration;
     m_image.reset();
     m_videoData.reset();
     m_decoding.cancel();
-    if (m_mediaView) m_mediaView->setLoaded(m_image, m_videoData);
+}
+
+void QuickLookView::load() {
+    forgetLoaded();
+    const std::uint64_t generation = m_loadGeneration;
     const ClipItem& item = m_inputs.item;
     const MediaInfo* media = item.content.asMedia();
     // Media with a file and every other item need no stored bytes.

@@ -129,6 +129,7 @@ private:
     void showContent(bool keepsView);
     void showText();
     void colorShownText(std::uint64_t generation);
+    void forgetLoaded();
     void load();
     void decode(ClipHistory::Blob bytes, std::uint64_t generation);
     void loadFinished();

@@ -5,11 +5,11 @@
 #include "core/text/Graphemes.h"
 
 #include <QPainter>
-#include <QTextLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -109,6 +109,14 @@ TEST_F(MediaTest, ALoadThatEndsAfterTheItemChangedIsDropped) {
     EXPECT_EQ(loaded.count(), 0);
     EXPECT_FALSE(view.image());
 
+    // The first item's picture, once loaded, is never shown for the next one.
+    view.setInputs({.item = first, .history = &history()});
+    settle();
+    ASSERT_TRUE(view.image());
+    view.setInputs({.item = pictureItem(MediaInfo::Art::photo, "public.png"), .history = &history()});
+    EXPECT_FALSE(view.image());
+    EXPECT_EQ(mediaOf(view).shownView(), MediaPreview::View::placeholder);
+
     // A view removed while its bytes are read: nothing arrives anywhere.
     auto gone = std::make_unique<QuickLookView>(QuickLookView::Inputs{.item = first, .history = &history()});
     gone.reset();

@@ -66,11 +66,10 @@ TEST_F(VideoPlaybackTest, AVideoInMemoryPlaysToItsEnd) {
 }
 
 TEST_F(VideoPlaybackTest, ThePreviewPlaysAStoredVideoFromMemory) {
-    const ClipItem item{.content = ClipContent::media({.name = "ball.webm",
-                                                       .art = MediaInfo::Art::video,
-                                                       .typeIdentifier = webm,
-                                                       .byteCount = 7029}),
-                        .contentKey = "video:ball"};
+    const ClipItem item{
+        .content = ClipContent::media(
+            {.name = "ball.webm", .art = MediaInfo::Art::video, .typeIdentifier = webm, .byteCount = 7029}),
+        .contentKey = "video:ball"};
     storeInFile(item, *fixture());
     QuickLookView view({.item = item, .history = &history()});
     view.show();
