@@ -121,10 +121,8 @@ TEST_F(QuickLookViewTest, HoldingShiftShowsAPicturesText) {
     auto* text = qobject_cast<TextPreview*>(view.contentView());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->shownText().text, "Total: 12.40");
-    EXPECT_EQ(text->textView()->document()->defaultFont().pixelSize() > 0
-                  ? text->textView()->document()->defaultFont().pixelSize()
-                  : qRound(text->textView()->document()->defaultFont().pointSizeF() * 96 / 72),
-              14);
+    // In the text font at 14, not the monospaced one of code.
+    EXPECT_EQ(text->textView()->document()->defaultFont(), Theme::font(14));
     EXPECT_EQ(view.keyHints()->hints().back(), (KeyHintEntry{"Shift", "Showing text"}));
     saveCard(view, "preview-image-text");
 
