@@ -2,6 +2,8 @@
 
 #include "app/history/ClipHistory.h"
 #include "app/paste/Paster.h"
+#include "app/sample/DemoData.h"
+#include "app/sample/SeedData.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AboutPanel.h"
@@ -112,11 +114,32 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::runStartupTask() {
     if (m_isQuitting) return;
     if (usesMemoryOnlyHistory()) {
-        // The sample items of "--demo" (which also hides the shortcut tip) and "--seed" are added here.
+        addSampleItems();
         startCapture();
         return;
     }
     openStore(true, [this](StoreOpening::Result result) { storeOpened(std::move(result), true); });
+}
+
+void AppDelegate::addSampleItems() {
+    const Seconds start = m_services.capture.clock.uptime();
+    const Date now = m_services.capture.clock.now();
+    std::vector<SampleItem> samples;
+    if (m_options.usesDemoData) {
+        samples = DemoData::items(now, m_services.capture.clock, m_services.defaults, m_temporaryFiles);
+    } else {
+        for (const ClipItem& item : SeedData::items(now))
+            samples.push_back(SeedData::withRealData(item, m_temporaryFiles));
+    }
+    // Added last to first, so that the first ends on top.
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample)
+        m_history->add(std::move(sample->item),
+                       sample->data ? std::make_shared<const Bytes>(std::move(*sample->data)) : nullptr);
+    // The tip would only get in the way of a demonstration.
+    if (m_options.usesDemoData) m_settings.setShortcutTipOpensLeft(0);
+    const auto milliseconds = std::chrono::duration<double, std::milli>(m_services.capture.clock.uptime() - start);
+    Log::info(Log::Category::app) << "Sample history: " << static_cast<long long>(samples.size()) << " items in "
+                                  << static_cast<long long>(milliseconds.count()) << " ms";
 }
 
 void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then) {

@@ -126,6 +126,8 @@ signals:
 
 private:
     void runStartupTask();
+    // The items of "--demo" or "--seed", into the memory-only history.
+    void addSampleItems();
     void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
     void storeOpened(StoreOpening::Result result, bool isFirstTry);
     void finishQuit();
