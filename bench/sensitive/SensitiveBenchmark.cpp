@@ -257,7 +257,8 @@ void inWindows(benchmark::State& state, bool dense, std::vector<ByteRange> windo
 }
 
 void cards(benchmark::State& state, bool dense) {
-    inWindows(state, dense, Detector::cardRegions(fixture(dense)), Detector::cards);
+    const std::vector<ByteRange> regions = Detector::cardRegions(fixture(dense));
+    run(state, fixture(dense), [&](const std::string& text) { return Detector::cards(text, regions).size(); });
 }
 void passwords(benchmark::State& state, bool dense) {
     inWindows(state, dense, Detector::regions(fixture(dense), passwordWords), Detector::passwords);

@@ -9,32 +9,15 @@
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace vanto::SensitiveDataDetector {
 
 namespace {
 
 bool isAsciiDigit(unsigned char c) {
     return c >= '0' && c <= '9';
-}
-
-char32_t firstCodePoint(std::string_view text, std::size_t offset) {
-    return Utf8::next(text, offset);
-}
-
-bool onlyWhitespaceBefore(std::string_view text, std::size_t offset) {
-    while (offset > 0) {
-        offset = CharacterScan::previousBoundary(text, offset);
-        if (!Text::isWhitespace(firstCodePoint(text, offset))) return false;
-    }
-    return true;
-}
-
-bool onlyWhitespaceAfter(std::string_view text, std::size_t offset) {
-    while (offset < text.size()) {
-        if (!Text::isWhitespace(firstCodePoint(text, offset))) return false;
-        offset = Graphemes::nextBoundary(text, offset);
-    }
-    return true;
 }
 
 bool hasCardWord(std::string_view text) {
@@ -70,6 +53,148 @@ bool isGroupedLikeACard(std::string_view number) {
     return groups == Groups{4, 4, 4, 4} || groups == Groups{4, 6, 5} || groups == Groups{4, 6, 4};
 }
 
+bool isSeparator(std::string_view character) {
+    return Text::isWhitespaceCharacter(character) || character == "\"" || character == "'";
+}
+
+// What the card test reads around the numbers of one text. The numbers come in text order, so one walk forward
+// serves them all: the text between two numbers is read once, not once per number (a long line of numbers would
+// otherwise be read back 2000 characters from each). A number far from the last one starts a fresh walk back.
+class Surroundings {
+public:
+    explicit Surroundings(std::string_view text) : m_text(text), m_cursor(text) { m_starts.reserve(lineLimit); }
+
+    // Whether everything before `offset`, or everything from `offset` on, is white space.
+    bool onlySpaceBefore(std::size_t offset) {
+        if (!m_firstNonSpace) {
+            std::size_t at = 0;
+            while (at < m_text.size()) {
+                std::size_t end = m_cursor.next(at);
+                if (!Text::isWhitespaceCharacter(m_text.substr(at, end - at))) break;
+                at = end;
+            }
+            m_firstNonSpace = at;
+        }
+        return offset <= *m_firstNonSpace;
+    }
+    bool onlySpaceAfter(std::size_t offset) {
+        if (!m_lastNonSpaceEnd) {
+            std::size_t at = m_text.size();
+            while (at > 0) {
+                std::size_t start = m_cursor.previous(at);
+                if (!Text::isWhitespaceCharacter(m_text.substr(start, at - start))) break;
+                at = start;
+            }
+            m_lastNonSpaceEnd = at;
+        }
+        return offset >= *m_lastNonSpaceEnd;
+    }
+
+    // The first code point of the character in front of `offset`, or none at the start.
+    std::optional<char32_t> before(std::size_t offset) {
+        walkTo(offset);
+        std::size_t start = m_at < offset ? m_at : m_previousStart;
+        if (start == std::string_view::npos) return std::nullopt;
+        return Utf8::next(m_text, start);
+    }
+
+    // The part of the number's line in front of `offset`, at most its last 2000 characters: its last 40
+    // characters, and the token written directly before the number (after the last white space or quote).
+    struct LineBefore {
+        std::string_view lastCharacters;
+        std::string_view token;
+    };
+    LineBefore lineBefore(std::size_t offset) {
+        walkTo(offset);
+        // `offset` may fall inside a character (a digit after a prepended mark): what lies before it counts as one.
+        const bool partial = m_at < offset;
+        const std::string_view partialCharacter = m_text.substr(m_at, offset - m_at);
+        if (partial && Text::isNewlineCharacter(partialCharacter)) return {};
+        const std::size_t count = std::min(m_starts.size() + (partial ? 1 : 0), lineLimit);
+        auto characterStart = [&](std::size_t back) {  // the start of the back-th character before `offset`
+            if (partial && back == 1) return m_at;
+            return m_starts[m_starts.size() - back + (partial ? 1 : 0)];
+        };
+        const std::size_t lineStart = count == lineLimit ? characterStart(lineLimit) : m_lineStart;
+        const std::size_t wordsStart = count >= wordWindow ? characterStart(wordWindow) : lineStart;
+        const std::size_t tokenStart = partial && isSeparator(partialCharacter) ? offset
+                                                                                : std::max(m_tokenStart, lineStart);
+        return {m_text.substr(wordsStart, offset - wordsStart), m_text.substr(tokenStart, offset - tokenStart)};
+    }
+
+private:
+    static constexpr std::size_t lineLimit = 2000;
+    static constexpr std::size_t wordWindow = 40;
+    static constexpr std::size_t farAway = 8 * 1024;
+
+    // Moves to the last character boundary at or before `offset`.
+    void walkTo(std::size_t offset) {
+        if (offset < m_at || offset - m_at > farAway) walkBackFrom(offset);
+        while (m_at < offset) {
+            const std::size_t end = m_cursor.next(m_at);
+            if (end > offset) break;
+            step(m_at, end);
+            m_at = end;
+        }
+    }
+
+    void step(std::size_t start, std::size_t end) {
+        const std::string_view character = m_text.substr(start, end - start);
+        m_previousStart = start;
+        if (Text::isNewlineCharacter(character)) {
+            m_starts.clear();
+            m_lineStart = m_tokenStart = end;
+            return;
+        }
+        // Only the last 2000 characters of a line are ever read.
+        if (m_starts.size() == 2 * lineLimit) m_starts.erase(m_starts.begin(), m_starts.begin() + lineLimit);
+        m_starts.push_back(start);
+        if (isSeparator(character)) m_tokenStart = end;
+    }
+
+    // A fresh start: the line in front of `offset` read backwards, at most 2000 characters.
+    void walkBackFrom(std::size_t offset) {
+        const std::size_t before = m_cursor.previous(offset);
+        m_at = offset == 0 ? 0 : m_cursor.next(before) <= offset ? m_cursor.next(before) : before;
+        m_starts.clear();
+        m_previousStart = std::string_view::npos;
+        std::optional<std::size_t> separatorEnd;
+        std::size_t at = m_at;
+        for (std::size_t count = 0; count < lineLimit && at > 0; ++count) {
+            const std::size_t start = m_cursor.previous(at);
+            const std::string_view character = m_text.substr(start, at - start);
+            if (count == 0) m_previousStart = start;
+            if (Text::isNewlineCharacter(character)) break;
+            if (!separatorEnd && isSeparator(character)) separatorEnd = at;
+            m_starts.push_back(start);
+            at = start;
+        }
+        std::reverse(m_starts.begin(), m_starts.end());
+        m_lineStart = at;
+        m_tokenStart = separatorEnd.value_or(at);
+    }
+
+    std::string_view m_text;
+    Graphemes::Cursor m_cursor;
+    std::optional<std::size_t> m_firstNonSpace;
+    std::optional<std::size_t> m_lastNonSpaceEnd;
+    // The walk: every character before `m_at` has been read.
+    std::size_t m_at = 0;
+    std::size_t m_previousStart = std::string_view::npos;  // the start of the character that ends at m_at
+    std::size_t m_lineStart = 0;                           // after the last line break, or where the walk began
+    std::size_t m_tokenStart = 0;                          // after the last white space or quote on the line
+    std::vector<std::size_t> m_starts;                     // the starts of the line's last characters
+};
+
+bool isCopiedLikeACard(ByteRange range, std::string_view text, Surroundings& around) {
+    if (around.onlySpaceBefore(range.lower) && around.onlySpaceAfter(range.upper)) return true;
+    // A card word among the last 40 characters of the number's line; the token in front of it a URL.
+    const Surroundings::LineBefore line = around.lineBefore(range.lower);
+    if (hasCardWord(line.lastCharacters)) return true;
+    if (line.token.find("://") != std::string_view::npos) return false;
+    return isGroupedLikeACard(text.substr(range.lower, range.size()));
+}
+
 }  // namespace
 
 std::vector<ByteRange> cardRegions(std::string_view text) {
@@ -99,56 +224,29 @@ std::vector<ByteRange> cardRegions(std::string_view text) {
     return stringRanges(std::move(regions), text);
 }
 
-std::vector<SensitiveMatch> cards(std::string_view text, ByteRange window) {
+std::vector<SensitiveMatch> cards(std::string_view text, const std::vector<ByteRange>& windows) {
     static const Regex number(R"(\d(?:[ -]?\d){11,18})");
     std::vector<SensitiveMatch> found;
-    std::string_view subject = text.substr(window.lower, window.size());
-    for (Regex::Scan scan(number, subject); auto match = scan.next();) {
-        ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
-        std::string_view matched = text.substr(range.lower, range.size());
-        std::string number = digits(matched);
-        if (!cardNetwork(number)) continue;
-        if (isOneDigitRepeated(number)) continue;
-        if (!passesLuhn(number)) continue;
-        if (auto c = CharacterScan::before(text, range.lower); c && CharacterScan::isNumber(*c)) continue;
-        if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
-        if (!isCopiedLikeACard(range, text)) continue;
-        // The last four digits (code points: digits of other scripts take several bytes).
-        std::size_t lastFour = number.size();
-        for (int k = 0; k < 4 && lastFour > 0; ++k) Utf8::previous(number, lastFour);
-        found.push_back({SensitiveKind::card, range, "\u2022\u2022\u2022\u2022 " + number.substr(lastFour)});
+    Surroundings around(text);
+    for (ByteRange window : windows) {
+        std::string_view subject = text.substr(window.lower, window.size());
+        for (Regex::Scan scan(number, subject); auto match = scan.next();) {
+            ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
+            std::string_view matched = text.substr(range.lower, range.size());
+            std::string number = digits(matched);
+            if (!cardNetwork(number)) continue;
+            if (isOneDigitRepeated(number)) continue;
+            if (!passesLuhn(number)) continue;
+            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
+            if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
+            if (!isCopiedLikeACard(range, text, around)) continue;
+            // The last four digits (code points: digits of other scripts take several bytes).
+            std::size_t lastFour = number.size();
+            for (int k = 0; k < 4 && lastFour > 0; ++k) Utf8::previous(number, lastFour);
+            found.push_back({SensitiveKind::card, range, "\u2022\u2022\u2022\u2022 " + number.substr(lastFour)});
+        }
     }
     return found;
-}
-
-bool isCopiedLikeACard(ByteRange range, std::string_view text) {
-    if (onlyWhitespaceBefore(text, range.lower) && onlyWhitespaceAfter(text, range.upper)) return true;
-
-    // Walk back over the number's own line (at most 2000 characters): the last 40 characters may hold a card
-    // word; the token written directly before the number may be a URL.
-    constexpr int lineLimit = 2000;
-    constexpr int wordWindow = 40;
-    std::size_t wordWindowStart = range.lower;
-    std::size_t tokenStart = range.lower;
-    bool tokenClosed = false;
-    std::size_t offset = range.lower;
-    for (int steps = 0; steps < lineLimit && offset > 0; ++steps) {
-        std::size_t previous = CharacterScan::previousBoundary(text, offset);
-        std::string_view character = text.substr(previous, offset - previous);
-        if (Text::isNewlineCharacter(character)) break;
-        if (steps < wordWindow) wordWindowStart = previous;
-        if (!tokenClosed) {
-            if (Text::isWhitespaceCharacter(character) || character == "\"" || character == "'")
-                tokenClosed = true;
-            else
-                tokenStart = previous;
-        }
-        if (tokenClosed && steps >= wordWindow) break;
-        offset = previous;
-    }
-    if (hasCardWord(text.substr(wordWindowStart, range.lower - wordWindowStart))) return true;
-    if (text.substr(tokenStart, range.lower - tokenStart).find("://") != std::string_view::npos) return false;
-    return isGroupedLikeACard(text.substr(range.lower, range.size()));
 }
 
 }  // namespace vanto::SensitiveDataDetector

@@ -64,8 +64,11 @@ void findInGroup(const std::vector<Word>& group, std::vector<Found>& found) {
     }
 }
 
+bool isOtherAscii(unsigned char c) {
+    return c < 0x80 && !isAsciiLetter(c) && !isAsciiDigit(c) && c != ',' && c != ' ' && !(c >= '\t' && c <= '\r');
+}
+
 void findWithin(std::string_view text, ByteRange region, std::vector<Found>& found) {
-    static const Regex tokens(R"([A-Za-z]+|\d+[.)]?|[^\sA-Za-z\d,]+)");
     std::string_view subject = text.substr(region.lower, region.size());
     std::vector<Word> group;
     std::string lowered;
@@ -73,8 +76,8 @@ void findWithin(std::string_view text, ByteRange region, std::vector<Found>& fou
         if (group.size() >= 12) findInGroup(group, found);
         group.clear();
     };
-    for (Regex::Scan scan(tokens, subject); auto match = scan.next();) {
-        std::string_view token = match->text(subject, 0);
+    for (ByteRange range : tokens(subject)) {
+        std::string_view token = subject.substr(range.lower, range.size());
         std::size_t first = 0;
         char32_t lead = Utf8::next(token, first);
         if (CharacterScan::isNumber(lead)) continue;
@@ -83,7 +86,6 @@ void findWithin(std::string_view text, ByteRange region, std::vector<Found>& fou
             for (char& c : lowered) c = static_cast<char>(c | 0x20);
             auto hit = index().find(lowered);
             if (hit != index().end()) {
-                ByteRange range = match->range();
                 group.push_back({hit->second, {region.lower + range.lower, region.lower + range.upper}});
                 continue;
             }
@@ -91,6 +93,20 @@ void findWithin(std::string_view text, ByteRange region, std::vector<Found>& fou
         closeGroup();
     }
     closeGroup();
+}
+
+// SHA-256 of one short message. The checks of a long run of list words take thousands of digests, so the
+// context is made once per thread rather than set up afresh for each.
+bool sha256(const unsigned char* bytes, std::size_t size, unsigned char* digest) {
+    static EVP_MD* const sha = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    struct Context {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        ~Context() { EVP_MD_CTX_free(context); }
+    };
+    thread_local Context context;
+    unsigned int length = 0;
+    return EVP_DigestInit_ex2(context.context, sha, nullptr) == 1 &&
+           EVP_DigestUpdate(context.context, bytes, size) == 1 && EVP_DigestFinal_ex(context.context, digest, &length) == 1;
 }
 
 }  // namespace
@@ -146,20 +162,65 @@ std::vector<ByteRange> candidateRegions(std::string_view text) {
     return SensitiveDataDetector::stringRanges(std::move(regions), text);
 }
 
+std::vector<ByteRange> tokens(std::string_view subject) {
+    static const Regex token(tokenPattern, Regex::anchored);
+    std::vector<ByteRange> found;
+    const std::size_t n = subject.size();
+    auto byte = [&subject](std::size_t at) { return static_cast<unsigned char>(subject[at]); };
+    // ASCII is read by hand; where a token meets other characters (a digit, a space or a mark of another
+    // script), the pattern decides.
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = byte(i);
+        std::size_t end = i + 1;
+        if (isAsciiLetter(c)) {
+            end = ByteScan::letterRunEnd(subject, i);
+        } else if (c == ' ' || c == ',' || (c >= '\t' && c <= '\r')) {
+            ++i;
+            continue;
+        } else if (isAsciiDigit(c)) {
+            while (end < n && isAsciiDigit(byte(end))) ++end;
+            if (end < n && (byte(end) == '.' || byte(end) == ')')) ++end;
+            else if (end < n && byte(end) >= 0x80) end = 0;
+        } else if (c < 0x80) {
+            while (end < n && isOtherAscii(byte(end))) ++end;
+            if (end < n && byte(end) >= 0x80) end = 0;
+        } else {
+            end = 0;
+        }
+        if (end == 0) {
+            auto match = token.find(subject, i);
+            if (!match) {
+                Utf8::next(subject, i);  // white space
+                continue;
+            }
+            end = match->range().upper;
+        }
+        found.push_back({i, end});
+        i = end;
+    }
+    return found;
+}
+
 bool isValid(std::span<const std::uint16_t> positions) {
     const std::size_t count = positions.size();
     if (std::find(lengths.begin(), lengths.end(), static_cast<int>(count)) == lengths.end()) return false;
     // count × 11 bits: the entropy (count × 32 / 3 bits) followed by the checksum (count / 3 bits).
     unsigned char bits[33] = {};
-    std::size_t bit = 0;
-    for (std::uint16_t position : positions)
-        for (int b = 10; b >= 0; --b, ++bit)
-            if ((position >> b) & 1) bits[bit / 8] |= static_cast<unsigned char>(0x80 >> (bit % 8));
+    std::size_t filled = 0;
+    std::uint64_t pending = 0;
+    int pendingBits = 0;
+    for (std::uint16_t position : positions) {
+        pending = (pending << 11) | (position & 0x7FFu);
+        for (pendingBits += 11; pendingBits >= 8;) {
+            pendingBits -= 8;
+            bits[filled++] = static_cast<unsigned char>(pending >> pendingBits);
+        }
+    }
+    if (pendingBits > 0) bits[filled] = static_cast<unsigned char>(pending << (8 - pendingBits));
     const std::size_t checksumBits = count / 3;
     const std::size_t entropyBytes = (count * 11 - checksumBits) / 8;
     unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    if (EVP_Digest(bits, entropyBytes, digest, &digestLength, EVP_sha256(), nullptr) != 1) return false;
+    if (!sha256(bits, entropyBytes, digest)) return false;
     unsigned checksum = bits[entropyBytes] >> (8 - checksumBits);
     unsigned expected = digest[0] >> (8 - checksumBits);
     return checksum == expected;

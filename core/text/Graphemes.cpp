@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vanto::Graphemes {
@@ -69,12 +70,24 @@ Cursor::~Cursor() {
     delete m_rules;
 }
 
+Cursor::Rules& Cursor::rules() {
+    if (!m_rules) m_rules = new Rules(m_text);
+    return *m_rules;
+}
+
 std::size_t Cursor::next(std::size_t offset) {
     if (offset >= m_text.size()) return m_text.size();
     if (asciiBoundary(m_text, offset)) return offset + 1;
-    if (!m_rules) m_rules = new Rules(m_text);
-    int32_t next = m_rules->iterator->following(static_cast<int32_t>(offset));
+    int32_t next = rules().iterator->following(static_cast<int32_t>(offset));
     return next == icu::BreakIterator::DONE ? m_text.size() : static_cast<std::size_t>(next);
+}
+
+std::size_t Cursor::previous(std::size_t offset) {
+    if (offset <= 1) return 0;
+    offset = std::min(offset, m_text.size());
+    if (asciiBoundary(m_text, offset - 2)) return offset - 1;
+    int32_t previous = rules().iterator->preceding(static_cast<int32_t>(offset));
+    return previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
 }
 
 std::vector<std::size_t> boundaries(std::string_view text) {

@@ -31,9 +31,13 @@ public:
 
     // Byte offset of the end of the character that starts at `offset`.
     std::size_t next(std::size_t offset);
+    // Byte offset of the start of the character that ends at `offset` (0 at the start).
+    std::size_t previous(std::size_t offset);
 
 private:
     struct Rules;
+    Rules& rules();
+
     std::string_view m_text;
     Rules* m_rules = nullptr;  // set up on the first non-ASCII step
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/sensitive/Regex.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vanto {
+
+// A pattern of the form
+//     name ["']? (?: S* : S* [A-Za-z_]\w* (?:\[[^\]\n]*\])? )? value
+// where `value` begins with S*[:=] and S is a blank class (the name's caseless alternatives, the value and the
+// blank class are the caller's). It finds the same matches, with the same groups (the name's, then the
+// value's), as one search with the whole pattern, in time linear in the subject:
+// - matches are tried only at name starts a little before a ':' or '=' (every match has one just after its
+//   name, its quote and blanks), not at every letter;
+// - the bracketed part of an annotation is found by hand. The pattern would scan to the end of the line from
+//   every "[" that is never closed, once per name in front of it.
+// The parts are tried in the order the whole pattern's backtracking tries them: the annotation with its
+// brackets, without them, then no annotation.
+class AssignmentPattern {
+public:
+    enum class Blanks {
+        spaceOrTab,  // [ \t]
+        any          // \s: Unicode white space and line breaks
+    };
+
+    // `name` holds one group and may match an optional quote after it; `leadBytes` lists every byte a name can
+    // start with and `longestName` bounds a name's length in bytes.
+    AssignmentPattern(std::string_view name, std::string_view leadBytes, std::size_t longestName, Blanks blanks,
+                      std::string_view value);
+
+    // The pattern as one expression, which the scan stands in for.
+    const std::string& plain() const { return m_plain; }
+
+    // Calls `visit` with every match in the subject, left to right, each search resuming where the previous match
+    // ended.
+    void scan(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) const;
+
+private:
+    class Attempt;
+    std::vector<std::size_t> starts(std::string_view subject) const;
+
+    std::string m_plain;
+    std::string m_leadBytes;
+    std::size_t m_longestName;
+    Blanks m_blanks;
+    Regex m_name;
+    Regex m_annotation;
+    Regex m_value;
+};
+
+// Whether PCRE2's \s (with Unicode properties) matches the code point.
+bool isPatternSpace(char32_t c);
+
+}  // namespace vanto
