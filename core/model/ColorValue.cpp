@@ -49,12 +49,13 @@ namespace {
 
 // The notations' patterns, matched against the whole text (PCRE2 with UTF and Unicode classes).
 constexpr std::string_view hexPattern = "#([0-9a-fA-F]{3}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})";
-// Each number is "[0-9]*\.?[0-9]+" written so that a run of digits splits one way only: the other spelling tries
-// every split of the run, which takes minutes on a long one.
+// Each number is "[0-9]*\.?[0-9]+" written so that a run of digits is read one way only, and once: the other
+// spelling tries every split of the run, which takes minutes on a long one. Nothing that may follow a number
+// starts with a digit or a full stop, so a number never needs to give any back.
 constexpr std::string_view functionPattern =
-    R"((rgba?|hsla?)\(\s*(-?(?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+))(%|deg)?)"
-    R"([\s,]+(-?(?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+))(%)?[\s,]+(-?(?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+))(%)?)"
-    R"((?:\s*[,\/]\s*((?:[0-9]+(?:\.[0-9]+)?|\.[0-9]+))(%)?)?\s*\))";
+    R"((rgba?|hsla?)\(\s*(-?(?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%|deg)?)"
+    R"([\s,]+(-?(?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%)?[\s,]+(-?(?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%)?)"
+    R"((?:\s*[,\/]\s*((?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%)?)?\s*\))";
 constexpr std::string_view bareHexPattern = "(?:0[xX])?([0-9a-fA-F]{6}|[0-9a-fA-F]{8})";
 
 struct CodeDeleter {

@@ -22,7 +22,15 @@ bool isAsciiDigit(unsigned char c) {
 
 bool hasCardWord(std::string_view text) {
     static const Regex cardWord(R"((?i)\b(?:card|cc|visa|mastercard|amex|debit|credit)\b)");
-    return cardWord.matches(text);
+    // Every card word starts with one of these letters, which match no other character caselessly.
+    return text.find_first_of("cCvVmMaAdD") != std::string_view::npos && cardWord.matches(text);
+}
+
+// Whether the character in front of `offset` is an ASCII digit on its own, told from the bytes (two ASCII
+// bytes other than CR LF always meet at a character boundary).
+bool isDigitBefore(std::string_view text, std::size_t offset) {
+    return offset >= 2 && isAsciiDigit(static_cast<unsigned char>(text[offset - 1])) &&
+           static_cast<unsigned char>(text[offset - 2]) < 0x80;
 }
 
 bool isOneDigitRepeated(std::string_view number) {
@@ -102,7 +110,7 @@ public:
     // characters, and the token written directly before the number (after the last white space or quote).
     struct LineBefore {
         std::string_view lastCharacters;
-        std::string_view token;
+        bool tokenIsURL = false;  // the token holds "://"
     };
     LineBefore lineBefore(std::size_t offset) {
         walkTo(offset);
@@ -119,7 +127,11 @@ public:
         const std::size_t wordsStart = count >= wordWindow ? characterStart(wordWindow) : lineStart;
         const std::size_t tokenStart = partial && isSeparator(partialCharacter) ? offset
                                                                                 : std::max(m_tokenStart, lineStart);
-        return {m_text.substr(wordsStart, offset - wordsStart), m_text.substr(tokenStart, offset - tokenStart)};
+        // The last "://" that ends by `m_at` is known; one that ends inside the cut character is looked for.
+        const std::size_t tail = std::max(tokenStart, m_at >= 2 ? m_at - 2 : 0);
+        const bool isURL = (m_lastScheme != std::string_view::npos && m_lastScheme >= tokenStart) ||
+                           (tail < offset && m_text.substr(tail, offset - tail).find("://") != std::string_view::npos);
+        return {m_text.substr(wordsStart, offset - wordsStart), isURL};
     }
 
 private:
@@ -136,6 +148,12 @@ private:
             step(m_at, end);
             m_at = end;
         }
+        // Every "://" that ends by `m_at`, searched once: a long token in front of many numbers is not searched
+        // again for each.
+        for (std::size_t at = m_text.substr(0, m_at).find("://", m_schemeFrom); at != std::string_view::npos;
+             at = m_text.substr(0, m_at).find("://", at + 3))
+            m_lastScheme = at;
+        m_schemeFrom = std::max(m_schemeFrom, m_at >= 2 ? m_at - 2 : 0);
     }
 
     void step(std::size_t start, std::size_t end) {
@@ -172,6 +190,8 @@ private:
         std::reverse(m_starts.begin(), m_starts.end());
         m_lineStart = at;
         m_tokenStart = separatorEnd.value_or(at);
+        m_lastScheme = std::string_view::npos;
+        m_schemeFrom = at;
     }
 
     std::string_view m_text;
@@ -184,6 +204,8 @@ private:
     std::size_t m_lineStart = 0;                           // after the last line break, or where the walk began
     std::size_t m_tokenStart = 0;                          // after the last white space or quote on the line
     std::vector<std::size_t> m_starts;                     // the starts of the line's last characters
+    std::size_t m_lastScheme = std::string_view::npos;     // the start of the last "://" that ends by m_at
+    std::size_t m_schemeFrom = 0;                          // where the search for the next one resumes
 };
 
 bool isCopiedLikeACard(ByteRange range, std::string_view text, Surroundings& around) {
@@ -191,7 +213,7 @@ bool isCopiedLikeACard(ByteRange range, std::string_view text, Surroundings& aro
     // A card word among the last 40 characters of the number's line; the token in front of it a URL.
     const Surroundings::LineBefore line = around.lineBefore(range.lower);
     if (hasCardWord(line.lastCharacters)) return true;
-    if (line.token.find("://") != std::string_view::npos) return false;
+    if (line.tokenIsURL) return false;
     return isGroupedLikeACard(text.substr(range.lower, range.size()));
 }
 
@@ -232,13 +254,15 @@ std::vector<SensitiveMatch> cards(std::string_view text, const std::vector<ByteR
         std::string_view subject = text.substr(window.lower, window.size());
         for (Regex::Scan scan(number, subject); auto match = scan.next();) {
             ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
-            std::string_view matched = text.substr(range.lower, range.size());
-            std::string number = digits(matched);
+            // Numbers glued to more digits are ruled out first: a long run of digits holds one match every 19
+            // digits, and every one of them has digits around it.
+            if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
+            if (isDigitBefore(text, range.lower)) continue;
+            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
+            std::string number = digits(text.substr(range.lower, range.size()));
             if (!cardNetwork(number)) continue;
             if (isOneDigitRepeated(number)) continue;
             if (!passesLuhn(number)) continue;
-            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
-            if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
             if (!isCopiedLikeACard(range, text, around)) continue;
             // The last four digits (code points: digits of other scripts take several bytes).
             std::size_t lastFour = number.size();

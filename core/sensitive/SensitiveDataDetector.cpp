@@ -245,6 +245,12 @@ std::string digits(std::string_view text) {
     std::string out;
     std::size_t offset = 0;
     while (offset < text.size()) {
+        const char c = text[offset];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c >= '0' && c <= '9') out.push_back(c);
+            ++offset;
+            continue;
+        }
         std::size_t start = offset;
         if (CharacterScan::isNumber(Utf8::next(text, offset))) out.append(text.substr(start, offset - start));
     }

@@ -1,6 +1,9 @@
 #include "core/text/Graphemes.h"
 
+#include "core/text/Utf8.h"
+
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
@@ -44,11 +47,38 @@ bool asciiBoundary(std::string_view text, std::size_t offset) {
     return isAscii(a) && isAscii(b) && !(a == '\r' && b == '\n');
 }
 
+// Two code points that neither join nor are joined by others (grapheme break property Other) always have a
+// boundary between them, and most characters of most scripts are such: the break iterator is needed only around
+// the others (marks, joiners, flags, Hangul jamo, line breaks).
+bool isPlain(char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+}
+
+// The end of the character that starts at `offset` when it can be told without the rules, else 0.
+std::size_t quickNext(std::string_view text, std::size_t offset) {
+    if (asciiBoundary(text, offset)) return offset + 1;
+    std::size_t second = offset;
+    const char32_t first = Utf8::next(text, second);
+    if (second >= text.size()) return text.size();
+    std::size_t third = second;
+    return isPlain(first) && isPlain(Utf8::next(text, third)) ? second : 0;
+}
+
+// The start of the character that ends at `offset` (above 1) when it can be told without the rules, else 0.
+std::size_t quickPrevious(std::string_view text, std::size_t offset) {
+    if (asciiBoundary(text, offset - 2)) return offset - 1;
+    std::size_t last = offset;
+    const char32_t end = Utf8::previous(text, last);
+    if (last == 0) return 0;
+    std::size_t before = last;
+    return isPlain(end) && isPlain(Utf8::previous(text, before)) ? last : 0;
+}
+
 }  // namespace
 
 std::size_t nextBoundary(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
-    if (asciiBoundary(text, offset)) return offset + 1;
+    if (std::size_t quick = quickNext(text, offset)) return quick;
     OpenText open(text);
     icu::BreakIterator& it = iteratorFor(open.text);
     int32_t next = it.following(static_cast<int32_t>(offset));
@@ -77,7 +107,7 @@ Cursor::Rules& Cursor::rules() {
 
 std::size_t Cursor::next(std::size_t offset) {
     if (offset >= m_text.size()) return m_text.size();
-    if (asciiBoundary(m_text, offset)) return offset + 1;
+    if (std::size_t quick = quickNext(m_text, offset)) return quick;
     int32_t next = rules().iterator->following(static_cast<int32_t>(offset));
     return next == icu::BreakIterator::DONE ? m_text.size() : static_cast<std::size_t>(next);
 }
@@ -85,7 +115,7 @@ std::size_t Cursor::next(std::size_t offset) {
 std::size_t Cursor::previous(std::size_t offset) {
     if (offset <= 1) return 0;
     offset = std::min(offset, m_text.size());
-    if (asciiBoundary(m_text, offset - 2)) return offset - 1;
+    if (std::size_t quick = quickPrevious(m_text, offset)) return quick;
     int32_t previous = rules().iterator->preceding(static_cast<int32_t>(offset));
     return previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
 }

@@ -31,7 +31,7 @@ public:
 
     // Byte offset of the end of the character that starts at `offset`.
     std::size_t next(std::size_t offset);
-    // Byte offset of the start of the character that ends at `offset` (0 at the start).
+    // Byte offset of the start of the character that ends at `offset` (a code-point boundary; 0 at the start).
     std::size_t previous(std::size_t offset);
 
 private:

@@ -153,7 +153,7 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
         {"phrase tokens", tokens,
          [](std::string_view s) {
              std::vector<Regex::Match> found;
-             for (ByteRange token : RecoveryPhrase::tokens(s)) found.push_back({token});
+             RecoveryPhrase::tokens(s, [&found](ByteRange token) { found.push_back({token}); });
              return found;
          }},
         {"private keys", privateKeys,
