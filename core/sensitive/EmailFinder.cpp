@@ -44,8 +44,7 @@ bool isLetterOrNumber(std::optional<char32_t> c) {
 // Every address holds an at-sign, and the leftmost match before one starts where the run of local-part bytes in
 // front of it starts; the pattern is plain ASCII, so it is read by hand there. Trying the pattern at every
 // character would search long runs without an address again from each of them.
-std::vector<Regex::Match> emailMatches(std::string_view subject) {
-    std::vector<Regex::Match> found;
+void emailMatches(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) {
     std::size_t from = 0;
     for (std::size_t at = 0; at < subject.size(); ++at) {
         const void* hit = std::memchr(subject.data() + at, '@', subject.size() - at);
@@ -55,25 +54,24 @@ std::vector<Regex::Match> emailMatches(std::string_view subject) {
         while (start > from && isLocalPartByte(subject[start - 1])) --start;
         const std::size_t end = start < at ? domainEnd(subject, at) : 0;
         if (end == 0) continue;
-        found.push_back({ByteRange{start, end}, ByteRange{start, start + 1}, ByteRange{at, end}});
+        visit({ByteRange{start, end}, ByteRange{start, start + 1}, ByteRange{at, end}});
         from = end;
         at = end - 1;
     }
-    return found;
 }
 
 std::vector<SensitiveMatch> emails(std::string_view text, ByteRange window) {
     std::vector<SensitiveMatch> found;
     std::string_view subject = text.substr(window.lower, window.size());
-    for (const Regex::Match& match : emailMatches(subject)) {
+    emailMatches(subject, [&](const Regex::Match& match) {
         ByteRange range{window.lower + match.range().lower, window.lower + match.range().upper};
         if (isLetterOrNumber(CharacterScan::before(text, range.lower)) ||
             isLetterOrNumber(CharacterScan::after(text, range.upper)))
-            continue;
+            return;
         std::string masked =
             std::string(match.text(subject, 1)) + "\u2022\u2022\u2022" + std::string(match.text(subject, 2));
         found.push_back({SensitiveKind::email, range, std::move(masked)});
-    }
+    });
     return found;
 }
 

@@ -59,9 +59,10 @@ bool isHostLabelByte(char c) {
 
 void teamsWebhooks(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
     std::string_view subject = text.substr(window.lower, window.size());
-    for (const Regex::Match& match : webhookMatches(subject))
+    webhookMatches(subject, [&](const Regex::Match& match) {
         found.push_back({SensitiveKind::apiKey, shifted(match.range(), window.lower),
                          std::string(teamsWebhookHost) + "/" + eightBullets});
+    });
 }
 
 bool isSegmentByte(char c) {
@@ -89,10 +90,9 @@ const AssignmentPattern& keyAssignments() {
     return pattern;
 }
 
-std::vector<Regex::Match> webhookMatches(std::string_view subject) {
+void webhookMatches(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) {
     static const Regex webhook(webhookPattern, Regex::anchored);
     static const std::string marker = "." + std::string(teamsWebhookHost) + "/webhookb2/";
-    std::vector<Regex::Match> found;
     // An address starts where the host label in front of the fixed part starts; trying the pattern only there
     // keeps long runs of letters from being searched again from each of their characters.
     std::size_t from = 0;
@@ -103,9 +103,8 @@ std::vector<Regex::Match> webhookMatches(std::string_view subject) {
         auto match = start < at ? webhook.find(subject, start) : std::nullopt;
         if (!match) continue;
         from = match->range().upper;
-        found.push_back(*match);
+        visit(*match);
     }
-    return found;
 }
 
 std::vector<SensitiveMatch> privateKeys(std::string_view text) {
@@ -135,8 +134,7 @@ std::vector<SensitiveMatch> apiKeys(std::string_view text, ByteRange window) {
     return found;
 }
 
-std::vector<Regex::Match> jwtMatches(std::string_view text) {
-    std::vector<Regex::Match> found;
+void jwtMatches(std::string_view text, const std::function<void(const Regex::Match&)>& visit) {
     auto segmentEnd = [&text](std::size_t from) {
         while (from < text.size() && isSegmentByte(text[from])) ++from;
         return from;
@@ -154,21 +152,20 @@ std::vector<Regex::Match> jwtMatches(std::string_view text) {
             at = ByteScan::nextPair(text, first, 'e', 'y');
             continue;
         }
-        found.push_back({ByteRange{at, third}});
+        visit({ByteRange{at, third}});
         at = ByteScan::nextPair(text, third, 'e', 'y');
     }
-    return found;
 }
 
 std::vector<SensitiveMatch> jwts(std::string_view text) {
     std::vector<SensitiveMatch> found;
-    for (const Regex::Match& match : jwtMatches(text)) {
+    jwtMatches(text, [&](const Regex::Match& match) {
         const ByteRange range = match.range();
         // Part of a longer token, such as a five-segment encrypted one.
         if (continuesToken(CharacterScan::before(text, range.lower)) || continuesTokenAfter(text, range.upper))
-            continue;
+            return;
         found.push_back({SensitiveKind::jwt, range, "JWT \u2022\u2022\u2022\u2022"});
-    }
+    });
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "core/sensitive/ByteRange.h"
 #include "core/sensitive/SensitiveMatch.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +23,10 @@ inline constexpr std::string_view privateKeyPattern =
 // text order.
 std::vector<SensitiveMatch> apiKeys(std::string_view text, ByteRange window);
 
-// The Teams webhook pattern, and a scan that finds the same matches as a search with it.
+// The Teams webhook pattern, and a scan that calls `visit` with the same matches as a search with it, in order.
 inline constexpr std::string_view webhookPattern =
     R"([A-Za-z0-9-]+\.webhook\.office\.com\/webhookb2\/[A-Za-z0-9@\/-]{40,})";
-std::vector<Regex::Match> webhookMatches(std::string_view subject);
+void webhookMatches(std::string_view subject, const std::function<void(const Regex::Match&)>& visit);
 
 // Values assigned to key-like names, before they are judged: groups 1 the name, 2 the value's opening quote
 // (empty when there is none), 3 the value.
@@ -34,8 +35,8 @@ const AssignmentPattern& keyAssignments();
 // JSON web tokens (three base64url segments) in the whole text, masked "JWT ••••".
 std::vector<SensitiveMatch> jwts(std::string_view text);
 
-// The web-token pattern, and a scan that finds the same matches as a search with it.
+// The web-token pattern, and a scan that calls `visit` with the same matches as a search with it, in order.
 inline constexpr std::string_view jwtPattern = R"(ey[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{10,})";
-std::vector<Regex::Match> jwtMatches(std::string_view text);
+void jwtMatches(std::string_view text, const std::function<void(const Regex::Match&)>& visit);
 
 }  // namespace vanto::SensitiveDataDetector

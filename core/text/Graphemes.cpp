@@ -57,24 +57,37 @@ bool isPlain(char32_t c) {
 // The end of the character that starts at `offset` when it can be told without the rules, else 0.
 std::size_t quickNext(std::string_view text, std::size_t offset) {
     if (asciiBoundary(text, offset)) return offset + 1;
-    std::size_t second = offset;
-    const char32_t first = Utf8::next(text, second);
-    if (second >= text.size()) return text.size();
-    std::size_t third = second;
-    return isPlain(first) && isPlain(Utf8::next(text, third)) ? second : 0;
+    Utf8::next(text, offset);
+    return isPlainBoundary(text, offset) ? offset : 0;
 }
 
-// The start of the character that ends at `offset` (above 1) when it can be told without the rules, else 0.
+// The start of the character that ends at `offset` (above 0) when it can be told without the rules, else 0.
 std::size_t quickPrevious(std::string_view text, std::size_t offset) {
-    if (asciiBoundary(text, offset - 2)) return offset - 1;
-    std::size_t last = offset;
-    const char32_t end = Utf8::previous(text, last);
-    if (last == 0) return 0;
-    std::size_t before = last;
-    return isPlain(end) && isPlain(Utf8::previous(text, before)) ? last : 0;
+    if (offset >= 2 && asciiBoundary(text, offset - 2)) return offset - 1;
+    Utf8::previous(text, offset);
+    return isPlainBoundary(text, offset) ? offset : 0;
 }
 
 }  // namespace
+
+bool isPlainBoundary(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return true;
+    std::size_t before = offset;
+    const char32_t a = Utf8::previous(text, before);
+    std::size_t after = offset;
+    const char32_t b = Utf8::next(text, after);
+    if (a < 0x80 && b < 0x80) return !(a == '\r' && b == '\n');
+    return isPlain(a) && isPlain(b);
+}
+
+std::size_t previousBoundary(std::string_view text, std::size_t offset) {
+    if (offset == 0) return 0;
+    offset = std::min(offset, text.size());
+    if (std::size_t quick = quickPrevious(text, offset)) return quick;
+    OpenText open(text);
+    int32_t previous = iteratorFor(open.text).preceding(static_cast<int32_t>(offset));
+    return previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
+}
 
 std::size_t nextBoundary(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
@@ -113,7 +126,7 @@ std::size_t Cursor::next(std::size_t offset) {
 }
 
 std::size_t Cursor::previous(std::size_t offset) {
-    if (offset <= 1) return 0;
+    if (offset == 0) return 0;
     offset = std::min(offset, m_text.size());
     if (std::size_t quick = quickPrevious(m_text, offset)) return quick;
     int32_t previous = rules().iterator->preceding(static_cast<int32_t>(offset));
@@ -132,7 +145,10 @@ std::vector<std::size_t> boundaries(std::string_view text) {
 }
 
 std::size_t count(std::string_view text) {
-    return boundaries(text).size() - 1;
+    Cursor cursor(text);
+    std::size_t characters = 0;
+    for (std::size_t offset = 0; offset < text.size(); offset = cursor.next(offset)) ++characters;
+    return characters;
 }
 
 std::string_view prefix(std::string_view text, std::size_t n) {

@@ -80,8 +80,8 @@ std::string asciiLowercased(std::string_view text) {
     return out;
 }
 
-// Both walk the text with one cursor: a fresh break iterator per character would rescan each run of flags from
-// its start.
+// Walks the text with one cursor, as forEachWord does: a fresh break iterator per character would rescan each
+// run of flags from its start.
 std::vector<std::string_view> splitAtNewlines(std::string_view text) {
     std::vector<std::string_view> pieces;
     Graphemes::Cursor cursor(text);
@@ -104,21 +104,7 @@ std::vector<std::string_view> splitAtNewlines(std::string_view text) {
 
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> result;
-    Graphemes::Cursor cursor(text);
-    std::size_t wordStart = std::string_view::npos;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        std::size_t next = offset;
-        const bool isSpace = isWhitespace(Utf8::next(text, next));
-        if (isSpace && wordStart != std::string_view::npos) {
-            result.push_back(text.substr(wordStart, offset - wordStart));
-            wordStart = std::string_view::npos;
-        } else if (!isSpace && wordStart == std::string_view::npos) {
-            wordStart = offset;
-        }
-        offset = cursor.next(offset);
-    }
-    if (wordStart != std::string_view::npos) result.push_back(text.substr(wordStart));
+    forEachWord(text, [&result](std::string_view word) { result.push_back(word); });
     return result;
 }
 

@@ -33,9 +33,10 @@ inline std::vector<Regex::Match> plainSearch(const Regex& pattern, std::string_v
     return found;
 }
 
-inline std::vector<Regex::Match> collected(const AssignmentPattern& pattern, std::string_view subject) {
+template <typename Scan>
+std::vector<Regex::Match> collected(Scan scan, std::string_view subject) {
     std::vector<Regex::Match> found;
-    pattern.scan(subject, [&found](const Regex::Match& match) { found.push_back(match); });
+    scan(subject, [&found](const Regex::Match& match) { found.push_back(match); });
     return found;
 }
 
@@ -144,12 +145,16 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
     static const Regex privateKeys(SensitiveDataDetector::privateKeyPattern, Regex::dotAll | Regex::longScans);
     const Shortcut shortcuts[] = {
         {"password assignments", passwords,
-         [](std::string_view s) { return collected(SensitiveDataDetector::passwordAssignments(), s); }},
+         [](std::string_view s) {
+             return collected([](auto subject, auto visit) { SensitiveDataDetector::passwordAssignments().scan(subject, visit); }, s);
+         }},
         {"key assignments", keys,
-         [](std::string_view s) { return collected(SensitiveDataDetector::keyAssignments(), s); }},
-        {"e-mail addresses", emails, SensitiveDataDetector::emailMatches},
-        {"web tokens", jwts, SensitiveDataDetector::jwtMatches},
-        {"webhooks", webhooks, SensitiveDataDetector::webhookMatches},
+         [](std::string_view s) {
+             return collected([](auto subject, auto visit) { SensitiveDataDetector::keyAssignments().scan(subject, visit); }, s);
+         }},
+        {"e-mail addresses", emails, [](std::string_view s) { return collected(SensitiveDataDetector::emailMatches, s); }},
+        {"web tokens", jwts, [](std::string_view s) { return collected(SensitiveDataDetector::jwtMatches, s); }},
+        {"webhooks", webhooks, [](std::string_view s) { return collected(SensitiveDataDetector::webhookMatches, s); }},
         {"phrase tokens", tokens,
          [](std::string_view s) {
              std::vector<Regex::Match> found;
