@@ -22,66 +22,57 @@ namespace vanto::SensitiveDataDetector {
 
 namespace {
 
-// The offsets of every line feed, so that each keyword occurrence finds its line without rescanning it.
-std::vector<std::size_t> lineFeeds(std::string_view text) {
-    std::vector<std::size_t> feeds;
-    for (const char* at = text.data(); const void* hit = std::memchr(at, '\n', text.size() - (at - text.data()));) {
-        feeds.push_back(static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()));
-        at = static_cast<const char*>(hit) + 1;
-    }
-    return feeds;
-}
-
 // One window per keyword occurrence: the occurrence's line plus the next line that holds more than white space.
 // Further occurrences on the same line make the same window, so the search for a word skips to the next line
 // after each hit: a line full of at-signs costs one window, not one per sign.
-std::vector<ByteRange> windowsAround(std::string_view lowered, const std::vector<std::size_t>& feeds,
-                                     std::string_view text, const std::vector<std::string_view>& words) {
+std::vector<ByteRange> windowsAround(std::string_view lowered, std::string_view text,
+                                     const std::vector<std::string_view>& words) {
     const std::size_t n = text.size();
-    const char* bytes = lowered.data();
+    auto lineFeedFrom = [&text, n](std::size_t from) {
+        const void* feed = from < n ? std::memchr(text.data() + from, '\n', n - from) : nullptr;
+        return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) : n;
+    };
     std::vector<ByteRange> windows;
     for (std::string_view word : words) {
         for (std::size_t from = 0; from < n;) {
-            const void* hit = memmem(bytes + from, n - from, word.data(), word.size());
+            const void* hit = memmem(lowered.data() + from, n - from, word.data(), word.size());
             if (!hit) break;
-            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes);
-            auto feed = std::lower_bound(feeds.begin(), feeds.end(), k);
-            const std::size_t start = feed == feeds.begin() ? 0 : *(feed - 1) + 1;
-            if (feed == feeds.end()) {
+            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - lowered.data());
+            const void* feedBefore = memrchr(text.data(), '\n', k);
+            const std::size_t start =
+                feedBefore ? static_cast<std::size_t>(static_cast<const char*>(feedBefore) - text.data()) + 1 : 0;
+            const std::size_t lineEnd = lineFeedFrom(k);
+            if (lineEnd == n) {
                 windows.push_back({start, n});
                 break;
             }
-            std::size_t next = *feed;
+            std::size_t next = lineEnd;
             while (next < n && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r'))
                 ++next;
-            auto nextFeed = std::lower_bound(feed, feeds.end(), next);
-            windows.push_back({start, nextFeed == feeds.end() ? n : *nextFeed + 1});
-            from = *feed + 1;
+            const std::size_t nextEnd = lineFeedFrom(next);
+            windows.push_back({start, nextEnd == n ? n : nextEnd + 1});
+            from = lineEnd + 1;
         }
     }
     return stringRanges(std::move(windows), text);
 }
 
 // The windows of one detection: keyword windows when prefiltered, else the whole text. The copy with ASCII
-// capitals lowered and the line feeds are made once, on first use, and shared by every keyword search.
+// capitals lowered is made once, on first use, and shared by every keyword search.
 class Windows {
 public:
     Windows(std::string_view text, bool prefiltered) : m_text(text), m_prefiltered(prefiltered) {}
 
     std::vector<ByteRange> around(const std::vector<std::string_view>& words) {
         if (!m_prefiltered) return {ByteRange{0, m_text.size()}};
-        if (!m_lowered) {
-            m_lowered = Text::asciiLowercased(m_text);
-            m_feeds = lineFeeds(m_text);
-        }
-        return windowsAround(*m_lowered, m_feeds, m_text, words);
+        if (!m_lowered) m_lowered = Text::asciiLowercased(m_text);
+        return windowsAround(*m_lowered, m_text, words);
     }
 
 private:
     std::string_view m_text;
     bool m_prefiltered;
     std::optional<std::string> m_lowered;
-    std::vector<std::size_t> m_feeds;
 };
 
 template <typename Finder>
@@ -238,7 +229,7 @@ std::string redacted(std::string_view text, const std::vector<SensitiveMatch>& m
 }
 
 std::vector<ByteRange> regions(std::string_view text, const std::vector<std::string_view>& words) {
-    return windowsAround(Text::asciiLowercased(text), lineFeeds(text), text, words);
+    return windowsAround(Text::asciiLowercased(text), text, words);
 }
 
 std::string digits(std::string_view text) {
