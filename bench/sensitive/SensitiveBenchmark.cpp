@@ -282,11 +282,11 @@ struct Hostile {
     const char* piece;
 };
 constexpr Hostile hostilePieces[] = {
-    {"password_annotation", "password: x["},     // a bracket never closed, after every keyword
-    {"token_annotation", "token: x["},           // the same for key names
-    {"list_words", "able "},                      // one endless run of recovery-phrase words
-    {"at_signs", "a@"},                           // addresses that never get a domain
-    {"token_starts", "eyAAAAAAAAAAAA "},          // web-token starts that never get a second segment
+    {"password_annotation", "password: x["},        // a bracket never closed, after every keyword
+    {"token_annotation", "token: x["},              // the same for key names
+    {"list_words", "able "},                        // one endless run of recovery-phrase words
+    {"at_signs", "a@"},                             // addresses that never get a domain
+    {"token_starts", "eyAAAAAAAAAAAA "},            // web-token starts that never get a second segment
     {"numbers_in_one_token", "4111111111111111x"},  // card numbers with 2000 characters of token before each
     {"numbers_after_wide_spaces", "4111111111111111\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"},
 };

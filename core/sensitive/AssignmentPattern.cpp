@@ -4,6 +4,8 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace vanto {
 
@@ -49,9 +51,11 @@ private:
     std::optional<Regex::Match> valueAt(std::size_t start, const Regex::Match& name, std::size_t at) const {
         auto value = m_pattern.m_value.find(m_subject, at);
         if (!value) return std::nullopt;
-        std::vector<std::optional<ByteRange>> groups = {ByteRange{start, value->range().upper}, name.group(1)};
-        for (int i = 1; i <= m_pattern.m_value.groups(); ++i) groups.push_back(value->group(i));
-        return Regex::Match(groups);
+        std::array<std::optional<ByteRange>, Regex::Match::maxGroups> groups = {ByteRange{start, value->range().upper},
+                                                                                name.group(1)};
+        const int count = 2 + m_pattern.m_value.groups();
+        for (int i = 2; i < count; ++i) groups[static_cast<std::size_t>(i)] = value->group(i - 1);
+        return Regex::Match(std::span(groups.data(), static_cast<std::size_t>(count)));
     }
 
     // The first "]" or line feed at or after `from`.
@@ -65,14 +69,15 @@ private:
 
     const AssignmentPattern& m_pattern;
     std::string_view m_subject;
+    // The last scan for a bracket's end: from m_scannedFrom to m_stop (empty before the first).
     std::size_t m_scannedFrom = 1;
     std::size_t m_stop = 0;
 };
 
 AssignmentPattern::AssignmentPattern(std::string_view name, std::string_view leadBytes, std::size_t longestName,
                                      Blanks blanks, std::string_view value)
-    : m_plain("(?i)" + std::string(name) + R"(["']?(?:)" + blanksOf(blanks) + ":" + blanksOf(blanks) +
-              annotationCore + R"((?:\[[^\]\n]*\])?)?)" + std::string(value)),
+    : m_plain("(?i)" + std::string(name) + R"(["']?(?:)" + blanksOf(blanks) + ":" + blanksOf(blanks) + annotationCore +
+              R"((?:\[[^\]\n]*\])?)?)" + std::string(value)),
       m_leadBytes(leadBytes),
       m_longestName(longestName),
       m_blanks(blanks),

@@ -125,8 +125,8 @@ public:
         };
         const std::size_t lineStart = count == lineLimit ? characterStart(lineLimit) : m_lineStart;
         const std::size_t wordsStart = count >= wordWindow ? characterStart(wordWindow) : lineStart;
-        const std::size_t tokenStart = partial && isSeparator(partialCharacter) ? offset
-                                                                                : std::max(m_tokenStart, lineStart);
+        const std::size_t tokenStart =
+            partial && isSeparator(partialCharacter) ? offset : std::max(m_tokenStart, lineStart);
         // The last "://" that ends by `m_at` is known; one that ends inside the cut character is looked for.
         const std::size_t tail = std::max(tokenStart, m_at >= 2 ? m_at - 2 : 0);
         const bool isURL = (m_lastScheme != std::string_view::npos && m_lastScheme >= tokenStart) ||

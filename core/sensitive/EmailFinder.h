@@ -16,7 +16,8 @@ std::vector<SensitiveMatch> emails(std::string_view text, ByteRange window);
 
 // The address pattern, and a scan that calls `visit` with the same matches as a search with it, in order:
 // groups 1 the first character, 2 the part from the at-sign on.
-inline constexpr std::string_view emailPattern = R"(([A-Za-z0-9._%+-])[A-Za-z0-9._%+-]*(@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))";
+inline constexpr std::string_view emailPattern =
+    R"(([A-Za-z0-9._%+-])[A-Za-z0-9._%+-]*(@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))";
 void emailMatches(std::string_view subject, const std::function<void(const Regex::Match&)>& visit);
 
 }  // namespace vanto::SensitiveDataDetector

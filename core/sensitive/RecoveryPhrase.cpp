@@ -12,6 +12,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -210,23 +211,21 @@ void tokens(std::string_view subject, const std::function<void(ByteRange)>& visi
     // script), the pattern decides.
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = byte(i);
-        std::size_t end = i + 1;
-        if (isAsciiLetter(c)) {
-            end = ByteScan::letterRunEnd(subject, i);
-        } else if (c == ' ' || c == ',' || (c >= '\t' && c <= '\r')) {
+        if (c == ' ' || c == ',' || (c >= '\t' && c <= '\r')) {
             ++i;
             continue;
-        } else if (isAsciiDigit(c)) {
-            while (end < n && isAsciiDigit(byte(end))) ++end;
-            if (end < n && (byte(end) == '.' || byte(end) == ')')) ++end;
-            else if (end < n && byte(end) >= 0x80) end = 0;
-        } else if (c < 0x80) {
-            while (end < n && isOtherAscii(byte(end))) ++end;
-            if (end < n && byte(end) >= 0x80) end = 0;
-        } else {
-            end = 0;
         }
-        if (end == 0) {
+        std::optional<std::size_t> end;  // none: the pattern decides
+        if (isAsciiLetter(c)) {
+            end = ByteScan::letterRunEnd(subject, i);
+        } else if (c < 0x80) {
+            const bool isNumber = isAsciiDigit(c);
+            std::size_t runEnd = i + 1;
+            while (runEnd < n && (isNumber ? isAsciiDigit(byte(runEnd)) : isOtherAscii(byte(runEnd)))) ++runEnd;
+            if (runEnd == n || byte(runEnd) < 0x80)
+                end = runEnd + (isNumber && runEnd < n && (byte(runEnd) == '.' || byte(runEnd) == ')') ? 1 : 0);
+        }
+        if (!end) {
             auto match = token.find(subject, i);
             if (!match) {
                 Utf8::next(subject, i);  // white space
@@ -234,8 +233,8 @@ void tokens(std::string_view subject, const std::function<void(ByteRange)>& visi
             }
             end = match->range().upper;
         }
-        visit({i, end});
-        i = end;
+        visit({i, *end});
+        i = *end;
     }
 }
 

@@ -28,8 +28,8 @@ std::vector<Found> find(std::string_view text, bool prefiltered = true);
 // them), found by one pass over the bytes.
 std::vector<ByteRange> candidateRegions(std::string_view text);
 
-// Calls `visit` with the tokens of the phrase search in order: runs of ASCII letters, numbers with an optional "." or ")", and runs of
-// other characters that are neither white space nor commas. The same as a search with `tokenPattern`.
+// Calls `visit` with the tokens of the phrase search in order: runs of ASCII letters, numbers with an optional "." or
+// ")", and runs of other characters that are neither white space nor commas. The same as a search with `tokenPattern`.
 inline constexpr std::string_view tokenPattern = R"([A-Za-z]+|\d+[.)]?|[^\sA-Za-z\d,]+)";
 void tokens(std::string_view subject, const std::function<void(ByteRange)>& visit);
 

@@ -3,8 +3,8 @@
 #include "core/sensitive/ByteRange.h"
 
 #include <array>
-#include <initializer_list>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -32,11 +32,14 @@ public:
     // One match. Group 0 is the whole match; offsets count from the start of the subject.
     class Match {
     public:
+        static constexpr int maxGroups = 6;  // group 0 and at most five capture groups
+
         Match() = default;
         // A match found without the engine (by a scanner that stands in for a pattern): group 0 first, an absent
         // group took no part.
         explicit Match(std::span<const std::optional<ByteRange>> groups);
-        Match(std::initializer_list<std::optional<ByteRange>> groups) : Match(std::span(groups.begin(), groups.size())) {}
+        Match(std::initializer_list<std::optional<ByteRange>> groups)
+            : Match(std::span(groups.begin(), groups.size())) {}
 
         ByteRange range() const { return *group(0); }
         // The range of a capture group, or none when the group took no part in the match.
@@ -49,7 +52,6 @@ public:
 
     private:
         friend class Regex;
-        static constexpr int maxGroups = 6;
         std::array<std::size_t, 2 * maxGroups> m_offsets{};
         int m_count = 0;
     };

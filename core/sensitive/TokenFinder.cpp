@@ -139,21 +139,25 @@ void jwtMatches(std::string_view text, const std::function<void(const Regex::Mat
         while (from < text.size() && isSegmentByte(text[from])) ++from;
         return from;
     };
+    auto isDot = [&text](std::size_t at) { return at < text.size() && text[at] == '.'; };
     // A token starts with "ey"; each segment runs to the end of its run of segment bytes, so the pattern is read
     // by hand. When it fails at one "ey", it fails at every later "ey" of the same run: the search skips the run.
     for (std::size_t at = ByteScan::nextPair(text, 0, 'e', 'y'); at < text.size();) {
         const std::size_t first = segmentEnd(at + 2);
-        const std::size_t second = first - at >= 12 && first < text.size() && text[first] == '.' ? segmentEnd(first + 1)
-                                                                                                 : first;
-        const std::size_t third = second - first >= 11 && second < text.size() && text[second] == '.'
-                                      ? segmentEnd(second + 1)
-                                      : second;
-        if (third - second < 11) {
+        std::size_t end = 0;
+        if (first - at >= 12 && isDot(first)) {
+            const std::size_t second = segmentEnd(first + 1);
+            if (second - first > 10 && isDot(second)) {
+                const std::size_t third = segmentEnd(second + 1);
+                if (third - second > 10) end = third;
+            }
+        }
+        if (end == 0) {
             at = ByteScan::nextPair(text, first, 'e', 'y');
             continue;
         }
-        visit({ByteRange{at, third}});
-        at = ByteScan::nextPair(text, third, 'e', 'y');
+        visit({ByteRange{at, end}});
+        at = ByteScan::nextPair(text, end, 'e', 'y');
     }
 }
 
@@ -162,8 +166,7 @@ std::vector<SensitiveMatch> jwts(std::string_view text) {
     jwtMatches(text, [&](const Regex::Match& match) {
         const ByteRange range = match.range();
         // Part of a longer token, such as a five-segment encrypted one.
-        if (continuesToken(CharacterScan::before(text, range.lower)) || continuesTokenAfter(text, range.upper))
-            return;
+        if (continuesToken(CharacterScan::before(text, range.lower)) || continuesTokenAfter(text, range.upper)) return;
         found.push_back({SensitiveKind::jwt, range, "JWT \u2022\u2022\u2022\u2022"});
     });
     return found;

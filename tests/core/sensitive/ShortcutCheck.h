@@ -120,7 +120,8 @@ inline std::vector<ByteRange> plainCards(std::string_view text, const std::vecto
                 continue;
             const std::vector<std::string_view> before = charactersBefore(range.lower);
             if (!before.empty() && CharacterScan::isNumber(firstOf(before.front()))) continue;
-            if (auto after = CharacterScan::after(text, range.upper); after && CharacterScan::isNumber(*after)) continue;
+            if (auto after = CharacterScan::after(text, range.upper); after && CharacterScan::isNumber(*after))
+                continue;
             if (copiedLikeACard(range)) found.push_back(range);
         }
     }
@@ -146,13 +147,17 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
     const Shortcut shortcuts[] = {
         {"password assignments", passwords,
          [](std::string_view s) {
-             return collected([](auto subject, auto visit) { SensitiveDataDetector::passwordAssignments().scan(subject, visit); }, s);
+             return collected(
+                 [](auto subject, auto visit) { SensitiveDataDetector::passwordAssignments().scan(subject, visit); },
+                 s);
          }},
         {"key assignments", keys,
          [](std::string_view s) {
-             return collected([](auto subject, auto visit) { SensitiveDataDetector::keyAssignments().scan(subject, visit); }, s);
+             return collected(
+                 [](auto subject, auto visit) { SensitiveDataDetector::keyAssignments().scan(subject, visit); }, s);
          }},
-        {"e-mail addresses", emails, [](std::string_view s) { return collected(SensitiveDataDetector::emailMatches, s); }},
+        {"e-mail addresses", emails,
+         [](std::string_view s) { return collected(SensitiveDataDetector::emailMatches, s); }},
         {"web tokens", jwts, [](std::string_view s) { return collected(SensitiveDataDetector::jwtMatches, s); }},
         {"webhooks", webhooks, [](std::string_view s) { return collected(SensitiveDataDetector::webhookMatches, s); }},
         {"phrase tokens", tokens,

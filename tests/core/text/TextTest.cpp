@@ -35,9 +35,9 @@ TEST(Graphemes, PrefixNeverSplitsACharacter) {
 // forwards and backwards, over texts mixing every kind of code point the rules treat apart.
 TEST(Graphemes, CursorAgreesWithTheBreakRules) {
     const char32_t pool[] = {
-        'a',     ' ',     '\r',    '\n',    '\t',    0x00E9,  0x3000,  0x4E2D,  0x0301,  0x200D,   // marks, joiner
-        0x0903,  0x0600,  0x1100,  0x1161,  0x11A8,  0xAC00,  0xAC01,  0x1F1FA, 0x1F1F8, 0x1F44D,  // Hangul, flags
-        0x1F3FD, 0x2764,  0xFE0F,  0x0085,  0x2028,  0x00AD,  0x0E33,  0x0915,  0x094D,  0xE0020,  // emoji, Indic
+        'a',     ' ',    '\r',   '\n',   '\t',   0x00E9, 0x3000, 0x4E2D,  0x0301,  0x200D,   // marks, joiner
+        0x0903,  0x0600, 0x1100, 0x1161, 0x11A8, 0xAC00, 0xAC01, 0x1F1FA, 0x1F1F8, 0x1F44D,  // Hangul, flags
+        0x1F3FD, 0x2764, 0xFE0F, 0x0085, 0x2028, 0x00AD, 0x0E33, 0x0915,  0x094D,  0xE0020,  // emoji, Indic
     };
     std::uint32_t seed = 7;
     for (int round = 0; round < 2000; ++round) {
