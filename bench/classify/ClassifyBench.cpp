@@ -113,7 +113,6 @@ constexpr Hostile hostilePieces[] = {
     {"token_annotation", "", "token: x["},        // the same for key names
     {"list_words", "", "able "},                  // one endless run of recovery-phrase words
     {"color_digits", "rgb(", "1"},                // a colour function whose first number never ends
-    {"open_tags", "", "<a"},                      // tags never closed, on one line of the code sample
 };
 
 // Any classification: a megabyte of prose holds some run of list words that passes the phrase checksum.

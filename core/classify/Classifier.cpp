@@ -319,31 +319,6 @@ std::vector<std::string_view> codeLines(std::string_view text) {
     return lines;
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The code-line pattern "(^(func|…|@)\b.*)|([{};]$)|(=>|->|==|!=|&&|\|\|)|(<\/?[a-zA-Z][^>]*>)", with all but the
-// keywords read by hand: a search with the tag alternative would scan to the end of the line from every "<" that
-// is never closed.
-bool isCodeLine(std::string_view line) {
-    static const Regex keyword(
-        R"(^(func|let|var|const|import|def|class|struct|enum|return|if|for|while|public|private|#include|@)\b)",
-        Regex::anchored);
-    if (keyword.matches(line)) return true;
-    if (!line.empty() && (line.back() == '{' || line.back() == '}' || line.back() == ';')) return true;
-    for (std::string_view mark : {"=>", "->", "==", "!=", "&&", "||"})
-        if (line.find(mark) != std::string_view::npos) return true;
-    // A tag: "<" or "</" and a letter, with a ">" somewhere after it. When any tag start has one after it, the
-    // first does too.
-    for (std::size_t open = line.find('<'); open != std::string_view::npos; open = line.find('<', open + 1)) {
-        std::size_t letter = open + 1 < line.size() && line[open + 1] == '/' ? open + 2 : open + 1;
-        if (letter < line.size() && isAsciiLetter(line[letter]))
-            return line.find('>', letter + 1) != std::string_view::npos;
-    }
-    return false;
-}
-
 }  // namespace
 
 Classification classify(const PasteboardSnapshot& snapshot, const CapturePolicy& policy, Date now) {
@@ -436,12 +411,19 @@ bool isCode(std::string_view text) {
     static const Regex command(
         R"(^(\$ |% |git |npm |npx |yarn |pnpm |brew |cd |ls |sudo |swift |xcodebuild |xcrun |curl |docker |kubectl |python3? |pip3? |make |cargo |go |ssh |echo |export |defaults ))",
         Regex::none);
+    // The code-line pattern "(^(func|…|@)\b.*)|([{};]$)|(=>|…)|(<\/?[a-zA-Z][^>]*>)" in two parts, so that the
+    // search for the unanchored alternatives is not started at every letter that could begin a keyword.
+    static const Regex codeLineStart(
+        R"(^(func|let|var|const|import|def|class|struct|enum|return|if|for|while|public|private|#include|@)\b)",
+        Regex::anchored);
+    static const Regex codeLineAnywhere(R"(([{};]$)|(=>|->|==|!=|&&|\|\|)|(<\/?[a-zA-Z][^>]*>))", Regex::none);
+
     std::vector<std::string_view> lines = codeLines(codeSample(text));
     if (lines.empty()) return false;
     if (command.matches(lines.front())) return true;
     std::size_t codeLike = 0;
     for (std::string_view line : lines)
-        if (isCodeLine(line)) ++codeLike;
+        if (codeLineStart.matches(line) || codeLineAnywhere.matches(line)) ++codeLike;
     return codeLike * 2 >= lines.size();
 }
 
