@@ -1,8 +1,27 @@
 #include "ShortcutCheck.h"
 
+#include "core/sensitive/AssignmentPattern.h"
+#include "core/text/Utf8.h"
+
 #include <gtest/gtest.h>
 
 using namespace vanto;
+
+// The shortcuts know which characters the engine takes for white space and which match ASCII letters caselessly
+// (where a name can start, which bytes a card word starts with). An engine that changes its mind must fail here.
+TEST(Shortcuts, KnowTheEngineCharacterClasses) {
+    const Regex space(R"(\s)", Regex::whole);
+    const Regex letter("(?i)[a-z]", Regex::whole);
+    std::vector<char32_t> caseless;
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        std::string character;
+        Utf8::append(character, c);
+        ASSERT_EQ(isPatternSpace(c), space.matches(character)) << std::hex << static_cast<unsigned>(c);
+        if (c >= 0x80 && letter.matches(character)) caseless.push_back(c);
+    }
+    EXPECT_EQ(caseless, (std::vector<char32_t>{0x017F, 0x212A}));  // LONG S, KELVIN SIGN
+}
 
 // Texts that lead the shortcuts to their edges: names written with letters that match caselessly (KELVIN SIGN,
 // LONG S), blanks PCRE2 counts as white space, annotations with and without closed brackets, quotes left open,
