@@ -74,19 +74,20 @@ private:
     std::size_t m_stop = 0;
 };
 
-AssignmentPattern::AssignmentPattern(std::string_view name, std::string_view leadBytes, std::size_t longestName,
-                                     Blanks blanks, std::string_view value)
-    : m_plain("(?i)" + std::string(name) + R"(["']?(?:)" + blanksOf(blanks) + ":" + blanksOf(blanks) + annotationCore +
-              R"((?:\[[^\]\n]*\])?)?)" + std::string(value)),
-      m_leadBytes(leadBytes),
-      m_longestName(longestName),
+AssignmentPattern::AssignmentPattern(Names names, Blanks blanks, std::string_view value)
+    : m_plain("(?i)" + std::string(names.pattern) + R"(["']?(?:)" + blanksOf(blanks) + ":" + blanksOf(blanks) +
+              annotationCore + R"((?:\[[^\]\n]*\])?)?)" + std::string(value)),
+      m_leadBytes(names.leadBytes),
+      m_finalBytes(names.finalBytes),
+      m_longestName(names.longest),
       m_blanks(blanks),
-      m_name("(?i)" + std::string(name) + R"(["']?)", Regex::anchored),
+      m_name("(?i)" + std::string(names.pattern) + R"(["']?)", Regex::anchored),
       m_annotation("(?i)" + blanksOf(blanks) + ":" + blanksOf(blanks) + annotationCore, Regex::anchored),
       m_value("(?i)" + std::string(value), Regex::anchored) {}
 
 // Every match has a ':' or '=' after its name, the name's quote and blanks: the starts worth trying are the
-// places within a name's length before each such mark where a name can begin. They come out in text order.
+// places within a name's length before each such mark where a name can begin, when a name can end where the
+// blanks begin. They come out in text order.
 std::vector<std::size_t> AssignmentPattern::starts(std::string_view subject) const {
     std::vector<std::size_t> starts;
     std::size_t next = 0;  // every start before this has been looked at
@@ -100,6 +101,8 @@ std::vector<std::size_t> AssignmentPattern::starts(std::string_view subject) con
                 end = previous;
         }
         const bool quoted = end > 0 && (subject[end - 1] == '"' || subject[end - 1] == '\'');
+        const std::size_t nameEnd = end - (quoted ? 1 : 0);
+        if (nameEnd == 0 || m_finalBytes.find(subject[nameEnd - 1]) == std::string::npos) continue;
         const std::size_t reach = m_longestName + (quoted ? 1 : 0);
         for (std::size_t start = std::max(next, end > reach ? end - reach : 0); start < end; ++start)
             if (m_leadBytes.find(subject[start]) != std::string::npos) starts.push_back(start);

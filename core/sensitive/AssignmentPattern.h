@@ -10,12 +10,12 @@
 namespace vanto {
 
 // A pattern of the form
-//     name ["']? (?: S* : S* [A-Za-z_]\w* (?:\[[^\]\n]*\])? )? value
-// where `value` begins with S*[:=] and S is a blank class (the name's caseless alternatives, the value and the
-// blank class are the caller's). It finds the same matches, with the same groups (the name's, then the
+//     (?i) name ["']? (?: S* : S* [A-Za-z_]\w* (?:\[[^\]\n]*\])? )? value
+// where `value` begins with S*[:=] and S is a blank class (the name's alternatives, the value and the blank class
+// are the caller's). It finds the same matches, with the same groups (the name's, then the
 // value's), as one search with the whole pattern, in time linear in the subject:
-// - matches are tried only at name starts a little before a ':' or '=' (every match has one just after its
-//   name, its quote and blanks), not at every letter;
+// - matches are tried only at name starts a little before a ':' or '=' whose name, quote and blanks could end
+//   there (every match has one just after them), not at every letter;
 // - the bracketed part of an annotation is found by hand. The pattern would scan to the end of the line from
 //   every "[" that is never closed, once per name in front of it.
 // The parts are tried in the order the whole pattern's backtracking tries them: the annotation with its
@@ -27,10 +27,16 @@ public:
         any          // \s: Unicode white space and line breaks
     };
 
-    // `name` holds one group and may match an optional quote after it; `leadBytes` lists every byte a name can
-    // start with and `longestName` bounds a name's length in bytes.
-    AssignmentPattern(std::string_view name, std::string_view leadBytes, std::size_t longestName, Blanks blanks,
-                      std::string_view value);
+    // What the shortcut needs to know of the names: every byte one can start with, every byte one can end with,
+    // and the most bytes one can take (letters that match caselessly may take several).
+    struct Names {
+        std::string_view pattern;  // caseless alternatives in one group
+        std::string_view leadBytes;
+        std::string_view finalBytes;
+        std::size_t longest = 0;
+    };
+
+    AssignmentPattern(Names names, Blanks blanks, std::string_view value);
 
     // The pattern as one expression, which the scan stands in for.
     const std::string& plain() const { return m_plain; }
@@ -45,6 +51,7 @@ private:
 
     std::string m_plain;
     std::string m_leadBytes;
+    std::string m_finalBytes;
     std::size_t m_longestName;
     Blanks m_blanks;
     Regex m_name;

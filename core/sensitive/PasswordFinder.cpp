@@ -81,7 +81,11 @@ void urlPasswords(std::string_view text, ByteRange window, std::vector<Sensitive
 }  // namespace
 
 const AssignmentPattern& passwordAssignments() {
-    static const AssignmentPattern pattern("(password|passwd|passphrase|passcode|pwd|pass|pin)", "pP", 3 * 10,
+    // LONG S matches "s" caselessly: it may end "pass" (its last byte is 0xBF).
+    static const AssignmentPattern pattern({.pattern = "(password|passwd|passphrase|passcode|pwd|pass|pin)",
+                                            .leadBytes = "pP",
+                                            .finalBytes = "dDeEsSnN\xBF",
+                                            .longest = 3 * 10},
                                            AssignmentPattern::Blanks::spaceOrTab,
                                            R"re([ \t]*[:=][ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|([^\s&"']+)))re");
     return pattern;

@@ -33,6 +33,7 @@ TEST(Shortcuts, FindWhatThePlainWayFinds) {
         "password: str[int] = \"s3cret\" pass: a[b] = 'x' pwd='' pin: 1234",
         "token: x[token: x[token: abcdefghijklmnopqrstuvwxyz]",
         "to\u212Aen = abcdefghijklmnop1 \u017Fecret: 'ABCDEFGHIJKLMNOP' api_\u212Aey\u180E= 0123456789abcdef",
+        "pa\u017F\u017F: hunter22 credential\u017F = abcdefghijklmnop /:secret/:secret: abcdefghijklmnop",
         "token\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E= abcdefghijklmnop",
         "\"client_secret\"\u3000:\u2003 \"abcDEF123456789\"\nsigning-key\n=\nQWERTYUIOPASDFGH",
         "PASSWORD\t:\t\"a\nb\" passwd='open passphrase=\"also open",
