@@ -284,6 +284,7 @@ struct Hostile {
 constexpr Hostile hostilePieces[] = {
     {"password_annotation", "password: x["},        // a bracket never closed, after every keyword
     {"token_annotation", "token: x["},              // the same for key names
+    {"names_before_colons", ":secret"},             // a key name before every colon, never a value
     {"list_words", "able "},                        // one endless run of recovery-phrase words
     {"at_signs", "a@"},                             // addresses that never get a domain
     {"token_starts", "eyAAAAAAAAAAAA "},            // web-token starts that never get a second segment

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 namespace vanto {
 
@@ -48,8 +49,14 @@ public:
     }
 
 private:
-    std::optional<Regex::Match> valueAt(std::size_t start, const Regex::Match& name, std::size_t at) const {
-        auto value = m_pattern.m_value.find(m_subject, at);
+    std::optional<Regex::Match> valueAt(std::size_t start, const Regex::Match& name, std::size_t at) {
+        // The value after an annotation is often the one the next name's try looks for right after it: the last
+        // two are kept.
+        if (m_values[0].first != at) {
+            std::swap(m_values[0], m_values[1]);
+            if (m_values[0].first != at) m_values[0] = {at, m_pattern.m_value.find(m_subject, at)};
+        }
+        const std::optional<Regex::Match>& value = m_values[0].second;
         if (!value) return std::nullopt;
         std::array<std::optional<ByteRange>, Regex::Match::maxGroups> groups = {ByteRange{start, value->range().upper},
                                                                                 name.group(1)};
@@ -72,12 +79,15 @@ private:
     // The last scan for a bracket's end: from m_scannedFrom to m_stop (empty before the first).
     std::size_t m_scannedFrom = 1;
     std::size_t m_stop = 0;
+    // The last two values looked for, by where they were looked for.
+    std::array<std::pair<std::size_t, std::optional<Regex::Match>>, 2> m_values = {
+        {{std::string_view::npos, std::nullopt}, {std::string_view::npos, std::nullopt}}};
 };
 
 AssignmentPattern::AssignmentPattern(Names names, Blanks blanks, std::string_view value)
     : m_plain("(?i)" + std::string(names.pattern) + R"(["']?(?:)" + blanksOf(blanks) + ":" + blanksOf(blanks) +
               annotationCore + R"((?:\[[^\]\n]*\])?)?)" + std::string(value)),
-      m_leadBytes(names.leadBytes),
+      m_leads(names.leads),
       m_finalBytes(names.finalBytes),
       m_longestName(names.longest),
       m_blanks(blanks),
@@ -105,10 +115,22 @@ std::vector<std::size_t> AssignmentPattern::starts(std::string_view subject) con
         if (nameEnd == 0 || m_finalBytes.find(subject[nameEnd - 1]) == std::string::npos) continue;
         const std::size_t reach = m_longestName + (quoted ? 1 : 0);
         for (std::size_t start = std::max(next, end > reach ? end - reach : 0); start < end; ++start)
-            if (m_leadBytes.find(subject[start]) != std::string::npos) starts.push_back(start);
+            if (mayStartAt(subject, start)) starts.push_back(start);
         next = std::max(next, end);
     }
     return starts;
+}
+
+bool AssignmentPattern::mayStartAt(std::string_view subject, std::size_t at) const {
+    if (at + 1 >= subject.size()) return false;
+    const auto first = static_cast<unsigned char>(subject[at]);
+    const auto second = static_cast<unsigned char>(subject[at + 1]);
+    if (first >= 0x80 || second >= 0x80) return true;
+    // Setting bit 5 lowers ASCII capitals and turns no other byte into a small letter.
+    const char lead[2] = {static_cast<char>(first | 0x20), static_cast<char>(second | 0x20)};
+    for (std::size_t i = 0; i + 1 < m_leads.size(); i += 3)
+        if (m_leads[i] == lead[0] && m_leads[i + 1] == lead[1]) return true;
+    return false;
 }
 
 void AssignmentPattern::scan(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) const {

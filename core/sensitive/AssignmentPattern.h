@@ -27,11 +27,12 @@ public:
         any          // \s: Unicode white space and line breaks
     };
 
-    // What the shortcut needs to know of the names: every byte one can start with, every byte one can end with,
-    // and the most bytes one can take (letters that match caselessly may take several).
+    // What the shortcut needs to know of the names: the first two letters of each (lower-case ASCII, separated by
+    // blanks; a start where either byte is not ASCII is always tried, as a letter matching caselessly), every
+    // byte one can end with, and the most bytes one can take (letters matching caselessly may take several).
     struct Names {
         std::string_view pattern;  // caseless alternatives in one group
-        std::string_view leadBytes;
+        std::string_view leads;
         std::string_view finalBytes;
         std::size_t longest = 0;
     };
@@ -48,9 +49,10 @@ public:
 private:
     class Attempt;
     std::vector<std::size_t> starts(std::string_view subject) const;
+    bool mayStartAt(std::string_view subject, std::size_t at) const;
 
     std::string m_plain;
-    std::string m_leadBytes;
+    std::string m_leads;
     std::string m_finalBytes;
     std::size_t m_longestName;
     Blanks m_blanks;

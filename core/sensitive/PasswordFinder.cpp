@@ -83,7 +83,7 @@ void urlPasswords(std::string_view text, ByteRange window, std::vector<Sensitive
 const AssignmentPattern& passwordAssignments() {
     // LONG S matches "s" caselessly: it may end "pass" (its last byte is 0xBF).
     static const AssignmentPattern pattern({.pattern = "(password|passwd|passphrase|passcode|pwd|pass|pin)",
-                                            .leadBytes = "pP",
+                                            .leads = "pa pw pi",
                                             .finalBytes = "dDeEsSnN\xBF",
                                             .longest = 3 * 10},
                                            AssignmentPattern::Blanks::spaceOrTab,

@@ -83,12 +83,11 @@ bool continuesTokenAfter(std::string_view text, std::size_t end) {
 }  // namespace
 
 const AssignmentPattern& keyAssignments() {
-    // LONG S matches "s" caselessly: it may start "secret" and "signing" (its first byte is 0xC5) and end
-    // "credentials" (its last byte is 0xBF).
+    // LONG S matches "s" caselessly: it may end "credentials" (its last byte is 0xBF).
     static const AssignmentPattern pattern(
         {.pattern = "(api[_-]?key|access[_-]?key|client[_-]?secret|secret(?:[_-]?key)?|private[_-]?key|"
                     "signing[_-]?key|credentials?|token)",
-         .leadBytes = "aAcCpPsStT\xC5",
+         .leads = "ap ac cl cr se si pr to",
          .finalBytes = "yYtTsSlLnN\xBF",
          .longest = 3 * 13},
         AssignmentPattern::Blanks::any, R"(\s*[:=]\s*(["']?)([A-Za-z0-9_\-.~+\/]{12,}))");
