@@ -98,8 +98,7 @@ AssignmentPattern::AssignmentPattern(Names names, Blanks blanks, std::string_vie
 // Every match has a ':' or '=' after its name, the name's quote and blanks: the starts worth trying are the
 // places within a name's length before each such mark where a name can begin, when a name can end where the
 // blanks begin. They come out in text order.
-std::vector<std::size_t> AssignmentPattern::starts(std::string_view subject) const {
-    std::vector<std::size_t> starts;
+void AssignmentPattern::forEachStart(std::string_view subject, const std::function<void(std::size_t)>& visit) const {
     std::size_t next = 0;  // every start before this has been looked at
     for (std::size_t mark = ByteScan::nextEither(subject, 0, ':', '='); mark < subject.size();
          mark = ByteScan::nextEither(subject, mark + 1, ':', '=')) {
@@ -115,10 +114,9 @@ std::vector<std::size_t> AssignmentPattern::starts(std::string_view subject) con
         if (nameEnd == 0 || m_finalBytes.find(subject[nameEnd - 1]) == std::string::npos) continue;
         const std::size_t reach = m_longestName + (quoted ? 1 : 0);
         for (std::size_t start = std::max(next, end > reach ? end - reach : 0); start < end; ++start)
-            if (mayStartAt(subject, start)) starts.push_back(start);
+            if (mayStartAt(subject, start)) visit(start);
         next = std::max(next, end);
     }
-    return starts;
 }
 
 bool AssignmentPattern::mayStartAt(std::string_view subject, std::size_t at) const {
@@ -136,13 +134,13 @@ bool AssignmentPattern::mayStartAt(std::string_view subject, std::size_t at) con
 void AssignmentPattern::scan(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) const {
     Attempt attempt(*this, subject);
     std::size_t from = 0;
-    for (std::size_t start : starts(subject)) {
-        if (start < from) continue;
+    forEachStart(subject, [&](std::size_t start) {
+        if (start < from) return;
         if (auto match = attempt.at(start)) {
             from = match->range().upper;
             visit(*match);
         }
-    }
+    });
 }
 
 }  // namespace vanto

@@ -48,7 +48,7 @@ public:
 
 private:
     class Attempt;
-    std::vector<std::size_t> starts(std::string_view subject) const;
+    void forEachStart(std::string_view subject, const std::function<void(std::size_t)>& visit) const;
     bool mayStartAt(std::string_view subject, std::size_t at) const;
 
     std::string m_plain;

@@ -10,6 +10,8 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace vanto::SensitiveDataDetector {
@@ -41,28 +43,42 @@ bool isOneDigitRepeated(std::string_view number) {
     return true;
 }
 
-// The lengths of the digit groups between blanks and hyphens.
+// Whether the digit groups between blanks and hyphens have the lengths 4-4-4-4, 4-6-5 or 4-6-4.
 bool isGroupedLikeACard(std::string_view number) {
-    std::vector<std::size_t> groups;
+    std::array<std::size_t, 5> groups{};  // enough to tell any of the patterns from anything else
+    std::size_t count = 0;
     std::size_t length = 0;
+    auto closeGroup = [&] {
+        if (length > 0 && count < groups.size()) groups[count++] = length;
+        length = 0;
+    };
     for (std::size_t i = 0; i < number.size();) {
-        char c = number[i];
-        if (c == ' ' || c == '-') {
-            if (length > 0) groups.push_back(length);
-            length = 0;
+        if (number[i] == ' ' || number[i] == '-') {
+            closeGroup();
             ++i;
         } else {
             Utf8::next(number, i);
             ++length;
         }
     }
-    if (length > 0) groups.push_back(length);
-    using Groups = std::vector<std::size_t>;
-    return groups == Groups{4, 4, 4, 4} || groups == Groups{4, 6, 5} || groups == Groups{4, 6, 4};
+    closeGroup();
+    auto is = [&](std::initializer_list<std::size_t> pattern) {
+        return count == pattern.size() && std::equal(pattern.begin(), pattern.end(), groups.begin());
+    };
+    return is({4, 4, 4, 4}) || is({4, 6, 5}) || is({4, 6, 4});
 }
 
 bool isSeparator(std::string_view character) {
-    return Text::isWhitespaceCharacter(character) || character == "\"" || character == "'";
+    if (character.size() == 1) {  // ASCII: no need to decode
+        const char c = character.front();
+        return c == ' ' || (c >= '\t' && c <= '\r') || c == '"' || c == '\'';
+    }
+    return Text::isWhitespaceCharacter(character);
+}
+
+bool isLineBreak(std::string_view character) {
+    if (character.size() == 1) return character.front() >= '\n' && character.front() <= '\r';
+    return Text::isNewlineCharacter(character);
 }
 
 // What the card test reads around the numbers of one text. The numbers come in text order, so one walk forward
@@ -117,7 +133,7 @@ public:
         // `offset` may fall inside a character (a digit after a prepended mark): what lies before it counts as one.
         const bool partial = m_at < offset;
         const std::string_view partialCharacter = m_text.substr(m_at, offset - m_at);
-        if (partial && Text::isNewlineCharacter(partialCharacter)) return {};
+        if (partial && isLineBreak(partialCharacter)) return {};
         const std::size_t count = std::min(m_starts.size() + (partial ? 1 : 0), lineLimit);
         auto characterStart = [&](std::size_t back) {  // the start of the back-th character before `offset`
             if (partial && back == 1) return m_at;
@@ -159,7 +175,7 @@ private:
     void step(std::size_t start, std::size_t end) {
         const std::string_view character = m_text.substr(start, end - start);
         m_previousStart = start;
-        if (Text::isNewlineCharacter(character)) {
+        if (isLineBreak(character)) {
             m_starts.clear();
             m_lineStart = m_tokenStart = end;
             return;
@@ -182,7 +198,7 @@ private:
             const std::size_t start = m_cursor.previous(at);
             const std::string_view character = m_text.substr(start, at - start);
             if (count == 0) m_previousStart = start;
-            if (Text::isNewlineCharacter(character)) break;
+            if (isLineBreak(character)) break;
             if (!separatorEnd && isSeparator(character)) separatorEnd = at;
             m_starts.push_back(start);
             at = start;
