@@ -290,6 +290,12 @@ constexpr Hostile hostilePieces[] = {
     {"token_starts", "eyAAAAAAAAAAAA "},            // web-token starts that never get a second segment
     {"numbers_in_one_token", "4111111111111111x"},  // card numbers with 2000 characters of token before each
     {"numbers_after_wide_spaces", "4111111111111111\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"},
+    // Card numbers far apart in one token of flags, which the character rules read in pairs.
+    {"numbers_among_flags",
+     "4111111111111111\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"},
 };
 
 std::string filled(std::string_view piece, std::size_t size) {

@@ -81,9 +81,8 @@ bool isLineBreak(std::string_view character) {
     return Text::isNewlineCharacter(character);
 }
 
-// What the card test reads around the numbers of one text. The numbers come in text order, so one walk forward
-// serves them all: the text between two numbers is read once, not once per number (a long line of numbers would
-// otherwise be read back 2000 characters from each). A number far from the last one starts a fresh walk back.
+// What the card test reads around the numbers of one text. The numbers come in text order, so the walk for one
+// goes on from the walk for the one before: a long line of numbers is not read back 2000 characters from each.
 class Surroundings {
 public:
     explicit Surroundings(std::string_view text) : m_text(text), m_cursor(text) { m_starts.reserve(lineLimit); }
@@ -153,11 +152,14 @@ public:
 private:
     static constexpr std::size_t lineLimit = 2000;
     static constexpr std::size_t wordWindow = 40;
-    static constexpr std::size_t farAway = 8 * 1024;
 
-    // Moves to the last character boundary at or before `offset`.
+    // Moves to the last character boundary at or before `offset`, walking forwards from where the walk for the
+    // number before stopped, or from the start of the line when that is nearer. The break rules read runs of
+    // flags in pairs from their start, so a walk backwards would read them over and over.
     void walkTo(std::size_t offset) {
-        if (offset < m_at || offset - m_at > farAway) walkBackFrom(offset);
+        if (offset < m_at) startLineAt(0, std::string_view::npos);
+        if (const std::size_t lineBreak = lastLineBreakBetween(m_at, offset); lineBreak != std::string_view::npos)
+            startLineAt(lineBreakEnd(lineBreak), lineBreak);
         while (m_at < offset) {
             const std::size_t end = m_cursor.next(m_at);
             if (end > offset) break;
@@ -170,6 +172,29 @@ private:
              at = m_text.substr(0, m_at).find("://", at + 3))
             m_lastScheme = at;
         m_schemeFrom = std::max(m_schemeFrom, m_at >= 2 ? m_at - 2 : 0);
+    }
+
+    // The start of the last line break in [from, to), or npos. A line break code point always starts a
+    // character (CR LF is one), and a character always starts after it.
+    std::size_t lastLineBreakBetween(std::size_t from, std::size_t to) const {
+        for (std::size_t at = to; at > from;) {
+            if (!Text::isNewline(Utf8::previous(m_text, at))) continue;
+            if (at > 0 && m_text[at] == '\n' && m_text[at - 1] == '\r') --at;  // the LF of a CR LF
+            return at;
+        }
+        return std::string_view::npos;
+    }
+    std::size_t lineBreakEnd(std::size_t lineBreak) const {
+        if (m_text.substr(lineBreak, 2) == "\r\n") return lineBreak + 2;
+        Utf8::next(m_text, lineBreak);
+        return lineBreak;
+    }
+
+    void startLineAt(std::size_t lineStart, std::size_t previousStart) {
+        m_at = m_lineStart = m_tokenStart = m_schemeFrom = lineStart;
+        m_previousStart = previousStart;
+        m_starts.clear();
+        m_lastScheme = std::string_view::npos;
     }
 
     void step(std::size_t start, std::size_t end) {
@@ -186,30 +211,6 @@ private:
         if (isSeparator(character)) m_tokenStart = end;
     }
 
-    // A fresh start: the line in front of `offset` read backwards, at most 2000 characters.
-    void walkBackFrom(std::size_t offset) {
-        const std::size_t before = m_cursor.previous(offset);
-        m_at = offset == 0 ? 0 : m_cursor.next(before) <= offset ? m_cursor.next(before) : before;
-        m_starts.clear();
-        m_previousStart = std::string_view::npos;
-        std::optional<std::size_t> separatorEnd;
-        std::size_t at = m_at;
-        for (std::size_t count = 0; count < lineLimit && at > 0; ++count) {
-            const std::size_t start = m_cursor.previous(at);
-            const std::string_view character = m_text.substr(start, at - start);
-            if (count == 0) m_previousStart = start;
-            if (isLineBreak(character)) break;
-            if (!separatorEnd && isSeparator(character)) separatorEnd = at;
-            m_starts.push_back(start);
-            at = start;
-        }
-        std::reverse(m_starts.begin(), m_starts.end());
-        m_lineStart = at;
-        m_tokenStart = separatorEnd.value_or(at);
-        m_lastScheme = std::string_view::npos;
-        m_schemeFrom = at;
-    }
-
     std::string_view m_text;
     Graphemes::Cursor m_cursor;
     std::optional<std::size_t> m_firstNonSpace;
@@ -217,7 +218,7 @@ private:
     // The walk: every character before `m_at` has been read.
     std::size_t m_at = 0;
     std::size_t m_previousStart = std::string_view::npos;  // the start of the character that ends at m_at
-    std::size_t m_lineStart = 0;                           // after the last line break, or where the walk began
+    std::size_t m_lineStart = 0;                           // after the last line break
     std::size_t m_tokenStart = 0;                          // after the last white space or quote on the line
     std::vector<std::size_t> m_starts;                     // the starts of the line's last characters
     std::size_t m_lastScheme = std::string_view::npos;     // the start of the last "://" that ends by m_at

@@ -49,6 +49,7 @@ TEST(Shortcuts, FindWhatThePlainWayFinds) {
         "4111 1111 1111 1111 \"4111 1111 1111 1111",
         "\U0001F1FA\U0001F1F8\U0001F1FA4111 1111 1111 1111\u0301 \r\n4111 1111 1111 1111\u2028card\u00A0"
         "4111111111111111",
+        "card\r4111111111111111 visa\u0085" "4111111111111111 cc\x0B" "4111111111111111\ncard\r\n\r\n4111111111111111",
     };
     for (const std::string& text : cases) EXPECT_EQ(vanto::testing::shortcutDifference(text), std::nullopt) << text;
 
