@@ -271,15 +271,16 @@ std::vector<SensitiveMatch> cards(std::string_view text, const std::vector<ByteR
         std::string_view subject = text.substr(window.lower, window.size());
         for (Regex::Scan scan(number, subject); auto match = scan.next();) {
             ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
-            // Numbers glued to more digits are ruled out first: a long run of digits holds one match every 19
-            // digits, and every one of them has digits around it.
+            // The tests are pure, so the cheap ones come first: a long run of digits holds a match every 19
+            // digits, each glued to more digits, and a list of numbers a match every few numbers, most of them
+            // no card. Only numbers that pass them all read the text around them.
             if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
             if (isDigitBefore(text, range.lower)) continue;
-            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
             std::string number = digits(text.substr(range.lower, range.size()));
             if (!cardNetwork(number)) continue;
             if (isOneDigitRepeated(number)) continue;
             if (!passesLuhn(number)) continue;
+            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
             if (!isCopiedLikeACard(range, text, around)) continue;
             // The last four digits (code points: digits of other scripts take several bytes).
             std::size_t lastFour = number.size();
