@@ -24,8 +24,13 @@ bool isAsciiDigit(unsigned char c) {
 
 bool hasCardWord(std::string_view text) {
     static const Regex cardWord(R"((?i)\b(?:card|cc|visa|mastercard|amex|debit|credit)\b)");
-    // Every card word starts with one of these letters, which match no other character caselessly.
-    return text.find_first_of("cCvVmMaAdD") != std::string_view::npos && cardWord.matches(text);
+    // Every card word starts with one of these letters, which match no other character caselessly (setting bit 5
+    // lowers ASCII capitals and turns no other byte into a small letter).
+    const bool mayHoldOne = std::any_of(text.begin(), text.end(), [](char c) {
+        const char lower = static_cast<char>(c | 0x20);
+        return lower == 'c' || lower == 'v' || lower == 'm' || lower == 'a' || lower == 'd';
+    });
+    return mayHoldOne && cardWord.matches(text);
 }
 
 // Whether the character in front of `offset` is an ASCII digit on its own, told from the bytes (two ASCII
