@@ -31,6 +31,7 @@
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTextStream>
 
 #include <cstdio>
@@ -211,7 +212,11 @@ int main(int argc, char* argv[]) {
                            QString::fromLatin1(ServiceProvider::interfaceName));
     if (commandLine.onlyForwards()) {
         QCoreApplication application(argc, argv);
-        return forward(commandLine, bus, out, err);
+        const int status = forward(commandLine, bus, out, err);
+        // Leave the bus while the application still stands: a message arriving during the exit would otherwise be
+        // decoded against Qt's type registry as it is torn down, and warn on stderr.
+        QDBusConnection::disconnectFromBus(QDBusConnection::sessionBus().name());
+        return status;
     }
     if (!hasDesktopSession()) {
         err << "vanto: Vanto needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
