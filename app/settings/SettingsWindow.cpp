@@ -52,13 +52,18 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
             if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && isInside(watched)) release();
             break;
         }
-        case QEvent::FocusIn:
-            if (watched != this && isInside(watched)) {
-                // Refused: the focus goes back to the window before the widget has taken it.
-                setFocus(Qt::OtherFocusReason);
-                return true;
+        case QEvent::FocusIn: {
+            if (watched == this || !isInside(watched)) break;
+            // A click gives the focus before the press itself comes by: that is the user acting.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                release();
+                break;
             }
-            break;
+            // Refused: the focus goes back to the window before the widget has taken it.
+            setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         default:
             break;
     }

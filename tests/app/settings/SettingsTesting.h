@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QSizePolicy>
+#include <QSpacerItem>
 #include <QString>
-
-class QWidget;
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace vanto::testing {
 
@@ -13,5 +15,14 @@ void ensureApplication();
 
 // The window drawn at scale 1, kept under the build folder (settings-png/<name>.png) for a person to look at.
 QImage renderAndSave(QWidget& window, const QString& name);
+
+// A pane whose natural height is given (the x11 tests use it too, on their own application).
+inline QWidget* paneOfHeight(int height) {
+    auto* pane = new QWidget;
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacerItem(new QSpacerItem(10, height, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    return pane;
+}
 
 }  // namespace vanto::testing

@@ -36,15 +36,6 @@ namespace {
 
 using Tabs = SettingsTabViewController;
 
-// A pane whose natural height is given.
-QWidget* paneOfHeight(int height) {
-    auto* pane = new QWidget;
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addSpacerItem(new QSpacerItem(10, height, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    return pane;
-}
-
 int settingsPaneWrites(const FakeDefaults& defaults) {
     const auto& writes = defaults.writes();
     return static_cast<int>(std::count(writes.begin(), writes.end(), Tabs::paneKey));
@@ -217,7 +208,7 @@ TEST_F(SettingsWindowTest, NoFieldTakesTheFocusUntilAClickOrTab) {
 
     QTest::mouseClick(field, Qt::LeftButton);
     EXPECT_FALSE(window->holdsFocus());
-    field->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), field);
     QTest::keyClicks(QApplication::focusWidget(), "abc");
     EXPECT_EQ(field->text(), "abc");
 
