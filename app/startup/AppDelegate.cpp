@@ -6,6 +6,7 @@
 #include "app/sample/SeedData.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "app/views/ThumbnailCache.h"
@@ -246,9 +247,11 @@ void AppDelegate::showAbout() {
 }
 
 void AppDelegate::showSettings() {
-    // The settings window, made on first use with the settings, the history and this delegate as its host,
-    // comes with its own part of the application.
-    Log::info(Log::Category::app) << "Settings requested: this build has no settings window";
+    if (!m_history) return;
+    if (!m_settingsWindow)
+        m_settingsWindow =
+            std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults, &m_mainMenu);
+    m_settingsWindow->show();
 }
 
 void AppDelegate::openFromIntent() {

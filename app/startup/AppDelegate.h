@@ -5,6 +5,7 @@
 #include "app/services/AppIntents.h"
 #include "app/services/IntentTarget.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/SettingsHost.h"
 #include "app/startup/MainMenu.h"
 #include "app/startup/StoreOpening.h"
 
@@ -28,6 +29,7 @@ class Pasteboard;
 class Paster;
 class ScreenLock;
 class ServiceProvider;
+class SettingsWindowController;
 class StatusItemController;
 
 // The application's spine. At launch it builds the history, the capture loop, the bus service and the tray item
@@ -38,7 +40,7 @@ class StatusItemController;
 // A keyring that is locked or absent at start leaves the history in memory; the delegate then watches the keyring
 // and, once the key can be read (or, in an unlocked keyring without one, made), hands the store to the history,
 // which saves what the session holds. Main thread only.
-class AppDelegate : public QObject, public IntentTarget {
+class AppDelegate : public QObject, public IntentTarget, public SettingsHost {
     Q_OBJECT
 
 public:
@@ -98,16 +100,18 @@ public:
     void pauseCapture(Date until) override;
     bool resumeCapture() override;
 
-    // What the settings window asks of the application.
-    bool registerHotKey();
-    void settingsDidChangeMenuBarVisibility();
-    void showAllShortcuts();
+    // SettingsHost
+    bool registerHotKey() override;
+    void settingsDidChangeMenuBarVisibility() override;
+    void showAllShortcuts() override;
 
     AppSettings& settings() { return m_settings; }
     ClipHistory* history() { return m_history.get(); }
     PasteboardMonitor* monitor() { return m_monitor.get(); }
     Paster* paster() { return m_paster.get(); }
     StatusItemController* statusItem() { return m_statusItem.get(); }
+    // Made on the first showSettings().
+    SettingsWindowController* settingsWindow() { return m_settingsWindow.get(); }
     ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
     // The commands every window of the application carries.
     const MainMenu& mainMenu() const { return m_mainMenu; }
@@ -153,6 +157,7 @@ private:
     std::unique_ptr<Paster> m_paster;
     std::unique_ptr<ServiceProvider> m_serviceProvider;
     std::unique_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     bool m_isRunning = false;
     bool m_isQuitting = false;
     bool m_hasFinishedQuitting = false;
