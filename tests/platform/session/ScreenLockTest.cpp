@@ -37,6 +37,9 @@ TEST(DBusScreenLock, CountsActiveChangedFromEitherScreenSaver) {
     emitActiveChanged(freedesktop, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", true);
     ASSERT_TRUE(freedesktop.interface()->registerService("org.freedesktop.ScreenSaver").isValid());
     ASSERT_TRUE(gnome.interface()->registerService("org.gnome.ScreenSaver").isValid());
+    // A round trip on the watcher's own connection: the owner changes reach it before this answer does.
+    for (const char* name : {"org.freedesktop.ScreenSaver", "org.gnome.ScreenSaver"})
+        ASSERT_TRUE(QDBusConnection::sessionBus().interface()->serviceOwner(name).isValid());
 
     emitActiveChanged(freedesktop, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", false);
     emitActiveChanged(freedesktop, "/ScreenSaver", "org.freedesktop.ScreenSaver", true);
