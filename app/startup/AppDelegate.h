@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vanto {
@@ -19,11 +20,13 @@ namespace vanto {
 class AccessibilityPermission;
 class ClipHistory;
 class Defaults;
+class FileManager;
 class HotKeyCenter;
 class KeyInjection;
 class KeyboardLayout;
 class Keyring;
 class KeyringWatcher;
+class LoginItem;
 class Pasteboard;
 class Paster;
 class ScreenLock;
@@ -62,6 +65,9 @@ public:
         // Pasting: the synthetic paste key and whether this desktop lets us send it.
         KeyInjection& keys;
         AccessibilityPermission& accessibility;
+        // Starting with the session, and the uninstaller's "Show in Files".
+        LoginItem& loginItem;
+        FileManager& fileManager;
     };
 
     struct Options {
@@ -74,6 +80,9 @@ public:
         std::filesystem::path dataDirectory = defaultDataDirectory();
         std::string keychainService = applicationID;
         std::filesystem::path temporaryDirectory = TemporaryFiles::defaultDirectory();
+        // The earlier edition's data folder, whose history and key the store opening takes over before it reads
+        // the key; none when this build migrates nothing.
+        std::optional<std::filesystem::path> earlierDataDirectory = std::nullopt;
     };
 
     // $XDG_DATA_HOME/vanto.
@@ -92,6 +101,9 @@ public:
     void reopen();
     void showAbout();
     void showSettings();
+    // The settings' "Uninstall…": asks on `window` (or the whole application), then removes everything of Vanto's
+    // and quits without writing anything again.
+    void uninstall(QWidget* window);
 
     // IntentTarget
     void openFromIntent() override;
@@ -129,6 +141,7 @@ private:
     void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
     void storeOpened(StoreOpening::Result result, bool isFirstTry);
     void finishQuit();
+    void beginUninstalling();
     void startCapture();
     void watchKeyring();
     void retryStore();
@@ -153,6 +166,8 @@ private:
     std::unique_ptr<StatusItemController> m_statusItem;
     bool m_isRunning = false;
     bool m_isQuitting = false;
+    // Nothing may write the history, its key or a setting any more.
+    bool m_isUninstalling = false;
     bool m_hasFinishedQuitting = false;
     int m_openingsUnderWay = 0;
     ScheduledCall m_openingGrace;
