@@ -44,7 +44,6 @@ void removeEarlierPermissions(Defaults& defaults) {
 }
 
 void copySettings(Defaults& defaults) {
-    if (isTrue(defaults, migratedKey)) return;
     const std::optional<DefaultsDictionary> earlier = defaults.domain(std::string(oldBundleID))->entries();
     if (!earlier) return;
     for (const auto& [key, value] : *earlier) {
@@ -126,8 +125,12 @@ std::optional<std::filesystem::path> run(std::string_view identifierInUse, Defau
     if (identifierInUse != ownIdentifier) return std::nullopt;
     // Quitting the earlier edition has no counterpart: it never ran on this system, and no process is signalled.
     removeEarlierPermissions(defaults);
-    copySettings(defaults);
-    defaults.set(migratedKey, DefaultsValue{true});
+    // Once copied, the settings are never read again; the flag is not written again either (each write of the
+    // defaults is a synchronised file write on the way to the first window).
+    if (!isTrue(defaults, migratedKey)) {
+        copySettings(defaults);
+        defaults.set(migratedKey, DefaultsValue{true});
+    }
     return oldDataDirectory();
 }
 
