@@ -1,6 +1,8 @@
 #include "app/startup/AppDelegate.h"
 
 #include "app/history/ClipHistory.h"
+#include "app/lifecycle/DataFolder.h"
+#include "app/lifecycle/Uninstaller.h"
 #include "app/paste/Paster.h"
 #include "app/sample/DemoData.h"
 #include "app/sample/SeedData.h"
@@ -20,8 +22,9 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace vanto {
 
@@ -32,8 +35,7 @@ constexpr const char* databaseFileName = "History.sqlite";
 }  // namespace
 
 std::filesystem::path AppDelegate::defaultDataDirectory() {
-    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
-           "vanto";
+    return DataFolder::path(DataFolder::vanto);
 }
 
 AppDelegate::AppDelegate(Services services, Options options, QObject* parent)
@@ -146,7 +148,7 @@ void AppDelegate::addSampleItems() {
 void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then) {
     ++m_openingsUnderWay;
     StoreOpening::openInBackground(m_services.keyring, m_options.dataDirectory / databaseFileName,
-                                   m_options.keychainService, mayPrompt, this,
+                                   m_options.keychainService, mayPrompt, m_options.earlierDataDirectory, this,
                                    [this, then = std::move(then)](StoreOpening::Result result) {
                                        --m_openingsUnderWay;
                                        then(std::move(result));
@@ -155,7 +157,7 @@ void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Res
 }
 
 void AppDelegate::storeOpened(StoreOpening::Result result, bool isFirstTry) {
-    if (m_isQuitting) return;
+    if (m_isQuitting || m_isUninstalling) return;
     if (!result.store) {
         if (isFirstTry || !result.keyringOutOfReach)
             Log::error(Log::Category::store) << "History will not be saved this session: " << result.failure;
@@ -193,7 +195,7 @@ void AppDelegate::watchKeyring() {
 }
 
 void AppDelegate::retryStore() {
-    if (m_isQuitting || m_history->hasStore()) return;
+    if (m_isQuitting || m_isUninstalling || m_history->hasStore()) return;
     if (m_isRetrying) {
         m_retryAgain = true;
         return;
@@ -222,7 +224,7 @@ void AppDelegate::quit() {
     m_history->finishPendingDeletions([this] {
         m_temporaryFiles.removeAll();
         // Protected items themselves are never saved: only the records that say they were there.
-        if (!usesMemoryOnlyHistory()) m_history->saveRemovedSecrets(m_services.defaults);
+        if (!usesMemoryOnlyHistory() && !m_isUninstalling) m_history->saveRemovedSecrets(m_services.defaults);
         if (m_openingsUnderWay == 0)
             finishQuit();
         else
@@ -235,6 +237,35 @@ void AppDelegate::finishQuit() {
     m_hasFinishedQuitting = true;
     m_openingGrace.cancel();
     emit quitFinished();
+}
+
+void AppDelegate::uninstall(QWidget* window) {
+    if (!m_history) return;
+    Uninstaller::Services services{
+        .history = *m_history,
+        .defaults = m_services.defaults,
+        .keyring = *m_services.keyring,
+        .loginItem = m_services.loginItem,
+        .accessibility = m_services.accessibility,
+        .temporaryFiles = m_temporaryFiles,
+        .fileManager = m_services.fileManager,
+        .dataDirectory = m_options.dataDirectory,
+        .keychainService = m_options.keychainService,
+        .executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+        .home = QFile::encodeName(QDir::homePath()).toStdString(),
+        .beginUninstalling = [this] { beginUninstalling(); },
+        .quit = [this] { quit(); },
+    };
+    QPointer<AppDelegate> self(this);
+    Uninstaller::confirmAndUninstall(window, [self, services] {
+        if (self) Uninstaller::uninstall(Uninstaller::steps(services));
+    });
+}
+
+void AppDelegate::beginUninstalling() {
+    m_isUninstalling = true;
+    m_services.keyringWatcher.stop();
+    m_monitor->stop();
 }
 
 void AppDelegate::reopen() {

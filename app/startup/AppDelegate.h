@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vanto {
@@ -20,11 +21,13 @@ namespace vanto {
 class AccessibilityPermission;
 class ClipHistory;
 class Defaults;
+class FileManager;
 class HotKeyCenter;
 class KeyInjection;
 class KeyboardLayout;
 class Keyring;
 class KeyringWatcher;
+class LoginItem;
 class Pasteboard;
 class Paster;
 class ScreenLock;
@@ -64,6 +67,9 @@ public:
         // Pasting: the synthetic paste key and whether this desktop lets us send it.
         KeyInjection& keys;
         AccessibilityPermission& accessibility;
+        // Starting with the session, and the uninstaller's "Show in Files".
+        LoginItem& loginItem;
+        FileManager& fileManager;
     };
 
     struct Options {
@@ -76,6 +82,9 @@ public:
         std::filesystem::path dataDirectory = defaultDataDirectory();
         std::string keychainService = applicationID;
         std::filesystem::path temporaryDirectory = TemporaryFiles::defaultDirectory();
+        // The earlier edition's data folder, whose history and key the store opening takes over before it reads
+        // the key; none when this build migrates nothing.
+        std::optional<std::filesystem::path> earlierDataDirectory = std::nullopt;
     };
 
     // $XDG_DATA_HOME/vanto.
@@ -94,6 +103,9 @@ public:
     void reopen();
     void showAbout();
     void showSettings();
+    // The settings' "Uninstall…": asks on `window` (or the whole application), then removes everything of Vanto's
+    // and quits without writing anything again.
+    void uninstall(QWidget* window);
 
     // IntentTarget
     void openFromIntent() override;
@@ -135,6 +147,7 @@ private:
     void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
     void storeOpened(StoreOpening::Result result, bool isFirstTry);
     void finishQuit();
+    void beginUninstalling();
     void startCapture();
     void watchKeyring();
     void retryStore();
@@ -160,6 +173,8 @@ private:
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
     bool m_isRunning = false;
     bool m_isQuitting = false;
+    // Nothing may write the history, its key or a setting any more.
+    bool m_isUninstalling = false;
     bool m_hasFinishedQuitting = false;
     int m_openingsUnderWay = 0;
     ScheduledCall m_openingGrace;

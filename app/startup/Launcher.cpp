@@ -1,5 +1,6 @@
 #include "app/startup/Launcher.h"
 
+#include "app/lifecycle/LegacyMigration.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AppDelegate.h"
 #include "app/startup/QtTranslation.h"
@@ -9,6 +10,7 @@
 #include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
 #include "platform/linux/DBusApplicationBus.h"
+#include "platform/linux/DBusFileManager.h"
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/JsonFileDefaults.h"
@@ -28,6 +30,7 @@
 #include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QApplication>
@@ -65,6 +68,8 @@ struct LinuxServices {
     X11InputShape inputShape;
     AppIcons appIcons{workspace};
     LinuxAnnouncer announcer{scheduler};
+    XdgAutostartLoginItem loginItem;
+    DBusFileManager fileManager;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -93,6 +98,8 @@ struct LinuxServices {
             .keyringWatcher = keyringWatcher,
             .keys = keys,
             .accessibility = accessibility,
+            .loginItem = loginItem,
+            .fileManager = fileManager,
         };
     }
 };
@@ -125,12 +132,16 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
             break;
     }
 
+    // Only the instance that runs migrates, and before anything of it exists: the defaults read their file when
+    // they are made, so the settings copied from the earlier edition must be there first.
+    std::optional<std::filesystem::path> earlierDataDirectory = LegacyMigration::run();
+
     LinuxServices services;
-    AppDelegate delegate(
-        services.delegateServices(),
-        AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
-                             .usesSeedData = commandLine.usesSeedData,
-                             .opensPanelWhenReady = commandLine.command == CommandLine::Command::open});
+    AppDelegate delegate(services.delegateServices(),
+                         AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
+                                              .usesSeedData = commandLine.usesSeedData,
+                                              .opensPanelWhenReady = commandLine.command == CommandLine::Command::open,
+                                              .earlierDataDirectory = std::move(earlierDataDirectory)});
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &delegate, &AppDelegate::quit);
     QObject::connect(&delegate, &AppDelegate::quitFinished, &application, &QApplication::quit, Qt::QueuedConnection);

@@ -192,6 +192,8 @@ TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
             .keyringWatcher = keyringWatcher,
             .keys = keys,
             .accessibility = accessibility,
+            .loginItem = loginItem,
+            .fileManager = fileManager,
         },
         AppDelegate::Options{});
     bool finished = false;

@@ -51,9 +51,13 @@ DelegateTest::~DelegateTest() {
 void DelegateTest::launch(AppDelegate::Options options) {
     options.dataDirectory = folder.filePath("data").toStdString();
     options.temporaryDirectory = folder.filePath("temporary").toStdString();
+    launchWith(defaults, loginItem, std::move(options));
+}
+
+void DelegateTest::launchWith(Defaults& settingsDefaults, LoginItem& startsAtLogin, AppDelegate::Options options) {
     delegate = std::make_unique<AppDelegate>(
         AppDelegate::Services{
-            .defaults = defaults,
+            .defaults = settingsDefaults,
             .keyring = keyring,
             .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
             .selection = selection,
@@ -63,6 +67,8 @@ void DelegateTest::launch(AppDelegate::Options options) {
             .keyringWatcher = keyringWatcher,
             .keys = keys,
             .accessibility = accessibility,
+            .loginItem = startsAtLogin,
+            .fileManager = fileManager,
         },
         options);
     delegate->applicationDidFinishLaunching();

@@ -3,10 +3,12 @@
 #include "app/history/ClipHistory.h"
 #include "app/startup/AppDelegate.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeFileManager.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyInjection.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeKeyringWatcher.h"
+#include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakeScreenLock.h"
@@ -53,8 +55,10 @@ protected:
     DelegateTest();
     ~DelegateTest() override;
 
-    // Makes and launches a delegate; waits until its start-up task has run.
+    // Makes and launches a delegate with its folders in the test's folder; waits until its start-up task has run.
     void launch(AppDelegate::Options options = {});
+    // The same over these defaults and this login item, with the folders the options name.
+    void launchWith(Defaults& settingsDefaults, LoginItem& startsAtLogin, AppDelegate::Options options);
     // Quits the delegate, waits until the quit path has finished, and drops it.
     void quit();
     // Polls the clipboard once, as the capture loop does.
@@ -83,6 +87,8 @@ protected:
     FakeKeyringWatcher keyringWatcher;
     FakeKeyInjection keys;
     FakeAccessibilityPermission accessibility;
+    FakeLoginItem loginItem;
+    FakeFileManager fileManager;
     std::unique_ptr<AppDelegate> delegate;
 };
 
