@@ -1,6 +1,7 @@
 #include "app/startup/AppDelegate.h"
 
 #include "app/history/ClipHistory.h"
+#include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
@@ -68,19 +69,32 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
     ThumbnailCache::shared().follow(*m_history);
-    m_paster = std::make_unique<Paster>(
-        *m_history, *m_monitor, m_settings,
-        Paster::Services{.pasteboard = m_services.capture.pasteboard,
-                         .workspace = m_services.capture.workspace,
-                         .keys = m_services.keys,
-                         .keyboardLayout = m_services.keyboardLayout,
-                         .accessibility = m_services.accessibility,
-                         .temporaryFiles = m_temporaryFiles,
-                         .clock = m_services.capture.clock,
-                         .scheduler = m_services.capture.scheduler,
-                         .ownProcess = QCoreApplication::applicationPid()});
-    // The panel controller is made here, with the history, the settings, the monitor and the paster; the panel's
-    // requests for the settings come back through this delegate.
+    m_paster = std::make_unique<Paster>(*m_history, *m_monitor, m_settings,
+                                        Paster::Services{.pasteboard = m_services.capture.pasteboard,
+                                                         .workspace = m_services.capture.workspace,
+                                                         .keys = m_services.keys,
+                                                         .keyboardLayout = m_services.keyboardLayout,
+                                                         .accessibility = m_services.accessibility,
+                                                         .temporaryFiles = m_temporaryFiles,
+                                                         .clock = m_services.capture.clock,
+                                                         .scheduler = m_services.capture.scheduler,
+                                                         .ownProcess = QCoreApplication::applicationPid()});
+    m_panel = std::make_unique<PanelController>(
+        PanelController::Services{.history = *m_history,
+                                  .settings = m_settings,
+                                  .paster = *m_paster,
+                                  .monitor = *m_monitor,
+                                  .workspace = m_services.capture.workspace,
+                                  .accessibility = m_services.accessibility,
+                                  .clipboardAccess = m_services.capture.clipboardAccess,
+                                  .searchRunner = m_searchRunner,
+                                  .clock = m_services.capture.clock,
+                                  .scheduler = m_services.capture.scheduler,
+                                  .platform = m_services.panel,
+                                  .ownProcess = QCoreApplication::applicationPid()},
+        // The panel's own views take this place once they exist.
+        [](PopoverModel& model) { return new PlainPopoverView(model); });
+    // The panel's requests for the settings come back through this delegate once the settings window exists.
 
     m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
     m_serviceProvider->setIntents(&m_intents);
@@ -229,16 +243,15 @@ void AppDelegate::showSettings() {
 }
 
 void AppDelegate::openFromIntent() {
-    // The panel controller's show() goes here once the panel exists.
-    Log::info(Log::Category::app) << "Panel requested: this build has no panel";
+    if (m_panel) m_panel->show();
 }
 
 void AppDelegate::togglePanel() {
-    Log::info(Log::Category::app) << "Panel toggled: this build has no panel";
+    if (m_panel) m_panel->toggle();
 }
 
 void AppDelegate::closePanel() {
-    // Closing an open panel (reason "action") goes here once the panel exists; without one nothing is open.
+    if (m_panel) m_panel->closePopover();
 }
 
 void AppDelegate::showAllShortcuts() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/panel/PanelController.h"
 #include "app/paste/TemporaryFiles.h"
+#include "app/popover/SearchRunner.h"
 #include "app/services/AppIntents.h"
 #include "app/services/IntentTarget.h"
 #include "app/settings/AppSettings.h"
@@ -62,6 +64,8 @@ public:
         // Pasting: the synthetic paste key and whether this desktop lets us send it.
         KeyInjection& keys;
         AccessibilityPermission& accessibility;
+        // The panel: screens, other applications' carets, clicks anywhere, our windows' focus, speech.
+        PanelController::Platform panel;
     };
 
     struct Options {
@@ -107,6 +111,7 @@ public:
     ClipHistory* history() { return m_history.get(); }
     PasteboardMonitor* monitor() { return m_monitor.get(); }
     Paster* paster() { return m_paster.get(); }
+    PanelController* panel() { return m_panel.get(); }
     StatusItemController* statusItem() { return m_statusItem.get(); }
     ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
     // The commands every window of the application carries.
@@ -149,6 +154,8 @@ private:
     std::unique_ptr<ClipHistory> m_history;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     std::unique_ptr<Paster> m_paster;
+    PoolSearchRunner m_searchRunner;
+    std::unique_ptr<PanelController> m_panel;
     std::unique_ptr<ServiceProvider> m_serviceProvider;
     std::unique_ptr<StatusItemController> m_statusItem;
     bool m_isRunning = false;

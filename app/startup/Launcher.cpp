@@ -8,6 +8,7 @@
 #include "app/views/AppIcons.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
+#include "platform/linux/AtspiTextAccessibility.h"
 #include "platform/linux/DBusApplicationBus.h"
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopEntries.h"
@@ -26,8 +27,11 @@
 #include "platform/linux/X11HotKeyCenter.h"
 #include "platform/linux/X11InputShape.h"
 #include "platform/linux/X11KeyInjection.h"
+#include "platform/linux/X11KeyboardFocus.h"
 #include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Screens.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputPointerWatcher.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QApplication>
@@ -64,6 +68,10 @@ struct LinuxServices {
     X11InputShape inputShape;
     AppIcons appIcons{workspace};
     LinuxAnnouncer announcer{scheduler};
+    X11Screens screens;
+    AtspiTextAccessibility textAccessibility;
+    XInputPointerWatcher pointerWatcher;
+    X11KeyboardFocus keyboardFocus;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -92,6 +100,8 @@ struct LinuxServices {
             .keyringWatcher = keyringWatcher,
             .keys = keys,
             .accessibility = accessibility,
+            // Other clipboard managers cannot be told on Linux yet.
+            .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr},
         };
     }
 };

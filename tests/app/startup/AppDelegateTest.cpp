@@ -128,6 +128,24 @@ TEST_P(ScreenLockTest, WipesProtectedItemsOrClearsTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(ClearsOnLock, ScreenLockTest, ::testing::Bool());
 
+TEST_F(DelegateTest, TheHotKeyTogglesThePanelAndALockClosesIt) {
+    launch();
+    PanelController& panel = *delegate->panel();
+    ASSERT_TRUE(hotKeys.press());
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    ASSERT_TRUE(hotKeys.press());
+    EXPECT_FALSE(panel.isVisible());
+    ASSERT_TRUE(hotKeys.press());
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    screenLock.lock();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(DelegateTest, StartedToOpenThePanelItOpensItOnceTheHistoryIsLoaded) {
+    launch({.opensPanelWhenReady = true});
+    EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+}
+
 TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {
     launch();
     // Made just before the pause, before the next poll: still recorded.
@@ -176,20 +194,7 @@ TEST_F(DelegateTest, ASampleHistoryLivesInMemoryAndLeavesNothingBehind) {
 }
 
 TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
-    delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{
-            .defaults = defaults,
-            .keyring = keyring,
-            .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
-            .selection = selection,
-            .hotKeys = hotKeys,
-            .keyboardLayout = keyboardLayout,
-            .screenLock = screenLock,
-            .keyringWatcher = keyringWatcher,
-            .keys = keys,
-            .accessibility = accessibility,
-        },
-        AppDelegate::Options{});
+    delegate = std::make_unique<AppDelegate>(services(), AppDelegate::Options{});
     bool finished = false;
     QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });
     delegate->quit();
@@ -244,7 +249,7 @@ TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
     EXPECT_EQ(activateAction("resume").type(), QDBusMessage::ReplyMessage);
     EXPECT_FALSE(history().isPaused());
     EXPECT_EQ(activateAction("open").type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(log.count("Panel requested: this build has no panel"), 1);
+    EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
     EXPECT_EQ(call("org.freedesktop.Application", "Activate", {QVariantMap()}).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(log.count("Settings requested: this build has no settings window"), 1);
     EXPECT_EQ(activateAction("dance").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");

@@ -51,22 +51,25 @@ DelegateTest::~DelegateTest() {
 void DelegateTest::launch(AppDelegate::Options options) {
     options.dataDirectory = folder.filePath("data").toStdString();
     options.temporaryDirectory = folder.filePath("temporary").toStdString();
-    delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{
-            .defaults = defaults,
-            .keyring = keyring,
-            .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
-            .selection = selection,
-            .hotKeys = hotKeys,
-            .keyboardLayout = keyboardLayout,
-            .screenLock = screenLock,
-            .keyringWatcher = keyringWatcher,
-            .keys = keys,
-            .accessibility = accessibility,
-        },
-        options);
+    delegate = std::make_unique<AppDelegate>(services(), options);
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(waitFor([&] { return delegate->isRunning(); }));
+}
+
+AppDelegate::Services DelegateTest::services() {
+    return AppDelegate::Services{
+        .defaults = defaults,
+        .keyring = keyring,
+        .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
+        .selection = selection,
+        .hotKeys = hotKeys,
+        .keyboardLayout = keyboardLayout,
+        .screenLock = screenLock,
+        .keyringWatcher = keyringWatcher,
+        .keys = keys,
+        .accessibility = accessibility,
+        .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+    };
 }
 
 void DelegateTest::quit() {
