@@ -3,6 +3,8 @@
 #include "app/popover/PopoverModel.h"
 #include "app/views/Texts.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -41,6 +43,22 @@ PlainPopoverView::PlainPopoverView(PopoverModel& model, QWidget* parent)
 QSize PlainPopoverView::sizeHint() const {
     const PopoverMetrics& metrics = m_model.metrics();
     return QSize(int(metrics.panelWidth), int(metrics.listHeight) + m_field->sizeHint().height() + 3 * padding);
+}
+
+void PlainPopoverView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    window()->installEventFilter(this);
+}
+
+bool PlainPopoverView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window() || event->type() != QEvent::KeyPress || m_field->hasFocus()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().isEmpty() || !key->text().front().isPrint() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    m_field->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(m_field, event);
+    return true;
 }
 
 void PlainPopoverView::showQuery() {

@@ -20,6 +20,11 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Typing anywhere in the panel types into the search field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showQuery();
     void showItems();

@@ -1,6 +1,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
 #include "app/panel/PanelController.h"
+#include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/SearchRunner.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -262,8 +264,41 @@ TEST_F(PanelControllerTest, AKeyOrAClickEndsAHeldModifiersHint) {
     QTest::keyClick(window()->windowHandle(), Qt::Key_A);
     EXPECT_EQ(controller.model()->heldKey(), std::nullopt);
     controller.model()->setHeldKey(PopoverModel::HeldKey::shift);
-    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, window()->rect().center());
     EXPECT_EQ(controller.model()->heldKey(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelControllerTest, ThePlainViewListsTheItemsAndTypingSearches) {
+    controller.closePopover("test");
+    PanelController plain{
+        PanelController::Services{history, settings, paster, monitor, workspace, accessibility, clipboardAccess,
+                                  searchRunner, time, time,
+                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
+                                                            announcer},
+                                  ownProcess},
+        [](PopoverModel& model) { return new PlainPopoverView(model); }};
+    history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a note"});
+    history.add(ClipItem{.content = ClipContent::link("https://example.org"), .contentKey = "link:example"});
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isVisible(); }));
+    QWidget* window = plain.presenter().window();
+    auto* list = window->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 2);
+    // Keys typed while the list has them go to the search field.
+    plain.focusList();
+    QTest::keyClicks(window, "note");
+    EXPECT_EQ(plain.model()->query(), "note");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        time.advance(Seconds(0.01));
+        return list->count() == 1;
+    }));
+    EXPECT_EQ(list->item(0)->text(), "a note");
+    plain.closePopover("test");
 }
 
 }  // namespace

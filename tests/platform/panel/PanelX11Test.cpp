@@ -321,15 +321,21 @@ TEST_F(PanelX11Test, ClosesWhenAnotherApplicationBecomesActive) {
     ASSERT_TRUE(startedWithFocus(text));
     const std::uint32_t textWindow = text.window();
     ASSERT_TRUE(openWithHotKey());
-    // What the window manager announces when it activates another application.
+    // What the window manager announces when it activates another application; its own value comes back after.
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+    xcb_get_property_reply_t* before = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1, &textWindow);
     xcb_flush(connection);
-    std::free(atom);
     EXPECT_TRUE(pump([&] { return !controller.isVisible(); }));
+    if (before && xcb_get_property_value_length(before) == 4)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 1,
+                            xcb_get_property_value(before));
+    std::free(before);
+    std::free(atom);
     xcb_disconnect(connection);
     EXPECT_EQ(log.starting("Popover closed: "), std::vector<std::string>{"Popover closed: another app became active"});
 }
@@ -346,10 +352,13 @@ TEST_F(PanelX11Test, ClosesWhenItLosesTheKeys) {
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 50, 50, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     xcb_map_window(connection, window);
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
     xcb_flush(connection);
     EXPECT_TRUE(pump([&] { return !controller.isVisible(); }));
+    // Gone, it leaves the focus to the window manager, which hands it back to the text window.
+    xcb_destroy_window(connection, window);
     xcb_disconnect(connection);
+    EXPECT_TRUE(pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
     EXPECT_EQ(log.starting("Popover closed: "), std::vector<std::string>{"Popover closed: popover lost key"});
 }
 
