@@ -7,46 +7,20 @@
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/history/ClipHistory.h"
 #include "app/panel/CaretLocator.h"
-#include "app/panel/PanelController.h"
 #include "app/panel/PlainPopoverView.h"
 #include "app/panel/ScreenSpace.h"
-#include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
-#include "app/popover/SearchRunner.h"
-#include "app/settings/AppSettings.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/settings/ModifierFlags.h"
-#include "platform/fake/FakeAnnouncer.h"
-#include "platform/fake/FakeDefaults.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeVideoProbe.h"
-#include "platform/linux/AtspiTextAccessibility.h"
-#include "platform/linux/DesktopEntries.h"
-#include "platform/linux/LinuxAccessibilityPermission.h"
-#include "platform/linux/LinuxClipboardAccess.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
-#include "platform/linux/X11HotKeyCenter.h"
-#include "platform/linux/X11InputShape.h"
-#include "platform/linux/X11KeyInjection.h"
-#include "platform/linux/X11KeyboardFocus.h"
-#include "platform/linux/X11Pasteboard.h"
-#include "platform/linux/X11Screens.h"
-#include "platform/linux/X11Workspace.h"
-#include "platform/linux/XInputPointerWatcher.h"
-#include "platform/linux/XkbKeyboardLayout.h"
+#include "tests/platform/panel/PanelSession.h"
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +30,7 @@
 #include <vector>
 
 using namespace vanto;
+using namespace vanto::testing;
 
 namespace {
 
@@ -83,8 +58,8 @@ bool hasWindowManager() {
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
     xcb_get_property_reply_t* property =
         atom ? xcb_get_property_reply(
                    connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)
@@ -94,14 +69,6 @@ bool hasWindowManager() {
     std::free(atom);
     xcb_disconnect(connection);
     return found;
-}
-
-bool accessibilityBusRuns() {
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                       "org.freedesktop.DBus", "NameHasOwner");
-    call << QStringLiteral("org.a11y.Bus");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
 }
 
 // The desktop of the session: a window manager and the accessibility bus.
@@ -127,76 +94,21 @@ struct Desktop {
     bool isReady = false;
 };
 
-// The application the panel opens over; its process stops when this goes.
-class TextWindow {
-public:
-    explicit TextWindow(bool accessible) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (accessible) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        m_process.setProcessEnvironment(environment);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(TEXT_WINDOW, {});
-        m_isReady = m_process.waitForStarted() && waitFor([&] { return m_process.canReadLine(); }) &&
-                    m_process.readLine().trimmed() == "ready";
-    }
-    ~TextWindow() {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool isReady() const { return m_isReady; }
-    std::int64_t pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-    bool m_isReady = false;
-};
-
 // The panel and its real services, in real time, over 2,000 items of text.
 struct Bench {
     Bench() {
-        ViewEnvironment::shared().setInputShape(&inputShape);
+        ViewEnvironment::shared().setInputShape(&rig.inputShape);
         for (int index = 0; index < historyItems; ++index)
-            history.add(ClipItem{.content = ClipContent::text(RichText{
-                                     .plain = "Copied text number " + std::to_string(index) + ", with a few words"}),
-                                 .contentKey = "text:" + std::to_string(index)});
-        announcer.listening = false;
+            rig.history.add(
+                ClipItem{.content = ClipContent::text(
+                             RichText{.plain = "Copied text number " + std::to_string(index) + ", with a few words"}),
+                         .contentKey = "text:" + std::to_string(index)});
+        rig.announcer.listening = false;
     }
 
     SystemClock clock;
     TimerFdScheduler scheduler;
-    FakeDefaults defaults;
-    AppSettings settings{defaults};
-    QTemporaryDir folder;
-    TemporaryFiles temporaryFiles{scheduler, folder.filePath("temporary").toStdString()};
-    ClipHistory history{clock, scheduler, temporaryFiles};
-    X11Pasteboard pasteboard;
-    DesktopEntries entries;
-    X11Workspace workspace{entries};
-    LinuxClipboardAccess access;
-    FakeTextRecognizer recognizer;
-    FakeVideoProbe videoProbe;
-    PasteboardMonitor monitor{history, settings, {pasteboard, workspace, access, recognizer, videoProbe, clock, scheduler}};
-    X11KeyInjection keys{clock};
-    XkbKeyboardLayout layout;
-    LinuxAccessibilityPermission accessibility;
-    Paster paster{history, monitor, settings,
-                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, clock, scheduler,
-                                   QCoreApplication::applicationPid()}};
-    PoolSearchRunner searchRunner;
-    X11Screens screens;
-    AtspiTextAccessibility textAccessibility;
-    XInputPointerWatcher pointerWatcher;
-    X11KeyboardFocus keyboardFocus;
-    X11InputShape inputShape;
-    FakeAnnouncer announcer;
-    PanelController controller{
-        PanelController::Services{history, settings, paster, monitor, workspace, accessibility, access, searchRunner,
-                                  clock, scheduler,
-                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
-                                                            announcer},
-                                  QCoreApplication::applicationPid()},
-        [](PopoverModel& model) { return new PlainPopoverView(model); }};
-    X11HotKeyCenter hotKeys;
+    PanelRig rig{clock, scheduler, [](PopoverModel& model) { return new PlainPopoverView(model); }};
 };
 
 Bench& bench() {
@@ -232,7 +144,7 @@ void report(benchmark::State& state, std::vector<double> milliseconds) {
 // From the hot key to the first paint: of the panel, or of a bare window of the panel's size, made afresh each time
 // as the panel's window is.
 void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel) {
-    Bench& b = bench();
+    PanelRig& b = bench().rig;
     TextWindow text(true);
     if (!text.isReady() || !waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); })) {
         state.SkipWithError("the text window did not start");
@@ -245,8 +157,8 @@ void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel) {
             b.controller.toggle();
             return;
         }
-        bare = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                        Qt::X11BypassWindowManagerHint);
+        bare = new QWidget(
+            nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
         bare->resize(300 + 8 + 64, 400 + 64);
         bare->show();
     });
@@ -273,14 +185,14 @@ void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel) {
 }
 
 void caretLookup(benchmark::State& state, bool accessible) {
-    Bench& b = bench();
+    PanelRig& b = bench().rig;
     TextWindow text(accessible);
     if (!text.isReady() || !waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); })) {
         state.SkipWithError("the text window did not start");
         return;
     }
-    CaretLocator locator({b.textAccessibility, b.workspace, b.accessibility, b.clock,
-                          QCoreApplication::applicationPid()});
+    CaretLocator locator(
+        {b.textAccessibility, b.workspace, b.accessibility, bench().clock, QCoreApplication::applicationPid()});
     const ScreenSpace space(b.screens.screens());
     // The application registers on the accessibility bus a moment after its window shows.
     if (accessible && !waitFor([&] { return locator.caretRect(space, false).has_value(); })) {

@@ -275,11 +275,10 @@ namespace {
 TEST_F(PanelControllerTest, ThePlainViewListsTheItemsAndTypingSearches) {
     controller.closePopover("test");
     PanelController plain{
-        PanelController::Services{history, settings, paster, monitor, workspace, accessibility, clipboardAccess,
-                                  searchRunner, time, time,
-                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
-                                                            announcer},
-                                  ownProcess},
+        PanelController::Services{
+            history, settings, paster, monitor, workspace, accessibility, clipboardAccess, searchRunner, time, time,
+            PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+            ownProcess},
         [](PopoverModel& model) { return new PlainPopoverView(model); }};
     history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a note"});
     history.add(ClipItem{.content = ClipContent::link("https://example.org"), .contentKey = "link:example"});

@@ -2,57 +2,29 @@
 // text window in a process of its own; xdotool moves and clicks. Virtual time runs a few milliseconds per turn of the
 // event loop, so that fades and waits end while the other processes run in real time.
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/history/ClipHistory.h"
 #include "app/panel/OverlayPanel.h"
-#include "app/panel/PanelController.h"
 #include "app/panel/ScreenSpace.h"
-#include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
-#include "app/popover/SearchRunner.h"
-#include "app/settings/AppSettings.h"
 #include "app/views/OuterShadow.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
-#include "platform/fake/FakeAnnouncer.h"
-#include "platform/fake/FakeDefaults.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeVideoProbe.h"
-#include "platform/linux/AtspiTextAccessibility.h"
-#include "platform/linux/DesktopEntries.h"
-#include "platform/linux/LinuxAccessibilityPermission.h"
-#include "platform/linux/LinuxClipboardAccess.h"
-#include "platform/linux/X11HotKeyCenter.h"
-#include "platform/linux/X11InputShape.h"
-#include "platform/linux/X11KeyInjection.h"
-#include "platform/linux/X11KeyboardFocus.h"
-#include "platform/linux/X11Pasteboard.h"
-#include "platform/linux/X11Screens.h"
-#include "platform/linux/X11Workspace.h"
-#include "platform/linux/XInputPointerWatcher.h"
-#include "platform/linux/XkbKeyboardLayout.h"
+#include "tests/platform/panel/PanelSession.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
-
-#include <signal.h>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 using namespace vanto;
-using vanto::testing::ManualTime;
+using namespace vanto::testing;
 
 namespace {
 
@@ -68,58 +40,6 @@ void ensureApplication() {
 bool xdotool(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
 }
-
-bool accessibilityBusRuns() {
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                       "org.freedesktop.DBus", "NameHasOwner");
-    call << QStringLiteral("org.a11y.Bus");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
-}
-
-// The small text window, accessible on the test's own accessibility bus.
-class TextWindow {
-public:
-    TextWindow() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-        m_process.setProcessEnvironment(environment);
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(TEXT_WINDOW, {});
-        m_isReady = m_process.waitForStarted() && reply() == "ready";
-    }
-    ~TextWindow() {
-        resume();
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    bool isReady() const { return m_isReady; }
-    std::int64_t pid() const { return m_process.processId(); }
-    std::string ask(const char* command) {
-        m_process.write(QByteArray(command) + '\n');
-        return reply();
-    }
-    // The caret's rectangle on the screen, in device pixels.
-    QRectF caret() {
-        const QStringList parts = QString::fromStdString(ask("caret")).split(' ');
-        if (parts.size() != 4) return {};
-        return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
-    }
-    bool hasFocus() { return ask("focus") == "1"; }
-    std::uint32_t window() { return std::uint32_t(std::stoul(ask("window"))); }
-    void stop() { ::kill(pid_t(pid()), SIGSTOP); }
-    void resume() { ::kill(pid_t(pid()), SIGCONT); }
-
-private:
-    std::string reply() {
-        if (!QTest::qWaitFor([&] { return m_process.canReadLine(); }, 15000)) return {};
-        return m_process.readLine().trimmed().toStdString();
-    }
-
-    QProcess m_process;
-    bool m_isReady = false;
-};
 
 // The log lines that begin with "Popover closed: " and "Placed at ".
 class PanelLog {
@@ -166,8 +86,8 @@ protected:
     }
 
     PanelX11Test() {
-        ViewEnvironment::shared().setInputShape(&inputShape);
-        hotKeys.registerHotKey(settings.hotKey(), [this] { controller.toggle(); });
+        ViewEnvironment::shared().setInputShape(&rig.inputShape);
+        rig.hotKeys.registerHotKey(rig.settings.hotKey(), [this] { controller.toggle(); });
     }
     ~PanelX11Test() override {
         controller.closePopover("test");
@@ -198,7 +118,7 @@ protected:
     }
     // The placement's anchor in Qt's coordinates.
     QRectF anchorOnScreen() {
-        const ScreenSpace space(screens.screens());
+        const ScreenSpace space(rig.screens.screens());
         return space.fromPlacement(controller.model()->placement().anchorRect);
     }
 
@@ -206,38 +126,9 @@ protected:
     Application application;
     PanelLog log;
     ManualTime time;
-    FakeDefaults defaults;
-    AppSettings settings{defaults};
-    QTemporaryDir folder;
-    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
-    ClipHistory history{time, time, temporaryFiles};
-    X11Pasteboard pasteboard;
-    DesktopEntries entries;
-    X11Workspace workspace{entries};
-    LinuxClipboardAccess access;
-    FakeTextRecognizer recognizer;
-    FakeVideoProbe videoProbe;
-    PasteboardMonitor monitor{history, settings, {pasteboard, workspace, access, recognizer, videoProbe, time, time}};
-    X11KeyInjection keys{time};
-    XkbKeyboardLayout layout;
-    LinuxAccessibilityPermission accessibility;
-    Paster paster{history, monitor, settings,
-                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
-                                   QCoreApplication::applicationPid()}};
-    PoolSearchRunner searchRunner;
-    X11Screens screens;
-    AtspiTextAccessibility textAccessibility;
-    XInputPointerWatcher pointerWatcher;
-    X11KeyboardFocus keyboardFocus;
-    X11InputShape inputShape;
-    FakeAnnouncer announcer;
-    PanelController controller{
-        PanelController::Services{
-            history, settings, paster, monitor, workspace, accessibility, access, searchRunner, time, time,
-            PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
-            QCoreApplication::applicationPid()},
-        [](PopoverModel&) { return new QLineEdit; }};
-    X11HotKeyCenter hotKeys;
+    PanelRig rig{time, time, [](PopoverModel&) { return new QLineEdit; }};
+    PanelController& controller = rig.controller;
+    X11Workspace& workspace = rig.workspace;
 };
 
 TEST_F(PanelX11Test, TheHotKeyOpensThePanelBesideTheCaretAndAgainClosesIt) {
