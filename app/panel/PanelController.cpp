@@ -56,8 +56,6 @@ PanelController::~PanelController() {
 
 void PanelController::toggle() {
     if (isVisible() || m_isOpening) {
-        m_isOpening = false;
-        m_pollWait.cancel();
         closePopover(QStringLiteral("action"));
     } else {
         show();
@@ -151,6 +149,9 @@ void PanelController::finishOpening(OpeningTimer timer) {
 }
 
 void PanelController::closePopover(const QString& reason) {
+    // An opening still waiting for its clipboard poll ends too (the screen locked meanwhile, say).
+    m_isOpening = false;
+    m_pollWait.cancel();
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();

@@ -89,7 +89,7 @@ public:
     // Closes a visible panel (or an opening under way), else opens it.
     void toggle();
     void show();
-    // Nothing when nothing is open.
+    // Also ends an opening under way; logs nothing when nothing is open.
     void closePopover(const QString& reason);
 
     // The model of the open panel; none while closed.

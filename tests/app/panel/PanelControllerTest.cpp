@@ -143,6 +143,44 @@ TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
     EXPECT_EQ(controller.previousApp()->pid, terminal);
 }
 
+TEST_F(PanelControllerTest, AnOpeningWaitsBrieflyForTheClipboard) {
+    const auto copy = [&](const char* text) {
+        pasteboard.copy({textRepresentation("text/plain;charset=utf-8", text)});
+    };
+    pasteboard.holdsReads = true;
+    copy("copied just before");
+    controller.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller.isVisible());
+    // The copy is listed once its owner has answered.
+    pasteboard.finishReads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    EXPECT_EQ(history.items().size(), 1u);
+    controller.closePopover("action");
+
+    // An owner that does not answer holds the panel back a quarter of a second at most.
+    copy("slow");
+    controller.show();
+    time.advance(Seconds(0.24));
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.02));
+    EXPECT_TRUE(controller.isVisible());
+    controller.closePopover("action");
+    pasteboard.finishReads();
+
+    // The hot key again, or the screen locking, ends an opening under way.
+    for (const auto& close : std::vector<std::function<void()>>{[&] { controller.toggle(); },
+                                                                [&] { controller.closePopover(); }}) {
+        copy("another");
+        controller.show();
+        close();
+        pasteboard.finishReads();
+        time.advance(Seconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller.isVisible());
+    }
+}
+
 TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
     accessibility.granted = false;
     clipboardAccess.current = ClipboardAccess::State::asks;
