@@ -3,6 +3,7 @@
 #include "platform/Pasteboard.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     // The accessibility role of the element with the keyboard focus in the process's application ("text",
     // "terminal", …): "none" when it names no focused element, "unknown" when that cannot be told in time.
     virtual std::string focusedRole(std::int64_t pid) = 0;
+    // Calls `changed` after every change of the active window (read frontmostProcess() then), from the event loop,
+    // until replaced; an empty function stops watching.
+    virtual void observeActiveWindow(std::function<void()> changed) = 0;
 };
 
 }  // namespace vanto

@@ -3,6 +3,7 @@
 #include "app/history/ClipHistory.h"
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/Uninstaller.h"
+#include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/sample/DemoData.h"
 #include "app/sample/SeedData.h"
@@ -84,8 +85,23 @@ void AppDelegate::applicationDidFinishLaunching() {
                          .clock = m_services.capture.clock,
                          .scheduler = m_services.capture.scheduler,
                          .ownProcess = QCoreApplication::applicationPid()});
-    // The panel controller is made here, with the history, the settings, the monitor and the paster; the panel's
-    // requests for the settings come back through this delegate.
+    m_panel = std::make_unique<PanelController>(
+        PanelController::Services{.history = *m_history,
+                                  .settings = m_settings,
+                                  .paster = *m_paster,
+                                  .temporaryFiles = m_temporaryFiles,
+                                  .monitor = *m_monitor,
+                                  .workspace = m_services.capture.workspace,
+                                  .accessibility = m_services.accessibility,
+                                  .clipboardAccess = m_services.capture.clipboardAccess,
+                                  .searchRunner = m_searchRunner,
+                                  .clock = m_services.capture.clock,
+                                  .scheduler = m_services.capture.scheduler,
+                                  .platform = m_services.panel,
+                                  .ownProcess = QCoreApplication::applicationPid()},
+        // The panel's own views take this place once they exist.
+        [](PopoverModel& model) { return new PlainPopoverView(model); });
+    m_panel->onOpenSettings = [this] { showSettings(); };
 
     m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
     m_serviceProvider->setIntents(&m_intents);
@@ -286,16 +302,15 @@ void AppDelegate::showSettings() {
 }
 
 void AppDelegate::openFromIntent() {
-    // The panel controller's show() goes here once the panel exists.
-    Log::info(Log::Category::app) << "Panel requested: this build has no panel";
+    if (m_panel) m_panel->show();
 }
 
 void AppDelegate::togglePanel() {
-    Log::info(Log::Category::app) << "Panel toggled: this build has no panel";
+    if (m_panel) m_panel->toggle();
 }
 
 void AppDelegate::closePanel() {
-    // Closing an open panel (reason "action") goes here once the panel exists; without one nothing is open.
+    if (m_panel) m_panel->closePopover();
 }
 
 void AppDelegate::showAllShortcuts() {

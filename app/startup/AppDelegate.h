@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/panel/PanelController.h"
 #include "app/paste/TemporaryFiles.h"
+#include "app/popover/SearchRunner.h"
 #include "app/services/AppIntents.h"
 #include "app/services/IntentTarget.h"
 #include "app/settings/AppSettings.h"
@@ -70,6 +72,8 @@ public:
         // Starting with the session, and the uninstaller's "Show in Files".
         LoginItem& loginItem;
         FileManager& fileManager;
+        // The panel: screens, other applications' carets, clicks anywhere, our windows' focus, speech.
+        PanelController::Platform panel;
     };
 
     struct Options {
@@ -121,6 +125,7 @@ public:
     ClipHistory* history() { return m_history.get(); }
     PasteboardMonitor* monitor() { return m_monitor.get(); }
     Paster* paster() { return m_paster.get(); }
+    PanelController* panel() { return m_panel.get(); }
     StatusItemController* statusItem() { return m_statusItem.get(); }
     // Made on the first showSettings().
     SettingsWindowController* settingsWindow() { return m_settingsWindow.get(); }
@@ -168,6 +173,8 @@ private:
     std::unique_ptr<ClipHistory> m_history;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     std::unique_ptr<Paster> m_paster;
+    PoolSearchRunner m_searchRunner;
+    std::unique_ptr<PanelController> m_panel;
     std::unique_ptr<ServiceProvider> m_serviceProvider;
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;

@@ -9,6 +9,7 @@
 #include "app/views/AppIcons.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
+#include "platform/linux/AtspiTextAccessibility.h"
 #include "platform/linux/DBusApplicationBus.h"
 #include "platform/linux/DBusFileManager.h"
 #include "platform/linux/DBusScreenLock.h"
@@ -28,8 +29,11 @@
 #include "platform/linux/X11HotKeyCenter.h"
 #include "platform/linux/X11InputShape.h"
 #include "platform/linux/X11KeyInjection.h"
+#include "platform/linux/X11KeyboardFocus.h"
 #include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Screens.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputPointerWatcher.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -70,6 +74,10 @@ struct LinuxServices {
     LinuxAnnouncer announcer{scheduler};
     XdgAutostartLoginItem loginItem;
     DBusFileManager fileManager;
+    X11Screens screens;
+    AtspiTextAccessibility textAccessibility;
+    XInputPointerWatcher pointerWatcher;
+    X11KeyboardFocus keyboardFocus;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -100,6 +108,8 @@ struct LinuxServices {
             .accessibility = accessibility,
             .loginItem = loginItem,
             .fileManager = fileManager,
+            // Other clipboard managers cannot be told on Linux yet.
+            .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr},
         };
     }
 };

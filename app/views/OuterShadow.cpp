@@ -49,14 +49,19 @@ QCache<QString, QImage>& layers() {
 }  // namespace
 
 QImage OuterShadow::layer(const QSizeF& outline, qreal scale) const {
-    const QString key = QStringLiteral("%1x%2@%3:%4:%5:%6:%7")
-                            .arg(outline.width())
-                            .arg(outline.height())
-                            .arg(scale)
-                            .arg(shape.cornerRadius)
-                            .arg(opacity)
-                            .arg(radius)
-                            .arg(offset);
+    QString key = QStringLiteral("%1x%2@%3:%4:%5:%6:%7")
+                      .arg(outline.width())
+                      .arg(outline.height())
+                      .arg(scale)
+                      .arg(shape.cornerRadius)
+                      .arg(opacity)
+                      .arg(radius)
+                      .arg(offset);
+    if (const auto& arrow = shape.arrow)
+        key += QStringLiteral(":%1%2/%3")
+                   .arg(arrow->edge == PanelShape::Arrow::Edge::left ? 'l' : 'r')
+                   .arg(arrow->y)
+                   .arg(arrow->depth);
     if (const QImage* cached = layers().object(key)) return *cached;
 
     const QSizeF logical = outline + QSizeF(2 * margin, 2 * margin);

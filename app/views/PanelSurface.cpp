@@ -50,6 +50,14 @@ QRectF PanelSurface::outline() const {
     return QRectF(rect()).adjusted(margin, margin, -margin, -margin);
 }
 
+void PanelSurface::setShape(const PanelShape& shape) {
+    if (m_background.shape == shape) return;
+    m_background.shape = shape;
+    shapeWindow();
+    update();
+    m_border->update();
+}
+
 void PanelSurface::makeTranslucent() {
     setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -21,6 +21,8 @@ public:
     // The outline within the widget: all of it but the shadow margin.
     QRectF outline() const;
     const PanelBackground& background() const { return m_background; }
+    // A new outline (an arrow that moved); the window's shape follows.
+    void setShape(const PanelShape& shape);
     // For a top-level window: its pixels may be transparent (the shadow).
     void makeTranslucent();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,13 @@ public:
         return true;
     }
     std::string focusedRole(std::int64_t) override { return role; }
+    void observeActiveWindow(std::function<void()> changed) override { activeWindowObserver = std::move(changed); }
+
+    // Another window of the process becomes the active one, as the window manager would tell.
+    void activateWindowOf(std::optional<std::int64_t> pid) {
+        frontmostPid = focusPid = pid;
+        if (activeWindowObserver) activeWindowObserver();
+    }
 
     std::optional<RunningApplication> frontmost;
     std::optional<std::int64_t> frontmostPid;
@@ -55,6 +63,7 @@ public:
     bool activationWorks = true;
     std::vector<std::int64_t> activations;
     std::string role = "text";
+    std::function<void()> activeWindowObserver;
     std::map<Pasteboard::WindowId, RunningApplication> owners;
     // Installed applications: identifier → display name.
     std::map<std::string, std::string> installed;

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <xcb/xcb.h>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +41,7 @@ X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
 }
 
 X11Workspace::~X11Workspace() {
+    stopWatching();
     if (!m_connection) return;
     if (m_clockWindow) xcb_destroy_window(m_connection, m_clockWindow);
     xcb_disconnect(m_connection);
@@ -126,6 +128,60 @@ bool X11Workspace::activate(std::int64_t process) {
 
 std::string X11Workspace::focusedRole(std::int64_t process) {
     return AtspiFocus::focusedRole(process, focusedRoleLimit);
+}
+
+void X11Workspace::observeActiveWindow(std::function<void()> changed) {
+    m_activeWindowChanged = std::move(changed);
+    if (m_activeWindowChanged)
+        watchActiveWindow();
+    else
+        stopWatching();
+}
+
+// A connection of its own, so that no change is lost among the replies of the other one, and none that happened
+// before the watching began is delivered.
+void X11Workspace::watchActiveWindow() {
+    if (m_watch || !m_connection) return;
+    m_watch = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_watch)) {
+        xcb_disconnect(m_watch);
+        m_watch = nullptr;
+        return;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_watch)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_watch, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_watch);
+    m_watchNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_watch), QSocketNotifier::Read);
+    QObject::connect(m_watchNotifier.get(), &QSocketNotifier::activated, m_watchNotifier.get(),
+                     [this] { drainWatch(); });
+}
+
+void X11Workspace::stopWatching() {
+    m_watchNotifier.reset();
+    if (m_watch) xcb_disconnect(m_watch);
+    m_watch = nullptr;
+}
+
+void X11Workspace::drainWatch() {
+    const std::uint32_t active = atom("_NET_ACTIVE_WINDOW");
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_watch)) {
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == active)
+            changed = true;
+        std::free(event);
+    }
+    // Told from the next turn of the event loop, where the observer may stop the watching (and so end the notifier);
+    // a stop drops a call not yet made.
+    if (changed)
+        QMetaObject::invokeMethod(
+            m_watchNotifier.get(),
+            [this] {
+                const auto observer = m_activeWindowChanged;
+                if (observer) observer();
+            },
+            Qt::QueuedConnection);
 }
 
 std::optional<std::uint32_t> X11Workspace::processOf(std::uint32_t window) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 struct xcb_connection_t;
 struct xcb_get_property_reply_t;
+class QSocketNotifier;
 
 namespace vanto {
 
@@ -20,8 +22,8 @@ namespace vanto {
 // _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, in that order; a WM_CLASS is matched to the StartupWMClass of an
 // installed desktop entry, else taken as it is. A window that names nothing (such as a clipboard owner's helper
 // window) is traced to its client leader, then through _NET_WM_PID to a managed window of the same process.
-// Processes are told by _NET_WM_PID of a window or its client leader. Works on a connection of its own. Main
-// thread only.
+// Processes are told by _NET_WM_PID of a window or its client leader. Works on a connection of its own; changes of
+// _NET_ACTIVE_WINDOW are watched on a second one while someone observes them. Main thread only.
 class X11Workspace : public Workspace {
 public:
     explicit X11Workspace(DesktopEntries& entries);
@@ -40,6 +42,7 @@ public:
     bool activate(std::int64_t pid) override;
     // Through AT-SPI, within focusedRoleLimit.
     std::string focusedRole(std::int64_t pid) override;
+    void observeActiveWindow(std::function<void()> changed) override;
 
     static constexpr std::chrono::milliseconds focusedRoleLimit{100};
 
@@ -54,6 +57,9 @@ private:
     std::vector<std::uint32_t> cardinals(std::uint32_t window, const char* property, std::uint32_t type);
     std::string text(std::uint32_t window, const char* property, std::uint32_t type);
     std::uint32_t atom(const char* name);
+    void watchActiveWindow();
+    void stopWatching();
+    void drainWatch();
 
     DesktopEntries& m_entries;
     xcb_connection_t* m_connection = nullptr;
@@ -61,6 +67,9 @@ private:
     // Made on first use: its property changes tell the server's time.
     std::uint32_t m_clockWindow = 0;
     std::unordered_map<std::string, std::uint32_t> m_atoms;
+    xcb_connection_t* m_watch = nullptr;
+    std::unique_ptr<QSocketNotifier> m_watchNotifier;
+    std::function<void()> m_activeWindowChanged;
 };
 
 }  // namespace vanto

@@ -132,6 +132,36 @@ TEST_P(ScreenLockTest, WipesProtectedItemsOrClearsTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(ClearsOnLock, ScreenLockTest, ::testing::Bool());
 
+TEST_F(DelegateTest, TheHotKeyTogglesThePanelAndALockClosesIt) {
+    launch();
+    PanelController& panel = *delegate->panel();
+    ASSERT_TRUE(hotKeys.press());
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    ASSERT_TRUE(hotKeys.press());
+    EXPECT_FALSE(panel.isVisible());
+    ASSERT_TRUE(hotKeys.press());
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    screenLock.lock();
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(DelegateTest, ThePanelsSettingsActionShowsTheSettingsWindow) {
+    launch();
+    PanelController& panel = *delegate->panel();
+    panel.show();
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    panel.openSettings();
+    time.advance(PanelController::settingsDelay);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
+    delegate->settingsWindow()->window()->close();
+}
+
+TEST_F(DelegateTest, StartedToOpenThePanelItOpensItOnceTheHistoryIsLoaded) {
+    launch({.opensPanelWhenReady = true});
+    EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+}
+
 TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {
     launch();
     // Made just before the pause, before the next poll: still recorded.
@@ -180,22 +210,7 @@ TEST_F(DelegateTest, ASampleHistoryLivesInMemoryAndLeavesNothingBehind) {
 }
 
 TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
-    delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{
-            .defaults = defaults,
-            .keyring = keyring,
-            .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
-            .selection = selection,
-            .hotKeys = hotKeys,
-            .keyboardLayout = keyboardLayout,
-            .screenLock = screenLock,
-            .keyringWatcher = keyringWatcher,
-            .keys = keys,
-            .accessibility = accessibility,
-            .loginItem = loginItem,
-            .fileManager = fileManager,
-        },
-        AppDelegate::Options{});
+    delegate = std::make_unique<AppDelegate>(services(defaults, loginItem), AppDelegate::Options{});
     bool finished = false;
     QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });
     delegate->quit();
@@ -277,7 +292,7 @@ TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
     EXPECT_EQ(activateAction("resume").type(), QDBusMessage::ReplyMessage);
     EXPECT_FALSE(history().isPaused());
     EXPECT_EQ(activateAction("open").type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(log.count("Panel requested: this build has no panel"), 1);
+    EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
     EXPECT_EQ(call("org.freedesktop.Application", "Activate", {QVariantMap()}).type(), QDBusMessage::ReplyMessage);
     ASSERT_NE(delegate->settingsWindow(), nullptr);
     EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());

@@ -55,24 +55,27 @@ void DelegateTest::launch(AppDelegate::Options options) {
 }
 
 void DelegateTest::launchWith(Defaults& settingsDefaults, LoginItem& startsAtLogin, AppDelegate::Options options) {
-    delegate = std::make_unique<AppDelegate>(
-        AppDelegate::Services{
-            .defaults = settingsDefaults,
-            .keyring = keyring,
-            .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
-            .selection = selection,
-            .hotKeys = hotKeys,
-            .keyboardLayout = keyboardLayout,
-            .screenLock = screenLock,
-            .keyringWatcher = keyringWatcher,
-            .keys = keys,
-            .accessibility = accessibility,
-            .loginItem = startsAtLogin,
-            .fileManager = fileManager,
-        },
-        options);
+    delegate = std::make_unique<AppDelegate>(services(settingsDefaults, startsAtLogin), options);
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(waitFor([&] { return delegate->isRunning(); }));
+}
+
+AppDelegate::Services DelegateTest::services(Defaults& settingsDefaults, LoginItem& startsAtLogin) {
+    return AppDelegate::Services{
+        .defaults = settingsDefaults,
+        .keyring = keyring,
+        .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
+        .selection = selection,
+        .hotKeys = hotKeys,
+        .keyboardLayout = keyboardLayout,
+        .screenLock = screenLock,
+        .keyringWatcher = keyringWatcher,
+        .keys = keys,
+        .accessibility = accessibility,
+        .loginItem = startsAtLogin,
+        .fileManager = fileManager,
+        .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+    };
 }
 
 void DelegateTest::quit() {

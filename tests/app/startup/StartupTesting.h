@@ -2,16 +2,21 @@
 
 #include "app/history/ClipHistory.h"
 #include "app/startup/AppDelegate.h"
+#include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeFileManager.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyInjection.h"
+#include "platform/fake/FakeKeyboardFocus.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeKeyringWatcher.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakePointerWatcher.h"
 #include "platform/fake/FakeScreenLock.h"
+#include "platform/fake/FakeScreens.h"
+#include "platform/fake/FakeTextAccessibility.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeVideoProbe.h"
 #include "platform/fake/FakeWorkspace.h"
@@ -70,6 +75,7 @@ protected:
     // busy).
     std::vector<std::string> storedTexts() const;
     std::filesystem::path databaseFile() const;
+    AppDelegate::Services services(Defaults& settingsDefaults, LoginItem& startsAtLogin);
 
     QTemporaryDir folder;
     ManualTime time;
@@ -87,6 +93,11 @@ protected:
     FakeKeyringWatcher keyringWatcher;
     FakeKeyInjection keys;
     FakeAccessibilityPermission accessibility;
+    FakeScreens screens;
+    FakeTextAccessibility textAccessibility;
+    FakePointerWatcher pointerWatcher;
+    FakeKeyboardFocus keyboardFocus;
+    FakeAnnouncer announcer;
     FakeLoginItem loginItem;
     FakeFileManager fileManager;
     std::unique_ptr<AppDelegate> delegate;

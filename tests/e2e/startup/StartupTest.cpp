@@ -95,7 +95,7 @@ TEST_F(Startup, ASecondStartHandsOverAndExits) {
     EXPECT_TRUE(first.waitForLine("app.vanto.Vanto.app info: Window presented; was active: false"));
     EXPECT_TRUE(first.isRunning());
     EXPECT_EQ(runVanto({"--open"}).status, 0);
-    EXPECT_TRUE(first.waitForLine("app.vanto.Vanto.app info: Panel requested: this build has no panel"));
+    EXPECT_TRUE(waitUntil([&] { return first.log().contains("app.vanto.Vanto.app info: Popover opened in "); }));
     EXPECT_EQ(first.stop(SIGTERM), 0);
 }
 

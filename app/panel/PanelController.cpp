@@ -1,0 +1,335 @@
+#include "app/panel/PanelController.h"
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/panel/PlacementCalculator.h"
+#include "app/panel/ScreenSpace.h"
+#include "app/settings/AppSettings.h"
+#include "app/views/Texts.h"
+#include "core/paste/PasteDestination.h"
+#include "core/support/Log.h"
+#include "platform/AccessibilityPermission.h"
+#include "platform/Announcer.h"
+#include "platform/ClipboardAccess.h"
+#include "platform/OtherClipboardManagers.h"
+#include "platform/PointerWatcher.h"
+#include "platform/Screens.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWindow>
+
+#include <cstdio>
+#include <set>
+
+namespace vanto {
+
+namespace {
+
+// As the log reads a duration: "0.004125 seconds".
+std::string durationText(Seconds duration) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6f seconds", duration.count());
+    return text;
+}
+
+// Where other clipboard managers cannot be told, there are none.
+class NoClipboardManagers : public OtherClipboardManagers {
+public:
+    std::optional<RunningApplication> running(const std::set<std::string>&) override { return std::nullopt; }
+    void terminate(const RunningApplication&) override {}
+};
+
+}  // namespace
+
+OtherClipboardManagers& PanelController::otherManagers() {
+    static NoClipboardManagers none;
+    return m_services.platform.otherManagers ? *m_services.platform.otherManagers : none;
+}
+
+PanelController::PanelController(Services services, ViewFactory viewFactory, QObject* parent)
+    : PopoverActions(parent),
+      m_services(services),
+      m_viewFactory(std::move(viewFactory)),
+      m_caretLocator({services.platform.textAccessibility, services.workspace, services.accessibility, services.clock,
+                      services.ownProcess}),
+      m_presenter({services.scheduler, services.clock, services.platform.keyboardFocus}) {
+    connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
+        if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
+    });
+}
+
+PanelController::~PanelController() {
+    removeMonitors();
+    m_presenter.dismiss();
+}
+
+void PanelController::toggle() {
+    if (isVisible() || m_isOpening) {
+        closePopover(QStringLiteral("action"));
+    } else {
+        show();
+    }
+}
+
+void PanelController::show() {
+    OpeningTimer timer(m_services.clock);
+    closePopover(QStringLiteral("action"));
+    // A copy made a moment before the hot key belongs in this opening's list: the clipboard is polled first, for a
+    // short while at most (an owner that does not answer must not hold the panel back).
+    const std::uint64_t opening = ++m_opening;
+    m_isOpening = true;
+    const auto proceed = [self = QPointer<PanelController>(this), opening, timer] {
+        if (!self || !self->m_isOpening || self->m_opening != opening) return;
+        self->m_isOpening = false;
+        self->m_pollWait.cancel();
+        self->finishOpening(timer);
+    };
+    m_pollWait = m_services.scheduler.after(pollWaitLimit, proceed);
+    m_services.monitor.pollNow(proceed);
+}
+
+void PanelController::finishOpening(OpeningTimer timer) {
+    timer.mark("prepare");
+
+    Workspace& workspace = m_services.workspace;
+    const std::optional<RunningApplication> frontmost = workspace.frontmostApplication();
+    const std::optional<std::int64_t> frontmostProcess = workspace.frontmostProcess();
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    const std::optional<QRectF> caret =
+        m_caretLocator.caretRect(space, QGuiApplication::layoutDirection() == Qt::RightToLeft);
+    const Anchor anchor = PlacementCalculator::currentAnchor(caret, space.toPlacement(QPointF(screens.pointer())),
+                                                             layout, frontmost ? frontmost->bundleID : std::string());
+    timer.mark("caret");
+
+    AppSettings& settings = m_services.settings;
+    const PopoverMetrics metrics = PopoverMetrics::of(settings.popoverSize());
+    const Placement placement = PlacementCalculator::placement(anchor, metrics, layout);
+    std::unique_ptr<PopoverModel, DeleteLater> model(
+        new PopoverModel(m_services.history, settings, placement,
+                         {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner,
+                          m_services.clock, m_beeper, otherManagers(), m_services.temporaryFiles}));
+    if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty())
+        settings.setShortcutTipOpensLeft(settings.shortcutTipOpensLeft() - 1);
+    model->setActions(this);
+    model->warmSearchIndex();
+    model->setPastingIsOff(settings.pasteMode() == PasteMode::pasteIntoApp && !m_services.accessibility.isGranted());
+    model->setClipboardAccessDenied(m_services.monitor.accessIsDenied());
+    model->setClipboardAccessAsks(m_services.clipboardAccess.state() == ClipboardAccess::State::asks);
+    model->setOtherManager(otherManagers().running(settings.dismissedClipboardManagers()));
+    m_model = std::move(model);
+
+    // The panel has not taken the front from it yet.
+    m_previousApp.reset();
+    if (frontmost || frontmostProcess) {
+        m_previousApp = frontmost.value_or(RunningApplication{});
+        if (frontmostProcess) m_previousApp->pid = *frontmostProcess;
+    }
+    const std::string bundleID = m_previousApp ? m_previousApp->bundleID : std::string();
+    const std::string name = m_previousApp ? m_previousApp->name : std::string();
+    m_model->setPasteDestination(
+        PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID)));
+    m_model->setDestinationName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+    timer.mark("model");
+
+    QWidget* view = m_viewFactory(*m_model);
+    timer.mark("view");
+    m_presenter.present(view, placement, space);
+    timer.mark("show");
+
+    m_services.history.checkDiskSpace();
+    m_model->selectOnOpen();
+    focusList();
+    // Once more after the window has settled its own focus.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<PanelController>(this)] {
+            if (self) self->focusList();
+        },
+        Qt::QueuedConnection);
+    removeMonitors();
+    installMonitors();
+    // The side panels follow the model from here once they exist.
+    announceOpening();
+    timer.mark("after");
+    Log::info(Log::Category::app) << "Popover opened in " << timer.summary() << " (window show "
+                                  << durationText(m_presenter.lastShowDuration()) << ")";
+}
+
+void PanelController::closePopover(const QString& reason) {
+    // An opening still waiting for its clipboard poll ends too (the screen locked meanwhile, say).
+    m_isOpening = false;
+    m_pollWait.cancel();
+    if (!m_model && !m_presenter.isVisible()) return;
+    Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
+    removeMonitors();
+    m_presenter.dismiss();
+    m_model.reset();
+}
+
+void PanelController::installMonitors() {
+    QPointer<PanelController> self(this);
+    QCoreApplication::instance()->installEventFilter(this);
+    m_services.platform.pointerWatcher.start([self](PointerWatcher::WindowId window) {
+        if (self && !self->isOwnWindow(window)) self->closePopover(QStringLiteral("click outside"));
+    });
+    m_services.workspace.observeActiveWindow([self] {
+        if (!self) return;
+        // Our own windows, and none at all (the window manager's answer while one of ours has the focus), are no
+        // other application.
+        const std::optional<std::int64_t> process = self->m_services.workspace.frontmostProcess();
+        if (process && *process != self->m_services.ownProcess)
+            self->closePopover(QStringLiteral("another app became active"));
+    });
+    m_monitorsInstalled = true;
+}
+
+void PanelController::removeMonitors() {
+    m_heldKeyUsed = false;
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+    m_services.platform.pointerWatcher.stop();
+    m_services.workspace.observeActiveWindow({});
+    m_monitorsInstalled = false;
+}
+
+bool PanelController::eventFilter(QObject* watched, QEvent* event) {
+    // Input reaches each window once, before its widgets (where it would be seen again at every parent).
+    if (!m_model || !watched->isWindowType()) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            resetHeldKey();
+            return false;
+        case QEvent::MouseButtonPress: {
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::LeftButton || button == Qt::RightButton) resetHeldKey();
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+// A modifier held alone shows its hint; used together with a key or a click, it no longer may.
+void PanelController::resetHeldKey() {
+    if (!m_model) return;
+    if (m_model->heldKey()) m_heldKeyUsed = true;
+    if (QGuiApplication::keyboardModifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        m_heldKeyUsed = true;
+    if (m_model->heldKey()) m_model->setHeldKey(std::nullopt);
+}
+
+bool PanelController::isOwnWindow(std::uint64_t window) const {
+    if (window == 0) return false;
+    for (QWindow* own : QGuiApplication::topLevelWindows())
+        if (own->isVisible() && own->handle() && own->winId() == window) return true;
+    return false;
+}
+
+void PanelController::announceOpening() {
+    if (!m_services.platform.announcer.isListening()) return;
+    m_services.scheduler.after(
+        announcementDelay, [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(m_model.get())] {
+            // Dropped when the panel closed or opened again meanwhile.
+            if (!self || !model || self->m_model.get() != model || !self->m_presenter.window()) return;
+            const std::optional<QString> text =
+                model->isHistoryEmpty() ? std::optional(localized("Nothing copied yet")) : model->spokenSelection();
+            if (text)
+                self->m_services.platform.announcer.post(*text, Announcer::mediumPriority, self->m_presenter.window());
+        });
+}
+
+QLineEdit* PanelController::searchField() const {
+    QWidget* window = m_presenter.window();
+    if (!window) return nullptr;
+    // Depth first, in the order of the view tree.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        if (!field->isReadOnly()) return field;
+    return nullptr;
+}
+
+bool PanelController::isEditingSearchField() const {
+    QWidget* window = m_presenter.window();
+    QLineEdit* field = searchField();
+    return window && field && window->focusWidget() == field;
+}
+
+void PanelController::focusList() {
+    if (QWidget* window = m_presenter.window()) {
+        QWidget* focused = window->focusWidget();
+        if (focused &&
+            (isEditingSearchField() || qobject_cast<QTextEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused)))
+            focused->clearFocus();
+    }
+    if (m_model) m_model->setIsSearchFocused(false);
+}
+
+void PanelController::focusSearchField() {
+    QWidget* window = m_presenter.window();
+    QLineEdit* field = searchField();
+    if (!window || !field) return;
+    if (window->focusWidget() != field) field->setFocus(Qt::OtherFocusReason);
+    field->setCursorPosition(int(field->text().size()));
+    if (m_model) {
+        m_model->setIsSearchFocused(true);
+        m_model->setFocusArea(PopoverModel::FocusArea::search);
+    }
+}
+
+void PanelController::closePopover() {
+    closePopover(QStringLiteral("action"));
+}
+
+// What the panel asks for beyond opening and closing arrives with the paste hand-off and the other actions.
+
+void PanelController::paste(const ClipItem&, const PasteOptions&) {
+    Log::info(Log::Category::paste) << "Paste requested: this build hands no paste over yet";
+}
+
+void PanelController::pasteAll(const std::vector<ClipItem>&, const PasteOptions&) {
+    Log::info(Log::Category::paste) << "Paste requested: this build hands no paste over yet";
+}
+
+void PanelController::pasteInOrder(const std::vector<ClipItem>&, const PasteOptions&) {
+    Log::info(Log::Category::paste) << "Paste requested: this build hands no paste over yet";
+}
+
+void PanelController::copy(const ClipItem&, const PasteOptions&) {
+    Log::info(Log::Category::paste) << "Copy requested: this build hands no copy over yet";
+}
+
+void PanelController::openSettings() {
+    closePopover(QStringLiteral("settings"));
+    // The settings window comes a moment after the panel has gone, so that it is not shown under it.
+    m_services.scheduler.after(settingsDelay, [self = QPointer<PanelController>(this)] {
+        if (self && self->onOpenSettings) self->onOpenSettings();
+    });
+}
+
+void PanelController::turnOnPasting() {
+    closePopover(QStringLiteral("action"));
+    if (onTurnOnPasting) onTurnOnPasting();
+}
+
+void PanelController::openPrivacySettings() {
+    Log::info(Log::Category::app) << "Privacy settings requested from the panel: not handed over yet";
+}
+
+void PanelController::showInFinder(const ClipItem&) {
+    Log::info(Log::Category::app) << "Show in Files requested from the panel: not handed over yet";
+}
+
+void PanelController::openWithPreview(const ClipItem&) {
+    Log::info(Log::Category::app) << "Opening in the viewer requested from the panel: not handed over yet";
+}
+
+void PanelController::open(const ClipItem&) {
+    Log::info(Log::Category::app) << "Opening requested from the panel: not handed over yet";
+}
+
+}  // namespace vanto

@@ -1,0 +1,112 @@
+#include "app/panel/PopoverPresenter.h"
+
+#include "app/panel/PlacementCalculator.h"
+#include "app/views/PanelSurface.h"
+#include "core/support/Log.h"
+#include "platform/KeyboardFocus.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace vanto {
+
+// Tells when it loses the keyboard focus it had.
+class PopoverPresenter::Window : public PanelSurface {
+public:
+    explicit Window(std::function<void()> lostKey) : PanelSurface(Theme::panelRadius), m_lostKey(std::move(lostKey)) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
+                       Qt::NoDropShadowWindowHint);
+        // The presenter asks for the focus itself.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        makeTranslucent();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        PanelSurface::changeEvent(event);
+        if (event->type() != QEvent::ActivationChange) return;
+        if (isActiveWindow()) {
+            m_hadFocus = true;
+        } else if (m_hadFocus && isVisible()) {
+            m_hadFocus = false;
+            m_lostKey();
+        }
+    }
+
+private:
+    std::function<void()> m_lostKey;
+    bool m_hadFocus = false;
+};
+
+PopoverPresenter::PopoverPresenter(Services services, QObject* parent)
+    : QObject(parent), m_services(services), m_fade(services.scheduler) {}
+
+PopoverPresenter::~PopoverPresenter() {
+    delete m_window.data();
+}
+
+QWidget* PopoverPresenter::window() const {
+    return m_isVisible ? m_window.data() : nullptr;
+}
+
+void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space) {
+    dismiss();
+    m_window = new Window([this] {
+        if (m_isVisible) emit lostKey();
+    });
+    // The window takes the size it is given; the content fits in it.
+    m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    const bool hasArrow = placement.arrow != Placement::Arrow::none;
+    const qreal inset = hasArrow ? PlacementCalculator::arrowInset : 0;
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setSpacing(0);
+    layout->setContentsMargins(placement.arrow == Placement::Arrow::leading ? int(inset) : 0, 0,
+                               placement.arrow == Placement::Arrow::trailing ? int(inset) : 0, 0);
+    layout->addWidget(content);
+    m_window->setContent(frame);
+
+    PanelShape shape;
+    if (hasArrow)
+        shape.arrow = PanelShape::Arrow{placement.arrow == Placement::Arrow::leading ? PanelShape::Arrow::Edge::left
+                                                                                     : PanelShape::Arrow::Edge::right,
+                                        placement.arrowY, PlacementCalculator::arrowInset};
+    m_window->setShape(shape);
+
+    const qreal width = placement.metrics.panelWidth + inset;
+    qreal height = content->sizeHint().height();
+    if (placement.maxHeight > 0) height = std::min(height, placement.maxHeight);
+    const QPointF topLeft = space.fromPlacement(placement.topLeft);
+    const qreal margin = OuterShadow::margin;
+    m_window->setGeometry(QRect(int(std::lround(topLeft.x() - margin)), int(std::lround(topLeft.y() - margin)),
+                                int(std::lround(width + 2 * margin)), int(std::lround(height + 2 * margin))));
+
+    m_window->setWindowOpacity(0);
+    const Seconds before = m_services.clock.uptime();
+    m_window->show();
+    m_lastShowDuration = m_services.clock.uptime() - before;
+    m_isVisible = true;
+    m_services.keyboardFocus.give(*m_window->windowHandle());
+    m_fade.run(0, 1, fadeDuration, QEasingCurve::OutCubic, [this](qreal alpha) { m_window->setWindowOpacity(alpha); });
+    Log::info(Log::Category::app) << "Popover shown; app active: "
+                                  << (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                                  << ", popover key: " << m_window->isActiveWindow();
+}
+
+void PopoverPresenter::dismiss() {
+    m_isVisible = false;
+    m_fade.stop();
+    if (!m_window) return;
+    m_window->hide();
+    m_window->deleteLater();
+    m_window = nullptr;
+}
+
+}  // namespace vanto

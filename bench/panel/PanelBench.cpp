@@ -1,0 +1,258 @@
+// How long the panel takes to open: from the hot key (sent with XTest) to the first paint of the panel's window over
+// a history of 2,000 items, with an accessible text window in front; the baseline is the same key showing a bare
+// window of the panel's size, so the difference is what the opening adds (the clipboard poll, the caret lookup,
+// the model and the view). And the caret lookup alone, with the text window accessible and without (an application
+// that is not on the accessibility bus).
+//
+// The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
+// isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
+
+#include "app/panel/CaretLocator.h"
+#include "app/panel/PlainPopoverView.h"
+#include "app/panel/ScreenSpace.h"
+#include "app/views/ViewEnvironment.h"
+#include "core/settings/ModifierFlags.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/TimerFdScheduler.h"
+#include "tests/platform/panel/PanelSession.h"
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+constexpr int historyItems = 2000;
+constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
+// The stored key code of V.
+constexpr std::uint32_t vKey = 9;
+
+// Handles events until the condition holds; false after the deadline.
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool hasWindowManager() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+    xcb_get_property_reply_t* property =
+        atom ? xcb_get_property_reply(
+                   connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)
+             : nullptr;
+    const bool found = property && xcb_get_property_value_length(property) == 4;
+    std::free(property);
+    std::free(atom);
+    xcb_disconnect(connection);
+    return found;
+}
+
+// The desktop of the session: a window manager and the accessibility bus.
+struct Desktop {
+    Desktop() {
+        for (QProcess* process : {&windowManager, &accessibilityBus}) {
+            process->setStandardOutputFile(QProcess::nullDevice());
+            process->setStandardErrorFile(QProcess::nullDevice());
+        }
+        windowManager.start("openbox", {});
+        accessibilityBus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+        isReady = waitFor(hasWindowManager) && waitFor(accessibilityBusRuns);
+    }
+    ~Desktop() {
+        for (QProcess* process : {&accessibilityBus, &windowManager}) {
+            process->terminate();
+            process->waitForFinished();
+        }
+    }
+
+    QProcess windowManager;
+    QProcess accessibilityBus;
+    bool isReady = false;
+};
+
+// The panel and its real services, in real time, over 2,000 items of text.
+struct Bench {
+    Bench() {
+        ViewEnvironment::shared().setInputShape(&rig.inputShape);
+        for (int index = 0; index < historyItems; ++index)
+            rig.history.add(
+                ClipItem{.content = ClipContent::text(
+                             RichText{.plain = "Copied text number " + std::to_string(index) + ", with a few words"}),
+                         .contentKey = "text:" + std::to_string(index)});
+        rig.announcer.listening = false;
+    }
+
+    SystemClock clock;
+    TimerFdScheduler scheduler;
+    PanelRig rig{clock, scheduler, [](PopoverModel& model) { return new PlainPopoverView(model); }};
+};
+
+Bench& bench() {
+    static Bench bench;
+    return bench;
+}
+
+// Records when a window is first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<QWidget*()> target) : m_target(std::move(target)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted && watched == m_target()) painted = true;
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_target;
+};
+
+void report(benchmark::State& state, std::vector<double> milliseconds) {
+    if (milliseconds.empty()) return;
+    std::sort(milliseconds.begin(), milliseconds.end());
+    state.counters["p50_ms"] = milliseconds[milliseconds.size() / 2];
+    state.counters["max_ms"] = milliseconds.back();
+}
+
+// From the hot key to the first paint: of the panel, or of a bare window of the panel's size, made afresh each time
+// as the panel's window is.
+void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel) {
+    PanelRig& b = bench().rig;
+    TextWindow text(true);
+    if (!text.isReady() || !waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); })) {
+        state.SkipWithError("the text window did not start");
+        return;
+    }
+    QPointer<QWidget> bare;
+    const auto target = [&]() -> QWidget* { return opensPanel ? b.controller.presenter().window() : bare.data(); };
+    b.hotKeys.registerHotKey(b.settings.hotKey(), [&] {
+        if (opensPanel) {
+            b.controller.toggle();
+            return;
+        }
+        bare = new QWidget(
+            nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
+        bare->resize(300 + 8 + 64, 400 + 64);
+        bare->show();
+    });
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        FirstPaint paint(target);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (!b.keys.postKeystroke(vKey, ModifierFlags::control | ModifierFlags::shift) ||
+            !waitFor([&] { return paint.painted; })) {
+            state.SkipWithError("nothing was painted");
+            return;
+        }
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+        b.controller.closePopover("action");
+        if (bare) bare->deleteLater();
+        // The window manager hands the keys back to the text window.
+        waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); }, 2000);
+    }
+    b.hotKeys.unregister();
+    report(state, milliseconds);
+}
+
+void caretLookup(benchmark::State& state, bool accessible) {
+    PanelRig& b = bench().rig;
+    TextWindow text(accessible);
+    if (!text.isReady() || !waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); })) {
+        state.SkipWithError("the text window did not start");
+        return;
+    }
+    CaretLocator locator(
+        {b.textAccessibility, b.workspace, b.accessibility, bench().clock, QCoreApplication::applicationPid()});
+    const ScreenSpace space(b.screens.screens());
+    // The application registers on the accessibility bus a moment after its window shows.
+    if (accessible && !waitFor([&] { return locator.caretRect(space, false).has_value(); })) {
+        state.SkipWithError("no caret found");
+        return;
+    }
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const std::optional<QRectF> caret = locator.caretRect(space, false);
+        milliseconds.push_back(static_cast<double>(elapsed.nsecsElapsed()) / 1e6);
+        if (caret.has_value() != accessible) {
+            state.SkipWithError("unexpected answer");
+            return;
+        }
+    }
+    report(state, milliseconds);
+}
+
+// Runs this program again inside a private display and the isolation wrapper's session.
+int runInsideSession(int argc, char* argv[]) {
+    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
+    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(insideSession, "1");
+    session.setProcessEnvironment(environment);
+    session.setProcessChannelMode(QProcess::ForwardedChannels);
+    session.start("xvfb-run", arguments);
+    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
+    return session.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!std::getenv(insideSession)) {
+        QCoreApplication application(argc, argv);
+        return runInsideSession(argc, argv);
+    }
+    // Never destroyed: Qt's own windows would outlive the thread storage they need at exit.
+    new QApplication(argc, argv);
+    Desktop desktop;
+    if (!desktop.isReady) {
+        std::fprintf(stderr, "bench_panel: no window manager or accessibility bus\n");
+        return 1;
+    }
+    for (const bool opensPanel : {false, true})
+        benchmark::RegisterBenchmark(opensPanel ? "HotKeyToFirstPaint/Panel" : "HotKeyToFirstPaint/BareWindow",
+                                     [opensPanel](benchmark::State& state) { hotKeyToFirstPaint(state, opensPanel); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (const bool accessible : {false, true})
+        benchmark::RegisterBenchmark(accessible ? "CaretLookup/Accessible" : "CaretLookup/NotOnTheBus",
+                                     [accessible](benchmark::State& state) { caretLookup(state, accessible); })
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

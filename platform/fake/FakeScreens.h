@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Screens.h"
+
+namespace vanto {
+
+// Monitors, pointer and active window set by the test.
+class FakeScreens : public Screens {
+public:
+    std::vector<ScreenInfo> screens() override { return monitors; }
+    QPoint pointer() override { return pointerAt; }
+    std::optional<QRect> activeWindowFrame() override { return activeWindow; }
+
+    std::vector<ScreenInfo> monitors{{{0, 0, 1440, 900}, {0, 25, 1440, 875}, 1}};
+    QPoint pointerAt{700, 400};
+    std::optional<QRect> activeWindow;
+};
+
+}  // namespace vanto

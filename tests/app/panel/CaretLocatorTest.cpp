@@ -1,0 +1,147 @@
+#include "app/panel/CaretLocator.h"
+#include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakeTextAccessibility.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/app/panel/PanelTesting.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+using Answers = FakeTextAccessibility::Answers;
+using Range = TextAccessibility::Range;
+using std::chrono::milliseconds;
+
+constexpr std::int64_t editor = 42;
+constexpr std::int64_t ownProcess = 100;
+
+class CaretLocatorTest : public ::testing::Test {
+protected:
+    CaretLocatorTest() {
+        workspace.frontmostPid = editor;
+        accessibility.spend = [this](milliseconds spent) { time.advance(spent); };
+    }
+
+    std::optional<QRectF> caret(bool rightToLeft = false) { return locator.caretRect(space, rightToLeft); }
+
+    // One 1440 × 900 screen at Qt's origin: placement y = 900 − Qt's bottom edge.
+    ScreenSpace space{{{{0, 0, 1440, 900}, {0, 25, 1440, 875}, 1}}};
+    ManualTime time;
+    FakeTextAccessibility accessibility;
+    FakeWorkspace workspace;
+    FakeAccessibilityPermission permission;
+    CaretLocator locator{{accessibility, workspace, permission, time, ownProcess}};
+};
+
+TEST_F(CaretLocatorTest, KeepsOnlyWhatLooksLikeACaretInsideItsField) {
+    const QRectF field{40, 150, 600, 100};
+    const QRectF window{0, 0, 800, 600};
+    const struct {
+        const char* name;
+        Answers answers;
+        bool rightToLeft;
+        std::optional<QRectF> caret;
+    } cases[] = {
+        {"an empty selection without height: the right edge of the character before",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 0, 0}}, {{4, 1}, {92, 200, 8, 18}}}, field, window},
+         false,
+         QRectF(100, 682, 0, 18)},
+        {"a caret line of its own",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, field, window},
+         false,
+         QRectF(100, 682, 1, 18)},
+        {"at the start of the text the first character is not before the caret: its left edge",
+         {Range{0, 0}, {{{0, 1}, {50, 200, 10, 18}}}, field, window},
+         false,
+         QRectF(50, 682, 0, 18)},
+        {"its right edge in a right-to-left layout",
+         {Range{0, 0}, {{{0, 1}, {50, 200, 10, 18}}}, field, window},
+         true,
+         QRectF(60, 682, 0, 18)},
+        {"a selected word: its leading edge",
+         {Range{3, 5}, {{{3, 5}, {80, 200, 40, 18}}}, field, window},
+         false,
+         QRectF(80, 682, 0, 18)},
+        {"200 pixels high",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 200}}, {{4, 1}, {92, 200, 8, 200}}}, field, window},
+         false,
+         std::nullopt},
+        {"no height",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 0}}, {{4, 1}, {92, 200, 8, 0}}}, field, window},
+         false,
+         std::nullopt},
+        {"off every screen", {Range{5, 0}, {{{5, 0}, {2000, 200, 1, 18}}}, field, window}, false, std::nullopt},
+        {"outside its field (stale bounds)",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, QRectF(200, 150, 300, 100), window},
+         false,
+         std::nullopt},
+        {"within 4 pixels of its field",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, QRectF(104, 150, 300, 100), window},
+         false,
+         QRectF(100, 682, 1, 18)},
+        {"outside its window",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, field, QRectF(0, 0, 90, 90)},
+         false,
+         std::nullopt},
+        {"fields and windows that cannot tell their frames do not count",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, std::nullopt},
+         false,
+         QRectF(100, 682, 1, 18)},
+        {"no text", {std::nullopt, {}, field, window}, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        accessibility.focused = c.answers;
+        EXPECT_EQ(caret(c.rightToLeft), c.caret) << c.name;
+    }
+    accessibility.focused.reset();
+    EXPECT_EQ(caret(), std::nullopt) << "no focused element";
+}
+
+TEST_F(CaretLocatorTest, DevicePixelsCountAtTheirScreensDensity) {
+    space = ScreenSpace({{{0, 0, 720, 450}, {0, 0, 720, 450}, 2}});
+    accessibility.focused =
+        Answers{Range{5, 0}, {{{5, 0}, {200, 400, 4, 36}}}, QRectF(0, 300, 1000, 200), std::nullopt};
+    EXPECT_EQ(caret(), QRectF(100, 450 - 218, 2, 18));
+}
+
+TEST_F(CaretLocatorTest, AsksNobodyWithoutPermissionOrAnotherApplicationInFront) {
+    accessibility.focused = Answers{Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, std::nullopt};
+    permission.granted = false;
+    EXPECT_EQ(caret(), std::nullopt);
+    permission.granted = true;
+    // It would wait for its own answer.
+    workspace.frontmostPid = ownProcess;
+    EXPECT_EQ(caret(), std::nullopt);
+    workspace.frontmostPid.reset();
+    EXPECT_EQ(caret(), std::nullopt);
+    EXPECT_TRUE(accessibility.limits.empty());
+
+    workspace.frontmostPid = editor;
+    EXPECT_EQ(caret(), QRectF(100, 682, 1, 18));
+    EXPECT_EQ(accessibility.askedProcesses, std::vector<std::int64_t>{editor});
+}
+
+TEST_F(CaretLocatorTest, GivesUpAfterHalfASecondAllTold) {
+    accessibility.focused = Answers{Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, std::nullopt};
+    // A busy application: every answer takes 0.2 s, the third request may wait only what is left.
+    accessibility.callTime = milliseconds(200);
+    const Seconds before = time.uptime();
+    EXPECT_EQ(caret(), std::nullopt);
+    EXPECT_NEAR((time.uptime() - before).count(), 0.5, 1e-9);
+    EXPECT_EQ(accessibility.limits,
+              (std::vector<milliseconds>{milliseconds(250), milliseconds(250), milliseconds(100)}));
+
+    // A stopped one: each request waits its 0.25 s.
+    accessibility.limits.clear();
+    accessibility.callTime = milliseconds(5000);
+    const Seconds start = time.uptime();
+    EXPECT_EQ(caret(), std::nullopt);
+    EXPECT_NEAR((time.uptime() - start).count(), 0.25, 1e-9);
+    EXPECT_EQ(accessibility.limits, std::vector<milliseconds>{milliseconds(250)});
+}
+
+}  // namespace

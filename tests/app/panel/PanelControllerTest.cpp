@@ -1,0 +1,365 @@
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/panel/PanelController.h"
+#include "app/panel/PlainPopoverView.h"
+#include "app/paste/Paster.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/popover/SearchRunner.h"
+#include "app/settings/AppSettings.h"
+#include "platform/fake/FakeAnnouncer.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeKeyInjection.h"
+#include "platform/fake/FakeKeyboardFocus.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeOtherClipboardManagers.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakePointerWatcher.h"
+#include "platform/fake/FakeScreens.h"
+#include "platform/fake/FakeTextAccessibility.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeVideoProbe.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/app/panel/PanelTesting.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QWindow>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+constexpr std::int64_t terminal = 42;
+constexpr std::int64_t ownProcess = 100;
+
+// The real history, settings, capture monitor and paster over fakes of the desktop, in virtual time; the panel's
+// content is a search field. A terminal is in front, its caret at Qt's (600, 300) on a 1440 × 900 screen.
+class PanelControllerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    PanelControllerTest() {
+        workspace.frontmost = RunningApplication{"org.gnome.Terminal", "Terminal"};
+        workspace.frontmostPid = workspace.focusPid = terminal;
+        textAccessibility.focused = FakeTextAccessibility::Answers{
+            TextAccessibility::Range{3, 0}, {{{3, 0}, {600, 300, 1, 18}}}, std::nullopt, std::nullopt};
+    }
+    ~PanelControllerTest() override {
+        controller.closePopover("test");
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens the panel and lets its window settle.
+    void open() {
+        controller.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+        QCoreApplication::processEvents();
+    }
+    QWidget* window() { return controller.presenter().window(); }
+    QLineEdit* field() { return window() ? window()->findChild<QLineEdit*>() : nullptr; }
+
+    ManualTime time;
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    QTemporaryDir folder;
+    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
+    ClipHistory history{time, time, temporaryFiles};
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    FakeClipboardAccess clipboardAccess;
+    FakeTextRecognizer recognizer;
+    FakeVideoProbe videoProbe;
+    PasteboardMonitor monitor{
+        history, settings, {pasteboard, workspace, clipboardAccess, recognizer, videoProbe, time, time}};
+    FakeKeyInjection keys;
+    FakeKeyboardLayout layout;
+    FakeAccessibilityPermission accessibility;
+    Paster paster{
+        history, monitor, settings,
+        Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time, ownProcess}};
+    PoolSearchRunner searchRunner;
+    FakeScreens screens;
+    FakeTextAccessibility textAccessibility;
+    FakePointerWatcher pointerWatcher;
+    FakeKeyboardFocus keyboardFocus;
+    FakeAnnouncer announcer;
+    FakeOtherClipboardManagers otherManagers;
+    PanelController controller{
+        PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
+                                  clipboardAccess, searchRunner, time, time,
+                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
+                                                            announcer, &otherManagers},
+                                  ownProcess},
+        [](PopoverModel&) { return new QLineEdit; }};
+};
+
+TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
+    LogLines log;
+    history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
+    open();
+    PopoverModel* model = controller.model();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->actions(), &controller);
+    // The caret at Qt's (600, 300, 1 × 18) is (600, 582) in placement coordinates; the panel opens on its right.
+    EXPECT_EQ(model->placement().anchorRect, QRectF(600, 582, 1, 18));
+    EXPECT_EQ(model->placement().arrow, Placement::Arrow::leading);
+    EXPECT_EQ(window()->geometry().x() + 32, 600 + 1 + 4);
+    EXPECT_EQ(keyboardFocus.given, std::vector<QWindow*>{window()->windowHandle()});
+    EXPECT_TRUE(window()->isActiveWindow());
+    // The paste destination.
+    ASSERT_TRUE(controller.previousApp());
+    EXPECT_EQ(controller.previousApp()->pid, terminal);
+    EXPECT_EQ(model->pasteDestination(), PasteDestination::terminal);
+    EXPECT_EQ(model->destinationName(), "Terminal");
+    // The list has the keys, not the field.
+    EXPECT_FALSE(model->isSearchFocused());
+
+    EXPECT_EQ(log.starting("Placed at").size(), 1u);
+    const auto opened = log.starting("Popover opened in ");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find(" ms: prepare "), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find(", caret "), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find(", after "), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find("(window show "), std::string::npos) << opened[0];
+
+    // At the pointer when the caret is not believable; previousApp outlives the panel.
+    controller.closePopover("action");
+    textAccessibility.focused.reset();
+    screens.pointerAt = {700, 400};
+    open();
+    EXPECT_EQ(controller.model()->placement().anchorRect, QRectF(700, 500, 0, 0));
+    controller.closePopover("action");
+    EXPECT_EQ(controller.model(), nullptr);
+    EXPECT_EQ(controller.previousApp()->pid, terminal);
+}
+
+TEST_F(PanelControllerTest, AnOpeningWaitsBrieflyForTheClipboard) {
+    const auto copy = [&](const char* text) {
+        pasteboard.copy({textRepresentation("text/plain;charset=utf-8", text)});
+    };
+    pasteboard.holdsReads = true;
+    copy("copied just before");
+    controller.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller.isVisible());
+    // The copy is listed once its owner has answered.
+    pasteboard.finishReads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    EXPECT_EQ(history.items().size(), 1u);
+    controller.closePopover("action");
+
+    // An owner that does not answer holds the panel back a quarter of a second at most.
+    copy("slow");
+    controller.show();
+    time.advance(Seconds(0.24));
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.02));
+    EXPECT_TRUE(controller.isVisible());
+    controller.closePopover("action");
+    pasteboard.finishReads();
+
+    // The hot key again, or the screen locking, ends an opening under way.
+    for (const auto& close :
+         std::vector<std::function<void()>>{[&] { controller.toggle(); }, [&] { controller.closePopover(); }}) {
+        copy("another");
+        controller.show();
+        close();
+        pasteboard.finishReads();
+        time.advance(Seconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller.isVisible());
+    }
+}
+
+TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
+    accessibility.granted = false;
+    clipboardAccess.current = ClipboardAccess::State::asks;
+    otherManagers.applications = {{"com.example.Clipper", "Clipper"}, {"com.example.Keeper", "Keeper"}};
+    settings.setDismissedClipboardManagers({"com.example.Clipper"});
+    open();
+    EXPECT_TRUE(controller.model()->pastingIsOff());
+    EXPECT_TRUE(controller.model()->clipboardAccessAsks());
+    EXPECT_FALSE(controller.model()->clipboardAccessDenied());
+    EXPECT_EQ(controller.model()->otherManager()->bundleID, "com.example.Keeper");
+    // Without permission the caret is not asked for.
+    EXPECT_TRUE(textAccessibility.askedProcesses.empty());
+
+    settings.setPasteMode(PasteMode::copyOnly);
+    clipboardAccess.current = ClipboardAccess::State::denied;
+    open();
+    EXPECT_FALSE(controller.model()->pastingIsOff());
+    EXPECT_TRUE(controller.model()->clipboardAccessDenied());
+}
+
+TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItems) {
+    settings.setShortcutTipOpensLeft(2);
+    open();
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
+    history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
+    for (const int left : {1, 0, 0}) {
+        open();
+        EXPECT_EQ(settings.shortcutTipOpensLeft(), left);
+    }
+}
+
+TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
+    LogLines log;
+    controller.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    const PopoverModel* first = controller.model();
+    // Opening again closes the open panel first, with a new model.
+    open();
+    EXPECT_NE(controller.model(), first);
+    controller.toggle();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(controller.model(), nullptr);
+    // Nothing open: nothing to close, nothing logged.
+    controller.closePopover("esc");
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: action", "Popover closed: action"}));
+}
+
+TEST_F(PanelControllerTest, HandsTheSettingsAndPastingOverOnceThePanelHasGone) {
+    LogLines log;
+    int settingsShown = 0, onboardingShown = 0;
+    controller.onOpenSettings = [&] {
+        EXPECT_FALSE(controller.isVisible());
+        ++settingsShown;
+    };
+    controller.onTurnOnPasting = [&] { ++onboardingShown; };
+    open();
+    controller.openSettings();
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.19));
+    EXPECT_EQ(settingsShown, 0);
+    time.advance(Seconds(0.02));
+    EXPECT_EQ(settingsShown, 1);
+
+    open();
+    controller.turnOnPasting();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(onboardingShown, 1);
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: settings", "Popover closed: action"}));
+}
+
+TEST_F(PanelControllerTest, ClicksElsewhereAndOtherApplicationsClosePanel) {
+    LogLines log;
+    open();
+    // A click on the panel itself is no click outside; one on another application's window is.
+    pointerWatcher.press(window()->windowHandle()->winId());
+    EXPECT_TRUE(controller.isVisible());
+    pointerWatcher.press(0x3400007);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_FALSE(pointerWatcher.isWatching());
+
+    open();
+    workspace.activateWindowOf(ownProcess);
+    workspace.activateWindowOf(std::nullopt);
+    EXPECT_TRUE(controller.isVisible());
+    workspace.activateWindowOf(terminal + 1);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_FALSE(workspace.activeWindowObserver);
+
+    workspace.frontmostPid = terminal;
+    open();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(controller.isVisible());
+
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: click outside", "Popover closed: another app became active",
+                                        "Popover closed: popover lost key"}));
+}
+
+TEST_F(PanelControllerTest, TheSearchFieldTakesTheKeysWithTheCaretAtItsEnd) {
+    open();
+    QLineEdit* search = field();
+    ASSERT_TRUE(search);
+    search->setText("inv");
+    search->setCursorPosition(1);
+    controller.focusSearchField();
+    EXPECT_EQ(window()->focusWidget(), search);
+    EXPECT_EQ(search->cursorPosition(), 3);
+    EXPECT_TRUE(controller.model()->isSearchFocused());
+    EXPECT_EQ(controller.model()->focusArea(), PopoverModel::FocusArea::search);
+    // Again while it has the keys: only the caret moves.
+    search->setCursorPosition(0);
+    controller.focusSearchField();
+    EXPECT_EQ(search->cursorPosition(), 3);
+
+    controller.focusList();
+    EXPECT_EQ(window()->focusWidget(), nullptr);
+    EXPECT_FALSE(controller.model()->isSearchFocused());
+}
+
+TEST_F(PanelControllerTest, ScreenReadersHearTheOpeningAfterAMoment) {
+    open();
+    time.advance(Seconds(0.29));
+    EXPECT_TRUE(announcer.posts.empty());
+    time.advance(Seconds(0.02));
+    EXPECT_EQ(announcer.posts, (std::vector<FakeAnnouncer::Post>{{"Nothing copied yet", 50, window()}}));
+
+    // Closed within the moment: nothing.
+    announcer.posts.clear();
+    open();
+    controller.closePopover("esc");
+    time.advance(Seconds(1));
+    EXPECT_TRUE(announcer.posts.empty());
+}
+
+TEST_F(PanelControllerTest, AKeyOrAClickEndsAHeldModifiersHint) {
+    open();
+    controller.model()->setHeldKey(PopoverModel::HeldKey::command);
+    QTest::keyClick(window()->windowHandle(), Qt::Key_A);
+    EXPECT_EQ(controller.model()->heldKey(), std::nullopt);
+    controller.model()->setHeldKey(PopoverModel::HeldKey::shift);
+    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, window()->rect().center());
+    EXPECT_EQ(controller.model()->heldKey(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelControllerTest, ThePlainViewListsTheItemsAndTypingSearches) {
+    controller.closePopover("test");
+    PanelController plain{
+        PanelController::Services{
+            history, settings, paster, temporaryFiles, monitor, workspace, accessibility, clipboardAccess, searchRunner,
+            time, time, PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+            ownProcess},
+        [](PopoverModel& model) { return new PlainPopoverView(model); }};
+    history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a note"});
+    history.add(ClipItem{.content = ClipContent::link("https://example.org"), .contentKey = "link:example"});
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isVisible(); }));
+    QWidget* window = plain.presenter().window();
+    auto* list = window->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), 2);
+    // Keys typed while the list has them go to the search field.
+    plain.focusList();
+    QTest::keyClicks(window, "note");
+    EXPECT_EQ(plain.model()->query(), "note");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        time.advance(Seconds(0.01));
+        return list->count() == 1;
+    }));
+    EXPECT_EQ(list->item(0)->text(), "a note");
+    plain.closePopover("test");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#pragma once
+
+// The panel over the real services of an X11 session, and the text window it opens over: shared by the x11 tests
+// and the benchmark.
+
+#include "app/capture/PasteboardMonitor.h"
+#include "app/history/ClipHistory.h"
+#include "app/panel/PanelController.h"
+#include "app/paste/Paster.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/popover/SearchRunner.h"
+#include "app/settings/AppSettings.h"
+#include "platform/fake/FakeAnnouncer.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeVideoProbe.h"
+#include "platform/linux/AtspiTextAccessibility.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LinuxAccessibilityPermission.h"
+#include "platform/linux/LinuxClipboardAccess.h"
+#include "platform/linux/X11HotKeyCenter.h"
+#include "platform/linux/X11InputShape.h"
+#include "platform/linux/X11KeyInjection.h"
+#include "platform/linux/X11KeyboardFocus.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11Screens.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputPointerWatcher.h"
+#include "platform/linux/XkbKeyboardLayout.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QRectF>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+#include <string>
+
+namespace vanto::testing {
+
+inline bool accessibilityBusRuns() {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus", "NameHasOwner");
+    call << QStringLiteral("org.a11y.Bus");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+}
+
+// The small text window in a process of its own, on the session's accessibility bus when `accessible`.
+class TextWindow {
+public:
+    explicit TextWindow(bool accessible = true) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (accessible) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(TEXT_WINDOW, {});
+        m_isReady = m_process.waitForStarted() && reply() == "ready";
+    }
+    ~TextWindow() {
+        resume();
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool isReady() const { return m_isReady; }
+    std::int64_t pid() const { return m_process.processId(); }
+    std::string ask(const char* command) {
+        m_process.write(QByteArray(command) + '\n');
+        return reply();
+    }
+    // The caret's rectangle on the screen, in device pixels.
+    QRectF caret() {
+        const QStringList parts = QString::fromStdString(ask("caret")).split(' ');
+        if (parts.size() != 4) return {};
+        return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+    }
+    bool hasFocus() { return ask("focus") == "1"; }
+    std::uint32_t window() { return std::uint32_t(std::stoul(ask("window"))); }
+    void stop() { ::kill(pid_t(pid()), SIGSTOP); }
+    void resume() { ::kill(pid_t(pid()), SIGCONT); }
+
+private:
+    std::string reply() {
+        if (!QTest::qWaitFor([&] { return m_process.canReadLine(); }, 15000)) return {};
+        return m_process.readLine().trimmed().toStdString();
+    }
+
+    QProcess m_process;
+    bool m_isReady = false;
+};
+
+// The panel controller and everything it works with, real where the session has it, on the given time; the Qt
+// application must exist first.
+struct PanelRig {
+    PanelRig(Clock& clock, Scheduler& scheduler, PanelController::ViewFactory viewFactory)
+        : temporaryFiles(scheduler, folder.filePath("temporary").toStdString()),
+          history(clock, scheduler, temporaryFiles),
+          monitor(history, settings, {pasteboard, workspace, access, recognizer, videoProbe, clock, scheduler}),
+          keys(clock),
+          paster(history, monitor, settings,
+                 Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, clock, scheduler,
+                                  QCoreApplication::applicationPid()}),
+          controller(PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace,
+                                               accessibility, access, searchRunner, clock, scheduler,
+                                               PanelController::Platform{screens, textAccessibility, pointerWatcher,
+                                                                         keyboardFocus, announcer},
+                                               QCoreApplication::applicationPid()},
+                     std::move(viewFactory)) {}
+
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    QTemporaryDir folder;
+    TemporaryFiles temporaryFiles;
+    ClipHistory history;
+    X11Pasteboard pasteboard;
+    DesktopEntries entries;
+    X11Workspace workspace{entries};
+    LinuxClipboardAccess access;
+    FakeTextRecognizer recognizer;
+    FakeVideoProbe videoProbe;
+    PasteboardMonitor monitor;
+    X11KeyInjection keys;
+    XkbKeyboardLayout layout;
+    LinuxAccessibilityPermission accessibility;
+    Paster paster;
+    PoolSearchRunner searchRunner;
+    X11Screens screens;
+    AtspiTextAccessibility textAccessibility;
+    XInputPointerWatcher pointerWatcher;
+    X11KeyboardFocus keyboardFocus;
+    X11InputShape inputShape;
+    FakeAnnouncer announcer;
+    PanelController controller;
+    X11HotKeyCenter hotKeys;
+};
+
+}  // namespace vanto::testing
