@@ -12,6 +12,8 @@
 #include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "tests/app/settings/SettingsTesting.h"
 #include "tests/support/ManualTime.h"
 
@@ -157,7 +159,9 @@ TEST_F(SettingsX11Test, ReturnInAClearAlertCancelsIt) {
     history.add(
         ClipItem{.content = ClipContent::text({.plain = "kept"}), .contentKey = "text:kept", .copiedAt = time.now()});
     AppSettings settings(defaults);
-    SettingsWindowController controller(settings, history, nullptr, defaults);
+    FakeKeyboardLayout keyboardLayout;
+    FakeWorkspace workspace;
+    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
     controller.show();
     SettingsWindow& window = *controller.window();
     window.tabs().select(1);
