@@ -12,6 +12,7 @@
 #include "platform/fake/FakeDefaults.h"
 #include "platform/linux/X11HotKeyCenter.h"
 #include "platform/linux/XkbKeyboardLayout.h"
+#include "tests/app/settings-x11/SettingsX11Testing.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 using namespace vanto;
+using namespace vanto::testing;
 
 namespace {
 
@@ -30,26 +32,8 @@ constexpr std::uint32_t nKey = 45;
 constexpr std::uint8_t x11KeyN = 57;
 constexpr std::uint64_t ctrlAlt = ModifierFlags::command | ModifierFlags::option;
 
-void x11Application() {
-    static int argc = 1;
-    static char name[] = "test_app_shortcuts_x11";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own clean-ups would run after what they clean up is gone.
-    static QApplication* application = new QApplication(argc, argv);
-    Q_UNUSED(application);
-}
-
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute("xdotool", arguments) == 0;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
-
 bool click(QWidget& widget) {
-    const QPoint global = widget.mapToGlobal(widget.rect().center());
-    return xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+    return vanto::testing::click(widget, widget.rect().center());
 }
 
 // The application delegate's part, over the real hot-key centre.
