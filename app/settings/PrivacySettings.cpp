@@ -60,10 +60,7 @@ PrivacySettings::PrivacySettings(AppSettings& settings, Workspace& workspace, QW
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(headerSpacing);
-    auto* title = new QLabel(localized("Protect Sensitive Data"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = headerLabel(localized("Protect Sensitive Data"));
     m_info = new SensitiveKindsInfoButton;
     headerLayout->addWidget(title);
     headerLayout->addWidget(m_info);

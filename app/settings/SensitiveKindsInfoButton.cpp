@@ -1,5 +1,6 @@
 #include "app/settings/SensitiveKindsInfoButton.h"
 
+#include "app/settings/SettingsForm.h"
 #include "app/views/Symbols.h"
 #include "app/views/Texts.h"
 #include "core/model/SensitiveKind.h"
@@ -46,11 +47,7 @@ QFrame* SensitiveKindsInfoButton::makePopover() {
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(partSpacing);
 
-    auto* title = new QLabel(localized("What’s protected"));
-    QFont headline = title->font();
-    headline.setBold(true);
-    title->setFont(headline);
-    layout->addWidget(title);
+    layout->addWidget(SettingsForm::headerLabel(localized("What’s protected")));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(columnSpacing);
