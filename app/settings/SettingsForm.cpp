@@ -26,13 +26,7 @@ SettingsSection* SettingsForm::addSection(const QString& header) {
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(footerSpacing);
-    if (!header.isEmpty()) {
-        auto* title = new QLabel(header);
-        QFont font = title->font();
-        font.setBold(true);
-        title->setFont(font);
-        layout->addWidget(title);
-    }
+    if (!header.isEmpty()) layout->addWidget(headerLabel(header));
     auto* section = new SettingsSection;
     layout->addWidget(section);
     m_layout->insertWidget(m_layout->count() - 1, group);
@@ -46,6 +40,14 @@ QLabel* SettingsForm::addFooter(const QString& text) {
     else
         m_layout->insertWidget(m_layout->count() - 1, footer);
     return footer;
+}
+
+QLabel* SettingsForm::headerLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }
 
 QLabel* SettingsForm::secondaryLabel(const QString& text) {

@@ -24,6 +24,8 @@ public:
 
     // A text in the secondary colour that wraps, for footers and the notes under controls.
     static QLabel* secondaryLabel(const QString& text);
+    // A section header's text, in bold.
+    static QLabel* headerLabel(const QString& text);
 
 private:
     QVBoxLayout* m_layout;

@@ -7,9 +7,11 @@ namespace vanto {
 class AppSettings;
 class ClipHistory;
 class Defaults;
+class KeyboardLayout;
 class MainMenu;
 class SettingsHost;
 class SettingsWindow;
+class Workspace;
 
 // Builds the settings window on first use and shows it; the window, its panes and the selected tab are kept for
 // the life of the controller, also while the window is closed. Main thread only.
@@ -17,7 +19,7 @@ class SettingsWindowController {
 public:
     // Everything must outlive the controller; `host` and `mainMenu` may be none.
     SettingsWindowController(AppSettings& settings, ClipHistory& history, SettingsHost* host, Defaults& defaults,
-                             const MainMenu* mainMenu = nullptr);
+                             KeyboardLayout& keyboardLayout, Workspace& workspace, const MainMenu* mainMenu = nullptr);
     ~SettingsWindowController();
 
     // Brings the window in front of the user with no field focused, building it the first time.
@@ -34,6 +36,8 @@ private:
     ClipHistory& m_history;
     SettingsHost* m_host;
     Defaults& m_defaults;
+    KeyboardLayout& m_keyboardLayout;
+    Workspace& m_workspace;
     const MainMenu* m_mainMenu;
     std::unique_ptr<SettingsWindow> m_window;
 };

@@ -296,8 +296,9 @@ void AppDelegate::showAbout() {
 void AppDelegate::showSettings() {
     if (!m_history) return;
     if (!m_settingsWindow)
-        m_settingsWindow =
-            std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults, &m_mainMenu);
+        m_settingsWindow = std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults,
+                                                                      m_services.keyboardLayout,
+                                                                      m_services.capture.workspace, &m_mainMenu);
     m_settingsWindow->show();
 }
 

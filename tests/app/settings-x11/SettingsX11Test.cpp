@@ -12,6 +12,9 @@
 #include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/app/settings-x11/SettingsX11Testing.h"
 #include "tests/app/settings/SettingsTesting.h"
 #include "tests/support/ManualTime.h"
 
@@ -35,29 +38,6 @@ using namespace vanto;
 using namespace vanto::testing;
 
 namespace {
-
-void x11Application() {
-    static int argc = 1;
-    static char name[] = "test_app_settings_x11";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own clean-ups would run after what they clean up is gone.
-    static QApplication* application = new QApplication(argc, argv);
-    Q_UNUSED(application);
-}
-
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute("xdotool", arguments) == 0;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
-
-// Clicks at a point of a widget with the real pointer.
-bool click(QWidget& widget, QPoint point) {
-    const QPoint global = widget.mapToGlobal(point);
-    return xdotool({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
-}
 
 class SettingsX11Test : public ::testing::Test {
 protected:
@@ -157,7 +137,9 @@ TEST_F(SettingsX11Test, ReturnInAClearAlertCancelsIt) {
     history.add(
         ClipItem{.content = ClipContent::text({.plain = "kept"}), .contentKey = "text:kept", .copiedAt = time.now()});
     AppSettings settings(defaults);
-    SettingsWindowController controller(settings, history, nullptr, defaults);
+    FakeKeyboardLayout keyboardLayout;
+    FakeWorkspace workspace;
+    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
     controller.show();
     SettingsWindow& window = *controller.window();
     window.tabs().select(1);

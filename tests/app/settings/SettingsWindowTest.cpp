@@ -11,6 +11,8 @@
 #include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "tests/app/settings/SettingsTesting.h"
 #include "tests/support/ManualTime.h"
 
@@ -226,7 +228,9 @@ TEST(SettingsWindowController, BuildsTheWindowOnceWithItsFiveTabsAndPresentsItEa
     ClipHistory history(time, time, temporaryFiles);
     FakeDefaults defaults;
     AppSettings settings(defaults);
-    SettingsWindowController controller(settings, history, nullptr, defaults);
+    FakeKeyboardLayout keyboardLayout;
+    FakeWorkspace workspace;
+    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
     EXPECT_EQ(controller.window(), nullptr);
 
     controller.show();

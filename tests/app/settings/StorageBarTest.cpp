@@ -12,6 +12,8 @@
 #include "app/settings/StorageBar.h"
 #include "app/views/Theme.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeWorkspace.h"
 #include "tests/app/settings/SettingsTesting.h"
 #include "tests/support/ManualTime.h"
 
@@ -152,7 +154,9 @@ TEST(SettingsWindowPictures, EachPane) {
     ClipHistory history(time, time, temporaryFiles);
     FakeDefaults defaults;
     AppSettings settings(defaults);
-    SettingsWindowController controller(settings, history, nullptr, defaults);
+    FakeKeyboardLayout keyboardLayout;
+    FakeWorkspace workspace;
+    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
     controller.show();
     SettingsWindow& window = *controller.window();
     const char* names[] = {"settings-general", "settings-history", "settings-shortcuts", "settings-smart-paste",
