@@ -27,8 +27,9 @@ void SettingsWindowController::show() {
 
 void SettingsWindowController::build() {
     auto* tabs = new SettingsTabViewController(m_defaults);
-    // The General, Shortcuts and Privacy panes are still empty forms.
-    tabs->add(localized("General"), QStringLiteral("gearshape"), new SettingsForm);
+    // The Shortcuts and Privacy panes are still empty forms.
+    tabs->add(localized("General"), QStringLiteral("gearshape"),
+              m_generalServices ? new GeneralSettings(m_settings, m_host, *m_generalServices) : new SettingsForm);
     tabs->add(localized("History"), QStringLiteral("clock.arrow.circlepath"),
               new HistorySettings(m_settings, m_history));
     tabs->add(localized("Shortcuts"), QStringLiteral("keyboard"), new SettingsForm);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/settings/GeneralSettings.h"
+
 #include <memory>
+#include <optional>
 
 namespace vanto {
 
@@ -20,6 +23,9 @@ public:
                              const MainMenu* mainMenu = nullptr);
     ~SettingsWindowController();
 
+    // The outside services of the General pane; without them (before the first show) that pane stays empty.
+    void setGeneralServices(GeneralSettings::Services services) { m_generalServices.emplace(std::move(services)); }
+
     // Brings the window in front of the user with no field focused, building it the first time.
     void show();
 
@@ -35,6 +41,7 @@ private:
     SettingsHost* m_host;
     Defaults& m_defaults;
     const MainMenu* m_mainMenu;
+    std::optional<GeneralSettings::Services> m_generalServices;
     std::unique_ptr<SettingsWindow> m_window;
 };
 

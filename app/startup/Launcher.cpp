@@ -13,6 +13,7 @@
 #include "platform/linux/DBusFileManager.h"
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopRegionSettings.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LibavVideoProbe.h"
 #include "platform/linux/LinuxAccessibilityPermission.h"
@@ -70,6 +71,7 @@ struct LinuxServices {
     LinuxAnnouncer announcer{scheduler};
     XdgAutostartLoginItem loginItem;
     DBusFileManager fileManager;
+    DesktopRegionSettings regionSettings;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -100,6 +102,7 @@ struct LinuxServices {
             .accessibility = accessibility,
             .loginItem = loginItem,
             .fileManager = fileManager,
+            .regionSettings = &regionSettings,
         };
     }
 };
