@@ -260,3 +260,20 @@ TEST_F(GeneralSettingsTest, UninstallAsksOnTheActiveWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RowFix, ItsButtonShowsOnlyWithSomewhereToGo) {
+    int performed = 0;
+    RowFix fix(QStringLiteral("Waiting."), QStringLiteral("Open…"), [&] { ++performed; });
+    fix.show();
+    EXPECT_TRUE(fix.action()->isVisible());
+    EXPECT_EQ(fix.action()->cursor().shape(), Qt::PointingHandCursor);
+    fix.action()->click();
+    EXPECT_EQ(performed, 1);
+    // One line at its own size: never wrapped or cut.
+    EXPECT_EQ(fix.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    EXPECT_FALSE(fix.status()->wordWrap());
+}
+
+}  // namespace
