@@ -36,8 +36,8 @@ void SettingsWindowController::show() {
 
 void SettingsWindowController::build() {
     auto* tabs = new SettingsTabViewController(m_defaults);
-    // The General pane is still an empty form.
-    tabs->add(localized("General"), QStringLiteral("gearshape"), new SettingsForm);
+    tabs->add(localized("General"), QStringLiteral("gearshape"),
+              m_generalServices ? new GeneralSettings(m_settings, m_host, *m_generalServices) : new SettingsForm);
     tabs->add(localized("History"), QStringLiteral("clock.arrow.circlepath"),
               new HistorySettings(m_settings, m_history));
     tabs->add(localized("Shortcuts"), QStringLiteral("keyboard"),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/settings/GeneralSettings.h"
+
 #include <memory>
+#include <optional>
 
 namespace vanto {
 
@@ -22,6 +25,9 @@ public:
                              KeyboardLayout& keyboardLayout, Workspace& workspace, const MainMenu* mainMenu = nullptr);
     ~SettingsWindowController();
 
+    // The outside services of the General pane; without them (before the first show) that pane stays empty.
+    void setGeneralServices(GeneralSettings::Services services) { m_generalServices.emplace(std::move(services)); }
+
     // Brings the window in front of the user with no field focused, building it the first time.
     void show();
 
@@ -39,6 +45,7 @@ private:
     KeyboardLayout& m_keyboardLayout;
     Workspace& m_workspace;
     const MainMenu* m_mainMenu;
+    std::optional<GeneralSettings::Services> m_generalServices;
     std::unique_ptr<SettingsWindow> m_window;
 };
 

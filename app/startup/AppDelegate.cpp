@@ -1,6 +1,7 @@
 #include "app/startup/AppDelegate.h"
 
 #include "app/history/ClipHistory.h"
+#include "app/lifecycle/AppMover.h"
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/Uninstaller.h"
 #include "app/panel/PlainPopoverView.h"
@@ -12,6 +13,7 @@
 #include "app/settings/SettingsWindowController.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
+#include "app/updates/Updates.h"
 #include "app/views/ThumbnailCache.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
@@ -56,8 +58,9 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-    // Nothing to move and no updater on Linux: the system's packages bring new versions.
+    if (AppMover::offerToMoveIfNeeded()) return;
     m_intents.setTarget(this);
+    m_updates = std::make_unique<Updates>(m_services.updateFramework);
     m_temporaryFiles.removeAll();
 
     std::unique_ptr<StoreExecutor> memoryStore;
@@ -295,10 +298,17 @@ void AppDelegate::showAbout() {
 
 void AppDelegate::showSettings() {
     if (!m_history) return;
-    if (!m_settingsWindow)
+    if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults,
                                                                       m_services.keyboardLayout,
                                                                       m_services.capture.workspace, &m_mainMenu);
+        m_settingsWindow->setGeneralServices(
+            {.loginItem = m_services.loginItem,
+             .accessibility = m_services.accessibility,
+             .regionSettings = m_services.regionSettings,
+             .updates = *m_updates,
+             .uninstall = [this](QWidget* window) { uninstall(window); }});
+    }
     m_settingsWindow->show();
 }
 

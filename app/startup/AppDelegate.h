@@ -32,10 +32,13 @@ class KeyringWatcher;
 class LoginItem;
 class Pasteboard;
 class Paster;
+class RegionSettings;
 class ScreenLock;
 class ServiceProvider;
 class SettingsWindowController;
 class StatusItemController;
+class UpdateFramework;
+class Updates;
 
 // The application's spine. At launch it builds the history, the capture loop, the bus service and the tray item
 // and wires them together; its start-up task then opens the encrypted store off the main thread, loads the
@@ -74,6 +77,10 @@ public:
         FileManager& fileManager;
         // The panel: screens, other applications' carets, clicks anywhere, our windows' focus, speech.
         PanelController::Platform panel;
+        // The desktop's language settings, for the General pane; none hides its "Change…".
+        RegionSettings* regionSettings = nullptr;
+        // None on Linux, where the distribution's packages bring new versions.
+        UpdateFramework* updateFramework = nullptr;
     };
 
     struct Options {
@@ -130,6 +137,8 @@ public:
     // Made on the first showSettings().
     SettingsWindowController* settingsWindow() { return m_settingsWindow.get(); }
     ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
+    // Made at launch.
+    Updates* updates() { return m_updates.get(); }
     // The commands every window of the application carries.
     const MainMenu& mainMenu() const { return m_mainMenu; }
     bool usesMemoryOnlyHistory() const { return m_options.usesDemoData || m_options.usesSeedData; }
@@ -170,6 +179,7 @@ private:
     TemporaryFiles m_temporaryFiles;
     AppIntents m_intents;
     MainMenu m_mainMenu;
+    std::unique_ptr<Updates> m_updates;
     std::unique_ptr<ClipHistory> m_history;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     std::unique_ptr<Paster> m_paster;

@@ -14,6 +14,7 @@
 #include "platform/linux/DBusFileManager.h"
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopRegionSettings.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LibavVideoProbe.h"
 #include "platform/linux/LinuxAccessibilityPermission.h"
@@ -78,6 +79,7 @@ struct LinuxServices {
     AtspiTextAccessibility textAccessibility;
     XInputPointerWatcher pointerWatcher;
     X11KeyboardFocus keyboardFocus;
+    DesktopRegionSettings regionSettings;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -110,6 +112,7 @@ struct LinuxServices {
             .fileManager = fileManager,
             // Other clipboard managers cannot be told on Linux yet.
             .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr},
+            .regionSettings = &regionSettings,
         };
     }
 };
