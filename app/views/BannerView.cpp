@@ -5,8 +5,8 @@
 #include "app/views/PopoverButton.h"
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
-#include "app/views/Texts.h"
 #include "app/views/TextBlock.h"
+#include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/model/RelativeTime.h"
 #include "core/settings/KeyNames.h"
@@ -78,8 +78,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const qreal size = 9;
-        Symbols::paint(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size), QStringLiteral("xmark"),
-                       Theme::current().secondaryLabel());
+        Symbols::paint(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size),
+                       QStringLiteral("xmark"), Theme::current().secondaryLabel());
     }
 };
 
@@ -101,26 +101,32 @@ QString BannerView::text(const Banner& banner, Date now, const QTimeZone& zone, 
         case Banner::Kind::pastingOff:
             return QString::fromStdString(
                 KeyNames::inSentence(Localization::text("Pasting is off — choose an item, then press ⌘V.")));
-        case Banner::Kind::accessDenied: return localized("Vanto can’t read new copies.");
+        case Banner::Kind::accessDenied:
+            return localized("Vanto can’t read new copies.");
         case Banner::Kind::lowDiskSpace:
             return localized("Your computer is almost out of disk space. New copies may be lost when Vanto quits.");
         case Banner::Kind::accessAsks:
-            return localized("The system asks before Vanto reads each copy. Set Vanto to Allow under Paste from Other "
-                             "Apps.");
+            return localized(
+                "The system asks before Vanto reads each copy. Set Vanto to Allow under Paste from Other "
+                "Apps.");
     }
     return {};
 }
 
 std::optional<QString> BannerView::actionTitle(const Banner& banner, bool canManageStorage) {
     switch (banner.kind) {
-        case Banner::Kind::paused: return localized("Resume");
-        case Banner::Kind::otherManager: return localizedFormat("Quit %@", {banner.name});
-        case Banner::Kind::pastingOff: return localized("Turn On…");
+        case Banner::Kind::paused:
+            return localized("Resume");
+        case Banner::Kind::otherManager:
+            return localizedFormat("Quit %@", {banner.name});
+        case Banner::Kind::pastingOff:
+            return localized("Turn On…");
         case Banner::Kind::lowDiskSpace:
             return canManageStorage ? std::optional(localized("Manage Storage…")) : std::nullopt;
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:
-        case Banner::Kind::accessAsks: return std::nullopt;
+        case Banner::Kind::accessAsks:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -129,11 +135,16 @@ Theme::SystemColor BannerView::dotColor(Banner::Kind kind) {
     switch (kind) {
         case Banner::Kind::paused:
         case Banner::Kind::lowDiskSpace:
-        case Banner::Kind::accessAsks: return Theme::SystemColor::orange;
-        case Banner::Kind::otherManager: return Theme::SystemColor::yellow;
-        case Banner::Kind::otherManagerQuit: return Theme::SystemColor::green;
-        case Banner::Kind::pastingOff: return Theme::SystemColor::gray;
-        case Banner::Kind::accessDenied: return Theme::SystemColor::red;
+        case Banner::Kind::accessAsks:
+            return Theme::SystemColor::orange;
+        case Banner::Kind::otherManager:
+            return Theme::SystemColor::yellow;
+        case Banner::Kind::otherManagerQuit:
+            return Theme::SystemColor::green;
+        case Banner::Kind::pastingOff:
+            return Theme::SystemColor::gray;
+        case Banner::Kind::accessDenied:
+            return Theme::SystemColor::red;
     }
     return Theme::SystemColor::gray;
 }
@@ -143,10 +154,12 @@ bool BannerView::isStacked(Banner::Kind kind) {
         case Banner::Kind::otherManager:
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::lowDiskSpace:
-        case Banner::Kind::accessAsks: return true;
+        case Banner::Kind::accessAsks:
+            return true;
         case Banner::Kind::paused:
         case Banner::Kind::pastingOff:
-        case Banner::Kind::accessDenied: return false;
+        case Banner::Kind::accessDenied:
+            return false;
     }
     return false;
 }
@@ -171,7 +184,10 @@ BannerView::BannerView(PopoverModel& model, Services services, QWidget* parent)
 }
 
 void BannerView::refresh() {
-    std::optional<Banner> banner = m_model.banner();
+    setBanner(m_model.banner());
+}
+
+void BannerView::setBanner(std::optional<Banner> banner) {
     if (banner != m_banner || !m_content) {
         m_banner = std::move(banner);
         rebuild();
@@ -212,7 +228,8 @@ void BannerView::rebuild() {
         return policy;
     }());
     if (const std::optional<QString> title = actionTitle(*m_banner, m_services.diskUsage.isInstalled())) {
-        m_action = new PopoverButton(*title, [this] { perform(); }, content);
+        m_action = new PopoverButton(
+            *title, [this] { perform(); }, content);
         m_action->setProminent(true);
         m_action->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -222,7 +239,6 @@ void BannerView::rebuild() {
     row->setSpacing(0);
     row->addItem(content->dotSpace());
     if (stacked) {
-        row->setAlignment(Qt::AlignTop);
         row->setContentsMargins(12, 10 - 3, 10, m_action ? 10 - ring : 10);
         row->addSpacing(10 - ring);
         auto* column = new QVBoxLayout;
@@ -254,8 +270,12 @@ void BannerView::rebuild() {
 void BannerView::perform() {
     if (!m_banner) return;
     switch (m_banner->kind) {
-        case Banner::Kind::paused: m_model.resumeCapture(); break;
-        case Banner::Kind::otherManager: m_model.quitOtherManager(); break;
+        case Banner::Kind::paused:
+            m_model.resumeCapture();
+            break;
+        case Banner::Kind::otherManager:
+            m_model.quitOtherManager();
+            break;
         case Banner::Kind::pastingOff:
             if (PopoverActions* actions = m_model.actions()) actions->turnOnPasting();
             break;
@@ -266,7 +286,8 @@ void BannerView::perform() {
             break;
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:
-        case Banner::Kind::accessAsks: break;
+        case Banner::Kind::accessAsks:
+            break;
     }
 }
 

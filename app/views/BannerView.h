@@ -58,6 +58,8 @@ public:
     BannerView(PopoverModel& model, Services services, QWidget* parent = nullptr);
 
     const std::optional<Banner>& banner() const { return m_banner; }
+    // Shows this banner, or hides the view for none, until the model's next change shows the model's own.
+    void setBanner(std::optional<Banner> banner);
     // The pieces of the banner shown now; none where the banner has none.
     TextBlock* message() const { return m_message; }
     PopoverButton* actionButton() const { return m_action; }

@@ -54,8 +54,7 @@ std::unique_ptr<InfoBubbleView> InfoBubbleView::make(const InfoBubble::Content& 
             return std::make_unique<SmartPasteInfo>(fixes.fixes, fixes.appName);
         }
         std::unique_ptr<InfoBubbleView> operator()(const InfoBubble::Protection& protection) const {
-            return std::make_unique<ProtectedInfo>(protection.kinds, protection.isMarkedPrivate,
-                                                   protection.expiresAt);
+            return std::make_unique<ProtectedInfo>(protection.kinds, protection.isMarkedPrivate, protection.expiresAt);
         }
         std::unique_ptr<InfoBubbleView> operator()(const InfoBubble::NotSavedCopy& copy) const {
             return std::make_unique<NotSavedInfo>(copy.isImage);
@@ -66,7 +65,7 @@ std::unique_ptr<InfoBubbleView> InfoBubbleView::make(const InfoBubble::Content& 
 
 InfoBubbleView::InfoBubbleView(QWidget* parent) : PanelSurface(cornerRadius, parent) {
     auto* content = new QWidget(this);
-    content->setFixedWidth(int(width));
+    content->setFixedWidth(int(columnWidth));
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
     m_column->setSpacing(int(spacing));
@@ -87,7 +86,7 @@ TextBlock& InfoBubbleView::addText(const QString& text, const QFont& font, bool 
     auto* block = new TextBlock(text, font, wraps ? TextBlock::Fit::wraps : TextBlock::Fit::elides, content());
     block->setTone(tone);
     // Wrapped at the column's width already in the size hint, which sizes the bubble.
-    block->setMaximumTextWidth(width - 2 * padding);
+    block->setMaximumTextWidth(columnWidth - 2 * padding);
     m_column->addWidget(block);
     m_texts << text;
     return *block;

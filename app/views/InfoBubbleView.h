@@ -20,7 +20,7 @@ class InfoBubbleView : public PanelSurface {
 
 public:
     static constexpr qreal cornerRadius = 12;
-    static constexpr qreal width = 260;
+    static constexpr qreal columnWidth = 260;
     static constexpr qreal padding = 12;
     static constexpr qreal spacing = 6;
 

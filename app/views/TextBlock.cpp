@@ -112,7 +112,7 @@ std::vector<TextBlock::Line> TextBlock::layOut(qreal width) const {
     return lines;
 }
 
-qreal TextBlock::height(const std::vector<Line>& lines) const {
+qreal TextBlock::linesHeight(const std::vector<Line>& lines) const {
     qreal total = 0;
     for (const Line& line : lines) total += line.height;
     return total + m_lineSpacing * qreal(lines.size() - 1);
@@ -138,12 +138,14 @@ qreal TextBlock::naturalWidth() const {
 QSize TextBlock::sizeHint() const {
     const int natural = int(std::ceil(naturalWidth()));
     switch (m_fit) {
-        case Fit::natural: return {natural, int(std::ceil(height(layOut(unlimited))))};
+        case Fit::natural:
+            return {natural, int(std::ceil(linesHeight(layOut(unlimited))))};
         case Fit::wraps: {
             const int width = std::min(natural, int(m_maximumTextWidth));
             return {width, heightForWidth(width)};
         }
-        case Fit::elides: break;
+        case Fit::elides:
+            break;
     }
     return {natural, int(std::ceil(QFontMetricsF(m_font).height()))};
 }
@@ -151,19 +153,23 @@ QSize TextBlock::sizeHint() const {
 QSize TextBlock::minimumSizeHint() const {
     const QFontMetricsF metrics(m_font);
     switch (m_fit) {
-        case Fit::natural: return sizeHint();
+        case Fit::natural:
+            return sizeHint();
         case Fit::wraps: {
+            // One line: layouts take a wrapping text's height from heightForWidth at the width they give it, and
+            // a minimum taken at this narrow width would make it far too tall.
             const int width = std::min(sizeHint().width(), int(std::ceil(metrics.averageCharWidth() * 10)));
-            return {width, heightForWidth(width)};
+            return {width, int(std::ceil(metrics.height()))};
         }
-        case Fit::elides: break;
+        case Fit::elides:
+            break;
     }
     return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height()))};
 }
 
 int TextBlock::heightForWidth(int width) const {
     if (m_fit != Fit::wraps) return sizeHint().height();
-    return int(std::ceil(height(layOut(std::min<qreal>(width, m_maximumTextWidth)))));
+    return int(std::ceil(linesHeight(layOut(std::min<qreal>(width, m_maximumTextWidth)))));
 }
 
 void TextBlock::paintEvent(QPaintEvent*) {

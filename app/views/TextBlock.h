@@ -58,7 +58,7 @@ private:
     };
     // The lines at `width`, wrapped or elided as the fit says.
     std::vector<Line> layOut(qreal width) const;
-    qreal height(const std::vector<Line>& lines) const;
+    qreal linesHeight(const std::vector<Line>& lines) const;
     // The width lines are laid out in: a wrapping text's is capped.
     qreal availableWidth() const;
 

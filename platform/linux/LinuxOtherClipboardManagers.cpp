@@ -23,33 +23,52 @@ bool before(const RunningApplication& a, const RunningApplication& b) {
 
 }  // namespace
 
-const std::set<std::string>& LinuxOtherClipboardManagers::bundleIDs() {
-    static const std::set<std::string> ids = {
-        // Managers known from the Mac.
-        "org.p0deje.maccy", "com.wiheads.paste", "com.tapbots.pastebot2mac", "com.generalarcade.flycut",
-        "com.clipy-app.clipy", "com.fiplab.copyclip", "com.fiplab.copyclip2", "com.softwareambience.unclutter",
-        // Linux managers: desktop-file ids and executables as their Debian packages install them.
-        "com.github.hluk.copyq", "copyq",                     // copyq
-        "org.gnome.gpaste.ui", "gpaste-daemon", "gpaste-ui",  // gpaste-2
-        "diodon",                                             // diodon
-        "parcellite",                                         // parcellite
-        "clipit", "clipit.real",                              // clipit
-        "xfce4-clipman",                                      // xfce4-clipman
-        "org.kde.klipper", "klipper",                         // plasma-workspace
+const std::vector<LinuxOtherClipboardManagers::LinuxManager>& LinuxOtherClipboardManagers::linuxManagers() {
+    // As their Debian packages install them: the desktop entry's id and Name, and the executables that run.
+    static const std::vector<LinuxManager> managers = {
+        {"CopyQ", {"com.github.hluk.copyq", "copyq"}},
+        {"GPaste", {"org.gnome.gpaste.ui", "gpaste-daemon", "gpaste-ui"}},
+        {"Diodon", {"diodon"}},
+        {"Parcellite", {"parcellite"}},
+        // /usr/bin/clipit is a shell script that starts clipit.real.
+        {"ClipIt", {"clipit", "clipit.real"}},
+        {"Clipboard Manager", {"xfce4-clipman"}},
+        {"Klipper", {"org.kde.klipper", "klipper"}},
     };
+    return managers;
+}
+
+const std::set<std::string>& LinuxOtherClipboardManagers::bundleIDs() {
+    static const std::set<std::string> ids = [] {
+        std::set<std::string> ids = {
+            "org.p0deje.maccy",    "com.wiheads.paste",   "com.tapbots.pastebot2mac", "com.generalarcade.flycut",
+            "com.clipy-app.clipy", "com.fiplab.copyclip", "com.fiplab.copyclip2",     "com.softwareambience.unclutter"};
+        for (const LinuxManager& manager : linuxManagers()) ids.insert(manager.ids.begin(), manager.ids.end());
+        return ids;
+    }();
     return ids;
 }
 
 const std::set<std::string>& LinuxOtherClipboardManagers::names() {
-    static const std::set<std::string> names = {
-        "Maccy", "Paste",  "Pastebot", "Flycut",     "Clipy",  "CopyClip", "PasteNow", "Copied",
-        "Unclutter", "CopyQ", "GPaste", "Diodon", "Parcellite", "ClipIt", "Clipman",  "Klipper",
-    };
+    static const std::set<std::string> names = [] {
+        std::set<std::string> names = {"Maccy",    "Paste",    "Pastebot", "Flycut",   "Clipy",
+                                       "CopyClip", "PasteNow", "Copied",   "Unclutter"};
+        for (const LinuxManager& manager : linuxManagers()) names.insert(manager.name);
+        return names;
+    }();
     return names;
 }
 
-bool LinuxOtherClipboardManagers::countsAsManager(const RunningApplication& application,
-                                                  std::string_view ownBundleID) {
+RunningApplication LinuxOtherClipboardManagers::named(RunningApplication application) {
+    // Only a process that no desktop entry names is called by its file name.
+    if (application.name != application.bundleID) return application;
+    const std::string id = lowerCased(application.bundleID);
+    for (const LinuxManager& manager : linuxManagers())
+        if (std::find(manager.ids.begin(), manager.ids.end(), id) != manager.ids.end()) application.name = manager.name;
+    return application;
+}
+
+bool LinuxOtherClipboardManagers::countsAsManager(const RunningApplication& application, std::string_view ownBundleID) {
     if (application.bundleID.empty()) return false;
     if (!ownBundleID.empty() && application.bundleID == ownBundleID) return false;
     return bundleIDs().contains(lowerCased(application.bundleID)) || names().contains(application.name);
@@ -76,8 +95,8 @@ void LinuxOtherClipboardManagers::update(std::vector<RunningApplication> process
     if (!m_isWatching) {
         m_isWatching = true;
         m_runningManagers.clear();
-        std::copy_if(processes.begin(), processes.end(), std::back_inserter(m_runningManagers),
-                     [this](const RunningApplication& process) { return countsAsManager(process, m_ownBundleID); });
+        for (const RunningApplication& process : processes)
+            if (countsAsManager(process, m_ownBundleID)) m_runningManagers.push_back(named(process));
     } else {
         std::vector<RunningApplication> ended;
         std::set_difference(m_lastProcesses.begin(), m_lastProcesses.end(), processes.begin(), processes.end(),
@@ -90,7 +109,7 @@ void LinuxOtherClipboardManagers::update(std::vector<RunningApplication> process
             std::erase_if(m_runningManagers,
                           [&](const RunningApplication& manager) { return manager.pid == process.pid; });
         for (const RunningApplication& process : started)
-            if (countsAsManager(process, m_ownBundleID)) m_runningManagers.push_back(process);
+            if (countsAsManager(process, m_ownBundleID)) m_runningManagers.push_back(named(process));
     }
     m_lastProcesses = std::move(processes);
 }

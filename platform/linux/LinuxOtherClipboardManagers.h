@@ -17,6 +17,12 @@ namespace vanto {
 // shell (a panel applet) are not processes of their own and are not found.
 class LinuxOtherClipboardManagers : public OtherClipboardManagers {
 public:
+    // A Linux manager: its name and its identifiers, lower case (desktop-file ids and executable names).
+    struct LinuxManager {
+        std::string name;
+        std::vector<std::string> ids;
+    };
+    static const std::vector<LinuxManager>& linuxManagers();
     // Known identifiers, lower case: desktop-file ids and executable names.
     static const std::set<std::string>& bundleIDs();
     // Known application names, compared with case.
@@ -24,6 +30,9 @@ public:
     // A process counts when it has an identifier that is not `ownBundleID` (an empty one passes this test) and
     // that, lower-cased, is known, or else when its name is known.
     static bool countsAsManager(const RunningApplication& application, std::string_view ownBundleID);
+
+    // The manager's own name for a process known only by its executable's file name ("clipit.real" is "ClipIt").
+    static RunningApplication named(RunningApplication application);
 
     LinuxOtherClipboardManagers(RunningProcesses& processes, std::string ownBundleID);
 
