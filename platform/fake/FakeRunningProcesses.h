@@ -3,6 +3,7 @@
 #include "platform/RunningProcesses.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace vanto {
@@ -11,9 +12,12 @@ namespace vanto {
 // time; every request is recorded.
 class FakeRunningProcesses : public RunningProcesses {
 public:
-    std::vector<RunningApplication> applications() override {
+    std::vector<RunningApplication> applications(const Filter& wanted = {}) override {
         ++scans;
-        return processes;
+        std::vector<RunningApplication> out;
+        std::copy_if(processes.begin(), processes.end(), std::back_inserter(out),
+                     [&](const RunningApplication& process) { return !wanted || wanted(process); });
+        return out;
     }
     bool terminate(const RunningApplication& application) override {
         terminated.push_back(application);

@@ -78,7 +78,10 @@ LinuxOtherClipboardManagers::LinuxOtherClipboardManagers(RunningProcesses& proce
     : m_processes(processes), m_ownBundleID(std::move(ownBundleID)) {}
 
 std::optional<RunningApplication> LinuxOtherClipboardManagers::running(const std::set<std::string>& excluding) {
-    update(m_processes.applications());
+    // Processes other than managers cannot change the list: a pid runs one process at a time, so a manager's
+    // entry goes when its own process is gone.
+    update(m_processes.applications(
+        [this](const RunningApplication& process) { return countsAsManager(process, m_ownBundleID); }));
     for (const RunningApplication& manager : m_runningManagers)
         if (!excluding.contains(manager.bundleID)) return manager;
     return std::nullopt;
@@ -92,25 +95,17 @@ void LinuxOtherClipboardManagers::terminate(const RunningApplication& applicatio
 
 void LinuxOtherClipboardManagers::update(std::vector<RunningApplication> processes) {
     std::sort(processes.begin(), processes.end(), before);
-    if (!m_isWatching) {
-        m_isWatching = true;
-        m_runningManagers.clear();
-        for (const RunningApplication& process : processes)
-            if (countsAsManager(process, m_ownBundleID)) m_runningManagers.push_back(named(process));
-    } else {
-        std::vector<RunningApplication> ended;
-        std::set_difference(m_lastProcesses.begin(), m_lastProcesses.end(), processes.begin(), processes.end(),
-                            std::back_inserter(ended), before);
-        std::vector<RunningApplication> started;
-        std::set_difference(processes.begin(), processes.end(), m_lastProcesses.begin(), m_lastProcesses.end(),
-                            std::back_inserter(started), before);
-        // Ends first: a pid taken over since the last reading is an end and a start at once.
-        for (const RunningApplication& process : ended)
-            std::erase_if(m_runningManagers,
-                          [&](const RunningApplication& manager) { return manager.pid == process.pid; });
-        for (const RunningApplication& process : started)
-            if (countsAsManager(process, m_ownBundleID)) m_runningManagers.push_back(named(process));
-    }
+    // The first reading has nothing before it: every manager running is new.
+    std::vector<RunningApplication> ended;
+    std::set_difference(m_lastProcesses.begin(), m_lastProcesses.end(), processes.begin(), processes.end(),
+                        std::back_inserter(ended), before);
+    std::vector<RunningApplication> started;
+    std::set_difference(processes.begin(), processes.end(), m_lastProcesses.begin(), m_lastProcesses.end(),
+                        std::back_inserter(started), before);
+    // Ends first: a pid taken over since the last reading is an end and a start at once.
+    for (const RunningApplication& process : ended)
+        std::erase_if(m_runningManagers, [&](const RunningApplication& manager) { return manager.pid == process.pid; });
+    for (const RunningApplication& process : started) m_runningManagers.push_back(named(process));
     m_lastProcesses = std::move(processes);
 }
 

@@ -43,14 +43,13 @@ public:
     const std::vector<RunningApplication>& runningManagers() const { return m_runningManagers; }
 
 private:
-    // Brings the list up to date with a new reading of the processes.
+    // Brings the list up to date with a new reading of the managers' processes.
     void update(std::vector<RunningApplication> processes);
 
     RunningProcesses& m_processes;
     const std::string m_ownBundleID;
-    bool m_isWatching = false;
     std::vector<RunningApplication> m_runningManagers;
-    // The previous reading, sorted by pid and start time.
+    // The managers' processes at the previous reading, sorted by pid and start time.
     std::vector<RunningApplication> m_lastProcesses;
 };
 

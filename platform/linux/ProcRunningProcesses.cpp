@@ -84,7 +84,7 @@ std::optional<ProcRunningProcesses::Status> ProcRunningProcesses::parseStatus(st
 
 ProcRunningProcesses::ProcRunningProcesses(DesktopEntries& entries) : m_entries(entries) {}
 
-std::vector<RunningApplication> ProcRunningProcesses::applications() {
+std::vector<RunningApplication> ProcRunningProcesses::applications(const Filter& wanted) {
     std::vector<RunningApplication> out;
     DIR* proc = ::opendir("/proc");
     if (!proc) {
@@ -99,23 +99,27 @@ std::vector<RunningApplication> ProcRunningProcesses::applications() {
         struct stat info {};
         if (::fstatat(folder, entry->d_name, &info, 0) != 0 || info.st_uid != user) continue;
         const std::string name(entry->d_name);
-        const std::optional<Status> status = parseStatus(readSmallFile(folder, name + "/stat"));
-        if (!status || !isRunning(status->state)) continue;
+        // An ended process has no executable left to read.
         const std::string executable = readLink(folder, name + "/exe");
         if (executable.empty()) continue;
-        out.push_back(identify(*pid, status->startTime, executable));
+        RunningApplication application = identify(*pid, executable);
+        if (wanted && !wanted(application)) continue;
+        // Reading stat costs most of a scan: only for the processes wanted.
+        const std::optional<Status> status = parseStatus(readSmallFile(folder, name + "/stat"));
+        if (!status || !isRunning(status->state)) continue;
+        application.startTime = status->startTime;
+        out.push_back(std::move(application));
     }
     ::closedir(proc);
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
     return out;
 }
 
-RunningApplication ProcRunningProcesses::identify(std::int64_t pid, std::uint64_t startTime,
-                                                  const std::string& executable) {
+RunningApplication ProcRunningProcesses::identify(std::int64_t pid, const std::string& executable) {
     if (const std::optional<DesktopEntries::Entry> entry = m_entries.findByExecutable(executable))
-        return {.bundleID = entry->id, .name = entry->name, .pid = pid, .startTime = startTime};
+        return {.bundleID = entry->id, .name = entry->name, .pid = pid};
     const std::string fileName = executable.substr(executable.rfind('/') + 1);
-    return {.bundleID = fileName, .name = fileName, .pid = pid, .startTime = startTime};
+    return {.bundleID = fileName, .name = fileName, .pid = pid};
 }
 
 bool ProcRunningProcesses::terminate(const RunningApplication& application) {

@@ -29,11 +29,12 @@ public:
 
     explicit ProcRunningProcesses(DesktopEntries& entries);
 
-    std::vector<RunningApplication> applications() override;
+    std::vector<RunningApplication> applications(const Filter& wanted = {}) override;
     bool terminate(const RunningApplication& application) override;
 
 private:
-    RunningApplication identify(std::int64_t pid, std::uint64_t startTime, const std::string& executable);
+    // The application by its executable; its start time is left for the caller.
+    RunningApplication identify(std::int64_t pid, const std::string& executable);
 
     DesktopEntries& m_entries;
 };
