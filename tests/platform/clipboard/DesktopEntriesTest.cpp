@@ -47,7 +47,7 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
 
     DesktopEntries entries({user.path(), system.path()});
     EXPECT_EQ(entries.find("org.gnome.Terminal"),
-              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal"}));
+              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", ""}));
     EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
     EXPECT_EQ(entries.find("link"), std::nullopt);
     EXPECT_EQ(entries.find("removed"), std::nullopt);
@@ -67,6 +67,43 @@ TEST_F(DesktopEntriesTest, NoticesApplicationsInstalledLater) {
     EXPECT_EQ(entries.find("org.example.New"), std::nullopt);
     write(user.filePath("org.example.New.desktop"), "[Desktop Entry]\nType=Application\nName=New\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return entries.find("org.example.New").has_value(); }, 5000));
+}
+
+TEST_F(DesktopEntriesTest, ReadsTheProgramAndArgumentsOfExec) {
+    const struct {
+        const char* exec;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"copyq --start-server show", {"copyq", "--start-server", "show"}},
+        {"diodon %u", {"diodon"}},
+        {"\"/opt/My App/run\" --name \"a \\\"b\\\"\" %F", {"/opt/My App/run", "--name", "a \"b\""}},
+        {"tool --percent=100%% \"\"", {"tool", "--percent=100%", ""}},
+        {"  spaced\targs  ", {"spaced", "args"}},
+        {"\"open quote", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopEntries::execArguments(c.exec), c.arguments) << c.exec;
+}
+
+TEST_F(DesktopEntriesTest, FindsTheEntryWhoseProgramIsAnExecutable) {
+    const QString bin = user.filePath("bin");
+    QDir().mkpath(bin);
+    for (const char* program : {"/bin/sleep", "/bin/true"})
+        ASSERT_TRUE(QFile::copy(program, bin + "/" + QFileInfo(program).fileName()));
+    QFile::link(bin + "/sleep", bin + "/nap");
+    write(system.filePath("by-path.desktop"),
+          "[Desktop Entry]\nType=Application\nName=By Path\nExec=" + bin.toUtf8() + "/nap %U\n");
+    write(system.filePath("by-name.desktop"), "[Desktop Entry]\nType=Application\nName=By Name\nExec=true --x\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8());
+
+    DesktopEntries entries({system.path()});
+    // As /proc names executables: the file itself, links resolved.
+    EXPECT_EQ(entries.findByExecutable(QFileInfo(bin + "/sleep").canonicalFilePath().toStdString())->name, "By Path");
+    EXPECT_EQ(entries.findByExecutable(QFileInfo(bin + "/true").canonicalFilePath().toStdString())->name, "By Name");
+    EXPECT_EQ(entries.findByExecutable("/bin/sleep"), std::nullopt);
+    EXPECT_EQ(entries.findByExecutable(""), std::nullopt);
+    qputenv("PATH", path);
 }
 
 }  // namespace

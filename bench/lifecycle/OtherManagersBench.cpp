@@ -1,0 +1,64 @@
+// What the panel pays at each opening to learn whether another clipboard manager runs: one
+// LinuxOtherClipboardManagers::running() query (a fresh scan of the user's processes, each identified by its
+// executable, and the list kept from the difference), beside the bare listing of /proc that any scan starts with.
+
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LinuxOtherClipboardManagers.h"
+#include "platform/linux/ProcRunningProcesses.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+
+#include <dirent.h>
+
+#include <cctype>
+#include <cstdlib>
+
+using namespace vanto;
+
+namespace {
+
+// Baseline: the numeric entries of /proc, nothing read from them.
+void BM_ProcListing(benchmark::State& state) {
+    for (auto _ : state) {
+        int count = 0;
+        DIR* proc = ::opendir("/proc");
+        while (const dirent* entry = ::readdir(proc))
+            if (std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) ++count;
+        ::closedir(proc);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_ProcListing);
+
+// The scan alone: every process's owner, state, start time and executable.
+void BM_ProcessScan(benchmark::State& state) {
+    DesktopEntries entries;
+    ProcRunningProcesses processes(entries);
+    benchmark::DoNotOptimize(processes.applications());
+    for (auto _ : state) benchmark::DoNotOptimize(processes.applications());
+    state.counters["processes"] = double(processes.applications().size());
+}
+BENCHMARK(BM_ProcessScan);
+
+// One query as the panel makes it, after the first (which also read the installed desktop entries).
+void BM_RunningQuery(benchmark::State& state) {
+    DesktopEntries entries;
+    ProcRunningProcesses processes(entries);
+    LinuxOtherClipboardManagers managers(processes, "app.vanto.Vanto");
+    const std::set<std::string> dismissed = {"com.github.hluk.copyq"};
+    benchmark::DoNotOptimize(managers.running(dismissed));
+    for (auto _ : state) benchmark::DoNotOptimize(managers.running(dismissed));
+}
+BENCHMARK(BM_RunningQuery);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // The desktop entries watch their folders through Qt.
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}

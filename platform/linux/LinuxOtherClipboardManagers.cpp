@@ -1,0 +1,112 @@
+#include "platform/linux/LinuxOtherClipboardManagers.h"
+
+#include "core/support/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <tuple>
+
+namespace vanto {
+
+namespace {
+
+std::string lowerCased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// One process is one pid with one start time.
+bool before(const RunningApplication& a, const RunningApplication& b) {
+    return std::tie(a.pid, a.startTime) < std::tie(b.pid, b.startTime);
+}
+
+}  // namespace
+
+const std::vector<LinuxOtherClipboardManagers::LinuxManager>& LinuxOtherClipboardManagers::linuxManagers() {
+    // As their Debian packages install them: the desktop entry's id and Name, and the executables that run.
+    static const std::vector<LinuxManager> managers = {
+        {"CopyQ", {"com.github.hluk.copyq", "copyq"}},
+        {"GPaste", {"org.gnome.gpaste.ui", "gpaste-daemon", "gpaste-ui"}},
+        {"Diodon", {"diodon"}},
+        {"Parcellite", {"parcellite"}},
+        // /usr/bin/clipit is a shell script that starts clipit.real.
+        {"ClipIt", {"clipit", "clipit.real"}},
+        {"Clipboard Manager", {"xfce4-clipman"}},
+        {"Klipper", {"org.kde.klipper", "klipper"}},
+    };
+    return managers;
+}
+
+const std::set<std::string>& LinuxOtherClipboardManagers::bundleIDs() {
+    static const std::set<std::string> ids = [] {
+        std::set<std::string> ids = {
+            "org.p0deje.maccy",    "com.wiheads.paste",   "com.tapbots.pastebot2mac", "com.generalarcade.flycut",
+            "com.clipy-app.clipy", "com.fiplab.copyclip", "com.fiplab.copyclip2",     "com.softwareambience.unclutter"};
+        for (const LinuxManager& manager : linuxManagers()) ids.insert(manager.ids.begin(), manager.ids.end());
+        return ids;
+    }();
+    return ids;
+}
+
+const std::set<std::string>& LinuxOtherClipboardManagers::names() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> names = {"Maccy",    "Paste",    "Pastebot", "Flycut",   "Clipy",
+                                       "CopyClip", "PasteNow", "Copied",   "Unclutter"};
+        for (const LinuxManager& manager : linuxManagers()) names.insert(manager.name);
+        return names;
+    }();
+    return names;
+}
+
+RunningApplication LinuxOtherClipboardManagers::named(RunningApplication application) {
+    // Only a process that no desktop entry names is called by its file name.
+    if (application.name != application.bundleID) return application;
+    const std::string id = lowerCased(application.bundleID);
+    for (const LinuxManager& manager : linuxManagers())
+        if (std::find(manager.ids.begin(), manager.ids.end(), id) != manager.ids.end()) application.name = manager.name;
+    return application;
+}
+
+bool LinuxOtherClipboardManagers::countsAsManager(const RunningApplication& application, std::string_view ownBundleID) {
+    if (application.bundleID.empty()) return false;
+    if (!ownBundleID.empty() && application.bundleID == ownBundleID) return false;
+    return bundleIDs().contains(lowerCased(application.bundleID)) || names().contains(application.name);
+}
+
+LinuxOtherClipboardManagers::LinuxOtherClipboardManagers(RunningProcesses& processes, std::string ownBundleID)
+    : m_processes(processes), m_ownBundleID(std::move(ownBundleID)) {}
+
+std::optional<RunningApplication> LinuxOtherClipboardManagers::running(const std::set<std::string>& excluding) {
+    // Processes other than managers cannot change the list: a pid runs one process at a time, so a manager's
+    // entry goes when its own process is gone.
+    update(m_processes.applications(
+        [this](const RunningApplication& process) { return countsAsManager(process, m_ownBundleID); }));
+    for (const RunningApplication& manager : m_runningManagers)
+        if (!excluding.contains(manager.bundleID)) return manager;
+    return std::nullopt;
+}
+
+void LinuxOtherClipboardManagers::terminate(const RunningApplication& application) {
+    if (!m_processes.terminate(application))
+        Log::error(Log::Category::app) << "Quitting another clipboard manager failed: process " << application.pid
+                                       << " is no longer the one found";
+}
+
+void LinuxOtherClipboardManagers::update(std::vector<RunningApplication> processes) {
+    std::sort(processes.begin(), processes.end(), before);
+    // The first reading has nothing before it: every manager running is new.
+    std::vector<RunningApplication> ended;
+    std::set_difference(m_lastProcesses.begin(), m_lastProcesses.end(), processes.begin(), processes.end(),
+                        std::back_inserter(ended), before);
+    std::vector<RunningApplication> started;
+    std::set_difference(processes.begin(), processes.end(), m_lastProcesses.begin(), m_lastProcesses.end(),
+                        std::back_inserter(started), before);
+    // Ends first: a pid taken over since the last reading is an end and a start at once.
+    for (const RunningApplication& process : ended)
+        std::erase_if(m_runningManagers, [&](const RunningApplication& manager) { return manager.pid == process.pid; });
+    for (const RunningApplication& process : started) m_runningManagers.push_back(named(process));
+    m_lastProcesses = std::move(processes);
+}
+
+}  // namespace vanto

@@ -1,0 +1,103 @@
+#include "app/views/BannerView.h"
+#include "app/views/PopoverButton.h"
+#include "app/views/TextBlock.h"
+#include "platform/fake/FakeDiskUsageAnalyzer.h"
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LinuxOtherClipboardManagers.h"
+#include "platform/linux/ProcRunningProcesses.h"
+#include "tests/app/popover/PopoverTesting.h"
+#include "tests/app/views/ViewsTesting.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+// The banner against the user's real processes: a copy of a small program under a listed manager's name.
+class OtherManagerBannerTest : public PopoverTest {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    ~OtherManagerBannerTest() override {
+        view.reset();
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // What the panel does at each opening: a fresh model told of the first manager not dismissed.
+    void openPanel() {
+        view.reset();
+        model = std::make_unique<PopoverModel>(
+            history, settings, Placement{},
+            PopoverModel::Services{time, announcer, runner, time, beeper, managers, temporaryFiles});
+        model->setActions(&actions);
+        model->setOtherManager(managers.running(settings.dismissedClipboardManagers()));
+        // Inside the panel, which shows it only while there is a banner.
+        panel = std::make_unique<QWidget>();
+        view = std::make_unique<BannerView>(*model, BannerView::Services{time, time, diskUsage}, panel.get());
+        panel->show();
+        QApplication::processEvents();
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        if (auto* button = qobject_cast<PopoverButton*>(widget))
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
+        else
+            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    QTemporaryDir programs;
+    // No desktop entries: the program is known by its executable's name.
+    DesktopEntries entries{{programs.filePath(QStringLiteral("applications"))}};
+    ProcRunningProcesses processes{entries};
+    LinuxOtherClipboardManagers managers{processes, "app.vanto.Vanto"};
+    FakeDiskUsageAnalyzer diskUsage;
+    QProcess program;
+    std::unique_ptr<QWidget> panel;
+    std::unique_ptr<BannerView> view;
+};
+
+TEST_F(OtherManagerBannerTest, FoundSkippedOnceDismissedAndQuitFromTheBanner) {
+    const QString path = programs.filePath(QStringLiteral("parcellite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
+    program.start(path, {QStringLiteral("600")});
+    ASSERT_TRUE(program.waitForStarted());
+
+    openPanel();
+    ASSERT_TRUE(model->otherManager());
+    EXPECT_EQ(model->otherManager()->pid, program.processId());
+    EXPECT_EQ(
+        view->message()->text(),
+        QStringLiteral("Parcellite is also running. Two clipboard managers can clash over shortcuts and pastes."));
+
+    click(view->dismissControl());
+    EXPECT_EQ(settings.dismissedClipboardManagers(), std::set<std::string>{"parcellite"});
+    openPanel();
+    EXPECT_EQ(model->otherManager(), std::nullopt);
+    EXPECT_TRUE(view->isHidden());
+
+    // Mentioned again once no longer dismissed; its Quit ends that very process.
+    settings.setDismissedClipboardManagers({});
+    openPanel();
+    ASSERT_NE(view->actionButton(), nullptr);
+    EXPECT_EQ(view->actionButton()->title(), QStringLiteral("Quit Parcellite"));
+    click(view->actionButton());
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by its signal";
+    EXPECT_EQ(view->banner()->kind, Banner::Kind::otherManagerQuit);
+    EXPECT_EQ(announcer.texts(), std::vector{QStringLiteral("Parcellite has quit.")});
+
+    EXPECT_EQ(managers.running({}), std::nullopt);
+    openPanel();
+    EXPECT_EQ(model->otherManager(), std::nullopt);
+}
+
+}  // namespace
