@@ -5,7 +5,8 @@
 namespace vanto {
 
 QString FormatBadge::text() const {
-    return vertical ? QStringLiteral("↑ ") + label + QStringLiteral(" ↓") : QStringLiteral("← ") + label + QStringLiteral(" →");
+    return vertical ? QStringLiteral("↑ ") + label + QStringLiteral(" ↓")
+                    : QStringLiteral("← ") + label + QStringLiteral(" →");
 }
 
 QString FormatBadge::help() {

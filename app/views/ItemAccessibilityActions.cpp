@@ -10,7 +10,7 @@
 namespace vanto {
 
 std::vector<ItemAccessibilityActions::Action> ItemAccessibilityActions::actions(PopoverModel& model,
-                                                                               const ClipItem& item) {
+                                                                                const ClipItem& item) {
     const QPointer<PopoverModel> guard(&model);
     const auto acting = [guard](std::function<void(PopoverModel&)> act) {
         return [guard, act = std::move(act)] {

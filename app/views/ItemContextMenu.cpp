@@ -48,11 +48,16 @@ QString plainPasteTitle(bool plainByDefault, bool copying) {
 
 QKeySequence returnKey(ReturnShortcut shortcut) {
     switch (shortcut) {
-        case ReturnShortcut::returnKey: return QKeySequence(Qt::Key_Return);
-        case ReturnShortcut::shift: return QKeySequence(Qt::SHIFT | Qt::Key_Return);
-        case ReturnShortcut::option: return QKeySequence(Qt::ALT | Qt::Key_Return);
-        case ReturnShortcut::control: return QKeySequence(Qt::META | Qt::Key_Return);
-        case ReturnShortcut::command: return QKeySequence(Qt::CTRL | Qt::Key_Return);
+        case ReturnShortcut::returnKey:
+            return QKeySequence(Qt::Key_Return);
+        case ReturnShortcut::shift:
+            return QKeySequence(Qt::SHIFT | Qt::Key_Return);
+        case ReturnShortcut::option:
+            return QKeySequence(Qt::ALT | Qt::Key_Return);
+        case ReturnShortcut::control:
+            return QKeySequence(Qt::META | Qt::Key_Return);
+        case ReturnShortcut::command:
+            return QKeySequence(Qt::CTRL | Qt::Key_Return);
     }
     return {};
 }
@@ -112,18 +117,29 @@ std::vector<Row> rows(PopoverModel& model, const ClipItem& item) {
 void perform(PopoverModel& model, const ClipItem& item, const Row& row) {
     PopoverActions* actions = model.actions();
     switch (row.action) {
-        case Action::none: return;
-        case Action::activate: model.activate(item, row.format, row.viaPlainTextKey); return;
-        case Action::copy: model.copy(item); return;
-        case Action::copyText: model.copyText(item); return;
-        case Action::quickLook: model.showQuickLook(item); return;
+        case Action::none:
+            return;
+        case Action::activate:
+            model.activate(item, row.format, row.viaPlainTextKey);
+            return;
+        case Action::copy:
+            model.copy(item);
+            return;
+        case Action::copyText:
+            model.copyText(item);
+            return;
+        case Action::quickLook:
+            model.showQuickLook(item);
+            return;
         case Action::open:
             if (actions) actions->open(item);
             return;
         case Action::showInFiles:
             if (actions) actions->showInFinder(item);
             return;
-        case Action::remove: model.deleteItem(item.id); return;
+        case Action::remove:
+            model.deleteItem(item.id);
+            return;
         case Action::openSettings:
             if (actions) actions->openSettings();
             return;
@@ -136,8 +152,12 @@ void fill(QMenu& menu, PopoverModel& model, const ClipItem& item, const std::vec
     const QPointer<PopoverModel> guard(&model);
     for (const Row& row : rows) {
         switch (row.kind) {
-            case Row::Kind::divider: menu.addSeparator(); break;
-            case Row::Kind::submenu: fill(*menu.addMenu(row.title), model, item, row.children); break;
+            case Row::Kind::divider:
+                menu.addSeparator();
+                break;
+            case Row::Kind::submenu:
+                fill(*menu.addMenu(row.title), model, item, row.children);
+                break;
             case Row::Kind::entry: {
                 // A tab puts the key as Linux names it in the menu's key column; the chord still acts.
                 QAction* action = menu.addAction(row.keyLabel.isEmpty() ? row.title : row.title + u'\t' + row.keyLabel);

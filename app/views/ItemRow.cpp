@@ -79,9 +79,12 @@ QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
 
 QColor foregroundColor(ItemRowLook::Foreground foreground, const Theme& theme) {
     switch (foreground) {
-        case ItemRowLook::Foreground::selected: return theme.selectedLabel();
-        case ItemRowLook::Foreground::secondary: return theme.secondaryLabel();
-        case ItemRowLook::Foreground::label: return theme.label();
+        case ItemRowLook::Foreground::selected:
+            return theme.selectedLabel();
+        case ItemRowLook::Foreground::secondary:
+            return theme.secondaryLabel();
+        case ItemRowLook::Foreground::label:
+            return theme.label();
     }
     return theme.label();
 }

@@ -3,8 +3,8 @@
 #include "app/paste/Paster.h"
 #include "app/settings/AppSettings.h"
 #include "app/startup/LocalTime.h"
-#include "app/views/NotSavedInfo.h"
 #include "app/views/KindNames.h"
+#include "app/views/NotSavedInfo.h"
 #include "app/views/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"
@@ -102,8 +102,7 @@ int ItemRowRules::lineLimit(const ClipItem& item, bool isExpanded, const Popover
 }
 
 std::optional<QString> ItemRowRules::note(const ClipItem& item, std::optional<MatchReason> matchReason) {
-    if (item.isExpired())
-        return item.removal == SecretRemoval::expired ? localized("Expired") : localized("Removed");
+    if (item.isExpired()) return item.removal == SecretRemoval::expired ? localized("Expired") : localized("Removed");
     if (item.notSaved) return localized("Not saved");
     if (matchReason == MatchReason::textInImage) return localized("Text in image");
     return std::nullopt;
@@ -116,11 +115,13 @@ std::optional<QString> ItemRowRules::plainKeyAction(const ClipItem& item, bool p
         case ClipKind::code:
             return pastesPlainTextByDefault ? localized("With formatting") : localized("Plain text");
         case ClipKind::link:
-        case ClipKind::color: return localized("Plain text");
+        case ClipKind::color:
+            return localized("Plain text");
         case ClipKind::media:
             if (Paster::imageText(item)) return localized("Text");
             return item.content.asMedia()->isGroup() ? localized("Paths") : localized("Path");
-        case ClipKind::secret: return std::nullopt;
+        case ClipKind::secret:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -178,7 +179,8 @@ QString ItemRowRules::expiryHelp(const ClipItem& item) {
     return {};
 }
 
-QString ItemRowRules::accessibilityText(const ItemRowLook::Inputs& inputs, const QString& label, const std::optional<QString>& note) {
+QString ItemRowRules::accessibilityText(const ItemRowLook::Inputs& inputs, const QString& label,
+                                        const std::optional<QString>& note) {
     const ClipItem& item = inputs.item;
     QStringList parts;
     if (!item.notSaved) parts << KindNames::spokenKind(item);
@@ -186,9 +188,9 @@ QString ItemRowRules::accessibilityText(const ItemRowLook::Inputs& inputs, const
     if (inputs.quickPasteNumber)
         parts << QString::fromStdString(SpokenKeys::text("⌘" + std::to_string(*inputs.quickPasteNumber)));
     if (inputs.isMultiSelecting && inputs.pickPosition)
-        parts << localizedFormat("Selected, %lld of %lld", {},
-                                 {static_cast<long long>(*inputs.pickPosition),
-                                  static_cast<long long>(inputs.pickCount)});
+        parts << localizedFormat(
+            "Selected, %lld of %lld", {},
+            {static_cast<long long>(*inputs.pickPosition), static_cast<long long>(inputs.pickCount)});
     if (note) parts << *note;
     if (item.content.asSecret() && item.expiresAt)
         parts << localizedFormat("Removed at %@", {spokenTime(*item.expiresAt).toStdString()});
@@ -196,8 +198,7 @@ QString ItemRowRules::accessibilityText(const ItemRowLook::Inputs& inputs, const
 }
 
 std::optional<InfoBubble::Content> ItemRowRules::bubbleContent(const ItemRowLook::Badge& badge) {
-    if (const auto* notSaved = std::get_if<NotSavedBadge>(&badge))
-        return InfoBubble::NotSavedCopy{notSaved->isImage};
+    if (const auto* notSaved = std::get_if<NotSavedBadge>(&badge)) return InfoBubble::NotSavedCopy{notSaved->isImage};
     if (const auto* smart = std::get_if<SmartPasteBadge>(&badge))
         return InfoBubble::SmartPasteFixes{smart->fixes, smart->appName};
     if (const auto* protection = std::get_if<ProtectedBadge>(&badge))
@@ -216,12 +217,14 @@ ItemRowLook ItemRowLook::of(const Inputs& inputs) {
     look.truncation = item.kind() == ClipKind::media ? Qt::ElideMiddle : Qt::ElideRight;
     look.badge = ItemRowRules::badge(inputs);
     look.keyHint = ItemRowRules::keyHint(inputs);
-    look.badgeOpacity = ItemRowRules::badgeOpacity(inputs.heldKey.has_value(), look.keyHint.has_value(), inputs.increasedContrast);
-    look.foreground = inputs.isSelected        ? Foreground::selected
+    look.badgeOpacity =
+        ItemRowRules::badgeOpacity(inputs.heldKey.has_value(), look.keyHint.has_value(), inputs.increasedContrast);
+    look.foreground = inputs.isSelected      ? Foreground::selected
                       : item.isPlaceholder() ? Foreground::secondary
                                              : Foreground::label;
     look.expiryHelp = ItemRowRules::expiryHelp(item);
-    look.accessibilityText = ItemRowRules::accessibilityText(inputs, look.label, ItemRowRules::note(item, inputs.matchReason));
+    look.accessibilityText =
+        ItemRowRules::accessibilityText(inputs, look.label, ItemRowRules::note(item, inputs.matchReason));
     return look;
 }
 

@@ -35,8 +35,8 @@ struct ItemRowLook {
         QString text;
         friend bool operator==(const Note&, const Note&) = default;
     };
-    using Badge = std::variant<std::monostate, PickNumber, NotSavedBadge, FormatBadge, SmartPasteBadge,
-                               ProtectedBadge, Note>;
+    using Badge =
+        std::variant<std::monostate, PickNumber, NotSavedBadge, FormatBadge, SmartPasteBadge, ProtectedBadge, Note>;
 
     // What a row reads of the model and the settings. The format and smart-paste fields matter only to the
     // selected row while no multi-selection is active, and `read` asks the model for them only then.
