@@ -53,7 +53,7 @@ RowsTest::RowsTest() {
 
 ClipItem RowsTest::itemNamed(const std::string& name) const {
     for (const auto& [sort, item] : sorts)
-        if (sort == name) return *history.item(item.id);
+        if (sort == name) return history.item(item.id).value_or(item);
     ADD_FAILURE() << "no item named " << name;
     return {};
 }
