@@ -196,6 +196,8 @@ void CappedScrollList::layOut() {
         for (SectionView* view : m_sectionViews) {
             const int height = view->heightForWidth(rowWidth);
             view->setGeometry(0, y, rowWidth, height);
+            // Hidden widgets get their resize events only when shown; the rows are measured before.
+            view->layOut();
             y += height;
         }
         if (m_footer->isVisibleTo(m_content)) {
