@@ -149,11 +149,9 @@ TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
 
     list->setCap(420);
     list->resize(276, list->listHeight());
-    for (qreal scale : {1.0, 2.0})
-        save(render(*list, scale), QString("list-search@%1x").arg(scale));
+    for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-search@%1x").arg(scale));
     list->scrollArea().verticalScrollBar()->setValue(list->scrollArea().verticalScrollBar()->maximum());
-    for (qreal scale : {1.0, 2.0})
-        save(render(*list, scale), QString("list-search-end@%1x").arg(scale));
+    for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-search-end@%1x").arg(scale));
 }
 
 TEST_F(ListTest, BrowsingListIsDrawn) {
@@ -163,8 +161,7 @@ TEST_F(ListTest, BrowsingListIsDrawn) {
     list->setCap(PopoverMetrics::standard().listHeight);
     list->resize(276, list->listHeight());
     EXPECT_TRUE(list->sectionViews().front()->title().isEmpty());
-    for (qreal scale : {1.0, 2.0})
-        save(render(*list, scale), QString("list-recent@%1x").arg(scale));
+    for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-recent@%1x").arg(scale));
 }
 
 }  // namespace
