@@ -2,7 +2,9 @@
 #include "app/views/ItemRow.h"
 #include "app/views/ItemRowLook.h"
 #include "app/views/KindNames.h"
+#include "app/views/ListFormat.h"
 #include "app/views/NotSavedInfo.h"
+#include "app/views/ProtectedInfo.h"
 #include "tests/app/views/RowsTesting.h"
 
 #include <QPainter>
@@ -366,6 +368,32 @@ TEST_F(ItemRowTest, RowsAreDrawnForEachStateAndPreset) {
         }
     }
     model->setHeldKey(std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemBadgesTest, TextsAndExplanations) {
+    EXPECT_EQ(FormatBadge({"HEX", true, false}).text(), "← HEX →");
+    EXPECT_EQ(FormatBadge({"HEX", true, true}).text(), "↑ HEX ↓");
+
+    const std::vector<SmartPaste::Fix> fixes = {SmartPaste::Fix::removedPrompts, SmartPaste::Fix::trimmedEnd,
+                                                SmartPaste::Fix::wontRun};
+    // The fixes as the locale's "and" list.
+    const std::string list = ListFormat::conjunction(
+        {SmartPaste::label(fixes[0]), SmartPaste::label(fixes[1]), SmartPaste::label(fixes[2])});
+    EXPECT_EQ(SmartPasteBadge({fixes, "Terminal"}).explanation().toStdString(),
+              "Smart Paste for Terminal: " + list + ". Change this in Settings › Smart Paste.");
+    EXPECT_EQ(SmartPasteBadge({fixes, std::nullopt}).explanation().toStdString(),
+              "Smart Paste: " + list + ". Change this in Settings › Smart Paste.");
+
+    // The protected badge never shows the time; its value carries it.
+    const ProtectedBadge secret{{.maskedLabel = "Card", .value = "4242", .kinds = {SensitiveKind::card}},
+                                Date{800000600.0}};
+    EXPECT_EQ(secret.badge().text, "Protected");
+    EXPECT_EQ(secret.accessibilityValue(), ProtectedInfo::explanation({SensitiveKind::card}, false, Date{800000600.0}));
+    EXPECT_EQ(NotSavedBadge{true}.accessibilityValue(), NotSavedInfo::explanation(true));
 }
 
 }  // namespace
