@@ -16,9 +16,11 @@ bool start(QWidget& source, PopoverModel& model, const ClipItem& item) {
     if (!canDrag(item)) return false;
     std::unique_ptr<QMimeData> data = model.dragProvider(item);
     if (!data) return false;
-    auto* drag = new QDrag(&source);
+    // Owned by the window: the row may go while the drag runs its own event loop.
+    auto* drag = new QDrag(source.window());
     drag->setMimeData(data.release());
     drag->exec(Qt::CopyAction);
+    drag->deleteLater();
     return true;
 }
 

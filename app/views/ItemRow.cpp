@@ -332,9 +332,10 @@ void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ItemRow::contextMenuEvent(QContextMenuEvent* event) {
-    const ClipItem item = m_item;
-    std::unique_ptr<QMenu> menu = ItemContextMenu::make(m_model, item, this);
-    menu->exec(event->globalPos());
+    // Not a child of the row and not modal: an entry may remove this very row while the menu is open.
+    QMenu* menu = ItemContextMenu::make(m_model, m_item).release();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 }  // namespace vanto
