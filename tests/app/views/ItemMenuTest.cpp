@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 
 using namespace vanto;
@@ -143,6 +145,22 @@ TEST_F(ItemMenuTest, MenuEntriesActOnTheClickedItem) {
               (std::vector<std::string>{"showInFinder Receipt.png", "open Receipt.png", "openSettings"}));
     trigger("Delete");
     EXPECT_FALSE(history.item(idNamed("image")));
+}
+
+TEST_F(ItemMenuTest, RowMenuKeepsWorkingAfterItsRowIsGone) {
+    auto* row = new ItemRow(*model, itemNamed("link"));
+    row->resize(276, 32);
+    row->show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 16), row->mapToGlobal(QPoint(20, 16)));
+    QApplication::sendEvent(row, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+
+    delete row;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith("Delete")) action->trigger();
+    EXPECT_FALSE(history.item(idNamed("link")));
+    menu->close();
 }
 
 TEST_F(ItemMenuTest, AccessibilityActionsPerKind) {
