@@ -31,7 +31,7 @@ public:
     explicit MediaStrip(PopoverModel& model, QWidget* parent = nullptr);
 
     // The strip's height for the thumbnail height: the row, its spacing and the caption line.
-    static qreal height(qreal thumbnailHeight) { return thumbnailHeight + rowSpacing + captionHeight; }
+    static qreal stripHeight(qreal thumbnailHeight) { return thumbnailHeight + rowSpacing + captionHeight; }
     // The remembered strip item, else the first picture.
     static std::optional<Uuid> focusID(const std::vector<Uuid>& mediaIDs, const Selection& selection);
     // The source application and the relative copy time, joined by " · "; empty without an item.

@@ -87,7 +87,7 @@ qreal PopoverView::listCap(const Inputs& in, qreal browseHeight) {
 qreal PopoverView::minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount) {
     const qreal searching = isSearching ? browseHeight : 0;
     const qreal suggestions = showsSuggestions ? 2 * Theme::panelPadding + Theme::fieldHeight + 4 +
-                                                     TagSuggestionList::height(suggestionCount) + 8
+                                                     TagSuggestionList::listHeight(suggestionCount) + 8
                                                : 0;
     return std::max(searching, suggestions);
 }
@@ -145,7 +145,7 @@ void PopoverView::refresh() {
             m_strip->show();
         }
         y += Theme::stackSpacing;
-        const qreal height = MediaStrip::height(metrics.thumbnailSize.height());
+        const qreal height = MediaStrip::stripHeight(metrics.thumbnailSize.height());
         m_strip->setGeometry(QRectF(0, y, metrics.panelWidth, height).toRect());
         m_strip->present(layout->mediaIDs, selection);
         y += height;

@@ -96,7 +96,7 @@ QSize TagSuggestionList::sizeHint() const {
     qreal widest = advance(menuFont(11, QFont::DemiBold), header(m_model.suggestionTrigger(), true)) + 2 * rowPadding;
     for (const TagSuggestionRow* row : m_rows) widest = std::max(widest, row->idealWidth());
     const qreal width = std::clamp(widest + 2 * inset, minimumWidth, maximumWidth);
-    return {int(std::ceil(width)), int(height(int(m_rows.size())))};
+    return {int(std::ceil(width)), int(listHeight(int(m_rows.size())))};
 }
 
 void TagSuggestionList::layoutRows() {

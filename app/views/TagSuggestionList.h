@@ -31,7 +31,7 @@ public:
     explicit TagSuggestionList(PopoverModel& model, QWidget* parent = nullptr);
 
     // The list's height for n suggestions (an empty list keeps one row's room for its message).
-    static qreal height(int count) { return std::max(count, 1) * rowHeight + headerHeight + 2 * inset; }
+    static qreal listHeight(int count) { return std::max(count, 1) * rowHeight + headerHeight + 2 * inset; }
     static QString header(char trigger, bool hasTokens);
     static QString emptyText(char trigger);
 
