@@ -4,7 +4,7 @@
 #include "app/views/HeldKeyLine.h"
 #include "app/views/MediaStrip.h"
 #include "app/views/MediaStripThumbnail.h"
-#include "app/views/PanelSurface.h"
+#include "app/views/PanelBackground.h"
 #include "app/views/PopoverView.h"
 #include "app/views/SearchField.h"
 #include "app/views/SearchTextField.h"
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vanto;
@@ -84,7 +85,19 @@ protected:
         settle();
     }
 
-    qreal suggestionX() const { return view->suggestionList().x() - Theme::panelPadding; }
+    // The panel as it appears on screen, on its background with its shadow, at scale 1 and 2.
+    void savePanel(const QString& name) {
+        settle();
+        const qreal margin = 32;
+        const QRectF outline(margin, margin, view->width(), view->height());
+        const PanelBackground background{PanelShape{}};
+        const Theme theme = Theme::current();
+        renderAndSave(name, outline.size() + QSizeF(2 * margin, 2 * margin), [&](QPainter& p) {
+            background.paintBackground(p, outline, theme);
+            view->render(&p, outline.topLeft().toPoint(), {}, QWidget::DrawChildren);
+            background.paintBorder(p, outline, theme);
+        });
+    }
 
     FakeDesktopPreferences preferences;
     std::unique_ptr<PopoverView> view;
@@ -303,14 +316,50 @@ TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
         EXPECT_EQ(line->geometry().bottom() + 1, view->height() - 10);
         EXPECT_EQ(line->accessibleName(),
                   "C Copy, click Add, R Show in Files, / Keyboard Shortcuts");
-        renderAndSave(metrics == PopoverMetrics::large() ? "popover-ctrl-held-large" : "popover-ctrl-held",
-                      view->size(), [&](QPainter& p) { view->render(&p); });
+        savePanel(metrics == PopoverMetrics::large() ? "popover-ctrl-held-large" : "popover-ctrl-held");
         model->setHeldKey(std::nullopt);
         settle();
         EXPECT_FALSE(view->heldKeyLine());
         view.reset();
         model.reset();
     }
+}
+
+TEST_F(PopoverViewTest, WholePanelsForAPersonToLookAt) {
+    std::vector<ClipItem> items;
+    for (int i = 0; i < 6; ++i) items.push_back(imageItem("photo " + std::to_string(i) + ".png"));
+    items.push_back(textItem("Quarterly report draft"));
+    items.push_back(linkItem("https://example.com/invoice"));
+    items.push_back(colorItem("#3366ff"));
+    add(items);
+    open();
+    // Browsing opens with the strip at its leading end, whatever it remembers.
+    EXPECT_EQ(view->mediaStrip()->scrollArea().horizontalScrollBar()->value(), 0);
+    savePanel("popover-browsing");
+    const qreal browsing = view->height();
+    EXPECT_EQ(view->browseHeight(), browsing);
+
+    clickField();
+    type("report");
+    // A search keeps the panel at least as tall as it was while browsing.
+    EXPECT_FALSE(view->mediaStrip());
+    EXPECT_GE(view->height(), browsing);
+    savePanel("popover-search");
+
+    model->clearSearch();
+    clickField();
+    type("#");
+    EXPECT_TRUE(view->suggestionList().isVisible());
+    savePanel("popover-suggestions");
+    view.reset();
+
+    open(PopoverMetrics::large());
+    // Moving through the strip scrolls the remembered picture into view (at once: motion is reduced here).
+    model->click(idOf("photo 0.png"));
+    settle();
+    ASSERT_EQ(model->currentSelection().stripID, idOf("photo 0.png"));
+    EXPECT_GT(view->mediaStrip()->scrollArea().horizontalScrollBar()->value(), 0);
+    savePanel("popover-large");
 }
 
 }  // namespace
