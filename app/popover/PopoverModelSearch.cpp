@@ -2,7 +2,7 @@
 #include "app/popover/PopoverModel.h"
 
 #include "app/views/KindNames.h"
-#include "app/views/NoResultsTitle.h"
+#include "app/views/NoResultsView.h"
 #include "app/views/Texts.h"
 
 #include <QStringList>
@@ -103,7 +103,7 @@ void PopoverModel::announceResults(const PopoverLayout& layout) {
             const std::shared_ptr<const PopoverLayout> shown = model->layout();
             if (!shown->isSearching) return;
             const std::optional<QString> text =
-                shown->rowIDs().empty() ? NoResultsTitle::title(search) : model->spokenSelection();
+                shown->rowIDs().empty() ? NoResultsView::title(search) : model->spokenSelection();
             if (text) model->m_services.announcer.post(*text);
         });
 }

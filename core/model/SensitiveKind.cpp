@@ -46,6 +46,18 @@ std::string singularLabel(SensitiveKind kind) {
     return {};
 }
 
+std::string phrase(SensitiveKind kind) {
+    switch (kind) {
+    case SensitiveKind::card: return Localization::text("a card number");
+    case SensitiveKind::password: return Localization::text("a password");
+    case SensitiveKind::recoveryPhrase: return Localization::text("a recovery phrase");
+    case SensitiveKind::apiKey: return Localization::text("an API key");
+    case SensitiveKind::jwt: return Localization::text("a sign-in token");
+    case SensitiveKind::email: return Localization::text("an email address");
+    }
+    return {};
+}
+
 std::string example(SensitiveKind kind) {
     switch (kind) {
     case SensitiveKind::card: return "•••• 1234";

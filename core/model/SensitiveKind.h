@@ -24,6 +24,8 @@ std::optional<SensitiveKind> fromRawValue(std::string_view raw);
 // Localised plural label ("Card numbers") and singular label ("Card").
 std::string label(SensitiveKind kind);
 std::string singularLabel(SensitiveKind kind);
+// The localised kind inside a sentence, with its article: "a card number", "an API key".
+std::string phrase(SensitiveKind kind);
 // A sample of a masked finding, shown beside the label in the settings.
 std::string example(SensitiveKind kind);
 std::string_view symbolName(SensitiveKind kind);

@@ -98,6 +98,83 @@ std::optional<DesktopEntries::Entry> DesktopEntries::find(const std::string& id)
     return found == m_entries.end() ? std::nullopt : std::optional(*found);
 }
 
+std::optional<DesktopEntries::Entry> DesktopEntries::findByExecutable(const std::string& path) {
+    scanIfStale();
+    indexExecutables();
+    const auto found = m_byExecutable.find(path);
+    return found == m_byExecutable.end() ? std::nullopt : std::optional(m_entries[found->second]);
+}
+
+void DesktopEntries::indexExecutables() {
+    if (m_hasExecutableIndex) return;
+    m_hasExecutableIndex = true;
+    m_byExecutable.clear();
+    QStringList searchPath = qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
+    if (searchPath.isEmpty()) searchPath = {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
+    // Each program is resolved once, however many entries name it.
+    std::map<QString, QString> resolved;
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const std::vector<std::string> arguments = execArguments(m_entries[index].exec);
+        if (arguments.empty()) continue;
+        const QString program = QString::fromStdString(arguments.front());
+        auto known = resolved.find(program);
+        if (known == resolved.end()) {
+            QString file;
+            if (program.contains(u'/')) {
+                file = program;
+            } else {
+                for (const QString& folder : searchPath) {
+                    const QFileInfo candidate(QDir(folder).filePath(program));
+                    if (candidate.isFile() && candidate.isExecutable()) {
+                        file = candidate.filePath();
+                        break;
+                    }
+                }
+            }
+            known = resolved.emplace(program, file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath()).first;
+        }
+        if (!known->second.isEmpty()) m_byExecutable.emplace(known->second.toStdString(), index);
+    }
+}
+
+std::vector<std::string> DesktopEntries::execArguments(std::string_view exec) {
+    static constexpr std::string_view escapable = "\"`$\\";
+    std::vector<std::string> arguments;
+    std::string current;
+    // An argument made only of field codes is left out; a quoted empty one stays.
+    bool hasArgument = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else if (c == '\\' && i + 1 < exec.size() && escapable.find(exec[i + 1]) != std::string_view::npos)
+                current += exec[++i];
+            else
+                current += c;
+        } else if (c == ' ' || c == '\t') {
+            if (hasArgument) arguments.push_back(current);
+            current.clear();
+            hasArgument = false;
+        } else if (c == '"') {
+            quoted = hasArgument = true;
+        } else if (c == '%' && i + 1 < exec.size()) {
+            // A field code stands for what a launcher would pass; launched plainly, there is none.
+            if (exec[++i] == '%') {
+                current += '%';
+                hasArgument = true;
+            }
+        } else {
+            current += c;
+            hasArgument = true;
+        }
+    }
+    if (quoted) return {};
+    if (hasArgument) arguments.push_back(current);
+    return arguments;
+}
+
 std::optional<DesktopEntries::Entry> DesktopEntries::findByStartupWMClass(const std::string& wmClass) {
     scanIfStale();
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
@@ -108,6 +185,7 @@ std::optional<DesktopEntries::Entry> DesktopEntries::findByStartupWMClass(const 
 void DesktopEntries::scanIfStale() {
     if (!m_isStale) return;
     m_isStale = false;
+    m_hasExecutableIndex = false;
     m_entries.clear();
     if (!m_watcher.directories().isEmpty()) m_watcher.removePaths(m_watcher.directories());
     QSet<QString> seen;
@@ -135,7 +213,8 @@ void DesktopEntries::scanIfStale() {
             };
             if (value("Hidden") == u"true" || value("Type") != u"Application") continue;
             m_entries.push_back({id.toStdString(), localizedName(keys).toStdString(),
-                                 value("StartupWMClass").toStdString(), value("Icon").toStdString()});
+                                 value("StartupWMClass").toStdString(), value("Icon").toStdString(),
+                                 value("Exec").toStdString()});
         }
     }
 }

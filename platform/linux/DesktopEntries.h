@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vanto {
@@ -22,6 +24,8 @@ public:
         std::string startupWMClass;
         // The Icon key: a theme icon name or an absolute path; empty without one.
         std::string icon;
+        // The Exec key, escapes of the value resolved; empty without one.
+        std::string exec;
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };
@@ -35,14 +39,27 @@ public:
     std::optional<Entry> find(const std::string& id);
     // The first entry (in precedence order) whose StartupWMClass is exactly `wmClass`.
     std::optional<Entry> findByStartupWMClass(const std::string& wmClass);
+    // The first entry (in precedence order) whose Exec program is the executable file at `path` (an absolute path
+    // without symbolic links, as /proc names a process's executable). A program named without a folder is looked
+    // up in PATH.
+    std::optional<Entry> findByExecutable(const std::string& path);
+
+    // The arguments of an Exec value: quoting and its escapes resolved, field codes (%f, %U, …) left out and "%%"
+    // read as "%". Empty when a quote is left open.
+    static std::vector<std::string> execArguments(std::string_view exec);
 
 private:
     void scanIfStale();
+    // Resolves every entry's program once after a scan.
+    void indexExecutables();
 
     QStringList m_folders;
     QFileSystemWatcher m_watcher;
     bool m_isStale = true;
     std::vector<Entry> m_entries;
+    bool m_hasExecutableIndex = false;
+    // Executable path → index into m_entries.
+    std::unordered_map<std::string, std::size_t> m_byExecutable;
 };
 
 }  // namespace vanto

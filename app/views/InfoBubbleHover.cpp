@@ -1,0 +1,46 @@
+#include "app/views/InfoBubbleHover.h"
+
+#include "app/popover/PopoverModel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace vanto {
+
+std::optional<QRectF> InfoBubbleHover::screenFrame(const QWidget& widget, const QRectF& rect) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!widget.isVisible() || !widget.window()->windowHandle() || !primary) return std::nullopt;
+    const QPointF topLeft = widget.mapToGlobal(rect.topLeft());
+    const QRect screen = primary->geometry();
+    const qreal bottom = screen.y() + screen.height();
+    return QRectF(topLeft.x(), bottom - (topLeft.y() + rect.height()), rect.width(), rect.height());
+}
+
+void InfoBubbleHover::setContent(std::optional<InfoBubble::Content> content) {
+    if (content == m_content) return;
+    if (m_model && m_content && m_model->infoBubble() && m_model->infoBubble()->content == *m_content)
+        m_model->setInfoBubble(std::nullopt);
+    m_content = std::move(content);
+    m_isInside = false;
+}
+
+void InfoBubbleHover::pointerMoved(const QWidget& widget, const QRectF& badge, const QPointF& pointer) {
+    const bool inside = m_content && badge.contains(pointer);
+    if (inside == m_isInside || !m_model) return;
+    m_isInside = inside;
+    if (!inside) {
+        m_model->setInfoBubble(std::nullopt);
+        return;
+    }
+    const std::optional<QRectF> frame = screenFrame(widget, badge);
+    m_model->setInfoBubble(frame ? std::optional<InfoBubble>(InfoBubble{*frame, *m_content}) : std::nullopt);
+}
+
+void InfoBubbleHover::pointerLeft() {
+    if (!m_isInside) return;
+    m_isInside = false;
+    if (m_model) m_model->setInfoBubble(std::nullopt);
+}
+
+}  // namespace vanto

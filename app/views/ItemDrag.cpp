@@ -1,0 +1,25 @@
+#include "app/views/ItemDrag.h"
+
+#include "app/popover/PopoverModel.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QWidget>
+
+namespace vanto::ItemDrag {
+
+bool canDrag(const ClipItem& item) {
+    return item.kind() != ClipKind::secret && !item.notSaved && !item.isFileGroup();
+}
+
+bool start(QWidget& source, PopoverModel& model, const ClipItem& item) {
+    if (!canDrag(item)) return false;
+    std::unique_ptr<QMimeData> data = model.dragProvider(item);
+    if (!data) return false;
+    auto* drag = new QDrag(&source);
+    drag->setMimeData(data.release());
+    drag->exec(Qt::CopyAction);
+    return true;
+}
+
+}  // namespace vanto::ItemDrag

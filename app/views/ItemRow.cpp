@@ -1,0 +1,341 @@
+#include "app/views/ItemRow.h"
+
+#include "app/popover/PopoverModel.h"
+#include "app/views/ClickModifiers.h"
+#include "app/views/ItemAccessibilityActions.h"
+#include "app/views/ItemContextMenu.h"
+#include "app/views/ItemDrag.h"
+#include "app/views/KeyHint.h"
+#include "app/views/RowIcon.h"
+#include "app/views/Theme.h"
+#include "app/views/ViewEnvironment.h"
+#include "core/search/SearchHighlight.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vanto {
+
+namespace {
+
+// One element for assistive technology: the row's text, a button (selected when it is), its actions, and the
+// chosen format as an adjustable value on the selected row.
+class ItemRowAccessible : public QAccessibleWidget {
+public:
+    explicit ItemRowAccessible(ItemRow* row) : QAccessibleWidget(row, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return row()->look().accessibilityText;
+        if (kind == QAccessible::Value) return row()->accessibleValue();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = row()->isSelected();
+        return state;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        for (const ItemAccessibilityActions::Action& action : actions())
+            names << (action.name.isEmpty() ? pressAction() : action.name);
+        if (!row()->accessibleValue().isEmpty()) names << increaseAction() << decreaseAction();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction() || name == decreaseAction()) {
+            if (!row()->accessibleValue().isEmpty()) row()->stepFormat(name == increaseAction() ? 1 : -1);
+            return;
+        }
+        for (const ItemAccessibilityActions::Action& action : actions())
+            if ((action.name.isEmpty() ? pressAction() : action.name) == name) return action.perform();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    ItemRow* row() const { return static_cast<ItemRow*>(widget()); }
+    std::vector<ItemAccessibilityActions::Action> actions() const { return row()->accessibilityActions(); }
+};
+
+QAccessibleInterface* rowAccessible(const QString&, QObject* object) {
+    if (auto* row = qobject_cast<ItemRow*>(object)) return new ItemRowAccessible(row);
+    return nullptr;
+}
+
+QColor foregroundColor(ItemRowLook::Foreground foreground, const Theme& theme) {
+    switch (foreground) {
+        case ItemRowLook::Foreground::selected:
+            return theme.selectedLabel();
+        case ItemRowLook::Foreground::secondary:
+            return theme.secondaryLabel();
+        case ItemRowLook::Foreground::label:
+            return theme.label();
+    }
+    return theme.label();
+}
+
+}  // namespace
+
+ItemRow::ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent)
+    : QWidget(parent), m_model(model), m_item(item), m_bubble(model) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(rowAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    set(item, false, std::nullopt);
+}
+
+void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason) {
+    m_item = item;
+    m_isSelected = isSelected;
+    m_matchReason = matchReason;
+    const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
+    m_look = ItemRowLook::of(ItemRowLook::Inputs::read(m_model, m_item, isSelected, matchReason, increasedContrast));
+
+    std::vector<SearchHighlight::Range> hits;
+    if (const std::string query = m_model.searchText(); !query.empty())
+        hits = SearchHighlight::ranges(m_look.label.toStdString(), query);
+    const RowLabel::Style style = labelStyle();
+    m_label.set(m_look.label, hits, style);
+    m_bubble.setContent(ItemRowRules::bubbleContent(m_look.badge));
+    setToolTip(m_look.expiryHelp);
+    updateGeometry();
+    update();
+}
+
+RowLabel::Style ItemRow::labelStyle() const {
+    QFont font = m_look.isMonospaced ? Theme::monoFont() : Theme::rowFont();
+    QFont emphasis = font;
+    emphasis.setWeight(m_look.isMonospaced ? QFont::Bold : QFont::DemiBold);
+    return {font, emphasis, m_look.lineLimit, m_look.truncation};
+}
+
+QSizeF ItemRow::badgeSize() const {
+    return std::visit(
+        [](const auto& badge) -> QSizeF {
+            using B = std::decay_t<decltype(badge)>;
+            if constexpr (std::is_same_v<B, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<B, ItemRowLook::PickNumber>)
+                return {pickCircle, pickCircle};
+            else if constexpr (std::is_same_v<B, ItemRowLook::Note>)
+                return {QFontMetricsF(Theme::captionFont()).horizontalAdvance(badge.text),
+                        QFontMetricsF(Theme::captionFont()).height()};
+            else
+                return badge.badge().sizeHint();
+        },
+        m_look.badge);
+}
+
+qreal ItemRow::labelWidth(qreal width) const {
+    const qreal badge = badgeSize().width();
+    return std::max<qreal>(0, width - Theme::contentInset - iconWidth - iconSpacing -
+                                  (badge > 0 ? badgeSpacing + badge : 0) - trailingPadding);
+}
+
+int ItemRow::heightForWidth(int width) const {
+    if (!m_look.isMultiLine()) return int(Theme::rowHeight);
+    const qreal content = std::max(iconHeight, m_label.height(labelWidth(width)));
+    return int(std::ceil(std::max<qreal>(Theme::rowHeight, content + 2 * multiLinePadding)));
+}
+
+QSize ItemRow::sizeHint() const {
+    const int width = 276;
+    return {width, heightForWidth(width)};
+}
+
+QStringList ItemRow::shownLines() {
+    return m_label.shownLines(labelWidth(width()));
+}
+
+QRectF ItemRow::badgeRect() const {
+    const QSizeF size = badgeSize();
+    if (size.isEmpty()) return {};
+    const qreal right = width() - trailingPadding;
+    // The badge is centred in a row-high frame, at the top of a multi-line row.
+    const qreal frameTop = m_look.isMultiLine() ? 0 : (height() - Theme::rowHeight) / 2;
+    return {right - size.width(), frameTop + (Theme::rowHeight - size.height()) / 2, size.width(), size.height()};
+}
+
+QRectF ItemRow::keyHintRect() const {
+    if (!m_look.keyHint) return {};
+    const QSizeF size = KeyHint{*m_look.keyHint, m_isSelected}.sizeHint();
+    const qreal top = m_look.isMultiLine() ? multiLinePadding : (height() - size.height()) / 2;
+    return {width() - trailingPadding - trailingPadding - size.width(), top, size.width(), size.height()};
+}
+
+QString ItemRow::accessibleValue() const {
+    return FormatAdjustment::value(m_model, m_item, m_isSelected).value_or(QString());
+}
+
+void ItemRow::stepFormat(int by) {
+    FormatAdjustment::step(m_model, m_item, by);
+}
+
+std::vector<ItemAccessibilityActions::Action> ItemRow::accessibilityActions() const {
+    return ItemAccessibilityActions::actions(m_model, m_item);
+}
+
+void ItemRow::paintBadge(QPainter& painter, const QRectF& frame, const Theme& theme) const {
+    std::visit(
+        [&](const auto& badge) {
+            using B = std::decay_t<decltype(badge)>;
+            if constexpr (std::is_same_v<B, std::monostate>) {
+            } else if constexpr (std::is_same_v<B, ItemRowLook::PickNumber>) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(theme.selectedLabel());
+                painter.drawEllipse(frame);
+                painter.setFont(Theme::font(11, QFont::Bold));
+                painter.setPen(theme.selection());
+                painter.drawText(frame, Qt::AlignCenter, QLocale().toString(qlonglong(badge.number)));
+            } else if constexpr (std::is_same_v<B, ItemRowLook::Note>) {
+                QColor color = m_isSelected ? theme.selectedLabel() : theme.secondaryLabel();
+                if (m_isSelected) color.setAlphaF(0.85f);
+                painter.setFont(Theme::captionFont());
+                painter.setPen(color);
+                painter.drawText(frame, Qt::AlignCenter, badge.text);
+            } else {
+                badge.badge().paint(painter, frame, theme);
+            }
+        },
+        m_look.badge);
+}
+
+void ItemRow::paintLabel(QPainter& painter, const QRectF& frame, const Theme& theme) {
+    const QColor color = foregroundColor(m_look.foreground, theme);
+    if (!m_look.keyHint) {
+        painter.setPen(color);
+        m_label.paint(painter, frame.topLeft(), frame.width());
+        return;
+    }
+    // The label fades out just before the key hint that covers the row's end.
+    const qreal scale = painter.device()->devicePixelRatioF();
+    QImage layer((frame.size() * scale + QSizeF(1, 3)).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+        QPainter inner(&layer);
+        inner.setRenderHints(painter.renderHints());
+        inner.setPen(color);
+        m_label.paint(inner, QPointF(0, 0), frame.width());
+        const qreal clear = std::max<qreal>(0, keyHintRect().width() - badgeSize().width() + trailingPadding);
+        const qreal fadeEnd = std::max<qreal>(0, frame.width() - clear);
+        QLinearGradient gradient(fadeEnd - fadeWidth, 0, fadeEnd, 0);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::transparent);
+        inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        inner.fillRect(QRectF(QPointF(0, 0), QSizeF(layer.size()) / scale), gradient);
+    }
+    painter.drawImage(frame.topLeft(), layer);
+}
+
+void ItemRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const Theme theme = Theme::current();
+    const QRectF bounds = rect();
+    if (m_isSelected || m_isHovered) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_isSelected ? theme.selection() : theme.fill());
+        painter.drawRoundedRect(bounds, Theme::rowRadius, Theme::rowRadius);
+    }
+
+    const bool multiLine = m_look.isMultiLine();
+    const qreal iconTop = multiLine ? multiLinePadding : (height() - iconHeight) / 2;
+    RowIcon{m_item, m_isSelected}.paint(painter, QRectF(Theme::contentInset, iconTop, iconWidth, iconHeight), theme);
+
+    const qreal labelLeft = Theme::contentInset + iconWidth + iconSpacing;
+    const qreal width = labelWidth(this->width());
+    const qreal labelHeight = m_label.height(width);
+    const qreal labelTop = multiLine ? multiLinePadding : (height() - labelHeight) / 2;
+    paintLabel(painter, QRectF(labelLeft, labelTop, width, labelHeight), theme);
+
+    if (const QRectF badge = badgeRect(); !badge.isEmpty() && m_look.badgeOpacity > 0) {
+        painter.save();
+        painter.setOpacity(m_look.badgeOpacity);
+        paintBadge(painter, badge, theme);
+        painter.restore();
+    }
+    if (m_look.keyHint) KeyHint{*m_look.keyHint, m_isSelected}.paint(painter, keyHintRect(), theme);
+}
+
+bool ItemRow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The format badge explains its arrows; anywhere else the row's help tag shows.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const bool onFormat = std::holds_alternative<FormatBadge>(m_look.badge) && badgeRect().contains(help->pos());
+        const QString text = onFormat ? FormatBadge::help() : m_look.expiryHelp;
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ItemRow::enterEvent(QEnterEvent* event) {
+    m_isHovered = true;
+    m_bubble.pointerMoved(*this, badgeRect(), event->position());
+    update();
+}
+
+void ItemRow::leaveEvent(QEvent*) {
+    m_isHovered = false;
+    m_bubble.pointerLeft();
+    update();
+}
+
+void ItemRow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    m_pressPosition = event->position().toPoint();
+    // The keys held with this click; on X11 they are the keys held at the moment of the click.
+    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+}
+
+void ItemRow::mouseMoveEvent(QMouseEvent* event) {
+    m_bubble.pointerMoved(*this, badgeRect(), event->position());
+    if (!m_pressPosition || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance()) return;
+    m_pressPosition.reset();
+    const ClipItem item = m_item;
+    ItemDrag::start(*this, m_model, item);
+}
+
+void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // Ctrl or Shift double clicks only change the picked items, which the first click did.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
+    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+    const ClipItem item = m_item;
+    m_model.activate(item, TextFormat::original, false);
+}
+
+void ItemRow::contextMenuEvent(QContextMenuEvent* event) {
+    const ClipItem item = m_item;
+    std::unique_ptr<QMenu> menu = ItemContextMenu::make(m_model, item, this);
+    menu->exec(event->globalPos());
+}
+
+}  // namespace vanto

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/search/SearchQuery.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace vanto {
+
+class TextBlock;
+
+// Takes the place of the list while a search finds nothing: one sentence saying what was searched for, and for
+// searched text a reminder that concealed items are not searchable.
+class NoResultsView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The sentence, also spoken for an empty search result: the free text when there is some, else the kind
+    // filters and applications searched for ("No images or links from Mail").
+    static QString title(const SearchQuery& search);
+    // Only searched text can miss a concealed item.
+    static bool showsConcealedNote(const SearchQuery& search) { return !search.text.empty(); }
+
+    explicit NoResultsView(const SearchQuery& search, QWidget* parent = nullptr);
+
+    TextBlock& titleText() const { return *m_title; }
+    // None without searched text.
+    TextBlock* concealedNote() const { return m_note; }
+
+private:
+    TextBlock* m_title = nullptr;
+    TextBlock* m_note = nullptr;
+};
+
+}  // namespace vanto

@@ -1,0 +1,164 @@
+#include "app/views/RowLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vanto {
+
+namespace {
+
+bool isBreak(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// A bound that splits a surrogate pair has no counterpart in the drawn text.
+bool isBoundary(const QString& text, std::size_t at) {
+    if (at > std::size_t(text.size())) return false;
+    if (at == 0 || at == std::size_t(text.size())) return true;
+    return !(text[qsizetype(at) - 1].isHighSurrogate() && text[qsizetype(at)].isLowSurrogate());
+}
+
+}  // namespace
+
+void RowLabel::set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style) {
+    m_text = text;
+    m_shown = text;
+    for (QChar& c : m_shown)
+        if (isBreak(c)) c = QChar::LineSeparator;
+    m_formats.clear();
+    for (const SearchHighlight::Range& hit : hits) {
+        if (hit.start >= hit.end || !isBoundary(text, hit.start) || !isBoundary(text, hit.end)) continue;
+        QTextLayout::FormatRange range;
+        range.start = int(hit.start);
+        range.length = int(hit.end - hit.start);
+        range.format.setFont(style.emphasis);
+        m_formats.append(range);
+    }
+    m_style = style;
+    m_width = -1;
+}
+
+std::vector<std::pair<int, int>> RowLabel::emphasised() const {
+    std::vector<std::pair<int, int>> spans;
+    for (const QTextLayout::FormatRange& range : m_formats) spans.emplace_back(range.start, range.length);
+    return spans;
+}
+
+QList<QTextLayout::FormatRange> RowLabel::formatsIn(int start, int length, int shift) const {
+    QList<QTextLayout::FormatRange> out;
+    for (QTextLayout::FormatRange range : m_formats) {
+        const int from = std::max(range.start, start);
+        const int to = std::min(range.start + range.length, start + length);
+        if (from >= to) continue;
+        range.start = from + shift;
+        range.length = to - from;
+        out.append(range);
+    }
+    return out;
+}
+
+std::unique_ptr<QTextLayout> RowLabel::oneLine(const QString& text, QList<QTextLayout::FormatRange> formats) const {
+    auto layout = std::make_unique<QTextLayout>(text, m_style.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setFormats(formats);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal width, bool continues) const {
+    const QString part = m_shown.mid(start, length);
+    const QFontMetricsF metrics(m_style.font);
+    const QString ellipsis(QChar(0x2026));
+    QString shown = metrics.elidedText(part, m_style.truncation, width);
+    if (continues && !shown.contains(ellipsis)) {
+        // The line fits, but more text follows: make room for the mark at its end.
+        shown = metrics.elidedText(part + ellipsis + ellipsis, Qt::ElideRight, width);
+        if (!shown.endsWith(ellipsis)) shown += ellipsis;
+        while (shown.endsWith(ellipsis + ellipsis)) shown.chop(1);
+    }
+    const int mark = int(shown.indexOf(ellipsis));
+    if (mark < 0) return oneLine(shown, formatsIn(start, length, -start));
+    // Text before the mark is the part's head, text after it the part's tail.
+    const int tail = int(shown.size()) - mark - 1;
+    QList<QTextLayout::FormatRange> formats = formatsIn(start, std::min(mark, length), -start);
+    if (tail > 0) formats += formatsIn(start + length - tail, tail, mark + 1 - (start + length - tail));
+    return oneLine(shown, formats);
+}
+
+void RowLabel::layOut(qreal width) {
+    if (width == m_width) return;
+    m_width = width;
+    m_lines.clear();
+    m_height = 0;
+    const QFontMetricsF metrics(m_style.font);
+    const int limit = std::max(1, m_style.lineLimit);
+
+    QTextLayout wrapped(m_shown, m_style.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrapped.setTextOption(option);
+    wrapped.setFormats(m_formats);
+    wrapped.beginLayout();
+    std::vector<std::pair<int, int>> spans;
+    while (int(spans.size()) < limit + 1) {
+        QTextLine line = wrapped.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        spans.emplace_back(line.textStart(), line.textLength());
+    }
+    wrapped.endLayout();
+    if (spans.empty()) spans.emplace_back(0, 0);
+
+    const bool overflows = int(spans.size()) > limit;
+    const int shown = std::min(int(spans.size()), limit);
+    qreal y = 0;
+    for (int i = 0; i < shown; ++i) {
+        auto [start, length] = spans[std::size_t(i)];
+        std::unique_ptr<QTextLayout> layout;
+        if (i == shown - 1 && (overflows || limit == 1)) {
+            // The last line shows up to its paragraph's end, cut; a single line takes the whole first paragraph.
+            int end = start;
+            while (end < m_shown.size() && m_shown[end] != QChar::LineSeparator) ++end;
+            const bool continues = end < m_shown.size();
+            layout = cutLine(start, end - start, width, continues);
+        } else {
+            // Drop the separator that ended the line.
+            while (length > 0 && m_shown[start + length - 1] == QChar::LineSeparator) --length;
+            layout = oneLine(m_shown.mid(start, length), formatsIn(start, length, -start));
+        }
+        m_lines.push_back({std::move(layout), y});
+        y += metrics.height() + (i + 1 < shown ? lineSpacing : 0);
+    }
+    m_height = y;
+}
+
+qreal RowLabel::height(qreal width) {
+    layOut(width);
+    return m_height;
+}
+
+QStringList RowLabel::shownLines(qreal width) {
+    layOut(width);
+    QStringList lines;
+    for (const Line& line : m_lines) lines << line.layout->text();
+    return lines;
+}
+
+void RowLabel::paint(QPainter& painter, const QPointF& topLeft, qreal width) {
+    layOut(width);
+    painter.save();
+    painter.setClipRect(QRectF(topLeft, QSizeF(width, m_height + 2)), Qt::IntersectClip);
+    for (const Line& line : m_lines) line.layout->draw(&painter, topLeft + QPointF(0, line.y));
+    painter.restore();
+}
+
+}  // namespace vanto

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/search/SearchHighlight.h"
+
+#include <QFont>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace vanto {
+
+// The text of a row: the search hits in a heavier font, wrapped at words into at most `lineLimit` lines, 2 apart
+// when there are several. A line that does not show the rest of the text ends in "…": the tail of the last line
+// is cut, or, in the middle mode (file names), its middle. Laid out once per width.
+class RowLabel {
+public:
+    struct Style {
+        QFont font;
+        // The font of the hits.
+        QFont emphasis;
+        int lineLimit = 1;
+        Qt::TextElideMode truncation = Qt::ElideRight;
+
+        friend bool operator==(const Style& a, const Style& b) {
+            return a.font == b.font && a.emphasis == b.emphasis && a.lineLimit == b.lineLimit &&
+                   a.truncation == b.truncation;
+        }
+    };
+
+    static constexpr qreal lineSpacing = 2;
+
+    // Hits whose ends fall outside the text or inside a character are left plain.
+    void set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style);
+    const QString& text() const { return m_text; }
+    // The spans drawn in the emphasis font, as (start, length) of the text.
+    std::vector<std::pair<int, int>> emphasised() const;
+
+    qreal height(qreal width);
+    // The lines as shown, for tests: "abc def", "gh…".
+    QStringList shownLines(qreal width);
+    // Drawn with the painter's pen as the text colour.
+    void paint(QPainter& painter, const QPointF& topLeft, qreal width);
+
+private:
+    struct Line {
+        std::unique_ptr<QTextLayout> layout;
+        qreal y = 0;
+    };
+
+    void layOut(qreal width);
+    // The characters [start, start + length) of the shown text on one line cut to `width`; with `continues` it
+    // ends in "…" even when it fits.
+    std::unique_ptr<QTextLayout> cutLine(int start, int length, qreal width, bool continues) const;
+    std::unique_ptr<QTextLayout> oneLine(const QString& text, QList<QTextLayout::FormatRange> formats) const;
+    // The hits inside [start, start + length), moved by `shift`.
+    QList<QTextLayout::FormatRange> formatsIn(int start, int length, int shift) const;
+
+    QString m_text;
+    // Line breaks as line separators, so that the layout breaks there; same length as m_text.
+    QString m_shown;
+    QList<QTextLayout::FormatRange> m_formats;
+    Style m_style;
+    qreal m_width = -1;
+    std::vector<Line> m_lines;
+    qreal m_height = 0;
+};
+
+}  // namespace vanto

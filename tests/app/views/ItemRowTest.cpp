@@ -1,0 +1,368 @@
+// The rules of an item's row and the row widget over a real model.
+#include "app/views/ItemRow.h"
+#include "app/views/ItemRowLook.h"
+#include "app/views/KindNames.h"
+#include "app/views/NotSavedInfo.h"
+#include "tests/app/views/RowsTesting.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class ItemRowTest : public RowsTest {
+protected:
+    ItemRowTest() { makeModel(); }
+
+    ItemRowLook::Inputs inputs(const ClipItem& item, bool isSelected = true) {
+        return {.item = item,
+                .isSelected = isSelected,
+                .matchReason = std::nullopt,
+                .isMultiSelecting = false,
+                .pickPosition = std::nullopt,
+                .pickCount = 0,
+                .heldKey = std::nullopt,
+                .quickPasteNumber = std::nullopt,
+                .chosenText = std::nullopt,
+                .formatLabel = std::nullopt,
+                .smartPasteFixes = std::nullopt,
+                .destinationName = std::nullopt,
+                .pastesPlainTextByDefault = false,
+                .plainShortcut = ReturnShortcut::shift,
+                .metrics = PopoverMetrics::standard(),
+                .increasedContrast = false};
+    }
+
+    long pastes() const {
+        return std::count_if(actions.calls.begin(), actions.calls.end(),
+                             [](const RecordingActions::Call& call) { return call.name == "paste"; });
+    }
+
+    // A model whose panel has the preset's sizes.
+    void useMetrics(const PopoverMetrics& metrics) {
+        Placement placement;
+        placement.metrics = metrics;
+        model = std::make_unique<PopoverModel>(
+            history, settings, placement,
+            PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
+        model->setActions(&actions);
+    }
+
+    // A row shown in a window of the panel's width, so that clicks and hover reach it.
+    std::unique_ptr<ItemRow> shownRow(const std::string& name, bool isSelected = false) {
+        auto row = std::make_unique<ItemRow>(*model, itemNamed(name));
+        row->set(itemNamed(name), isSelected, std::nullopt);
+        row->resize(276, row->heightForWidth(276));
+        row->show();
+        return row;
+    }
+};
+
+std::string badgeName(const ItemRowLook::Badge& badge) {
+    return std::visit(
+        [](const auto& b) -> std::string {
+            using B = std::decay_t<decltype(b)>;
+            if constexpr (std::is_same_v<B, std::monostate>) return "none";
+            if constexpr (std::is_same_v<B, ItemRowLook::PickNumber>) return "pick " + std::to_string(b.number);
+            if constexpr (std::is_same_v<B, NotSavedBadge>) return "not saved";
+            if constexpr (std::is_same_v<B, FormatBadge>) return "format " + b.label.toStdString();
+            if constexpr (std::is_same_v<B, SmartPasteBadge>) return "smart";
+            if constexpr (std::is_same_v<B, ProtectedBadge>) return "protected";
+            if constexpr (std::is_same_v<B, ItemRowLook::Note>) return "note " + b.text.toStdString();
+            return "?";
+        },
+        badge);
+}
+
+TEST_F(ItemRowTest, SelectedTextExpandsPastThirtySixCharactersOrAtALineBreak) {
+    const std::string thirtySix(36, 'a');
+    struct Case {
+        ClipItem item;
+        bool isSelected;
+        bool isMultiSelecting;
+        bool expands;
+    };
+    ClipItem titled = textItem(thirtySix + "bbbb");
+    titled.customTitle = "Notes";
+    const std::vector<Case> cases = {
+        {textItem(thirtySix), true, false, false},
+        {textItem(thirtySix + "b"), true, false, true},
+        {textItem("a\nb"), true, false, true},
+        {textItem("a\u2028b"), true, false, true},
+        // Grapheme clusters count, not bytes: 36 accented letters stay short.
+        {textItem([] {
+             std::string text;
+             for (int i = 0; i < 36; ++i) text += "e\u0301";
+             return text;
+         }()),
+         true, false, false},
+        {textItem(thirtySix + "b"), false, false, false},
+        {textItem(thirtySix + "b"), true, true, false},
+        {titled, true, false, false},
+        {linkItem("https://example.com/" + thirtySix), true, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemRowRules::isExpanded(c.item, c.isSelected, c.isMultiSelecting), c.expands) << c.item.title();
+
+    EXPECT_EQ(ItemRowRules::lineLimit(textItem("a"), true, PopoverMetrics::standard()), 3);
+    EXPECT_EQ(ItemRowRules::lineLimit(textItem("a"), false, PopoverMetrics::large()), 2);
+    EXPECT_EQ(ItemRowRules::lineLimit(titled, false, PopoverMetrics::large()), 1);
+    EXPECT_EQ(ItemRowRules::lineLimit(linkItem("https://a.b"), false, PopoverMetrics::large()), 1);
+}
+
+TEST_F(ItemRowTest, ExpandedRowGrowsToItsLinesAndAlignsToTheTop) {
+    auto row = shownRow("text", true);
+    const ClipItem paragraph = history.add(textItem("one two three four five six seven eight nine ten eleven twelve "
+                                                "thirteen fourteen fifteen sixteen seventeen eighteen"));
+    row->set(paragraph, true, std::nullopt);
+    EXPECT_TRUE(row->look().isExpanded);
+    EXPECT_EQ(row->look().lineLimit, 3);
+    EXPECT_GT(row->heightForWidth(276), Theme::rowHeight);
+    row->resize(276, row->heightForWidth(276));
+    const QStringList lines = row->shownLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.join('|').toStdString();
+}
+
+TEST_F(ItemRowTest, BadgeFollowsItsPrecedence) {
+    const ClipItem text = itemNamed("text");
+    const ClipItem secret = itemNamed("secret");
+    const ClipItem notSaved = itemNamed("notSaved");
+    const std::vector<SmartPaste::Fix> fixes = {SmartPaste::Fix::trimmedEnd};
+
+    auto picked = inputs(text, false);
+    picked.isMultiSelecting = true;
+    picked.pickPosition = 2;
+    picked.formatLabel = "HEX";
+    EXPECT_EQ(badgeName(ItemRowRules::badge(picked)), "pick 2");
+
+    auto placeholder = inputs(notSaved);
+    placeholder.formatLabel = "HEX";
+    placeholder.smartPasteFixes = fixes;
+    EXPECT_EQ(badgeName(ItemRowRules::badge(placeholder)), "not saved");
+
+    auto format = inputs(secret);
+    format.formatLabel = "HEX";
+    format.smartPasteFixes = fixes;
+    EXPECT_EQ(badgeName(ItemRowRules::badge(format)), "format HEX");
+
+    auto smart = inputs(secret);
+    smart.smartPasteFixes = fixes;
+    EXPECT_EQ(badgeName(ItemRowRules::badge(smart)), "smart");
+
+    EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(secret))), "protected");
+    EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(itemNamed("expired")))), "note Expired");
+    EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(secret, false))), "none");
+    EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(notSaved, false))), "note Not saved");
+    EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(text))), "none");
+
+    auto imageHit = inputs(itemNamed("image"), false);
+    imageHit.matchReason = MatchReason::textInImage;
+    EXPECT_EQ(badgeName(ItemRowRules::badge(imageHit)), "note Text in image");
+
+    ClipItem removedOnLock = itemNamed("expired");
+    removedOnLock.removal = SecretRemoval::locked;
+    EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(removedOnLock))), "note Removed");
+
+    // Held modifiers dim the badge, or hide it where a hint takes its place.
+    EXPECT_EQ(ItemRowRules::badgeOpacity(false, false, false), 1);
+    EXPECT_EQ(ItemRowRules::badgeOpacity(true, true, false), 0);
+    EXPECT_EQ(ItemRowRules::badgeOpacity(true, false, false), 0.35);
+    EXPECT_EQ(ItemRowRules::badgeOpacity(true, false, true), 0.5);
+}
+
+TEST_F(ItemRowTest, PlainKeyActionAndShiftHintPerKindAndSetting) {
+    struct Case {
+        std::string name;
+        bool plainByDefault;
+        std::optional<std::string> action;
+    };
+    const std::vector<Case> cases = {
+        {"text", false, "Plain text"}, {"text", true, "With formatting"}, {"code", true, "With formatting"},
+        {"link", true, "Plain text"},  {"color", false, "Plain text"},    {"image", false, "Text"},
+        {"files", false, "Paths"},     {"secret", false, std::nullopt},   {"expired", false, std::nullopt},
+        {"notSaved", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> action = ItemRowRules::plainKeyAction(itemNamed(c.name), c.plainByDefault);
+        EXPECT_EQ(action ? std::optional(action->toStdString()) : std::nullopt, c.action) << c.name;
+    }
+    ClipItem single = itemNamed("image");
+    single.liveText.reset();
+    EXPECT_EQ(ItemRowRules::plainKeyAction(single, false), "Path");
+
+    auto shift = inputs(itemNamed("text"));
+    shift.heldKey = PopoverModel::HeldKey::shift;
+    EXPECT_EQ(ItemRowRules::keyHint(shift), "Shift+Enter Plain text");
+    shift.plainShortcut = ReturnShortcut::command;
+    shift.pastesPlainTextByDefault = true;
+    EXPECT_EQ(ItemRowRules::keyHint(shift), "Ctrl+Enter With formatting");
+    shift.isSelected = false;
+    EXPECT_EQ(ItemRowRules::keyHint(shift), std::nullopt);
+    auto secret = inputs(itemNamed("secret"));
+    secret.heldKey = PopoverModel::HeldKey::shift;
+    EXPECT_EQ(ItemRowRules::keyHint(secret), std::nullopt);
+
+    auto command = inputs(itemNamed("text"), false);
+    command.heldKey = PopoverModel::HeldKey::command;
+    command.quickPasteNumber = 3;
+    EXPECT_EQ(ItemRowRules::keyHint(command), "Ctrl+3");
+    command.quickPasteNumber.reset();
+    EXPECT_EQ(ItemRowRules::keyHint(command), std::nullopt);
+}
+
+TEST_F(ItemRowTest, HelpTagExplainsPlaceholdersAndRemoval) {
+    EXPECT_EQ(ItemRowRules::expiryHelp(itemNamed("text")), QString());
+    EXPECT_EQ(ItemRowRules::expiryHelp(itemNamed("notSaved")), NotSavedInfo::reason(true));
+    EXPECT_TRUE(ItemRowRules::expiryHelp(itemNamed("expired")).startsWith("Sensitive items are removed after"));
+    ClipItem locked = itemNamed("expired");
+    locked.removal = SecretRemoval::locked;
+    EXPECT_EQ(ItemRowRules::expiryHelp(locked),
+              "Protected items are removed when your computer locks; this one’s value is gone.");
+    locked.removal = SecretRemoval::quit;
+    EXPECT_EQ(ItemRowRules::expiryHelp(locked),
+              "Protected items are removed when Vanto closes; this one’s value is gone.");
+    EXPECT_TRUE(ItemRowRules::expiryHelp(itemNamed("secret")).startsWith("Removed at "));
+}
+
+TEST_F(ItemRowTest, AccessibilityTextNamesKindNumberPickAndNote) {
+    auto text = inputs(itemNamed("text"), false);
+    text.quickPasteNumber = 1;
+    text.isMultiSelecting = true;
+    text.pickPosition = 2;
+    text.pickCount = 3;
+    EXPECT_EQ(ItemRowRules::accessibilityText(text, "Hello world", std::nullopt),
+              KindNames::spokenKind(text.item) + ", Hello world, Control 1, Selected, 2 of 3");
+
+    const auto notSaved = inputs(itemNamed("notSaved"), false);
+    EXPECT_EQ(ItemRowRules::accessibilityText(notSaved, "Image not saved", QString("Not saved")),
+              "Image not saved, Not saved");
+
+    const QString secret = ItemRowRules::accessibilityText(inputs(itemNamed("secret")), "Card", std::nullopt);
+    EXPECT_TRUE(secret.contains(", Removed at ")) << secret.toStdString();
+}
+
+TEST_F(ItemRowTest, LabelShowsChosenFormatOrColourNotation) {
+    const ClipItem color = itemNamed("color");
+    model->select(color.id);
+    ItemRow row(*model, color);
+    row.set(color, true, std::nullopt);
+    EXPECT_EQ(row.look().label, "#FF8800");
+    EXPECT_TRUE(std::holds_alternative<FormatBadge>(row.look().badge));
+    const QString firstLabel = std::get<FormatBadge>(row.look().badge).label;
+
+    model->stepFormat(color, 1);
+    row.set(color, true, std::nullopt);
+    EXPECT_NE(std::get<FormatBadge>(row.look().badge).label, firstLabel);
+    EXPECT_EQ(row.look().label.toStdString(), *model->chosenText(color.id));
+}
+
+TEST_F(ItemRowTest, SearchHitsTurnSemiboldAndInCodeBold) {
+    model->setQuery("main");
+    settleHistory();
+    ItemRow code(*model, itemNamed("code"));
+    code.set(itemNamed("code"), false, MatchReason::content);
+    ASSERT_EQ(code.emphasised(), (std::vector<std::pair<int, int>>{{4, 4}}));
+
+    model->setQuery("world");
+    ItemRow text(*model, itemNamed("text"));
+    text.set(itemNamed("text"), false, MatchReason::title);
+    EXPECT_EQ(text.emphasised(), (std::vector<std::pair<int, int>>{{6, 5}}));
+
+    // A hit that would split a character is left plain.
+    RowLabel label;
+    label.set(QString::fromUtf8("a😀b"), {{1, 2}, {2, 4}}, {Theme::rowFont(), Theme::rowFont(), 1, Qt::ElideRight});
+    EXPECT_EQ(label.emphasised(), (std::vector<std::pair<int, int>>{}));
+}
+
+TEST_F(ItemRowTest, ClicksGoThroughModifiersAndDoubleClickPastes) {
+    auto row = shownRow("text");
+    const Uuid id = idNamed("text");
+
+    QTest::mouseClick(row.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(50, 16));
+    EXPECT_TRUE(model->multiSelection().contains(id));
+    QTest::mouseDClick(row.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(50, 16));
+    time.advance(Seconds(1));
+    EXPECT_EQ(pastes(), 0);
+
+    model->clearMultiSelection();
+    QTest::mouseClick(row.get(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 16));
+    EXPECT_EQ(model->selection().selectedID, id);
+    EXPECT_FALSE(model->isMultiSelecting());
+    QTest::mouseDClick(row.get(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 16));
+    time.advance(Seconds(1));
+    ASSERT_EQ(pastes(), 1);
+    EXPECT_EQ(actions.calls.back().name, "paste");
+    EXPECT_EQ(actions.calls.back().options.format, TextFormat::original);
+    EXPECT_FALSE(actions.calls.back().options.viaPlainTextKey);
+}
+
+TEST_F(ItemRowTest, BadgeHoverAsksForItsBubbleAndClearsOnlyItsOwn) {
+    const ClipItem secret = itemNamed("secret");
+    auto row = shownRow("secret", true);
+    const QRectF badge = row->badgeRect();
+    ASSERT_FALSE(badge.isEmpty());
+
+    QTest::mouseMove(row.get(), badge.center().toPoint());
+    ASSERT_TRUE(model->infoBubble());
+    EXPECT_TRUE(std::holds_alternative<InfoBubble::Protection>(model->infoBubble()->content));
+    EXPECT_EQ(model->infoBubble()->frame.size(), badge.size());
+    QTest::mouseMove(row.get(), QPoint(40, 16));
+    EXPECT_FALSE(model->infoBubble());
+
+    // Another badge's request survives this badge going away; its own does not.
+    QTest::mouseMove(row.get(), badge.center().toPoint());
+    const InfoBubble other{QRectF(1, 2, 3, 4), InfoBubble::NotSavedCopy{true}};
+    model->setInfoBubble(other);
+    row->set(secret, false, std::nullopt);
+    EXPECT_EQ(model->infoBubble(), other);
+    row->set(secret, true, std::nullopt);
+    QTest::mouseMove(row.get(), QPoint(40, 16));
+    QTest::mouseMove(row.get(), badge.center().toPoint());
+    row->set(secret, false, std::nullopt);
+    EXPECT_FALSE(model->infoBubble());
+}
+
+TEST_F(ItemRowTest, RowsAreDrawnForEachStateAndPreset) {
+    const std::vector<std::string> names = {"text", "code", "link", "color", "image",
+                                            "files", "secret", "expired", "notSaved"};
+    struct State {
+        QString name;
+        bool selected;
+        std::optional<PopoverModel::HeldKey> held;
+    };
+    const std::vector<State> states = {{"unselected", false, std::nullopt},
+                                       {"selected", true, std::nullopt},
+                                       {"ctrl", false, PopoverModel::HeldKey::command},
+                                       {"shift", true, PopoverModel::HeldKey::shift}};
+    for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
+        const QString preset = metrics.lines == 1 ? "standard" : "large";
+        useMetrics(metrics);
+        for (const State& state : states) {
+            model->setHeldKey(state.held);
+            std::vector<std::unique_ptr<ItemRow>> rows;
+            qreal height = 0;
+            for (const std::string& name : names) {
+                auto row = std::make_unique<ItemRow>(*model, itemNamed(name));
+                row->set(itemNamed(name), state.selected, std::nullopt);
+                row->resize(int(metrics.contentWidth()), row->heightForWidth(int(metrics.contentWidth())));
+                height += row->height();
+                rows.push_back(std::move(row));
+            }
+            renderAndSave("row-" + preset + "-" + state.name, QSizeF(metrics.contentWidth(), height),
+                          [&](QPainter& painter) {
+                              qreal y = 0;
+                              for (const auto& row : rows) {
+                                  row->render(&painter, QPoint(0, int(y)), QRegion(), QWidget::DrawChildren);
+                                  y += row->height();
+                              }
+                          }, Theme::current().solidBackground());
+        }
+    }
+    model->setHeldKey(std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The panel's list: its height under the cap, sections, footer and following the selection.
+#include "app/views/CappedScrollList.h"
+#include "app/views/ItemRow.h"
+#include "app/views/SectionDivider.h"
+#include "app/views/SectionView.h"
+#include "tests/app/views/RowsTesting.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class ListTest : public RowsTest {
+protected:
+    ListTest() {
+        std::vector<ClipItem> items;
+        for (int i = 1; i <= 30; ++i) items.push_back(textItem("note " + std::to_string(i)));
+        add(items);
+        makeModel();
+        list = std::make_unique<CappedScrollList>(*model, PopoverModel::FocusArea::recent);
+        list->resize(276, 10);
+        list->setCap(10000);
+        list->show();
+    }
+
+    void showLayout(std::shared_ptr<const PopoverLayout> layout) {
+        list->setContent(layout->sections, layout, model->selection());
+        list->resize(276, list->listHeight());
+    }
+    void showBrowsing() { showLayout(model->layout()); }
+
+    int scroll() const { return list->scrollArea().verticalScrollBar()->value(); }
+    // The row lies wholly inside the visible part of the list.
+    bool isVisible(const Uuid& id) const {
+        const ItemRow* row = list->row(id);
+        const QRect inViewport(row->mapTo(list->scrollArea().viewport(), QPoint(0, 0)), row->size());
+        return list->scrollArea().viewport()->rect().contains(inViewport);
+    }
+
+    std::unique_ptr<CappedScrollList> list;
+};
+
+TEST_F(ListTest, IsAsTallAsItsRowsUpToTheCap) {
+    showBrowsing();
+    const qreal content = list->contentHeight();
+    const qreal rows = qreal(model->layout()->rowIDs().size());
+    EXPECT_EQ(content, rows * Theme::rowHeight + (rows - 1) * SectionView::spacing);
+    EXPECT_EQ(list->listHeight(), SectionDivider::heightFor(true) + content);
+    EXPECT_FALSE(list->overflows());
+    EXPECT_EQ(list->scrollArea().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(list->trailingOverhang(), 0);
+
+    list->setCap(300);
+    EXPECT_TRUE(list->overflows());
+    EXPECT_EQ(list->listHeight(), SectionDivider::heightFor(true) + 300);
+    EXPECT_EQ(list->scrollArea().verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(ListTest, LegacyScrollBarsReachIntoThePadding) {
+    showBrowsing();
+    list->setCap(300);
+    ASSERT_TRUE(CappedScrollList::isLegacyStyle(*list));
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(list->trailingOverhang(), std::min<qreal>(Theme::panelPadding - 2, bar + CappedScrollList::legacyGap));
+    EXPECT_EQ(list->row(model->layout()->rowIDs().front())->width(), 276 - bar - CappedScrollList::legacyGap);
+    EXPECT_EQ(CappedScrollList::marginOverlap(4), 8);
+    EXPECT_EQ(CappedScrollList::marginOverlap(15), 10);
+}
+
+TEST_F(ListTest, FollowsTheSelectionWithTheLeastScrollButNotOnFirstShow) {
+    const std::vector<Uuid> rows = model->layout()->rowIDs();
+    model->select(rows[25]);
+    showBrowsing();
+    list->setCap(200);
+    list->resize(276, list->listHeight());
+    EXPECT_EQ(scroll(), 0);
+
+    model->select(rows[20]);
+    list->setContent(model->layout()->sections, model->layout(), model->selection());
+    EXPECT_TRUE(isVisible(rows[20]));
+    // Just enough: the row sits at the bottom edge.
+    const ItemRow* row = list->row(rows[20]);
+    EXPECT_EQ(row->mapTo(list->scrollArea().viewport(), QPoint(0, row->height())).y(),
+              list->scrollArea().viewport()->height());
+
+    const int before = scroll();
+    Selection strip = model->selection();
+    strip.selectedID = model->layout()->mediaIDs.front();
+    list->setContent(model->layout()->sections, model->layout(), strip);
+    EXPECT_EQ(scroll(), before);
+}
+
+TEST_F(ListTest, QuickPasteHintsOnTheFirstNineRowsOnly) {
+    showBrowsing();
+    model->setHeldKey(PopoverModel::HeldKey::command);
+    const std::vector<ItemRow*> rows = list->rows();
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(rows[i]->look().keyHint,
+                  i < 9 ? std::optional<QString>("Ctrl+" + QString::number(i + 1)) : std::nullopt)
+            << i;
+    model->setHeldKey(std::nullopt);
+    EXPECT_FALSE(rows[0]->look().keyHint);
+}
+
+TEST_F(ListTest, RowsOfVanishedItemsAreLeftOutAndRowsAreKeptById) {
+    showBrowsing();
+    const std::vector<Uuid> ids = model->layout()->rowIDs();
+    ItemRow* kept = list->row(ids[1]);
+    history.remove(ids[0]);
+    // A layout made before the item went.
+    auto stale = std::make_shared<PopoverLayout>(*model->layout());
+    stale->sections.front().itemIDs.insert(stale->sections.front().itemIDs.begin(), ids[0]);
+    showLayout(stale);
+    EXPECT_EQ(list->row(ids[0]), nullptr);
+    EXPECT_EQ(list->row(ids[1]), kept);
+    EXPECT_EQ(list->rows().size(), ids.size() - 1);
+}
+
+TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
+    std::vector<ClipItem> hits;
+    for (int i = 1; i <= 120; ++i) hits.push_back(textItem("match " + std::to_string(i)));
+    add(hits);
+    auto search = std::make_shared<const PopoverLayout>(history.items(), "match");
+    ASSERT_TRUE(search->isSearching);
+    ASSERT_EQ(search->rowIDs().size(), 50u);
+    ASSERT_GE(search->sections.size(), 2u);
+    showLayout(search);
+
+    EXPECT_EQ(list->footerText(), "The best 50 of 120 results. Type more to narrow them down.");
+    EXPECT_TRUE(list->topDivider().isFirst());
+    const std::vector<SectionView*>& sections = list->sectionViews();
+    EXPECT_FALSE(sections[0]->showsDivider());
+    EXPECT_TRUE(sections[1]->showsDivider());
+    EXPECT_EQ(sections[1]->title().toStdString(), *search->sections[1].title);
+    EXPECT_EQ(SectionDivider::heightFor(false), 13);
+    EXPECT_EQ(SectionDivider::heightFor(true), 7);
+
+    // Every hit shown, a browse view, or sections stopping short of the layout's last: no footer.
+    PopoverLayout all = *search;
+    all.totalResults = 50;
+    EXPECT_EQ(CappedScrollList::footer(all.sections, all), std::nullopt);
+    EXPECT_EQ(CappedScrollList::footer(model->layout()->sections, *model->layout()), std::nullopt);
+    EXPECT_EQ(CappedScrollList::footer({search->sections.front()}, *search), std::nullopt);
+
+    list->setCap(420);
+    for (qreal scale : {1.0, 2.0})
+        save(render(*list, scale), QString("list-search@%1x").arg(scale));
+}
+
+TEST_F(ListTest, BrowsingListIsDrawn) {
+    showBrowsing();
+    model->select(model->layout()->rowIDs()[2]);
+    list->setContent(model->layout()->sections, model->layout(), model->selection());
+    list->setCap(PopoverMetrics::standard().listHeight);
+    list->resize(276, list->listHeight());
+    EXPECT_TRUE(list->sectionViews().front()->title().isEmpty());
+    for (qreal scale : {1.0, 2.0})
+        save(render(*list, scale), QString("list-recent@%1x").arg(scale));
+}
+
+}  // namespace
