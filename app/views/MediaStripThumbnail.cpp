@@ -1,6 +1,10 @@
 #include "app/views/MediaStripThumbnail.h"
 
 #include "app/popover/PopoverModel.h"
+#include "app/views/ClickModifiers.h"
+#include "app/views/ItemAccessibilityActions.h"
+#include "app/views/ItemContextMenu.h"
+#include "app/views/ItemDrag.h"
 #include "app/views/MediaBadge.h"
 #include "app/views/MediaStrip.h"
 #include "app/views/StackedThumbnail.h"
@@ -12,7 +16,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QDrag>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +26,8 @@ namespace vanto {
 
 namespace {
 
-// A picture as assistive technology sees it: one selectable button, its recognised text as the value.
+// A picture as assistive technology sees it: one selectable button, its recognised text as the value, with the
+// item's actions (the press pastes).
 class ThumbnailAccessible : public QAccessibleWidget {
 public:
     explicit ThumbnailAccessible(MediaStripThumbnail* thumbnail) : QAccessibleWidget(thumbnail, QAccessible::Button) {}
@@ -41,14 +47,21 @@ public:
         return state;
     }
     int childCount() const override { return 0; }
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override {
+        QStringList names;
+        for (const ItemAccessibilityActions::Action& action : actions())
+            names << (action.name.isEmpty() ? pressAction() : action.name);
+        return names;
+    }
     void doAction(const QString& name) override {
-        if (name == pressAction()) thumbnail()->click(Qt::NoModifier);
+        for (const ItemAccessibilityActions::Action& action : actions())
+            if ((action.name.isEmpty() ? pressAction() : action.name) == name) return action.perform();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     MediaStripThumbnail* thumbnail() const { return static_cast<MediaStripThumbnail*>(widget()); }
+    std::vector<ItemAccessibilityActions::Action> actions() const { return thumbnail()->accessibilityActions(); }
 };
 
 QAccessibleInterface* thumbnailAccessibleFactory(const QString&, QObject* object) {
@@ -156,23 +169,28 @@ void MediaStripThumbnail::leaveEvent(QEvent*) {
 void MediaStripThumbnail::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     m_pressedAt = event->position();
-    click(event->modifiers());
+    // The keys held with this click; on X11 they are the keys held at the moment of the click.
+    ClickModifiers::route(m_item.id, m_model, event->modifiers());
 }
 
-void MediaStripThumbnail::click(Qt::KeyboardModifiers modifiers) {
-    const bool command = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    if (command || shift)
-        m_model.modifierClick(m_item.id, command, shift);
-    else
-        m_model.click(m_item.id);
+std::vector<ItemAccessibilityActions::Action> MediaStripThumbnail::accessibilityActions() const {
+    return ItemAccessibilityActions::actions(m_model, m_item);
 }
 
 void MediaStripThumbnail::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
     // The first click of the pair already selected the item; a double click with a modifier only picks.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    m_model.activate(m_item, TextFormat::original, false);
+    // Qt delivers the pair's second press as this event: it selects as a press would, then pastes.
+    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+    const ClipItem item = m_item;
+    m_model.activate(item, TextFormat::original, false);
+}
+
+void MediaStripThumbnail::contextMenuEvent(QContextMenuEvent* event) {
+    const ClipItem item = m_item;
+    std::unique_ptr<QMenu> menu = ItemContextMenu::make(m_model, item, this);
+    menu->exec(event->globalPos());
 }
 
 void MediaStripThumbnail::mouseMoveEvent(QMouseEvent* event) {
@@ -180,12 +198,8 @@ void MediaStripThumbnail::mouseMoveEvent(QMouseEvent* event) {
         (event->position() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressedAt.reset();
-    std::unique_ptr<QMimeData> data = m_model.dragProvider(m_item);
-    if (!data) return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data.release());
-    drag->setPixmap(grab().scaled(size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    drag->exec(Qt::CopyAction);
+    const ClipItem item = m_item;
+    ItemDrag::start(*this, m_model, item);
 }
 
 }  // namespace vanto

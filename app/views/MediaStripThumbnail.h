@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/ItemAccessibilityActions.h"
 #include "core/model/ClipItem.h"
 
 #include <QPointF>
@@ -16,7 +17,8 @@ class StackedThumbnail;
 
 // One picture of the media strip: the item's thumbnail (a stack for a group of files) with its selection or
 // focus ring, media badge, pick number and hover wash. A click selects or, with Ctrl or Shift, picks; a
-// double click pastes; dragging hands the item out. Assistive technology sees one button per picture.
+// double click pastes; dragging hands the item out; the
+// context menu is the item's. Assistive technology sees one button per picture.
 class MediaStripThumbnail : public QWidget {
     Q_OBJECT
 
@@ -45,8 +47,7 @@ public:
     void setItem(ClipItem item);
     // "Image, photo.png, Firefox · 5 min ago" (kind, name and caption).
     QString accessibilityLabel() const;
-    // A click with Ctrl picks or unpicks, with Shift extends a range; a plain click selects.
-    void click(Qt::KeyboardModifiers modifiers);
+    std::vector<ItemAccessibilityActions::Action> accessibilityActions() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +56,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void makeStack();

@@ -1,6 +1,7 @@
 #include "app/views/PopoverView.h"
 
 #include "app/settings/AppSettings.h"
+#include "app/views/CappedScrollList.h"
 #include "app/views/HeldKeyLine.h"
 #include "app/views/MediaStrip.h"
 #include "app/views/SearchField.h"
@@ -92,12 +93,6 @@ qreal PopoverView::minimumHeight(bool isSearching, qreal browseHeight, bool show
     return std::max(searching, suggestions);
 }
 
-void PopoverView::setListPlace(std::unique_ptr<ListPlace> place) {
-    m_list = std::move(place);
-    if (m_list) m_list->widget().setParent(this);
-    refresh();
-}
-
 void PopoverView::scheduleRefresh() {
     if (m_isRefreshScheduled) return;
     m_isRefreshScheduled = true;
@@ -153,18 +148,31 @@ void PopoverView::refresh() {
         m_strip->deleteLater();
         m_strip = nullptr;
     }
-    if (m_list) {
-        QWidget& list = m_list->widget();
-        list.setVisible(m_children.list);
-        if (m_children.list) {
-            const qreal cap = listCap(m_inputs, m_browseHeight);
-            m_list->present(*layout, selection, cap,
-                            layout->isSearching ? PopoverModel::FocusArea::results : PopoverModel::FocusArea::recent);
-            const qreal height = std::min(qreal(list.sizeHint().height()), cap);
-            y += Theme::stackSpacing;
-            list.setGeometry(QRectF(padding, y, metrics.contentWidth(), height).toRect());
-            y += height;
+    if (m_children.list) {
+        const PopoverModel::FocusArea area =
+            layout->isSearching ? PopoverModel::FocusArea::results : PopoverModel::FocusArea::recent;
+        // A list of the other area is a different list: it starts afresh.
+        if (m_list && m_listArea != area) {
+            m_list->deleteLater();
+            m_list = nullptr;
         }
+        if (!m_list) {
+            m_list = new CappedScrollList(m_model, area, this);
+            m_listArea = area;
+            m_list->setAlignmentInset(0);
+            connect(m_list, &CappedScrollList::listHeightChanged, this, &PopoverView::scheduleRefresh);
+            m_list->show();
+        }
+        m_list->setCap(listCap(m_inputs, m_browseHeight));
+        m_list->setContent(layout->sections, layout, selection);
+        y += Theme::stackSpacing;
+        const qreal height = m_list->listHeight();
+        m_list->setGeometry(
+            QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
+        y += height;
+    } else if (m_list) {
+        m_list->deleteLater();
+        m_list = nullptr;
     }
     const qreal natural = std::ceil(y + padding);
 

@@ -6,11 +6,11 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 namespace vanto {
 
+class CappedScrollList;
 class HeldKeyLine;
 class MediaStrip;
 class SearchField;
@@ -26,18 +26,6 @@ class PopoverView : public QWidget {
     Q_OBJECT
 
 public:
-    // The place of the result list: the list view fills it from the layout, within the cap. Until one is set the
-    // place stays empty.
-    class ListPlace {
-    public:
-        virtual ~ListPlace() = default;
-        // Made a child of the root by setListPlace.
-        virtual QWidget& widget() = 0;
-        // Shows the layout's sections; the widget's size hint then gives the list's height (at most `cap`).
-        virtual void present(const PopoverLayout& layout, const Selection& selection, qreal cap,
-                             PopoverModel::FocusArea area) = 0;
-    };
-
     // What the root's rules read at one evaluation.
     struct Inputs {
         PopoverMetrics metrics;
@@ -83,12 +71,12 @@ public:
     // The least height: the browsing height while searching, and room for open suggestions.
     static qreal minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount);
 
-    void setListPlace(std::unique_ptr<ListPlace> place);
     PopoverModel& model() const { return m_model; }
     SearchField& searchField() const { return *m_searchField; }
     TagSuggestionList& suggestionList() const { return *m_suggestions; }
     // Present while shown.
     MediaStrip* mediaStrip() const { return m_strip; }
+    CappedScrollList* list() const { return m_list; }
     HeldKeyLine* heldKeyLine() const { return m_heldKeyLine; }
     qreal browseHeight() const { return m_browseHeight; }
     // The rules' inputs and the children as last laid out.
@@ -107,7 +95,9 @@ private:
     SearchField* m_searchField = nullptr;
     TagSuggestionList* m_suggestions = nullptr;
     MediaStrip* m_strip = nullptr;
-    std::unique_ptr<ListPlace> m_list;
+    CappedScrollList* m_list = nullptr;
+    // The area the list was made for.
+    PopoverModel::FocusArea m_listArea = PopoverModel::FocusArea::recent;
     HeldKeyLine* m_heldKeyLine = nullptr;
     QVariantAnimation m_heldKeyFade;
     qreal m_heldKeyProgress = 0;

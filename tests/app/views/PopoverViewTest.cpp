@@ -1,5 +1,6 @@
 // The panel's root over a real model and history, offscreen: typing into the search row, focus, the suggestion
 // list's place, the strip's marks and the held-key line; PNGs of whole panels for a person to look at.
+#include "app/views/CappedScrollList.h"
 #include "app/views/FilterChip.h"
 #include "app/views/HeldKeyLine.h"
 #include "app/views/MediaStrip.h"
@@ -327,6 +328,8 @@ TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
 
 TEST_F(PopoverViewTest, WholePanelsForAPersonToLookAt) {
     std::vector<ClipItem> items;
+    // More hits than a search lists, so that the search ends with its footer.
+    for (int i = 0; i < 60; ++i) items.push_back(textItem("Weekly report " + std::to_string(i)));
     for (int i = 0; i < 6; ++i) items.push_back(imageItem("photo " + std::to_string(i) + ".png"));
     items.push_back(textItem("Quarterly report draft"));
     items.push_back(linkItem("https://example.com/invoice"));
@@ -344,6 +347,8 @@ TEST_F(PopoverViewTest, WholePanelsForAPersonToLookAt) {
     // A search keeps the panel at least as tall as it was while browsing.
     EXPECT_FALSE(view->mediaStrip());
     EXPECT_GE(view->height(), browsing);
+    ASSERT_TRUE(view->list());
+    EXPECT_FALSE(view->list()->footerText().isEmpty());
     savePanel("popover-search");
 
     model->clearSearch();
