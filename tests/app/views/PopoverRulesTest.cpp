@@ -1,4 +1,5 @@
 // The root's, the search row's, the strip's and the held-key line's rules: numbers, texts and choices.
+#include "app/views/FilterChip.h"
 #include "app/views/FilterIcon.h"
 #include "app/views/HeldKeyLine.h"
 #include "app/views/MediaStrip.h"
@@ -239,6 +240,8 @@ TEST(PopoverRulesTest, SuggestionHeaderAndFilterSymbols) {
         {"code", "chevron.left.forwardslash.chevron.right"}, {"colors", "paintpalette"},
         {"text", "text.alignleft"}, {"Images", "text.alignleft"}};
     for (auto [name, symbol] : symbols) EXPECT_EQ(FilterIcon::symbol(name), symbol) << name;
+    EXPECT_EQ(FilterChip::help(SearchToken::kind(*SearchFilter::exactly("images"))),
+              "#images · Click × or press Backspace at the start of the field to remove");
 }
 
 TEST(PopoverRulesTest, StripFocusAndCaption) {

@@ -128,6 +128,17 @@ TEST_F(PopoverViewTest, TypingATagAndASpaceMakesAChipWhereTheWordBegan) {
     EXPECT_EQ(field().placeholderText(), SearchField::placeholder());
 }
 
+TEST_F(PopoverViewTest, ASlowSearchShowsTheSpinnerUntilItsResultArrives) {
+    add({textItem("one")});
+    open();
+    model->setQuery("one");
+    time.advance(PopoverModel::slowSearchDelay);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->searchField().showsSpinner());
+    settle();
+    EXPECT_FALSE(view->searchField().showsSpinner());
+}
+
 TEST_F(PopoverViewTest, AnEmojiCountsTwoUnitsInTheReportedCaret) {
     add({imageItem("kitten.png")});
     open();
