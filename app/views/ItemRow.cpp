@@ -325,9 +325,8 @@ void ItemRow::mouseMoveEvent(QMouseEvent* event) {
 
 void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    // Ctrl or Shift double clicks only change the picked items, which the first click did.
+    // Each click of a double click has already been routed as a press; with Ctrl or Shift that is all.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    ClickModifiers::route(m_item.id, m_model, event->modifiers());
     const ClipItem item = m_item;
     m_model.activate(item, TextFormat::original, false);
 }

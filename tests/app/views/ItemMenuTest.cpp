@@ -19,16 +19,16 @@ protected:
     ItemMenuTest() { makeModel(); }
 
     // The rows as one line: "Paste [Enter] | Copy [Ctrl+C] | - | More Paste Options { … } | …".
-    std::string menu(const std::string& name) {
-        return describe(ItemContextMenu::rows(*model, itemNamed(name)));
-    }
+    std::string menu(const std::string& name) { return describe(ItemContextMenu::rows(*model, itemNamed(name))); }
 
     static std::string describe(const std::vector<ItemContextMenu::Row>& rows) {
         std::string out;
         for (const ItemContextMenu::Row& row : rows) {
             if (!out.empty()) out += " | ";
             switch (row.kind) {
-                case ItemContextMenu::Row::Kind::divider: out += "-"; break;
+                case ItemContextMenu::Row::Kind::divider:
+                    out += "-";
+                    break;
                 case ItemContextMenu::Row::Kind::submenu:
                     out += row.title.toStdString() + " { " + describe(row.children) + " }";
                     break;
@@ -54,19 +54,27 @@ protected:
 TEST_F(ItemMenuTest, MenuPerKindWithPastingOnAndOff) {
     const std::string tail = "Delete [Delete] | - | Settings… [Ctrl+,]";
     EXPECT_EQ(menu("notSaved"), tail);
-    EXPECT_EQ(menu("secret"), "Paste [Enter] | Paste as Plain Text [Shift+Enter] | - | Quick Look [Space] | - | " + tail);
+    EXPECT_EQ(menu("secret"),
+              "Paste [Enter] | Paste as Plain Text [Shift+Enter] | - | Quick Look [Space] | - | " + tail);
     EXPECT_EQ(menu("image"),
               "Paste [Enter] | Paste as Plain Text [Shift+Enter] | Copy [Ctrl+C] | Paste Text | Copy Text | - | "
-              "Quick Look [Space] | Open [Ctrl+O] | Show in Files [Ctrl+R] | - | " + tail);
-    EXPECT_EQ(menu("link"), "Paste [Enter] | Paste as Plain Text [Shift+Enter] | Copy [Ctrl+C] | - | "
-                            "Quick Look [Space] | Open Link [Ctrl+O] | - | " + tail);
-    EXPECT_EQ(menu("color"), "Paste [Enter] | Paste as Plain Text [Shift+Enter] | Copy [Ctrl+C] | - | "
-                             "Quick Look [Space] | - | " + tail);
+              "Quick Look [Space] | Open [Ctrl+O] | Show in Files [Ctrl+R] | - | " +
+                  tail);
+    EXPECT_EQ(menu("link"),
+              "Paste [Enter] | Paste as Plain Text [Shift+Enter] | Copy [Ctrl+C] | - | "
+              "Quick Look [Space] | Open Link [Ctrl+O] | - | " +
+                  tail);
+    EXPECT_EQ(menu("color"),
+              "Paste [Enter] | Paste as Plain Text [Shift+Enter] | Copy [Ctrl+C] | - | "
+              "Quick Look [Space] | - | " +
+                  tail);
 
     model->setPastingIsOff(true);
     EXPECT_EQ(menu("secret"), "Copy [Enter] | Copy as Plain Text [Shift+Enter] | - | Quick Look [Space] | - | " + tail);
-    EXPECT_EQ(menu("image"), "Copy [Enter] | Copy as Plain Text [Shift+Enter] | Copy Text | - | Quick Look [Space] | "
-                             "Open [Ctrl+O] | Show in Files [Ctrl+R] | - | " + tail);
+    EXPECT_EQ(menu("image"),
+              "Copy [Enter] | Copy as Plain Text [Shift+Enter] | Copy Text | - | Quick Look [Space] | "
+              "Open [Ctrl+O] | Show in Files [Ctrl+R] | - | " +
+                  tail);
 }
 
 TEST_F(ItemMenuTest, CleanupsSubmenuOnlyWhereTheyChangeTheText) {

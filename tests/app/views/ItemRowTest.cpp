@@ -115,8 +115,9 @@ TEST_F(ItemRowTest, SelectedTextExpandsPastThirtySixCharactersOrAtALineBreak) {
 
 TEST_F(ItemRowTest, ExpandedRowGrowsToItsLinesAndAlignsToTheTop) {
     auto row = shownRow("text", true);
-    const ClipItem paragraph = history.add(textItem("one two three four five six seven eight nine ten eleven twelve "
-                                                "thirteen fourteen fifteen sixteen seventeen eighteen"));
+    const ClipItem paragraph =
+        history.add(textItem("one two three four five six seven eight nine ten eleven twelve "
+                             "thirteen fourteen fifteen sixteen seventeen eighteen"));
     row->set(paragraph, true, std::nullopt);
     EXPECT_TRUE(row->look().isExpanded);
     EXPECT_EQ(row->look().lineLimit, 3);
@@ -181,9 +182,9 @@ TEST_F(ItemRowTest, PlainKeyActionAndShiftHintPerKindAndSetting) {
         std::optional<std::string> action;
     };
     const std::vector<Case> cases = {
-        {"text", false, "Plain text"}, {"text", true, "With formatting"}, {"code", true, "With formatting"},
-        {"link", true, "Plain text"},  {"color", false, "Plain text"},    {"image", false, "Text"},
-        {"files", false, "Paths"},     {"secret", false, std::nullopt},   {"expired", false, std::nullopt},
+        {"text", false, "Plain text"},     {"text", true, "With formatting"}, {"code", true, "With formatting"},
+        {"link", true, "Plain text"},      {"color", false, "Plain text"},    {"image", false, "Text"},
+        {"files", false, "Paths"},         {"secret", false, std::nullopt},   {"expired", false, std::nullopt},
         {"notSaved", false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -327,7 +328,7 @@ TEST_F(ItemRowTest, BadgeHoverAsksForItsBubbleAndClearsOnlyItsOwn) {
 }
 
 TEST_F(ItemRowTest, RowsAreDrawnForEachStateAndPreset) {
-    const std::vector<std::string> names = {"text", "code", "link", "color", "image",
+    const std::vector<std::string> names = {"text",  "code",   "link",    "color",   "image",
                                             "files", "secret", "expired", "notSaved"};
     struct State {
         QString name;
@@ -352,14 +353,16 @@ TEST_F(ItemRowTest, RowsAreDrawnForEachStateAndPreset) {
                 height += row->height();
                 rows.push_back(std::move(row));
             }
-            renderAndSave("row-" + preset + "-" + state.name, QSizeF(metrics.contentWidth(), height),
-                          [&](QPainter& painter) {
-                              qreal y = 0;
-                              for (const auto& row : rows) {
-                                  row->render(&painter, QPoint(0, int(y)), QRegion(), QWidget::DrawChildren);
-                                  y += row->height();
-                              }
-                          }, Theme::current().solidBackground());
+            renderAndSave(
+                "row-" + preset + "-" + state.name, QSizeF(metrics.contentWidth(), height),
+                [&](QPainter& painter) {
+                    qreal y = 0;
+                    for (const auto& row : rows) {
+                        row->render(&painter, QPoint(0, int(y)), QRegion(), QWidget::DrawChildren);
+                        y += row->height();
+                    }
+                },
+                Theme::current().solidBackground());
         }
     }
     model->setHeldKey(std::nullopt);

@@ -124,6 +124,7 @@ TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
     std::vector<ClipItem> hits;
     for (int i = 1; i <= 120; ++i) hits.push_back(textItem("match " + std::to_string(i)));
     add(hits);
+    model->setQuery("match");
     auto search = std::make_shared<const PopoverLayout>(history.items(), "match");
     ASSERT_TRUE(search->isSearching);
     ASSERT_EQ(search->rowIDs().size(), 50u);
@@ -147,8 +148,10 @@ TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
     EXPECT_EQ(CappedScrollList::footer({search->sections.front()}, *search), std::nullopt);
 
     list->setCap(420);
-    for (qreal scale : {1.0, 2.0})
-        save(render(*list, scale), QString("list-search@%1x").arg(scale));
+    list->resize(276, list->listHeight());
+    for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-search@%1x").arg(scale));
+    list->scrollArea().verticalScrollBar()->setValue(list->scrollArea().verticalScrollBar()->maximum());
+    for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-search-end@%1x").arg(scale));
 }
 
 TEST_F(ListTest, BrowsingListIsDrawn) {
@@ -158,8 +161,7 @@ TEST_F(ListTest, BrowsingListIsDrawn) {
     list->setCap(PopoverMetrics::standard().listHeight);
     list->resize(276, list->listHeight());
     EXPECT_TRUE(list->sectionViews().front()->title().isEmpty());
-    for (qreal scale : {1.0, 2.0})
-        save(render(*list, scale), QString("list-recent@%1x").arg(scale));
+    for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-recent@%1x").arg(scale));
 }
 
 }  // namespace

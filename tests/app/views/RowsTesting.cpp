@@ -17,16 +17,17 @@ RowsTest::RowsTest() {
                                                      .fileURL = URL::fileURL("/tmp/rows/Receipt.png")}),
                                  "image:receipt");
     image.liveText = "TOTAL 42.00";
-    ClipItem files = withContent(ClipContent::media({.name = "a.txt",
-                                                     .art = MediaInfo::Art::document,
-                                                     .typeIdentifier = "public.plain-text",
-                                                     .fileURL = URL::fileURL("/tmp/rows/a.txt"),
-                                                     .moreFileURLs = std::vector<URL>{URL::fileURL("/tmp/rows/b.txt")}}),
-                                 "files:ab");
-    ClipItem secret = withContent(ClipContent::secret({.maskedLabel = "Card •••• 4242",
-                                                       .value = "4242424242424242",
-                                                       .kinds = {SensitiveKind::card}}),
-                                  "secret:card");
+    ClipItem files =
+        withContent(ClipContent::media({.name = "a.txt",
+                                        .art = MediaInfo::Art::document,
+                                        .typeIdentifier = "public.plain-text",
+                                        .fileURL = URL::fileURL("/tmp/rows/a.txt"),
+                                        .moreFileURLs = std::vector<URL>{URL::fileURL("/tmp/rows/b.txt")}}),
+                    "files:ab");
+    ClipItem secret =
+        withContent(ClipContent::secret(
+                        {.maskedLabel = "Card •••• 4242", .value = "4242424242424242", .kinds = {SensitiveKind::card}}),
+                    "secret:card");
     secret.expiresAt = Date{800000600.0};
     ClipItem expired = withContent(
         ClipContent::secret({.maskedLabel = "Password", .value = "hunter2", .kinds = {SensitiveKind::password}}),

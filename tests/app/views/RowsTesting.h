@@ -19,8 +19,8 @@ class RowsTest : private ViewsApplicationFirst, public PopoverTest {
 protected:
     RowsTest();
 
-    // The item of each sort as the history holds it now (as added once deleted), by its short name: "text", "code", "link", "color", "image", "files", "secret",
-    // "expired", "notSaved".
+    // The item of each sort as the history holds it now (as added once deleted), by its short name: "text", "code",
+    // "link", "color", "image", "files", "secret", "expired", "notSaved".
     ClipItem itemNamed(const std::string& name) const;
     Uuid idNamed(const std::string& name) const { return itemNamed(name).id; }
 

@@ -47,7 +47,7 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
 
     DesktopEntries entries({user.path(), system.path()});
     EXPECT_EQ(entries.find("org.gnome.Terminal"),
-              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal"}));
+              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", ""}));
     EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
     EXPECT_EQ(entries.find("link"), std::nullopt);
     EXPECT_EQ(entries.find("removed"), std::nullopt);
