@@ -179,10 +179,8 @@ std::vector<ItemAccessibilityActions::Action> MediaStripThumbnail::accessibility
 
 void MediaStripThumbnail::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    // The first click of the pair already selected the item; a double click with a modifier only picks.
+    // Each click of the pair has already been routed as a press; with Ctrl or Shift that is all.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    // Qt delivers the pair's second press as this event: it selects as a press would, then pastes.
-    ClickModifiers::route(m_item.id, m_model, event->modifiers());
     const ClipItem item = m_item;
     m_model.activate(item, TextFormat::original, false);
 }
