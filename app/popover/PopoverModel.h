@@ -112,6 +112,8 @@ public:
     ClipHistory& history() const { return m_history; }
     AppSettings& settings() const { return m_settings; }
     const Placement& placement() const { return m_placement; }
+    // The wall clock the panel tells copy times by.
+    Clock& clock() const { return m_services.clock; }
     const PopoverMetrics& metrics() const { return m_placement.metrics; }
     const FormatContext& formatContext() const { return m_formatContext; }
     // None before the panel sets it and once the panel controller is gone.

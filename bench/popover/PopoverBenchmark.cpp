@@ -5,15 +5,7 @@
 //    on the spot (what settling would cost without its budget);
 //  - reading the browse layout beside building it.
 // Searches run inline here, so that each iteration measures the whole road of one keystroke on one thread.
-#include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
-#include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
-#include "bench/search/Fixtures.h"
-#include "platform/fake/FakeAnnouncer.h"
-#include "platform/fake/FakeDefaults.h"
-#include "platform/fake/FakeOtherClipboardManagers.h"
-#include "tests/support/ManualTime.h"
+#include "bench/popover/LoadedHistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +20,8 @@
 #include <string>
 
 using namespace vanto;
+using bench::InlineRunner;
+using bench::Loaded;
 
 namespace {
 
@@ -35,49 +29,10 @@ namespace {
 constexpr std::array<const char*, 8> queries = {"inv",       "invo",   "invoice",  "quarterly", "quarterly report",
                                                 "managment", "review", "xylophone"};
 
-// Builds each search at once on the calling thread.
-class InlineRunner : public SearchRunner {
-public:
-    void run(Job job, QObject*, std::function<void(Result)> done) override { done(build(job)); }
-};
-
 // Never builds: what stays on the main thread when a search is handed over.
 class DroppingRunner : public SearchRunner {
 public:
     void run(Job, QObject*, std::function<void(Result)>) override {}
-};
-
-// A history holding a fixture, with its index warm, and what a model needs beside it.
-struct Loaded {
-    testing::ManualTime time;
-    FakeDefaults defaults;
-    TemporaryFiles temporaryFiles{time, std::filesystem::temp_directory_path() / "vanto-bench-popover"};
-    ClipHistory history{time, time, temporaryFiles};
-    AppSettings settings{defaults};
-    FakeAnnouncer announcer;
-    Beeper beeper;
-    FakeOtherClipboardManagers otherManagers;
-    SearchIndex warmIndex;
-    std::vector<AppFilter> apps;
-
-    explicit Loaded(const bench::Fixture& fixture) {
-        announcer.listening = false;
-        for (auto item = fixture.items.rbegin(); item != fixture.items.rend(); ++item) history.add(*item);
-        // Let the history's own rebuilds finish, then hand it a complete index.
-        for (int round = 0; round < 4; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::sendPostedEvents();
-        }
-        warmIndex.update(history.items());
-        history.setSearchIndex(warmIndex, history.version());
-        apps = AppFilter::present(history.items());
-    }
-
-    std::unique_ptr<PopoverModel> model(SearchRunner& runner) {
-        return std::make_unique<PopoverModel>(
-            history, settings, Placement{},
-            PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
-    }
 };
 
 struct NamedFixture {

@@ -1,0 +1,240 @@
+#include "app/views/PopoverView.h"
+
+#include "app/settings/AppSettings.h"
+#include "app/views/CappedScrollList.h"
+#include "app/views/HeldKeyLine.h"
+#include "app/views/MediaStrip.h"
+#include "app/views/SearchField.h"
+#include "app/views/TagSuggestionList.h"
+#include "app/views/Texts.h"
+#include "app/views/Theme.h"
+#include "app/views/ViewEnvironment.h"
+
+#include <QFontMetricsF>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vanto {
+
+namespace {
+
+// The height the bottom bars (the undo toast or the selection bar) are counted with, once for both.
+constexpr qreal bottomBarHeight = 36;
+constexpr qreal bannerHeight = 44;
+constexpr qreal tipHeight = 24;
+
+}  // namespace
+
+PopoverView::PopoverView(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+    setAccessibleName(localized("Vanto"));
+    m_searchField = new SearchField(model, this);
+    m_suggestions = new TagSuggestionList(model, this);
+    m_heldKeyFade.setDuration(heldKeyFadeMs);
+    m_heldKeyFade.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_heldKeyFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_heldKeyProgress = value.toReal();
+        placeHeldKeyLine(m_children, height());
+    });
+    connect(&m_heldKeyFade, &QVariantAnimation::finished, this, [this] { placeHeldKeyLine(m_children, height()); });
+
+    for (auto signal : {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged,
+                        &PopoverModel::selectionChanged, &PopoverModel::searchGenerationChanged,
+                        &PopoverModel::tagSuggestionsChanged, &PopoverModel::isShowingTagSuggestionsChanged,
+                        &PopoverModel::suggestionTriggerChanged, &PopoverModel::searchChipsWidthChanged,
+                        &PopoverModel::lastRemovalsChanged, &PopoverModel::multiSelectionChanged,
+                        &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
+                        &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
+                        &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged,
+                        &PopoverModel::blinkingIDsChanged, &PopoverModel::isSearchFocusedChanged})
+        connect(&model, signal, this, &PopoverView::scheduleRefresh);
+    connect(&model.history(), &ClipHistory::itemsChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.history(), &ClipHistory::pausedUntilChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.settings(), &AppSettings::shortcutTipOpensLeftChanged, this, &PopoverView::scheduleRefresh);
+    refresh();
+}
+
+PopoverView::~PopoverView() = default;
+
+PopoverView::Children PopoverView::children(const Inputs& in) {
+    Children shown;
+    shown.banner = in.hasBanner;
+    shown.shortcutTip = in.shortcutTipOpensLeft >= 1 && !in.isSearching && !in.isHistoryEmpty;
+    shown.mediaStrip = !in.isSearching && in.hasMedia;
+    shown.list = in.hasSections;
+    if (!in.isSearching && in.isHistoryEmpty)
+        shown.emptyState = EmptyState::emptyHistory;
+    else if (in.isSearching && !in.hasRows)
+        shown.emptyState = EmptyState::noResults;
+    shown.selectionBar = in.isMultiSelecting;
+    shown.undoToast = in.hasUndo;
+    shown.heldKeyLine = in.hasHeldKey && !in.isMultiSelecting && !in.isHistoryEmpty;
+    return shown;
+}
+
+qreal PopoverView::listCap(const Inputs& in, qreal browseHeight) {
+    const Children shown = children(in);
+    qreal chrome = 2 * Theme::panelPadding + Theme::fieldHeight + Theme::stackSpacing;
+    if (shown.banner) chrome += Theme::stackSpacing + bannerHeight;
+    if (shown.shortcutTip) chrome += Theme::stackSpacing + tipHeight;
+    if (shown.mediaStrip) chrome += in.metrics.thumbnailSize.height() + 26 + Theme::stackSpacing;
+    if (in.hasUndo || in.isMultiSelecting) chrome += Theme::stackSpacing + bottomBarHeight;
+    qreal cap = std::min(std::max(in.maxHeight - chrome, listFloor), in.metrics.listHeight);
+    if (in.isSearching) cap = std::max(cap, std::min(in.maxHeight, browseHeight) - chrome - 7);
+    return cap;
+}
+
+qreal PopoverView::minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount) {
+    const qreal searching = isSearching ? browseHeight : 0;
+    const qreal suggestions = showsSuggestions ? 2 * Theme::panelPadding + Theme::fieldHeight + 4 +
+                                                     TagSuggestionList::listHeight(suggestionCount) + 8
+                                               : 0;
+    return std::max(searching, suggestions);
+}
+
+void PopoverView::scheduleRefresh() {
+    if (m_isRefreshScheduled) return;
+    m_isRefreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_isRefreshScheduled) refresh();
+    });
+}
+
+PopoverView::Inputs PopoverView::readInputs(const PopoverLayout& layout) const {
+    return {.metrics = m_model.metrics(),
+            .maxHeight = m_model.placement().maxHeight,
+            .isSearching = layout.isSearching,
+            .hasMedia = !layout.mediaIDs.empty(),
+            .hasSections = !layout.sections.empty(),
+            .hasRows = !layout.rowIDs().empty(),
+            .isHistoryEmpty = m_model.isHistoryEmpty(),
+            .hasBanner = m_model.banner().has_value(),
+            .shortcutTipOpensLeft = m_model.settings().shortcutTipOpensLeft(),
+            .hasUndo = m_model.undoLabel().has_value(),
+            .isMultiSelecting = m_model.isMultiSelecting(),
+            .hasHeldKey = m_model.heldKey().has_value()};
+}
+
+void PopoverView::refresh() {
+    m_isRefreshScheduled = false;
+    // The layout and the selection are read once and handed to the strip, the list and the cap alike.
+    const std::shared_ptr<const PopoverLayout> layout = m_model.layout();
+    const Selection selection = m_model.currentSelection();
+    m_inputs = readInputs(*layout);
+    m_children = children(m_inputs);
+    const PopoverMetrics& metrics = m_inputs.metrics;
+    const qreal padding = Theme::panelPadding;
+
+    qreal y = padding;
+    const qreal ring = SearchField::ringMargin;
+    m_searchField->setGeometry(QRectF(padding - ring, y - ring, metrics.contentWidth() + 2 * ring,
+                                      Theme::fieldHeight + 2 * ring)
+                                   .toRect());
+    y += Theme::fieldHeight;
+
+    // The banner, the tip, the empty states and the bottom bars have no views here yet: their places stay empty.
+    if (m_children.mediaStrip) {
+        if (!m_strip) {
+            m_strip = new MediaStrip(m_model, this);
+            m_strip->show();
+        }
+        y += Theme::stackSpacing;
+        const qreal height = MediaStrip::stripHeight(metrics.thumbnailSize.height());
+        m_strip->setGeometry(QRectF(0, y, metrics.panelWidth, height).toRect());
+        m_strip->present(layout->mediaIDs, selection);
+        y += height;
+    } else if (m_strip) {
+        m_strip->deleteLater();
+        m_strip = nullptr;
+    }
+    if (m_children.list) {
+        const PopoverModel::FocusArea area =
+            layout->isSearching ? PopoverModel::FocusArea::results : PopoverModel::FocusArea::recent;
+        // A list of the other area is a different list: it starts afresh.
+        if (m_list && m_listArea != area) {
+            m_list->deleteLater();
+            m_list = nullptr;
+        }
+        if (!m_list) {
+            m_list = new CappedScrollList(m_model, area, this);
+            m_listArea = area;
+            m_list->setAlignmentInset(0);
+            connect(m_list, &CappedScrollList::listHeightChanged, this, &PopoverView::scheduleRefresh);
+            m_list->show();
+        }
+        m_list->setCap(listCap(m_inputs, m_browseHeight));
+        m_list->setContent(layout->sections, layout, selection);
+        y += Theme::stackSpacing;
+        const qreal height = m_list->listHeight();
+        m_list->setGeometry(
+            QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
+        y += height;
+    } else if (m_list) {
+        m_list->deleteLater();
+        m_list = nullptr;
+    }
+    const qreal natural = std::ceil(y + padding);
+
+    const bool isSearching = m_model.isSearching();
+    const bool showsSuggestions = m_model.isShowingTagSuggestions();
+    if (natural != m_measuredHeight) {
+        m_measuredHeight = natural;
+        if (!isSearching && !showsSuggestions) m_browseHeight = natural;
+    }
+    const qreal height = std::max(
+        natural, minimumHeight(isSearching, m_browseHeight, showsSuggestions, int(m_model.tagSuggestions().size())));
+    setFixedSize(int(metrics.panelWidth), int(std::ceil(height)));
+
+    placeSuggestions();
+    placeHeldKeyLine(m_children, this->height());
+    update();
+}
+
+void PopoverView::placeSuggestions() {
+    const bool shows = m_model.isShowingTagSuggestions();
+    if (shows) {
+        const qreal textWidth =
+            QFontMetricsF(Theme::font(15)).horizontalAdvance(QString::fromStdString(m_model.textBeforeTag()));
+        const qreal x = SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(),
+                                                     m_inputs.metrics.contentWidth());
+        m_suggestions->move(QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + 4).toPoint());
+        m_suggestions->raise();
+    }
+    m_suggestions->setShown(shows, ViewEnvironment::shared().appearance().reducedMotion);
+}
+
+void PopoverView::placeHeldKeyLine(const Children& children, qreal height) {
+    const std::optional<PopoverModel::HeldKey> key = m_model.heldKey();
+    const bool shows = children.heldKeyLine && key;
+    if (shows && !m_heldKeyLine) {
+        m_heldKeyLine = new HeldKeyLine(m_model, *key, this);
+        m_heldKeyLine->show();
+    }
+    if (shows) m_heldKeyLine->setKey(*key);
+    if (shows != m_showsHeldKeyLine) {
+        m_showsHeldKeyLine = shows;
+        m_heldKeyFade.stop();
+        if (ViewEnvironment::shared().appearance().reducedMotion) {
+            m_heldKeyProgress = shows ? 1 : 0;
+        } else {
+            m_heldKeyFade.setStartValue(m_heldKeyProgress);
+            m_heldKeyFade.setEndValue(shows ? 1.0 : 0.0);
+            m_heldKeyFade.start();
+        }
+    }
+    if (!m_heldKeyLine) return;
+    if (!shows && m_heldKeyFade.state() != QAbstractAnimation::Running) {
+        m_heldKeyLine->deleteLater();
+        m_heldKeyLine = nullptr;
+        return;
+    }
+    // Fading in it rises the last few pixels; fading out it sinks.
+    const qreal lineHeight = HeldKeyLine::capsuleHeight();
+    const qreal top = height - heldKeyBottomPadding - lineHeight + (1 - m_heldKeyProgress) * heldKeyOffset;
+    m_heldKeyLine->setGeometry(QRectF(0, top, width(), lineHeight).toRect());
+    m_heldKeyLine->setOpacity(m_heldKeyProgress);
+    m_heldKeyLine->raise();
+}
+
+}  // namespace vanto

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/popover/PopoverModel.h"
+#include "app/views/PopoverMetrics.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <optional>
+
+namespace vanto {
+
+class CappedScrollList;
+class HeldKeyLine;
+class MediaStrip;
+class SearchField;
+class TagSuggestionList;
+
+// The panel's root: top to bottom the search row, the status banner, the shortcut tip, the media strip, the
+// result list, an empty state, the selection bar and the undo toast; over its bottom edge the held-key line.
+// Its width is the preset's panel width and its height its content's: while a search is in effect it stays at
+// least as tall as it was while browsing, and while tag suggestions show, tall enough for the list hanging under
+// the search row. The list is capped by the room the visible chrome leaves. It reads the model and lays itself
+// out again (once per event-loop turn) whenever a value it read changes.
+class PopoverView : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the root's rules read at one evaluation.
+    struct Inputs {
+        PopoverMetrics metrics;
+        // The placement's room on its screen.
+        qreal maxHeight = 0;
+        bool isSearching = false;
+        bool hasMedia = false;
+        bool hasSections = false;
+        bool hasRows = false;
+        bool isHistoryEmpty = false;
+        bool hasBanner = false;
+        std::int64_t shortcutTipOpensLeft = 0;
+        bool hasUndo = false;
+        bool isMultiSelecting = false;
+        bool hasHeldKey = false;
+    };
+    enum class EmptyState { none, emptyHistory, noResults };
+    // Which children the root shows.
+    struct Children {
+        bool banner = false;
+        bool shortcutTip = false;
+        bool mediaStrip = false;
+        bool list = false;
+        EmptyState emptyState = EmptyState::none;
+        bool selectionBar = false;
+        bool undoToast = false;
+        bool heldKeyLine = false;
+        friend bool operator==(const Children&, const Children&) = default;
+    };
+
+    static constexpr qreal heldKeyBottomPadding = 10;
+    static constexpr qreal heldKeyOffset = 4;
+    static constexpr int heldKeyFadeMs = 120;
+    static constexpr qreal listFloor = 120;
+
+    explicit PopoverView(PopoverModel& model, QWidget* parent = nullptr);
+    ~PopoverView() override;
+
+    static Children children(const Inputs& inputs);
+    // The tallest the list may be: what the visible chrome leaves of the placement's room, between 120 and the
+    // preset's list height; while searching, up to the room the panel had while browsing.
+    static qreal listCap(const Inputs& inputs, qreal browseHeight);
+    // The least height: the browsing height while searching, and room for open suggestions.
+    static qreal minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount);
+
+    PopoverModel& model() const { return m_model; }
+    SearchField& searchField() const { return *m_searchField; }
+    TagSuggestionList& suggestionList() const { return *m_suggestions; }
+    // Present while shown.
+    MediaStrip* mediaStrip() const { return m_strip; }
+    CappedScrollList* list() const { return m_list; }
+    HeldKeyLine* heldKeyLine() const { return m_heldKeyLine; }
+    qreal browseHeight() const { return m_browseHeight; }
+    // The rules' inputs and the children as last laid out.
+    const Inputs& inputs() const { return m_inputs; }
+    const Children& shownChildren() const { return m_children; }
+    // Lays out now instead of on the next event-loop turn.
+    void refresh();
+
+private:
+    void scheduleRefresh();
+    Inputs readInputs(const PopoverLayout& layout) const;
+    void placeSuggestions();
+    void placeHeldKeyLine(const Children& children, qreal height);
+
+    PopoverModel& m_model;
+    SearchField* m_searchField = nullptr;
+    TagSuggestionList* m_suggestions = nullptr;
+    MediaStrip* m_strip = nullptr;
+    CappedScrollList* m_list = nullptr;
+    // The area the list was made for.
+    PopoverModel::FocusArea m_listArea = PopoverModel::FocusArea::recent;
+    HeldKeyLine* m_heldKeyLine = nullptr;
+    QVariantAnimation m_heldKeyFade;
+    qreal m_heldKeyProgress = 0;
+    bool m_showsHeldKeyLine = false;
+    Inputs m_inputs;
+    Children m_children;
+    qreal m_browseHeight = 0;
+    std::optional<qreal> m_measuredHeight;
+    bool m_isRefreshScheduled = false;
+};
+
+}  // namespace vanto

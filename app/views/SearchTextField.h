@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace vanto {
+
+class PopoverModel;
+
+// The editable text of the search row. It never takes keyboard focus by itself: only a click into it or the
+// panel's explicit request (setAllowsFocus, then setFocus) gives it focus, and losing focus takes the permission
+// back. Every edit and caret move is reported to the model at once, carets as UTF-16 offsets (QString's own
+// units); the model places the caret through its pending caret location. It handles no keys of its own: the
+// panel's key handling sees every key first.
+class SearchTextField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit SearchTextField(PopoverModel& model, QWidget* parent = nullptr);
+
+    bool allowsFocus() const { return m_allowsFocus; }
+    void setAllowsFocus(bool allows);
+    // Between gaining focus and losing it (a popup or another window taking the keyboard does not end it).
+    bool isEditing() const { return m_isEditing; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Brings the text in line with the query and schedules a pending caret.
+    void syncWithModel();
+    void applyPendingCaret();
+    void textWasEdited(const QString& text);
+    void reportCaret();
+    void endEditing();
+
+    PopoverModel& m_model;
+    bool m_allowsFocus = false;
+    bool m_isEditing = false;
+    bool m_caretScheduled = false;
+};
+
+}  // namespace vanto
