@@ -28,6 +28,16 @@ namespace vanto {
 
 namespace {
 
+// Where other clipboard managers cannot be told, none runs.
+OtherClipboardManagers& noOtherManagers() {
+    class None : public OtherClipboardManagers {
+        std::optional<RunningApplication> running(const std::set<std::string>&) override { return std::nullopt; }
+        void terminate(const RunningApplication&) override {}
+    };
+    static None none;
+    return none;
+}
+
 // As the log reads a duration: "0.004125 seconds".
 std::string durationText(Seconds duration) {
     char text[48];
@@ -40,6 +50,7 @@ std::string durationText(Seconds duration) {
 PanelController::PanelController(Services services, ViewFactory viewFactory, QObject* parent)
     : PopoverActions(parent),
       m_services(services),
+      m_dragFiles(services.scheduler),
       m_viewFactory(std::move(viewFactory)),
       m_caretLocator({services.platform.textAccessibility, services.workspace, services.accessibility, services.clock,
                       services.ownProcess}),
@@ -99,9 +110,10 @@ void PanelController::finishOpening(OpeningTimer timer) {
     AppSettings& settings = m_services.settings;
     const PopoverMetrics metrics = PopoverMetrics::of(settings.popoverSize());
     const Placement placement = PlacementCalculator::placement(anchor, metrics, layout);
-    std::unique_ptr<PopoverModel, DeleteLater> model(
-        new PopoverModel(m_services.history, settings, placement,
-                         {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner}));
+    std::unique_ptr<PopoverModel, DeleteLater> model(new PopoverModel(
+        m_services.history, settings, placement,
+        {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner, m_services.clock, m_beeper,
+         m_services.platform.otherManagers ? *m_services.platform.otherManagers : noOtherManagers(), m_dragFiles}));
     if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty())
         settings.setShortcutTipOpensLeft(settings.shortcutTipOpensLeft() - 1);
     model->setActions(this);

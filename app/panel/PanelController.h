@@ -3,6 +3,8 @@
 #include "app/panel/CaretLocator.h"
 #include "app/panel/OpeningTimer.h"
 #include "app/panel/PopoverPresenter.h"
+#include "app/paste/TemporaryFiles.h"
+#include "app/popover/Beeper.h"
 #include "app/popover/PopoverActions.h"
 #include "app/popover/PopoverModel.h"
 #include "core/support/Clock.h"
@@ -140,6 +142,9 @@ private:
     bool isEditingSearchField() const;
 
     Services m_services;
+    // What the model needs beyond these services until the controller is given its own.
+    Beeper m_beeper;
+    TemporaryFiles m_dragFiles;
     ViewFactory m_viewFactory;
     CaretLocator m_caretLocator;
     PopoverPresenter m_presenter;

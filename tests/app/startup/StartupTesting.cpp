@@ -51,14 +51,22 @@ DelegateTest::~DelegateTest() {
 void DelegateTest::launch(AppDelegate::Options options) {
     options.dataDirectory = folder.filePath("data").toStdString();
     options.temporaryDirectory = folder.filePath("temporary").toStdString();
-    delegate = std::make_unique<AppDelegate>(services(), options);
+    launchWith(defaults, loginItem, std::move(options));
+}
+
+void DelegateTest::launchWith(Defaults& settingsDefaults, LoginItem& startsAtLogin, AppDelegate::Options options) {
+    delegate = std::make_unique<AppDelegate>(services(settingsDefaults, startsAtLogin), options);
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(waitFor([&] { return delegate->isRunning(); }));
 }
 
 AppDelegate::Services DelegateTest::services() {
+    return services(defaults, loginItem);
+}
+
+AppDelegate::Services DelegateTest::services(Defaults& settingsDefaults, LoginItem& startsAtLogin) {
     return AppDelegate::Services{
-        .defaults = defaults,
+        .defaults = settingsDefaults,
         .keyring = keyring,
         .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
         .selection = selection,
@@ -69,6 +77,8 @@ AppDelegate::Services DelegateTest::services() {
         .keys = keys,
         .accessibility = accessibility,
         .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+        .loginItem = startsAtLogin,
+        .fileManager = fileManager,
     };
 }
 
