@@ -16,9 +16,11 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace vanto {
@@ -141,13 +143,29 @@ void OnboardingView::buildPage() {
             break;
         case Step::permission:
             m_page = permissionPage();
-            m_poll = RepeatingCall(m_services.scheduler, pollInterval, [this] { checkPermissions(); });
             break;
         case Step::tryIt:
             m_page = tryItPage();
             break;
     }
     m_layout->addWidget(m_page);
+    startPollOnPermissionPage();
+}
+
+void OnboardingView::startPollOnPermissionPage() {
+    if (m_step == Step::permission && !m_poll.isActive())
+        m_poll = RepeatingCall(m_services.scheduler, pollInterval, [this] { checkPermissions(); });
+}
+
+void OnboardingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    startPollOnPermissionPage();
+}
+
+void OnboardingView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A closed window; a minimised one goes on asking.
+    if (!event->spontaneous()) m_poll.cancel();
 }
 
 QWidget* OnboardingView::welcomePage() {

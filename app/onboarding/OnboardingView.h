@@ -61,8 +61,14 @@ public:
     QPushButton* button(const QString& text) const;
     PermissionRow* accessibilityRow() const { return m_accessibilityRow; }
 
+protected:
+    // The poll runs only while the window shows.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildPage();
+    void startPollOnPermissionPage();
     QWidget* welcomePage();
     QWidget* permissionPage();
     QWidget* tryItPage();

@@ -47,7 +47,6 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color, bool 
 QLabel* title(const QString& text) {
     QLabel* result = label(text, Theme::font(26, QFont::Bold), Theme::current().label());
     result->setAlignment(Qt::AlignHCenter);
-    result->setAccessibleDescription("heading");
     return result;
 }
 

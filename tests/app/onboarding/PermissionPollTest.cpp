@@ -96,7 +96,7 @@ TEST_F(PermissionPollTest, ARevocationIsSilentClosesTheGuideAndBringsTheRowsBack
     EXPECT_EQ(view().step(), Step::permission);
 }
 
-TEST_F(PermissionPollTest, ThePollEndsWhenThePageIsLeft) {
+TEST_F(PermissionPollTest, ThePollEndsWhenThePageIsLeftOrTheWindowCloses) {
     click("Back");
     EXPECT_EQ(view().step(), Step::welcome);
     EXPECT_FALSE(view().isPolling());
@@ -104,6 +104,15 @@ TEST_F(PermissionPollTest, ThePollEndsWhenThePageIsLeft) {
     poll();
     EXPECT_EQ(announcer.texts(), (std::vector<QString>{"Welcome to Vanto"}));
     EXPECT_EQ(view().step(), Step::welcome);
+
+    accessibility.granted = false;
+    controller.show(Step::permission);
+    ASSERT_TRUE(view().isPolling());
+    controller.window()->close();
+    EXPECT_FALSE(view().isPolling());
+    accessibility.granted = true;
+    poll();
+    EXPECT_EQ(announcer.texts(), (std::vector<QString>{"Welcome to Vanto"}));
 }
 
 TEST_F(PermissionPollTest, ARowChangeFadesInUnlessMotionIsReduced) {
