@@ -4,6 +4,7 @@
 #include "app/lifecycle/AppMover.h"
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/Uninstaller.h"
+#include "app/onboarding/OnboardingWindowController.h"
 #include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/sample/DemoData.h"
@@ -23,6 +24,7 @@
 #include "platform/KeyringWatcher.h"
 #include "platform/ScreenLock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -105,6 +107,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         // The panel's own views take this place once they exist.
         [](PopoverModel& model) { return new PlainPopoverView(model); });
     m_panel->onOpenSettings = [this] { showSettings(); };
+    m_panel->onTurnOnPasting = [this] { onboarding().show(OnboardingWindowController::Step::permission); };
 
     m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
     m_serviceProvider->setIntents(&m_intents);
@@ -129,8 +132,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     registerHotKey();
     observeScreenLock();
     QMetaObject::invokeMethod(this, &AppDelegate::runStartupTask, Qt::QueuedConnection);
-    // The onboarding window, once it exists, opens here while onboarding is not complete: before the history is
-    // loaded and before capture starts.
+    // Before the history is loaded and capture starts.
+    if (!m_settings.hasCompletedOnboarding()) onboarding().show(OnboardingWindowController::Step::welcome);
 }
 
 void AppDelegate::runStartupTask() {
@@ -288,8 +291,10 @@ void AppDelegate::beginUninstalling() {
 }
 
 void AppDelegate::reopen() {
-    // A visible onboarding window comes forward instead, once onboarding exists.
-    showSettings();
+    if (m_onboarding && m_onboarding->isVisible())
+        m_onboarding->bringToFront();
+    else
+        showSettings();
 }
 
 void AppDelegate::showAbout() {
@@ -368,8 +373,36 @@ bool AppDelegate::registerHotKey() {
 }
 
 void AppDelegate::hotKeyPressed() {
-    // While onboarding waits at its try-it step, the press finishes onboarding and the panel opens 0.25 s later.
-    togglePanel();
+    if (!m_onboarding || !m_onboarding->isWaitingForHotKey()) {
+        togglePanel();
+        return;
+    }
+    // The first press is the try-it page's exercise: onboarding ends, and the panel opens over the application
+    // the user works in once our windows are out of its way.
+    m_onboarding->finish();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) window->hide();
+    }
+    QPointer<AppDelegate> self(this);
+    m_panelAfterOnboarding = m_services.capture.scheduler.after(panelAfterOnboarding, [self] {
+        if (self) self->openFromIntent();
+    });
+}
+
+OnboardingWindowController& AppDelegate::onboarding() {
+    if (!m_onboarding)
+        m_onboarding = std::make_unique<OnboardingWindowController>(OnboardingWindowController::Services{
+            .settings = m_settings,
+            .accessibility = m_services.accessibility,
+            .clipboardAccess = m_services.capture.clipboardAccess,
+            .loginItem = m_services.loginItem,
+            .keyboardLayout = m_services.keyboardLayout,
+            .screens = m_services.panel.screens,
+            .scheduler = m_services.capture.scheduler,
+            .isApplicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        });
+    return *m_onboarding;
 }
 
 void AppDelegate::settingsDidChangeMenuBarVisibility() {

@@ -30,6 +30,7 @@ class KeyboardLayout;
 class Keyring;
 class KeyringWatcher;
 class LoginItem;
+class OnboardingWindowController;
 class Pasteboard;
 class Paster;
 class RegionSettings;
@@ -56,6 +57,8 @@ public:
     static constexpr const char* applicationID = "app.vanto.Vanto";
     // How long quitting waits for a store opening to end.
     static constexpr Seconds openingGrace{2.0};
+    // From the hot key finishing onboarding to the panel opening, once our windows are out of the way.
+    static constexpr Seconds panelAfterOnboarding{0.25};
 
     // The outside services; all but the keyring must outlive the delegate.
     struct Services {
@@ -110,7 +113,8 @@ public:
     // finish, then the temporary files go and the records of protected items are saved; then quitFinished(), once
     // a store opening still under way has ended (at most openingGrace later).
     void quit();
-    // The application opened again (a second start, Activate on the bus): the settings window comes forward.
+    // The application opened again (a second start, Activate on the bus): a visible onboarding window comes
+    // forward, else the settings window.
     void reopen();
     void showAbout();
     void showSettings();
@@ -136,6 +140,8 @@ public:
     StatusItemController* statusItem() { return m_statusItem.get(); }
     // Made on the first showSettings().
     SettingsWindowController* settingsWindow() { return m_settingsWindow.get(); }
+    // Made on first use: at launch while onboarding is not complete, or when the panel asks to turn pasting on.
+    OnboardingWindowController* onboardingWindow() { return m_onboarding.get(); }
     ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
     // Made at launch.
     Updates* updates() { return m_updates.get(); }
@@ -167,6 +173,7 @@ private:
     void retryStore();
     void observeScreenLock();
     void hotKeyPressed();
+    OnboardingWindowController& onboarding();
     void togglePanel();
     void closePanel();
     void pasteFromMenuBar(const ClipItem& item);
@@ -188,6 +195,8 @@ private:
     std::unique_ptr<ServiceProvider> m_serviceProvider;
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
+    std::unique_ptr<OnboardingWindowController> m_onboarding;
+    ScheduledCall m_panelAfterOnboarding;
     bool m_isRunning = false;
     bool m_isQuitting = false;
     // Nothing may write the history, its key or a setting any more.

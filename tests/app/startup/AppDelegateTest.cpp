@@ -285,6 +285,8 @@ TEST_F(BusServiceTest, AnswersTheIntents) {
 }
 
 TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
+    // Activate would bring the onboarding window forward instead of the settings.
+    AppSettings(defaults).setHasCompletedOnboarding(true);
     launch();
     LogLines log;
     EXPECT_EQ(activateAction("pause-1h").type(), QDBusMessage::ReplyMessage);

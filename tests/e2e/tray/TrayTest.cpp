@@ -81,6 +81,8 @@ TEST(Tray, TheMenuOpenedOnTheIconListsRecentItemsAndPauseChoices) {
     ASSERT_TRUE(trayer.waitForStarted());
     ASSERT_TRUE(waitUntil([] { return run("xdotool", {"search", "--class", "trayer"}).status == 0; }));
 
+    // Only the tray's windows: no first-run window.
+    writeDefaults(R"({"onboarded": {"type": "bool", "value": true}})");
     VantoProcess vanto;
     ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
     copy("Older words");
