@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vanto {
 
@@ -23,6 +24,14 @@ struct RunningApplication {
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
+// An application the user can start from the desktop's menus.
+struct InstalledApplication {
+    std::string bundleID;
+    std::string name;
+
+    friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;
+};
+
 // The running and installed applications, as far as capture and pasting need them. Main thread only.
 class Workspace {
 public:
@@ -38,6 +47,8 @@ public:
     // The icon of the installed application with this identifier, as its desktop entry names it (a theme icon
     // name or an absolute path); none when none is installed or it names no icon.
     virtual std::optional<std::string> applicationIcon(const std::string& bundleID) = 0;
+    // The installed applications the desktop's menus offer (entries marked NoDisplay are left out).
+    virtual std::vector<InstalledApplication> installedApplications() = 0;
 
     // The process of the active window; none without one or when it names no process.
     virtual std::optional<std::int64_t> frontmostProcess() = 0;

@@ -54,6 +54,10 @@ void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     for (const ClipItem& item : m_items) persist(item, m_blobs.find(item.id));
 }
 
+void ClipHistory::closeStore() {
+    m_store.reset();
+}
+
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
     change(m_items);
     didWriteItems(true);

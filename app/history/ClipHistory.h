@@ -89,6 +89,9 @@ public:
     // For a history made without a store (the keyring unlocked late): saves every persistable item the session
     // holds, with its bytes. Call load() next to bring in what the store held before.
     void setStore(std::unique_ptr<StoreExecutor> store);
+    // Uninstalling: runs what was submitted to the store so far, then closes the database file; the history lives in
+    // memory from then on.
+    void closeStore();
 
     // A copy of the first item with this id.
     std::optional<ClipItem> item(const Uuid& id) const;

@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <set>
 
 namespace vanto {
 
@@ -35,7 +36,19 @@ std::string durationText(Seconds duration) {
     return text;
 }
 
+// Where other clipboard managers cannot be told, there are none.
+class NoClipboardManagers : public OtherClipboardManagers {
+public:
+    std::optional<RunningApplication> running(const std::set<std::string>&) override { return std::nullopt; }
+    void terminate(const RunningApplication&) override {}
+};
+
 }  // namespace
+
+OtherClipboardManagers& PanelController::otherManagers() {
+    static NoClipboardManagers none;
+    return m_services.platform.otherManagers ? *m_services.platform.otherManagers : none;
+}
 
 PanelController::PanelController(Services services, ViewFactory viewFactory, QObject* parent)
     : PopoverActions(parent),
@@ -56,8 +69,6 @@ PanelController::~PanelController() {
 
 void PanelController::toggle() {
     if (isVisible() || m_isOpening) {
-        m_isOpening = false;
-        m_pollWait.cancel();
         closePopover(QStringLiteral("action"));
     } else {
         show();
@@ -101,7 +112,8 @@ void PanelController::finishOpening(OpeningTimer timer) {
     const Placement placement = PlacementCalculator::placement(anchor, metrics, layout);
     std::unique_ptr<PopoverModel, DeleteLater> model(
         new PopoverModel(m_services.history, settings, placement,
-                         {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner}));
+                         {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner,
+                          m_services.clock, m_beeper, otherManagers(), m_services.temporaryFiles}));
     if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty())
         settings.setShortcutTipOpensLeft(settings.shortcutTipOpensLeft() - 1);
     model->setActions(this);
@@ -109,8 +121,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
     model->setPastingIsOff(settings.pasteMode() == PasteMode::pasteIntoApp && !m_services.accessibility.isGranted());
     model->setClipboardAccessDenied(m_services.monitor.accessIsDenied());
     model->setClipboardAccessAsks(m_services.clipboardAccess.state() == ClipboardAccess::State::asks);
-    if (OtherClipboardManagers* managers = m_services.platform.otherManagers)
-        model->setOtherManager(managers->running(settings.dismissedClipboardManagers()));
+    model->setOtherManager(otherManagers().running(settings.dismissedClipboardManagers()));
     m_model = std::move(model);
 
     // The panel has not taken the front from it yet.
@@ -151,6 +162,9 @@ void PanelController::finishOpening(OpeningTimer timer) {
 }
 
 void PanelController::closePopover(const QString& reason) {
+    // An opening still waiting for its clipboard poll ends too (the screen locked meanwhile, say).
+    m_isOpening = false;
+    m_pollWait.cancel();
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();
@@ -290,11 +304,16 @@ void PanelController::copy(const ClipItem&, const PasteOptions&) {
 }
 
 void PanelController::openSettings() {
-    Log::info(Log::Category::app) << "Settings requested from the panel: not handed over yet";
+    closePopover(QStringLiteral("settings"));
+    // The settings window comes a moment after the panel has gone, so that it is not shown under it.
+    m_services.scheduler.after(settingsDelay, [self = QPointer<PanelController>(this)] {
+        if (self && self->onOpenSettings) self->onOpenSettings();
+    });
 }
 
 void PanelController::turnOnPasting() {
-    Log::info(Log::Category::app) << "Turning on pasting requested from the panel: not handed over yet";
+    closePopover(QStringLiteral("action"));
+    if (onTurnOnPasting) onTurnOnPasting();
 }
 
 void PanelController::openPrivacySettings() {

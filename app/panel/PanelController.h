@@ -3,6 +3,7 @@
 #include "app/panel/CaretLocator.h"
 #include "app/panel/OpeningTimer.h"
 #include "app/panel/PopoverPresenter.h"
+#include "app/popover/Beeper.h"
 #include "app/popover/PopoverActions.h"
 #include "app/popover/PopoverModel.h"
 #include "core/support/Clock.h"
@@ -34,6 +35,7 @@ class PasteboardMonitor;
 class PointerWatcher;
 class Screens;
 class SearchRunner;
+class TemporaryFiles;
 class TextAccessibility;
 
 // The owner of the panel from opening to closing. An opening polls the clipboard, places the panel beside the
@@ -65,6 +67,8 @@ public:
         ClipHistory& history;
         AppSettings& settings;
         Paster& paster;
+        // Where media dragged out of the panel is copied.
+        TemporaryFiles& temporaryFiles;
         PasteboardMonitor& monitor;
         Workspace& workspace;
         AccessibilityPermission& accessibility;
@@ -81,6 +85,8 @@ public:
     static constexpr Seconds pollWaitLimit{0.25};
     // From opening to the spoken opening.
     static constexpr Seconds announcementDelay{0.3};
+    // From closing the panel to showing the settings window.
+    static constexpr Seconds settingsDelay{0.2};
 
     PanelController(Services services, ViewFactory viewFactory, QObject* parent = nullptr);
     ~PanelController() override;
@@ -89,7 +95,7 @@ public:
     // Closes a visible panel (or an opening under way), else opens it.
     void toggle();
     void show();
-    // Nothing when nothing is open.
+    // Also ends an opening under way; logs nothing when nothing is open.
     void closePopover(const QString& reason);
 
     // The model of the open panel; none while closed.
@@ -135,6 +141,7 @@ private:
     void resetHeldKey();
     void announceOpening();
     bool isOwnWindow(std::uint64_t window) const;
+    OtherClipboardManagers& otherManagers();
     // The first editable line field of the panel's content.
     QLineEdit* searchField() const;
     bool isEditingSearchField() const;
@@ -142,6 +149,7 @@ private:
     Services m_services;
     ViewFactory m_viewFactory;
     CaretLocator m_caretLocator;
+    Beeper m_beeper;
     PopoverPresenter m_presenter;
     std::unique_ptr<PopoverModel, DeleteLater> m_model;
     std::optional<RunningApplication> m_previousApp;

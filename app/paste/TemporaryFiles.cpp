@@ -1,12 +1,12 @@
 #include "app/paste/TemporaryFiles.h"
 
 #include "core/classify/TypeIdentifiers.h"
+#include "core/support/PrivateFolder.h"
 #include "core/support/Uuid.h"
 #include "core/text/Utf8.h"
 
 #include <QCryptographicHash>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 namespace vanto {
 
@@ -59,24 +58,6 @@ Descriptor openFolder(const std::filesystem::path& directory, bool create) {
     const std::string name = directory.filename();
     if (create) ::mkdirat(parent.get(), name.c_str(), 0700);
     return openOwnFolder(parent.get(), name.c_str());
-}
-
-// Deletes everything inside the folder; links are removed, never followed.
-void removeContents(int folder) {
-    std::vector<std::string> names;
-    if (DIR* listing = ::fdopendir(::dup(folder))) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") names.emplace_back(name);
-        }
-        ::closedir(listing);
-    }
-    for (const std::string& name : names) {
-        if (::unlinkat(folder, name.c_str(), 0) == 0 || errno != EISDIR) continue;
-        Descriptor inner(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (inner) removeContents(inner.get());
-        ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
-    }
 }
 
 bool writeAll(int fd, const Bytes& bytes) {
@@ -196,7 +177,7 @@ void TemporaryFiles::removeAll() {
     {
         const Descriptor folder = openOwnFolder(parent.get(), name.c_str());
         if (!folder) return;
-        removeContents(folder.get());
+        PrivateFolder::removeContents(folder.get());
     }
     ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR);
 }

@@ -148,6 +148,10 @@ void PopoverModel::setOtherManager(std::optional<RunningApplication> application
     assign(m_otherManager, std::move(application), &PopoverModel::otherManagerChanged);
 }
 
+void PopoverModel::setQuitManagerName(std::optional<std::string> name) {
+    assign(m_quitManagerName, std::move(name), &PopoverModel::quitManagerNameChanged);
+}
+
 void PopoverModel::setHeldKey(std::optional<HeldKey> key) {
     assign(m_heldKey, key, &PopoverModel::heldKeyChanged);
 }

@@ -2,6 +2,8 @@
 
 #include "app/history/ClipHistory.h"
 #include "app/panel/Placement.h"
+#include "app/popover/Banner.h"
+#include "app/popover/Beeper.h"
 #include "app/popover/InfoBubble.h"
 #include "app/popover/PopoverActions.h"
 #include "app/popover/SearchRunner.h"
@@ -18,10 +20,14 @@
 #include "core/search/Selection.h"
 #include "core/search/SelectionBarControl.h"
 #include "core/search/SelectionBarFocus.h"
+#include "core/settings/PasteAction.h"
+#include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 #include "platform/Announcer.h"
+#include "platform/OtherClipboardManagers.h"
 #include "platform/Workspace.h"
 
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -40,6 +46,7 @@
 namespace vanto {
 
 class AppSettings;
+class TemporaryFiles;
 
 // The state of one opening of the panel: the search text and chips, what the panel lists, the keyboard selection
 // and focus, the flags of the side panels and the per-item paste formats. Made when the panel opens and dropped
@@ -56,7 +63,8 @@ class AppSettings;
 // make repeated reads cost a key comparison. An empty search is laid out at once; any other is searched on the
 // search runner while the panel keeps showing the previous result, and only the result of the search still
 // pending is installed (searchGeneration then grows by one). Background work reaches the model through QPointer
-// and ends without effect once it is gone.
+// and ends without effect once it is gone, except the confirmation blink before a paste or copy: it makes its
+// request even when the panel closed meanwhile.
 class PopoverModel : public QObject {
     Q_OBJECT
 
@@ -73,6 +81,12 @@ public:
         Scheduler& scheduler;
         Announcer& announcer;
         SearchRunner& searchRunner;
+        // Judges whether a pause of capture has run out.
+        Clock& clock;
+        Beeper& beeper;
+        OtherClipboardManagers& otherClipboardManagers;
+        // Where media dragged out of the panel is copied for file managers.
+        TemporaryFiles& temporaryFiles;
     };
 
     // A pending search shows as slow after this long.
@@ -84,6 +98,12 @@ public:
     // settleSearch() folds at most this many bytes of item text on the main thread (about 10 ms for text in other
     // scripts, the slowest to fold; see docs/decisions.md); with more left to fold it waits for the search runner.
     static constexpr std::size_t settleBudgetBytes = 32 * 1024;
+    // How long the banner that says the other clipboard manager has quit stays.
+    static constexpr Seconds quitBannerDuration{5.0};
+    // Each half of the blink of the chosen rows before a paste or copy request.
+    static constexpr Seconds blinkStep{0.06};
+    // Rows reachable with Ctrl+1 to Ctrl+9.
+    static constexpr int quickPasteCount = 9;
 
     // Seeds the format choices from the items that remember a paste format; starts nothing.
     PopoverModel(ClipHistory& history, AppSettings& settings, Placement placement, Services services,
@@ -160,6 +180,8 @@ public:
     // Another clipboard manager found running when the panel opened.
     const std::optional<RunningApplication>& otherManager() const { return m_otherManager; }
     void setOtherManager(std::optional<RunningApplication> application);
+    // The manager just quit from the banner, for the banner that says so.
+    const std::optional<std::string>& quitManagerName() const { return m_quitManagerName; }
     std::optional<HeldKey> heldKey() const { return m_heldKey; }
     void setHeldKey(std::optional<HeldKey> key);
     // Rows drawn unselected during the confirmation blink.
@@ -251,6 +273,93 @@ public:
     // What smart paste would change in the item for the destination; none when nothing or when a format is chosen.
     std::optional<SmartPaste::Result> smartPastePreview(const ClipItem& item);
 
+    // Banners and other clipboard managers.
+
+    // The one banner to show: a pause that has not run out, then missing clipboard access, a full disk, asking
+    // access, pasting off, and last the other clipboard manager (quit or running). None when nothing holds.
+    std::optional<Banner> banner() const;
+    // Asks the other manager to quit; a banner says so for quitBannerDuration.
+    void quitOtherManager();
+    // Stops mentioning the other manager: a running one is remembered in the settings, so that later openings
+    // leave it out too.
+    void dismissOtherManager();
+    void resumeCapture();
+
+    // Activation, quick paste, copy, delete and undo. Paste and copy requests blink the chosen rows first and are
+    // dropped while a blink runs; placeholders beep instead.
+
+    // The rows Ctrl+1 to Ctrl+9 paste: the results while searching, else the recent list; none while several
+    // items are picked.
+    std::vector<Uuid> quickPasteIDs();
+    // 1 to quickPasteCount.
+    std::optional<int> quickPasteNumber(const Uuid& id);
+    void quickPaste(int number);
+    void activate(const ClipItem& item, TextFormat format, bool viaPlainTextKey);
+    // Return and the selection bar: the picked items when several are, else the selected one.
+    void activateSelection(PasteAction action);
+    void copy(const ClipItem& item);
+    // As plain text; remembers no format.
+    void copyText(const ClipItem& item);
+    void showQuickLook(const ClipItem& item);
+    // Ctrl+C: whether it acted.
+    bool copySelection();
+    void deleteSelection();
+    // Removes the items that the history holds, in order, and offers undo for ClipHistory::undoWindow. A search
+    // on screen loses the rows without being run again.
+    void deleteItems(const std::vector<Uuid>& ids);
+    void deleteItem(const Uuid& id) { deleteItems({id}); }
+    // The deleted item's title in quotes, or the number of items; none with nothing to undo.
+    std::optional<QString> undoLabel() const;
+    // Puts the last deleted items back where they were and selects the first; whether there was anything.
+    bool undoDelete();
+
+    // Multi-selection and selection bar.
+
+    std::vector<SelectionBarControl> barControls();
+    void moveBarFocus(int by);
+    void pressBarFocus();
+    bool isInMultiSelection(const Uuid& id) const { return isMultiSelecting() && m_multiSelection.contains(id); }
+    // Shift+Up and Shift+Down.
+    void extendSelection(int by);
+    // Shift+Left and Shift+Right in the strip; whether it acted.
+    bool extendSelectionHorizontally(int by);
+    // A click with Ctrl or Shift (Shift wins).
+    void modifierClick(const Uuid& id, bool command, bool shift);
+    // Whether the row or thumbnail draws as selected.
+    bool showsSelected(const Uuid& id);
+    // Space.
+    void toggleQuickLook();
+
+    // Search chips, tag suggestions and Escape. Carets are UTF-16 offsets into the query, as the search field
+    // counts; one past the end or inside a surrogate pair names no position.
+
+    void updateTagSuggestions(int caretUTF16Offset);
+    // The query before the tag being typed, to place the suggestion list under it.
+    std::string textBeforeTag() const;
+    // Up from here leaves the list for the search field.
+    bool isAtTopOfList();
+    void moveTagHighlight(int by);
+    // The given suggestion, else the highlighted one, becomes a chip in place of the tag; whether it did.
+    bool acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion = std::nullopt);
+    // A complete "#kind" or "@app" word followed by a space becomes a chip.
+    void absorbFinishedTag(int caretUTF16Offset);
+    void removeToken(const SearchToken& token);
+    // Backspace at the start of the field; whether there was a chip.
+    bool removeLastToken();
+    // Escape on the suggestions: none until the query changes.
+    void suppressTagSuggestions();
+    void clearSearch();
+    void toggleShortcutOverlay();
+    // Undoes one layer: the overlay, the picked items, the suggestions, Quick Look, the search. False when none
+    // was left, and the panel closes.
+    bool escape();
+
+    // Dragging out.
+
+    // What a drop of the item receives: its chosen format's or its own text, a link as a URL, a file as its URL,
+    // media kept in the history as its bytes and as a temporary file; nothing for a protected item.
+    std::unique_ptr<QMimeData> dragProvider(const ClipItem& item);
+
 signals:
     void queryChanged();
     void searchTokensChanged();
@@ -277,6 +386,7 @@ signals:
     void destinationNameChanged();
     void infoBubbleChanged();
     void otherManagerChanged();
+    void quitManagerNameChanged();
     void heldKeyChanged();
     void blinkingIDsChanged();
     void multiSelectionChanged();
@@ -321,6 +431,19 @@ private:
     // The change rule of the multi-selection.
     void multiSelectionDidChange(const MultiSelection& previous);
     void seedFormatChoices();
+    void setQuitManagerName(std::optional<std::string> name);
+
+    PasteOptions requestOptions(TextFormat format, bool viaPlainTextKey);
+    // Unless a blink runs: writes the remembered formats of `remembering`, blinks `blinking` and then makes the
+    // request; while one runs the request is dropped.
+    void confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
+                 std::function<void()> request);
+    void extendMultiSelection(const Uuid& target);
+    void addToken(const SearchToken& token, std::pair<std::size_t, std::size_t> range);
+    // Media kept only in the history: its bytes, read now, and a temporary copy.
+    std::unique_ptr<QMimeData> mediaFromHistory(const Uuid& id, const MediaInfo& media);
+    // The caret when it names a position in the query.
+    std::optional<std::size_t> caretInQuery(int caretUTF16Offset) const;
 
     LayoutKey currentKey() const;
     // The history's items as searches read them, copied once per version for the searches of that version.
@@ -354,6 +477,8 @@ private:
     int m_highlightedSuggestion = 0;
     // Where the partial tag stands in the query (UTF-16 units).
     std::optional<std::pair<std::size_t, std::size_t>> m_partialTagRange;
+    // The query for which Escape dismissed the suggestions.
+    std::optional<std::string> m_suppressedQuery;
     qreal m_searchChipsWidth = 0;
     bool m_isShortcutOverlayShown = false;
     std::optional<int> m_pendingCaretLocation;
@@ -372,8 +497,11 @@ private:
     std::optional<std::string> m_destinationName;
     std::optional<InfoBubble> m_infoBubble;
     std::optional<RunningApplication> m_otherManager;
+    std::optional<std::string> m_quitManagerName;
     std::optional<HeldKey> m_heldKey;
     std::unordered_set<Uuid> m_blinkingIDs;
+    bool m_isConfirming = false;
+    ScheduledCall m_undoExpiry;
     MultiSelection m_multiSelection;
     SelectionBarControl m_barFocus = SelectionBarFocus::initial;
 

@@ -1,5 +1,6 @@
 #include "app/startup/AboutPanel.h"
 
+#include "app/settings/AppPresence.h"
 #include "app/startup/MainMenu.h"
 #include "app/views/Texts.h"
 
@@ -56,9 +57,7 @@ QWidget* show(const MainMenu& mainMenu) {
         layout->addWidget(buttons);
         mainMenu.install(panel);
     }
-    panel->show();
-    panel->raise();
-    panel->activateWindow();
+    AppPresence::present(panel);
     return panel;
 }
 

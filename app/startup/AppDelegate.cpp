@@ -1,10 +1,15 @@
 #include "app/startup/AppDelegate.h"
 
 #include "app/history/ClipHistory.h"
+#include "app/lifecycle/DataFolder.h"
+#include "app/lifecycle/Uninstaller.h"
 #include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
+#include "app/sample/DemoData.h"
+#include "app/sample/SeedData.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "app/views/ThumbnailCache.h"
@@ -18,8 +23,9 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace vanto {
 
@@ -30,8 +36,7 @@ constexpr const char* databaseFileName = "History.sqlite";
 }  // namespace
 
 std::filesystem::path AppDelegate::defaultDataDirectory() {
-    return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
-           "vanto";
+    return DataFolder::path(DataFolder::vanto);
 }
 
 AppDelegate::AppDelegate(Services services, Options options, QObject* parent)
@@ -69,20 +74,22 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
     ThumbnailCache::shared().follow(*m_history);
-    m_paster = std::make_unique<Paster>(*m_history, *m_monitor, m_settings,
-                                        Paster::Services{.pasteboard = m_services.capture.pasteboard,
-                                                         .workspace = m_services.capture.workspace,
-                                                         .keys = m_services.keys,
-                                                         .keyboardLayout = m_services.keyboardLayout,
-                                                         .accessibility = m_services.accessibility,
-                                                         .temporaryFiles = m_temporaryFiles,
-                                                         .clock = m_services.capture.clock,
-                                                         .scheduler = m_services.capture.scheduler,
-                                                         .ownProcess = QCoreApplication::applicationPid()});
+    m_paster = std::make_unique<Paster>(
+        *m_history, *m_monitor, m_settings,
+        Paster::Services{.pasteboard = m_services.capture.pasteboard,
+                         .workspace = m_services.capture.workspace,
+                         .keys = m_services.keys,
+                         .keyboardLayout = m_services.keyboardLayout,
+                         .accessibility = m_services.accessibility,
+                         .temporaryFiles = m_temporaryFiles,
+                         .clock = m_services.capture.clock,
+                         .scheduler = m_services.capture.scheduler,
+                         .ownProcess = QCoreApplication::applicationPid()});
     m_panel = std::make_unique<PanelController>(
         PanelController::Services{.history = *m_history,
                                   .settings = m_settings,
                                   .paster = *m_paster,
+                                  .temporaryFiles = m_temporaryFiles,
                                   .monitor = *m_monitor,
                                   .workspace = m_services.capture.workspace,
                                   .accessibility = m_services.accessibility,
@@ -94,7 +101,7 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   .ownProcess = QCoreApplication::applicationPid()},
         // The panel's own views take this place once they exist.
         [](PopoverModel& model) { return new PlainPopoverView(model); });
-    // The panel's requests for the settings come back through this delegate once the settings window exists.
+    m_panel->onOpenSettings = [this] { showSettings(); };
 
     m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
     m_serviceProvider->setIntents(&m_intents);
@@ -126,17 +133,38 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::runStartupTask() {
     if (m_isQuitting) return;
     if (usesMemoryOnlyHistory()) {
-        // The sample items of "--demo" (which also hides the shortcut tip) and "--seed" are added here.
+        addSampleItems();
         startCapture();
         return;
     }
     openStore(true, [this](StoreOpening::Result result) { storeOpened(std::move(result), true); });
 }
 
+void AppDelegate::addSampleItems() {
+    const Seconds start = m_services.capture.clock.uptime();
+    const Date now = m_services.capture.clock.now();
+    std::vector<SampleItem> samples;
+    if (m_options.usesDemoData) {
+        samples = DemoData::items(now, m_services.capture.clock, m_services.defaults, m_temporaryFiles);
+    } else {
+        for (const ClipItem& item : SeedData::items(now))
+            samples.push_back(SeedData::withRealData(item, m_temporaryFiles));
+    }
+    // Added last to first, so that the first ends on top.
+    for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample)
+        m_history->add(std::move(sample->item),
+                       sample->data ? std::make_shared<const Bytes>(std::move(*sample->data)) : nullptr);
+    // The tip would only get in the way of a demonstration.
+    if (m_options.usesDemoData) m_settings.setShortcutTipOpensLeft(0);
+    const auto milliseconds = std::chrono::duration<double, std::milli>(m_services.capture.clock.uptime() - start);
+    Log::info(Log::Category::app) << "Sample history: " << static_cast<long long>(samples.size()) << " items in "
+                                  << static_cast<long long>(milliseconds.count()) << " ms";
+}
+
 void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then) {
     ++m_openingsUnderWay;
     StoreOpening::openInBackground(m_services.keyring, m_options.dataDirectory / databaseFileName,
-                                   m_options.keychainService, mayPrompt, this,
+                                   m_options.keychainService, mayPrompt, m_options.earlierDataDirectory, this,
                                    [this, then = std::move(then)](StoreOpening::Result result) {
                                        --m_openingsUnderWay;
                                        then(std::move(result));
@@ -145,7 +173,7 @@ void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Res
 }
 
 void AppDelegate::storeOpened(StoreOpening::Result result, bool isFirstTry) {
-    if (m_isQuitting) return;
+    if (m_isQuitting || m_isUninstalling) return;
     if (!result.store) {
         if (isFirstTry || !result.keyringOutOfReach)
             Log::error(Log::Category::store) << "History will not be saved this session: " << result.failure;
@@ -183,7 +211,7 @@ void AppDelegate::watchKeyring() {
 }
 
 void AppDelegate::retryStore() {
-    if (m_isQuitting || m_history->hasStore()) return;
+    if (m_isQuitting || m_isUninstalling || m_history->hasStore()) return;
     if (m_isRetrying) {
         m_retryAgain = true;
         return;
@@ -212,7 +240,7 @@ void AppDelegate::quit() {
     m_history->finishPendingDeletions([this] {
         m_temporaryFiles.removeAll();
         // Protected items themselves are never saved: only the records that say they were there.
-        if (!usesMemoryOnlyHistory()) m_history->saveRemovedSecrets(m_services.defaults);
+        if (!usesMemoryOnlyHistory() && !m_isUninstalling) m_history->saveRemovedSecrets(m_services.defaults);
         if (m_openingsUnderWay == 0)
             finishQuit();
         else
@@ -227,6 +255,35 @@ void AppDelegate::finishQuit() {
     emit quitFinished();
 }
 
+void AppDelegate::uninstall(QWidget* window) {
+    if (!m_history) return;
+    Uninstaller::Services services{
+        .history = *m_history,
+        .defaults = m_services.defaults,
+        .keyring = *m_services.keyring,
+        .loginItem = m_services.loginItem,
+        .accessibility = m_services.accessibility,
+        .temporaryFiles = m_temporaryFiles,
+        .fileManager = m_services.fileManager,
+        .dataDirectory = m_options.dataDirectory,
+        .keychainService = m_options.keychainService,
+        .executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+        .home = QFile::encodeName(QDir::homePath()).toStdString(),
+        .beginUninstalling = [this] { beginUninstalling(); },
+        .quit = [this] { quit(); },
+    };
+    QPointer<AppDelegate> self(this);
+    Uninstaller::confirmAndUninstall(window, [self, services] {
+        if (self) Uninstaller::uninstall(Uninstaller::steps(services));
+    });
+}
+
+void AppDelegate::beginUninstalling() {
+    m_isUninstalling = true;
+    m_services.keyringWatcher.stop();
+    m_monitor->stop();
+}
+
 void AppDelegate::reopen() {
     // A visible onboarding window comes forward instead, once onboarding exists.
     showSettings();
@@ -237,9 +294,12 @@ void AppDelegate::showAbout() {
 }
 
 void AppDelegate::showSettings() {
-    // The settings window, made on first use with the settings, the history and this delegate as its host,
-    // comes with its own part of the application.
-    Log::info(Log::Category::app) << "Settings requested: this build has no settings window";
+    if (!m_history) return;
+    if (!m_settingsWindow)
+        m_settingsWindow = std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults,
+                                                                      m_services.keyboardLayout,
+                                                                      m_services.capture.workspace, &m_mainMenu);
+    m_settingsWindow->show();
 }
 
 void AppDelegate::openFromIntent() {

@@ -7,6 +7,7 @@
 #include "app/services/AppIntents.h"
 #include "app/services/IntentTarget.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/SettingsHost.h"
 #include "app/startup/MainMenu.h"
 #include "app/startup/StoreOpening.h"
 
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vanto {
@@ -21,15 +23,18 @@ namespace vanto {
 class AccessibilityPermission;
 class ClipHistory;
 class Defaults;
+class FileManager;
 class HotKeyCenter;
 class KeyInjection;
 class KeyboardLayout;
 class Keyring;
 class KeyringWatcher;
+class LoginItem;
 class Pasteboard;
 class Paster;
 class ScreenLock;
 class ServiceProvider;
+class SettingsWindowController;
 class StatusItemController;
 
 // The application's spine. At launch it builds the history, the capture loop, the bus service and the tray item
@@ -40,7 +45,7 @@ class StatusItemController;
 // A keyring that is locked or absent at start leaves the history in memory; the delegate then watches the keyring
 // and, once the key can be read (or, in an unlocked keyring without one, made), hands the store to the history,
 // which saves what the session holds. Main thread only.
-class AppDelegate : public QObject, public IntentTarget {
+class AppDelegate : public QObject, public IntentTarget, public SettingsHost {
     Q_OBJECT
 
 public:
@@ -64,6 +69,9 @@ public:
         // Pasting: the synthetic paste key and whether this desktop lets us send it.
         KeyInjection& keys;
         AccessibilityPermission& accessibility;
+        // Starting with the session, and the uninstaller's "Show in Files".
+        LoginItem& loginItem;
+        FileManager& fileManager;
         // The panel: screens, other applications' carets, clicks anywhere, our windows' focus, speech.
         PanelController::Platform panel;
     };
@@ -78,6 +86,9 @@ public:
         std::filesystem::path dataDirectory = defaultDataDirectory();
         std::string keychainService = applicationID;
         std::filesystem::path temporaryDirectory = TemporaryFiles::defaultDirectory();
+        // The earlier edition's data folder, whose history and key the store opening takes over before it reads
+        // the key; none when this build migrates nothing.
+        std::optional<std::filesystem::path> earlierDataDirectory = std::nullopt;
     };
 
     // $XDG_DATA_HOME/vanto.
@@ -96,16 +107,19 @@ public:
     void reopen();
     void showAbout();
     void showSettings();
+    // The settings' "Uninstall…": asks on `window` (or the whole application), then removes everything of Vanto's
+    // and quits without writing anything again.
+    void uninstall(QWidget* window);
 
     // IntentTarget
     void openFromIntent() override;
     void pauseCapture(Date until) override;
     bool resumeCapture() override;
 
-    // What the settings window asks of the application.
-    bool registerHotKey();
-    void settingsDidChangeMenuBarVisibility();
-    void showAllShortcuts();
+    // SettingsHost
+    bool registerHotKey() override;
+    void settingsDidChangeMenuBarVisibility() override;
+    void showAllShortcuts() override;
 
     AppSettings& settings() { return m_settings; }
     ClipHistory* history() { return m_history.get(); }
@@ -113,6 +127,8 @@ public:
     Paster* paster() { return m_paster.get(); }
     PanelController* panel() { return m_panel.get(); }
     StatusItemController* statusItem() { return m_statusItem.get(); }
+    // Made on the first showSettings().
+    SettingsWindowController* settingsWindow() { return m_settingsWindow.get(); }
     ServiceProvider* serviceProvider() { return m_serviceProvider.get(); }
     // The commands every window of the application carries.
     const MainMenu& mainMenu() const { return m_mainMenu; }
@@ -131,9 +147,12 @@ signals:
 
 private:
     void runStartupTask();
+    // The items of "--demo" or "--seed", into the memory-only history.
+    void addSampleItems();
     void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
     void storeOpened(StoreOpening::Result result, bool isFirstTry);
     void finishQuit();
+    void beginUninstalling();
     void startCapture();
     void watchKeyring();
     void retryStore();
@@ -158,8 +177,11 @@ private:
     std::unique_ptr<PanelController> m_panel;
     std::unique_ptr<ServiceProvider> m_serviceProvider;
     std::unique_ptr<StatusItemController> m_statusItem;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     bool m_isRunning = false;
     bool m_isQuitting = false;
+    // Nothing may write the history, its key or a setting any more.
+    bool m_isUninstalling = false;
     bool m_hasFinishedQuitting = false;
     int m_openingsUnderWay = 0;
     ScheduledCall m_openingGrace;

@@ -1,5 +1,6 @@
 #include "app/startup/Launcher.h"
 
+#include "app/lifecycle/LegacyMigration.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AppDelegate.h"
 #include "app/startup/QtTranslation.h"
@@ -10,6 +11,7 @@
 #include "core/support/Log.h"
 #include "platform/linux/AtspiTextAccessibility.h"
 #include "platform/linux/DBusApplicationBus.h"
+#include "platform/linux/DBusFileManager.h"
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/JsonFileDefaults.h"
@@ -32,9 +34,11 @@
 #include "platform/linux/X11Screens.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XInputPointerWatcher.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTextStream>
 
 #include <cstdio>
@@ -68,6 +72,8 @@ struct LinuxServices {
     X11InputShape inputShape;
     AppIcons appIcons{workspace};
     LinuxAnnouncer announcer{scheduler};
+    XdgAutostartLoginItem loginItem;
+    DBusFileManager fileManager;
     X11Screens screens;
     AtspiTextAccessibility textAccessibility;
     XInputPointerWatcher pointerWatcher;
@@ -100,6 +106,8 @@ struct LinuxServices {
             .keyringWatcher = keyringWatcher,
             .keys = keys,
             .accessibility = accessibility,
+            .loginItem = loginItem,
+            .fileManager = fileManager,
             // Other clipboard managers cannot be told on Linux yet.
             .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr},
         };
@@ -134,12 +142,16 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
             break;
     }
 
+    // Only the instance that runs migrates, and before anything of it exists: the defaults read their file when
+    // they are made, so the settings copied from the earlier edition must be there first.
+    std::optional<std::filesystem::path> earlierDataDirectory = LegacyMigration::run();
+
     LinuxServices services;
-    AppDelegate delegate(
-        services.delegateServices(),
-        AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
-                             .usesSeedData = commandLine.usesSeedData,
-                             .opensPanelWhenReady = commandLine.command == CommandLine::Command::open});
+    AppDelegate delegate(services.delegateServices(),
+                         AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
+                                              .usesSeedData = commandLine.usesSeedData,
+                                              .opensPanelWhenReady = commandLine.command == CommandLine::Command::open,
+                                              .earlierDataDirectory = std::move(earlierDataDirectory)});
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &delegate, &AppDelegate::quit);
     QObject::connect(&delegate, &AppDelegate::quitFinished, &application, &QApplication::quit, Qt::QueuedConnection);
@@ -221,7 +233,11 @@ int main(int argc, char* argv[]) {
                            QString::fromLatin1(ServiceProvider::interfaceName));
     if (commandLine.onlyForwards()) {
         QCoreApplication application(argc, argv);
-        return forward(commandLine, bus, out, err);
+        const int status = forward(commandLine, bus, out, err);
+        // Leave the bus while the application still stands: a message arriving during the exit would otherwise be
+        // decoded against Qt's type registry as it is torn down, and warn on stderr.
+        QDBusConnection::disconnectFromBus(QDBusConnection::sessionBus().name());
+        return status;
     }
     if (!hasDesktopSession()) {
         err << "vanto: Vanto needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";

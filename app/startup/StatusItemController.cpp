@@ -143,7 +143,10 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
             m_menu.addAction(text)->setEnabled(false);
             return;
         case Kind::recent: {
-            QAction* action = m_menu.addAction(Symbols::qicon(row.symbolName), text);
+            // A copied "&" is text, not a menu mnemonic.
+            QString title = row.title;
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction* action = m_menu.addAction(Symbols::qicon(row.symbolName), title);
             action->setToolTip(row.toolTip);
             action->setData(QString::fromStdString(row.itemID->text()));
             connect(action, &QAction::triggered, this, [this, action] { pasteRecent(action->data()); });

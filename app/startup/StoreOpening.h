@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vanto {
@@ -27,13 +28,15 @@ struct Result {
 };
 
 // Opens the store now, on the calling thread; logs when the file is read-only. A locked keyring never makes a new
-// key.
-Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt);
+// key. With `earlierFolder`, the earlier edition's history and key are taken over first (LegacyMigration).
+Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt,
+                 const std::optional<std::filesystem::path>& earlierFolder = std::nullopt);
 
 // makeStore on a thread of its own; `done` gets the result on the main thread, unless `context` is gone by then.
 // Nothing waits for the thread: quitting while the keyring's prompt is open must not hang.
 void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service, bool mayPrompt,
-                      QObject* context, std::function<void(Result)> done);
+                      std::optional<std::filesystem::path> earlierFolder, QObject* context,
+                      std::function<void(Result)> done);
 
 }  // namespace StoreOpening
 }  // namespace vanto

@@ -1,5 +1,8 @@
 // Texts just under the size at which classification leaves the main thread: how long the main thread is held,
 // beside one memchr pass over the same bytes.
+//
+// Then texts built to be slow to classify, each one short piece over and over, at 64 KB and 1 MB beside prose of
+// the same size: each should cost about what the prose costs, and 1 MB about 16 times 64 KB.
 
 #include "core/classify/Classifier.h"
 #include "core/sensitive/SensitiveDataDetector.h"
@@ -15,7 +18,7 @@ namespace {
 // The largest text the monitor still classifies on the main thread.
 constexpr std::size_t inlineBytes = 63999;
 
-std::string prose() {
+std::string prose(std::size_t size = inlineBytes) {
     static const char* words[] = {"the",     "meeting",  "moved",   "to",      "thursday", "and",     "we",
                                   "will",    "review",   "draft",   "with",    "team",     "before",  "lunch",
                                   "please",  "bring",    "notes",   "about",   "budget",   "summer",  "travel",
@@ -25,7 +28,7 @@ std::string prose() {
     std::string text;
     int inSentence = 0;
     int inParagraph = 0;
-    while (text.size() < inlineBytes) {
+    while (text.size() < size) {
         std::string word = words[random() % std::size(words)];
         if (inSentence == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
         text += word;
@@ -37,7 +40,7 @@ std::string prose() {
         text += '.';
         text += ++inParagraph % 5 == 0 ? "\n\n" : " ";
     }
-    text.resize(inlineBytes);
+    text.resize(size);
     return text;
 }
 
@@ -91,6 +94,46 @@ void detector(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// A text made of `piece` over and over after `head`, `size` bytes long.
+std::string filled(std::string_view head, std::string_view piece, std::size_t size) {
+    std::string text(head);
+    while (text.size() < size) text += piece;
+    text.resize(size);
+    return text;
+}
+
+// Pieces that once took time quadratic in the text's length, or far more per byte than prose.
+struct Hostile {
+    const char* name;
+    const char* head;
+    const char* piece;
+};
+constexpr Hostile hostilePieces[] = {
+    {"password_annotation", "", "password: x["},  // a bracket never closed, after every keyword
+    {"token_annotation", "", "token: x["},        // the same for key names
+    {"list_words", "", "able "},                  // one endless run of recovery-phrase words
+    {"color_digits", "rgb(", "1"},                // a colour function whose first number never ends
+};
+
+// Any classification: a megabyte of prose holds some run of list words that passes the phrase checksum.
+void classifyAny(benchmark::State& state, const std::string& text) {
+    PasteboardSnapshot snapshot{.types = {"text/plain;charset=utf-8"}, .string = text};
+    CapturePolicy policy;
+    for (auto _ : state) {
+        Classification result = Classifier::classify(snapshot, policy, Date{});
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void classifyProse(benchmark::State& state) {
+    classifyAny(state, prose(static_cast<std::size_t>(state.range(0))));
+}
+
+void classifyHostile(benchmark::State& state, const Hostile& hostile) {
+    classifyAny(state, filled(hostile.head, hostile.piece, static_cast<std::size_t>(state.range(0))));
+}
+
 const std::string proseText = prose();
 const std::string codeText = code();
 
@@ -101,7 +144,24 @@ BENCHMARK_CAPTURE(memchrPass, code, codeText);
 BENCHMARK_CAPTURE(classify, code, codeText, ClipKind::code)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(detector, code, codeText)->Unit(benchmark::kMicrosecond);
 
+BENCHMARK(classifyProse)->Name("hostile/ordinary")->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void registerHostile() {
+    for (const Hostile& hostile : hostilePieces)
+        benchmark::RegisterBenchmark((std::string("hostile/") + hostile.name).c_str(), classifyHostile, hostile)
+            ->Arg(64 << 10)
+            ->Arg(1 << 20)
+            ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 }  // namespace vanto
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    vanto::registerHostile();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,6 +12,7 @@
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeOtherClipboardManagers.h"
 #include "tests/support/ManualTime.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,8 @@ struct Loaded {
     ClipHistory history{time, time, temporaryFiles};
     AppSettings settings{defaults};
     FakeAnnouncer announcer;
+    Beeper beeper;
+    FakeOtherClipboardManagers otherManagers;
     SearchIndex warmIndex;
     std::vector<AppFilter> apps;
 
@@ -71,8 +74,9 @@ struct Loaded {
     }
 
     std::unique_ptr<PopoverModel> model(SearchRunner& runner) {
-        return std::make_unique<PopoverModel>(history, settings, Placement{},
-                                              PopoverModel::Services{time, announcer, runner});
+        return std::make_unique<PopoverModel>(
+            history, settings, Placement{},
+            PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
     }
 };
 

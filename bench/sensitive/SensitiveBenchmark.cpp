@@ -1,6 +1,11 @@
 // Throughput of the sensitive-data detector on ordinary text (10 MB of prose and code, nothing to find) and on
 // text dense with findings (1 MB), stage by stage, beside the whole-text work every detection starts with: the
 // lowered copy and one byte search per prefilter keyword.
+//
+// Then texts built to be slow to search, each one short piece over and over (an assignment whose annotation
+// opens a bracket and never closes it, at-signs without domains, list words…), at 64 KB and 1 MB beside
+// ordinary text of the same size: each should cost about what the ordinary text costs, and 1 MB about 16 times
+// 64 KB.
 #include "core/search/FoldedText.h"
 #include "core/sensitive/BIP39Words.h"
 #include "core/sensitive/ByteScan.h"
@@ -257,7 +262,8 @@ void inWindows(benchmark::State& state, bool dense, std::vector<ByteRange> windo
 }
 
 void cards(benchmark::State& state, bool dense) {
-    inWindows(state, dense, Detector::cardRegions(fixture(dense)), Detector::cards);
+    const std::vector<ByteRange> regions = Detector::cardRegions(fixture(dense));
+    run(state, fixture(dense), [&](const std::string& text) { return Detector::cards(text, regions).size(); });
 }
 void passwords(benchmark::State& state, bool dense) {
     inWindows(state, dense, Detector::regions(fixture(dense), passwordWords), Detector::passwords);
@@ -269,7 +275,73 @@ void emails(benchmark::State& state, bool dense) {
     inWindows(state, dense, Detector::regions(fixture(dense), emailWords), Detector::emails);
 }
 
+// Pieces that are repeated to fill a text; every one once took time quadratic in the text's length, or far more
+// per byte than ordinary text.
+struct Hostile {
+    const char* name;
+    const char* piece;
+};
+constexpr Hostile hostilePieces[] = {
+    {"password_annotation", "password: x["},        // a bracket never closed, after every keyword
+    {"token_annotation", "token: x["},              // the same for key names
+    {"names_before_colons", ":secret"},             // a key name before every colon, never a value
+    {"list_words", "able "},                        // one endless run of recovery-phrase words
+    {"at_signs", "a@"},                             // addresses that never get a domain
+    {"token_starts", "eyAAAAAAAAAAAA "},            // web-token starts that never get a second segment
+    {"numbers_in_one_token", "4111111111111111x"},  // card numbers with 2000 characters of token before each
+    {"numbers_after_wide_spaces", "4111111111111111\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"},
+    // Card numbers far apart in one token of flags, which the character rules read in pairs.
+    {"numbers_among_flags",
+     "4111111111111111\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"},
+};
+
+std::string filled(std::string_view piece, std::size_t size) {
+    std::string text;
+    while (text.size() < size) text += piece;
+    text.resize(size);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    return text;
+}
+
+// Every list word in turn: no run repeats, so no checksum is worked out twice.
+std::string listWords(std::size_t size) {
+    std::string words;
+    for (std::string_view word : BIP39Words::all()) words += std::string(word) + " ";
+    return filled(words, size);
+}
+
+void detectOrdinary(benchmark::State& state) {
+    const std::string text = ordinaryText().substr(0, static_cast<std::size_t>(state.range(0)));
+    run(state, text, [](const std::string& t) { return Detector::matches(t).size(); });
+}
+
+void detectHostile(benchmark::State& state, std::string_view piece) {
+    const std::string text = filled(piece, static_cast<std::size_t>(state.range(0)));
+    run(state, text, [](const std::string& t) { return Detector::matches(t).size(); });
+}
+
+void detectListWords(benchmark::State& state) {
+    const std::string text = listWords(static_cast<std::size_t>(state.range(0)));
+    run(state, text, [](const std::string& t) { return Detector::matches(t).size(); });
+}
+
+void registerHostile() {
+    for (const Hostile& hostile : hostilePieces)
+        benchmark::RegisterBenchmark((std::string("hostile/") + hostile.name).c_str(), detectHostile,
+                                     std::string_view(hostile.piece))
+            ->Arg(64 << 10)
+            ->Arg(1 << 20)
+            ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
+
+BENCHMARK(detectOrdinary)->Name("hostile/ordinary")->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(detectListWords)->Name("hostile/all_list_words")->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 #define VANTO_BOTH(function)                                                          \
     BENCHMARK_CAPTURE(function, ordinary_10MB, false)->Unit(benchmark::kMillisecond); \
@@ -289,4 +361,11 @@ VANTO_BOTH(apiKeys);
 VANTO_BOTH(webTokens);
 VANTO_BOTH(emails);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerHostile();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

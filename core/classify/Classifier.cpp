@@ -364,10 +364,13 @@ std::string maskedLabel(std::string_view text) {
     if (!onlyNumbers) return password;
 
     std::string digits = SensitiveDataDetector::digits(text);
-    std::vector<std::size_t> boundaries = Graphemes::boundaries(digits);
-    std::size_t count = boundaries.size() - 1;
-    if (count >= 12 && count <= 19 && SensitiveDataDetector::passesLuhn(digits))
-        return Localization::format("Card •••• %@", {std::string_view(digits).substr(boundaries[count - 4])});
+    std::size_t count = Graphemes::count(digits);
+    if (count >= 12 && count <= 19 && SensitiveDataDetector::passesLuhn(digits)) {
+        Graphemes::Cursor cursor(digits);
+        std::size_t lastFour = digits.size();
+        for (int k = 0; k < 4; ++k) lastFour = cursor.previous(lastFour);
+        return Localization::format("Card •••• %@", {std::string_view(digits).substr(lastFour)});
+    }
     if (count >= 4 && count <= 8) return Localization::text("Code ••••••");
     return password;
 }

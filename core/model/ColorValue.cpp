@@ -49,9 +49,13 @@ namespace {
 
 // The notations' patterns, matched against the whole text (PCRE2 with UTF and Unicode classes).
 constexpr std::string_view hexPattern = "#([0-9a-fA-F]{3}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})";
+// Each number is "[0-9]*\.?[0-9]+" written so that a run of digits is read one way only, and once: the other
+// spelling tries every split of the run, which takes minutes on a long one. Nothing that may follow a number
+// starts with a digit or a full stop, so a number never needs to give any back.
 constexpr std::string_view functionPattern =
-    R"((rgba?|hsla?)\(\s*(-?[0-9]*\.?[0-9]+)(%|deg)?[\s,]+(-?[0-9]*\.?[0-9]+)(%)?[\s,]+(-?[0-9]*\.?[0-9]+)(%)?)"
-    R"((?:\s*[,\/]\s*([0-9]*\.?[0-9]+)(%)?)?\s*\))";
+    R"((rgba?|hsla?)\(\s*(-?(?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%|deg)?)"
+    R"([\s,]+(-?(?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%)?[\s,]+(-?(?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%)?)"
+    R"((?:\s*[,\/]\s*((?:[0-9]++(?:\.[0-9]++)?+|\.[0-9]++))(%)?)?\s*\))";
 constexpr std::string_view bareHexPattern = "(?:0[xX])?([0-9a-fA-F]{6}|[0-9a-fA-F]{8})";
 
 struct CodeDeleter {
@@ -197,7 +201,10 @@ std::optional<ColorValue> ColorValue::parse(std::string_view text) {
         color = fromHexDigits(digits);
         color->copiedFormat = ColorFormat::hex;
     } else {
-        // Lower-cased only for the match: function names are read in any letter case.
+        // Lower-cased only for the match: function names are read in any letter case. No other character
+        // lower-cases to the letters of "rgb" or "hsl", so a text that starts otherwise is no function.
+        const std::string head = Text::asciiLowercased(trimmed.substr(0, 3));
+        if (head != "rgb" && head != "hsl") return std::nullopt;
         std::string lower = Text::lowercased(trimmed);
         auto groups = function.match(lower);
         if (groups.empty()) return std::nullopt;

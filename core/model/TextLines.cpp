@@ -12,10 +12,11 @@ namespace {
 // The words of a piece joined by single spaces.
 std::string collapsed(std::string_view piece) {
     std::string out;
-    for (std::string_view word : Text::words(piece)) {
+    out.reserve(piece.size());
+    Text::forEachWord(piece, [&out](std::string_view word) {
         if (!out.empty()) out += ' ';
         out += word;
-    }
+    });
     return out;
 }
 

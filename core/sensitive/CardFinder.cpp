@@ -9,6 +9,11 @@
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <optional>
+
 namespace vanto::SensitiveDataDetector {
 
 namespace {
@@ -17,29 +22,22 @@ bool isAsciiDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 
-char32_t firstCodePoint(std::string_view text, std::size_t offset) {
-    return Utf8::next(text, offset);
-}
-
-bool onlyWhitespaceBefore(std::string_view text, std::size_t offset) {
-    while (offset > 0) {
-        offset = CharacterScan::previousBoundary(text, offset);
-        if (!Text::isWhitespace(firstCodePoint(text, offset))) return false;
-    }
-    return true;
-}
-
-bool onlyWhitespaceAfter(std::string_view text, std::size_t offset) {
-    while (offset < text.size()) {
-        if (!Text::isWhitespace(firstCodePoint(text, offset))) return false;
-        offset = Graphemes::nextBoundary(text, offset);
-    }
-    return true;
-}
-
 bool hasCardWord(std::string_view text) {
     static const Regex cardWord(R"((?i)\b(?:card|cc|visa|mastercard|amex|debit|credit)\b)");
-    return cardWord.matches(text);
+    // Every card word starts with one of these letters, which match no other character caselessly (setting bit 5
+    // lowers ASCII capitals and turns no other byte into a small letter).
+    const bool mayHoldOne = std::any_of(text.begin(), text.end(), [](char c) {
+        const char lower = static_cast<char>(c | 0x20);
+        return lower == 'c' || lower == 'v' || lower == 'm' || lower == 'a' || lower == 'd';
+    });
+    return mayHoldOne && cardWord.matches(text);
+}
+
+// Whether the character in front of `offset` is an ASCII digit on its own, told from the bytes (two ASCII
+// bytes other than CR LF always meet at a character boundary).
+bool isDigitBefore(std::string_view text, std::size_t offset) {
+    return offset >= 2 && isAsciiDigit(static_cast<unsigned char>(text[offset - 1])) &&
+           static_cast<unsigned char>(text[offset - 2]) < 0x80;
 }
 
 bool isOneDigitRepeated(std::string_view number) {
@@ -50,24 +48,195 @@ bool isOneDigitRepeated(std::string_view number) {
     return true;
 }
 
-// The lengths of the digit groups between blanks and hyphens.
+// Whether the digit groups between blanks and hyphens have the lengths 4-4-4-4, 4-6-5 or 4-6-4.
 bool isGroupedLikeACard(std::string_view number) {
-    std::vector<std::size_t> groups;
+    std::array<std::size_t, 5> groups{};  // enough to tell any of the patterns from anything else
+    std::size_t count = 0;
     std::size_t length = 0;
+    auto closeGroup = [&] {
+        if (length > 0 && count < groups.size()) groups[count++] = length;
+        length = 0;
+    };
     for (std::size_t i = 0; i < number.size();) {
-        char c = number[i];
-        if (c == ' ' || c == '-') {
-            if (length > 0) groups.push_back(length);
-            length = 0;
+        if (number[i] == ' ' || number[i] == '-') {
+            closeGroup();
             ++i;
         } else {
             Utf8::next(number, i);
             ++length;
         }
     }
-    if (length > 0) groups.push_back(length);
-    using Groups = std::vector<std::size_t>;
-    return groups == Groups{4, 4, 4, 4} || groups == Groups{4, 6, 5} || groups == Groups{4, 6, 4};
+    closeGroup();
+    auto is = [&](std::initializer_list<std::size_t> pattern) {
+        return count == pattern.size() && std::equal(pattern.begin(), pattern.end(), groups.begin());
+    };
+    return is({4, 4, 4, 4}) || is({4, 6, 5}) || is({4, 6, 4});
+}
+
+bool isSeparator(std::string_view character) {
+    if (character.size() == 1) {  // ASCII: no need to decode
+        const char c = character.front();
+        return c == ' ' || (c >= '\t' && c <= '\r') || c == '"' || c == '\'';
+    }
+    return Text::isWhitespaceCharacter(character);
+}
+
+bool isLineBreak(std::string_view character) {
+    if (character.size() == 1) return character.front() >= '\n' && character.front() <= '\r';
+    return Text::isNewlineCharacter(character);
+}
+
+// What the card test reads around the numbers of one text. The numbers come in text order, so the walk for one
+// goes on from the walk for the one before: a long line of numbers is not read back 2000 characters from each.
+class Surroundings {
+public:
+    explicit Surroundings(std::string_view text) : m_text(text), m_cursor(text) { m_starts.reserve(lineLimit); }
+
+    // Whether everything before `offset`, or everything from `offset` on, is white space.
+    bool onlySpaceBefore(std::size_t offset) {
+        if (!m_firstNonSpace) {
+            std::size_t at = 0;
+            while (at < m_text.size()) {
+                std::size_t end = m_cursor.next(at);
+                if (!Text::isWhitespaceCharacter(m_text.substr(at, end - at))) break;
+                at = end;
+            }
+            m_firstNonSpace = at;
+        }
+        return offset <= *m_firstNonSpace;
+    }
+    bool onlySpaceAfter(std::size_t offset) {
+        if (!m_lastNonSpaceEnd) {
+            std::size_t at = m_text.size();
+            while (at > 0) {
+                std::size_t start = m_cursor.previous(at);
+                if (!Text::isWhitespaceCharacter(m_text.substr(start, at - start))) break;
+                at = start;
+            }
+            m_lastNonSpaceEnd = at;
+        }
+        return offset >= *m_lastNonSpaceEnd;
+    }
+
+    // The first code point of the character in front of `offset`, or none at the start.
+    std::optional<char32_t> before(std::size_t offset) {
+        walkTo(offset);
+        std::size_t start = m_at < offset ? m_at : m_previousStart;
+        if (start == std::string_view::npos) return std::nullopt;
+        return Utf8::next(m_text, start);
+    }
+
+    // The part of the number's line in front of `offset`, at most its last 2000 characters: its last 40
+    // characters, and the token written directly before the number (after the last white space or quote).
+    struct LineBefore {
+        std::string_view lastCharacters;
+        bool tokenIsURL = false;  // the token holds "://"
+    };
+    LineBefore lineBefore(std::size_t offset) {
+        walkTo(offset);
+        // `offset` may fall inside a character (a digit after a prepended mark): what lies before it counts as one.
+        const bool partial = m_at < offset;
+        const std::string_view partialCharacter = m_text.substr(m_at, offset - m_at);
+        if (partial && isLineBreak(partialCharacter)) return {};
+        const std::size_t count = std::min(m_starts.size() + (partial ? 1 : 0), lineLimit);
+        auto characterStart = [&](std::size_t back) {  // the start of the back-th character before `offset`
+            if (partial && back == 1) return m_at;
+            return m_starts[m_starts.size() - back + (partial ? 1 : 0)];
+        };
+        const std::size_t lineStart = count == lineLimit ? characterStart(lineLimit) : m_lineStart;
+        const std::size_t wordsStart = count >= wordWindow ? characterStart(wordWindow) : lineStart;
+        const std::size_t tokenStart =
+            partial && isSeparator(partialCharacter) ? offset : std::max(m_tokenStart, lineStart);
+        // The last "://" that ends by `m_at` is known; one that ends inside the cut character is looked for.
+        const std::size_t tail = std::max(tokenStart, m_at >= 2 ? m_at - 2 : 0);
+        const bool isURL = (m_lastScheme != std::string_view::npos && m_lastScheme >= tokenStart) ||
+                           (tail < offset && m_text.substr(tail, offset - tail).find("://") != std::string_view::npos);
+        return {m_text.substr(wordsStart, offset - wordsStart), isURL};
+    }
+
+private:
+    static constexpr std::size_t lineLimit = 2000;
+    static constexpr std::size_t wordWindow = 40;
+
+    // Moves to the last character boundary at or before `offset`, walking forwards from where the walk for the
+    // number before stopped, or from the start of the line when that is nearer. The break rules read runs of
+    // flags in pairs from their start, so a walk backwards would read them over and over.
+    void walkTo(std::size_t offset) {
+        if (offset < m_at) startLineAt(0, std::string_view::npos);
+        if (const std::size_t lineBreak = lastLineBreakBetween(m_at, offset); lineBreak != std::string_view::npos)
+            startLineAt(lineBreakEnd(lineBreak), lineBreak);
+        while (m_at < offset) {
+            const std::size_t end = m_cursor.next(m_at);
+            if (end > offset) break;
+            step(m_at, end);
+            m_at = end;
+        }
+        // Every "://" that ends by `m_at`, searched once: a long token in front of many numbers is not searched
+        // again for each.
+        for (std::size_t at = m_text.substr(0, m_at).find("://", m_schemeFrom); at != std::string_view::npos;
+             at = m_text.substr(0, m_at).find("://", at + 3))
+            m_lastScheme = at;
+        m_schemeFrom = std::max(m_schemeFrom, m_at >= 2 ? m_at - 2 : 0);
+    }
+
+    // The start of the last line break in [from, to), or npos. A line break code point always starts a
+    // character (CR LF is one), and a character always starts after it.
+    std::size_t lastLineBreakBetween(std::size_t from, std::size_t to) const {
+        for (std::size_t at = to; at > from;) {
+            if (!Text::isNewline(Utf8::previous(m_text, at))) continue;
+            if (at > 0 && m_text[at] == '\n' && m_text[at - 1] == '\r') --at;  // the LF of a CR LF
+            return at;
+        }
+        return std::string_view::npos;
+    }
+    std::size_t lineBreakEnd(std::size_t lineBreak) const {
+        if (m_text.substr(lineBreak, 2) == "\r\n") return lineBreak + 2;
+        Utf8::next(m_text, lineBreak);
+        return lineBreak;
+    }
+
+    void startLineAt(std::size_t lineStart, std::size_t previousStart) {
+        m_at = m_lineStart = m_tokenStart = m_schemeFrom = lineStart;
+        m_previousStart = previousStart;
+        m_starts.clear();
+        m_lastScheme = std::string_view::npos;
+    }
+
+    void step(std::size_t start, std::size_t end) {
+        const std::string_view character = m_text.substr(start, end - start);
+        m_previousStart = start;
+        if (isLineBreak(character)) {
+            m_starts.clear();
+            m_lineStart = m_tokenStart = end;
+            return;
+        }
+        // Only the last 2000 characters of a line are ever read.
+        if (m_starts.size() == 2 * lineLimit) m_starts.erase(m_starts.begin(), m_starts.begin() + lineLimit);
+        m_starts.push_back(start);
+        if (isSeparator(character)) m_tokenStart = end;
+    }
+
+    std::string_view m_text;
+    Graphemes::Cursor m_cursor;
+    std::optional<std::size_t> m_firstNonSpace;
+    std::optional<std::size_t> m_lastNonSpaceEnd;
+    // The walk: every character before `m_at` has been read.
+    std::size_t m_at = 0;
+    std::size_t m_previousStart = std::string_view::npos;  // the start of the character that ends at m_at
+    std::size_t m_lineStart = 0;                           // after the last line break
+    std::size_t m_tokenStart = 0;                          // after the last white space or quote on the line
+    std::vector<std::size_t> m_starts;                     // the starts of the line's last characters
+    std::size_t m_lastScheme = std::string_view::npos;     // the start of the last "://" that ends by m_at
+    std::size_t m_schemeFrom = 0;                          // where the search for the next one resumes
+};
+
+bool isCopiedLikeACard(ByteRange range, std::string_view text, Surroundings& around) {
+    if (around.onlySpaceBefore(range.lower) && around.onlySpaceAfter(range.upper)) return true;
+    // A card word among the last 40 characters of the number's line; the token in front of it a URL.
+    const Surroundings::LineBefore line = around.lineBefore(range.lower);
+    if (hasCardWord(line.lastCharacters)) return true;
+    if (line.tokenIsURL) return false;
+    return isGroupedLikeACard(text.substr(range.lower, range.size()));
 }
 
 }  // namespace
@@ -99,56 +268,32 @@ std::vector<ByteRange> cardRegions(std::string_view text) {
     return stringRanges(std::move(regions), text);
 }
 
-std::vector<SensitiveMatch> cards(std::string_view text, ByteRange window) {
+std::vector<SensitiveMatch> cards(std::string_view text, const std::vector<ByteRange>& windows) {
     static const Regex number(R"(\d(?:[ -]?\d){11,18})");
     std::vector<SensitiveMatch> found;
-    std::string_view subject = text.substr(window.lower, window.size());
-    for (Regex::Scan scan(number, subject); auto match = scan.next();) {
-        ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
-        std::string_view matched = text.substr(range.lower, range.size());
-        std::string number = digits(matched);
-        if (!cardNetwork(number)) continue;
-        if (isOneDigitRepeated(number)) continue;
-        if (!passesLuhn(number)) continue;
-        if (auto c = CharacterScan::before(text, range.lower); c && CharacterScan::isNumber(*c)) continue;
-        if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
-        if (!isCopiedLikeACard(range, text)) continue;
-        // The last four digits (code points: digits of other scripts take several bytes).
-        std::size_t lastFour = number.size();
-        for (int k = 0; k < 4 && lastFour > 0; ++k) Utf8::previous(number, lastFour);
-        found.push_back({SensitiveKind::card, range, "\u2022\u2022\u2022\u2022 " + number.substr(lastFour)});
+    Surroundings around(text);
+    for (ByteRange window : windows) {
+        std::string_view subject = text.substr(window.lower, window.size());
+        for (Regex::Scan scan(number, subject); auto match = scan.next();) {
+            ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
+            // The tests are pure, so the cheap ones come first: a long run of digits holds a match every 19
+            // digits, each glued to more digits, and a list of numbers a match every few numbers, most of them
+            // no card. Only numbers that pass them all read the text around them.
+            if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
+            if (isDigitBefore(text, range.lower)) continue;
+            std::string number = digits(text.substr(range.lower, range.size()));
+            if (!cardNetwork(number)) continue;
+            if (isOneDigitRepeated(number)) continue;
+            if (!passesLuhn(number)) continue;
+            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
+            if (!isCopiedLikeACard(range, text, around)) continue;
+            // The last four digits (code points: digits of other scripts take several bytes).
+            std::size_t lastFour = number.size();
+            for (int k = 0; k < 4 && lastFour > 0; ++k) Utf8::previous(number, lastFour);
+            found.push_back({SensitiveKind::card, range, "\u2022\u2022\u2022\u2022 " + number.substr(lastFour)});
+        }
     }
     return found;
-}
-
-bool isCopiedLikeACard(ByteRange range, std::string_view text) {
-    if (onlyWhitespaceBefore(text, range.lower) && onlyWhitespaceAfter(text, range.upper)) return true;
-
-    // Walk back over the number's own line (at most 2000 characters): the last 40 characters may hold a card
-    // word; the token written directly before the number may be a URL.
-    constexpr int lineLimit = 2000;
-    constexpr int wordWindow = 40;
-    std::size_t wordWindowStart = range.lower;
-    std::size_t tokenStart = range.lower;
-    bool tokenClosed = false;
-    std::size_t offset = range.lower;
-    for (int steps = 0; steps < lineLimit && offset > 0; ++steps) {
-        std::size_t previous = CharacterScan::previousBoundary(text, offset);
-        std::string_view character = text.substr(previous, offset - previous);
-        if (Text::isNewlineCharacter(character)) break;
-        if (steps < wordWindow) wordWindowStart = previous;
-        if (!tokenClosed) {
-            if (Text::isWhitespaceCharacter(character) || character == "\"" || character == "'")
-                tokenClosed = true;
-            else
-                tokenStart = previous;
-        }
-        if (tokenClosed && steps >= wordWindow) break;
-        offset = previous;
-    }
-    if (hasCardWord(text.substr(wordWindowStart, range.lower - wordWindowStart))) return true;
-    if (text.substr(tokenStart, range.lower - tokenStart).find("://") != std::string_view::npos) return false;
-    return isGroupedLikeACard(text.substr(range.lower, range.size()));
 }
 
 }  // namespace vanto::SensitiveDataDetector

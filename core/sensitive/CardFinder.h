@@ -12,11 +12,9 @@ namespace vanto::SensitiveDataDetector {
 // digits, found by one pass over the bytes.
 std::vector<ByteRange> cardRegions(std::string_view text);
 
-// Card numbers inside one window, in text order, masked as four bullets, a blank and the last four digits.
-std::vector<SensitiveMatch> cards(std::string_view text, ByteRange window);
-
-// Whether a number at `range` was copied the way people copy card numbers: alone, after a card word on its line,
-// or in the usual groups (and not glued to a URL).
-bool isCopiedLikeACard(ByteRange range, std::string_view text);
+// Card numbers inside the windows (which come in text order), in text order, masked as four bullets, a blank
+// and the last four digits. A number counts only when it was copied the way people copy card numbers: alone, after a card
+// word on its line, or in the usual groups (and not glued to a URL).
+std::vector<SensitiveMatch> cards(std::string_view text, const std::vector<ByteRange>& windows);
 
 }  // namespace vanto::SensitiveDataDetector

@@ -82,7 +82,13 @@ bool passesLuhn(std::string_view digits) {
     std::size_t position = 0;
     std::size_t offset = digits.size();
     while (offset > 0) {
-        auto value = CharacterScan::wholeNumberValue(Utf8::previous(digits, offset));
+        std::optional<long long> value;
+        if (const char last = digits[offset - 1]; last >= '0' && last <= '9') {
+            value = last - '0';
+            --offset;
+        } else {
+            value = CharacterScan::wholeNumberValue(Utf8::previous(digits, offset));
+        }
         if (!value) return false;
         long long v = *value;
         if (position % 2 == 1) {

@@ -9,8 +9,6 @@ namespace vanto::CharacterScan {
 // The detector's finders match code points; these helpers look at the user-perceived characters (grapheme
 // clusters) around a match, in valid UTF-8, without walking the whole text.
 
-// The start of the character that ends at `offset` (a character boundary greater than 0).
-std::size_t previousBoundary(std::string_view text, std::size_t offset);
 // `offset` when it is a character boundary, else the boundary before or after it.
 std::size_t boundaryAtOrBefore(std::string_view text, std::size_t offset);
 std::size_t boundaryAtOrAfter(std::string_view text, std::size_t offset);

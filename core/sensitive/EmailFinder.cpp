@@ -1,7 +1,6 @@
 #include "core/sensitive/EmailFinder.h"
 
 #include "core/sensitive/CharacterScan.h"
-#include "core/sensitive/Regex.h"
 
 #include <cstring>
 
@@ -14,42 +13,65 @@ bool isLocalPartByte(char c) {
            c == '%' || c == '+' || c == '-';
 }
 
+bool isDomainByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The end of the address whose domain starts after the at-sign `at`, or 0: the domain runs over domain bytes and
+// ends with the last full stop that is followed by two letters or more, and those letters.
+std::size_t domainEnd(std::string_view subject, std::size_t at) {
+    std::size_t runEnd = at + 1;
+    while (runEnd < subject.size() && isDomainByte(subject[runEnd])) ++runEnd;
+    for (std::size_t dot = runEnd >= 3 ? runEnd - 3 : 0; dot >= at + 2 && dot + 2 < runEnd; --dot) {
+        if (subject[dot] != '.' || !isAsciiLetter(subject[dot + 1]) || !isAsciiLetter(subject[dot + 2])) continue;
+        std::size_t end = dot + 3;
+        while (end < runEnd && isAsciiLetter(subject[end])) ++end;
+        return end;
+    }
+    return 0;
+}
+
 bool isLetterOrNumber(std::optional<char32_t> c) {
     return c && (CharacterScan::isLetter(*c) || CharacterScan::isNumber(*c));
 }
 
 }  // namespace
 
-std::vector<SensitiveMatch> emails(std::string_view text, ByteRange window) {
-    static const Regex address(R"(([A-Za-z0-9._%+-])[A-Za-z0-9._%+-]*(@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))",
-                               Regex::anchored);
-    std::vector<SensitiveMatch> found;
-    std::string_view subject = text.substr(window.lower, window.size());
-    // Every address holds an at-sign, and the leftmost match before one starts where the run of local-part
-    // characters in front of it starts. Trying the pattern only there keeps long runs without an address from
-    // being searched again from each of their characters.
+// Every address holds an at-sign, and the leftmost match before one starts where the run of local-part bytes in
+// front of it starts; the pattern is plain ASCII, so it is read by hand there. Trying the pattern at every
+// character would search long runs without an address again from each of them.
+void emailMatches(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) {
     std::size_t from = 0;
-    std::size_t at = 0;
-    while (at < subject.size()) {
+    for (std::size_t at = 0; at < subject.size(); ++at) {
         const void* hit = std::memchr(subject.data() + at, '@', subject.size() - at);
         if (!hit) break;
         at = static_cast<std::size_t>(static_cast<const char*>(hit) - subject.data());
         std::size_t start = at;
         while (start > from && isLocalPartByte(subject[start - 1])) --start;
-        auto match = start < at ? address.find(subject, start) : std::nullopt;
-        if (!match) {
-            ++at;
-            continue;
-        }
-        ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
-        from = at = match->range().upper;
+        const std::size_t end = start < at ? domainEnd(subject, at) : 0;
+        if (end == 0) continue;
+        visit({ByteRange{start, end}, ByteRange{start, start + 1}, ByteRange{at, end}});
+        from = end;
+        at = end - 1;
+    }
+}
+
+std::vector<SensitiveMatch> emails(std::string_view text, ByteRange window) {
+    std::vector<SensitiveMatch> found;
+    std::string_view subject = text.substr(window.lower, window.size());
+    emailMatches(subject, [&](const Regex::Match& match) {
+        ByteRange range{window.lower + match.range().lower, window.lower + match.range().upper};
         if (isLetterOrNumber(CharacterScan::before(text, range.lower)) ||
             isLetterOrNumber(CharacterScan::after(text, range.upper)))
-            continue;
+            return;
         std::string masked =
-            std::string(match->text(subject, 1)) + "\u2022\u2022\u2022" + std::string(match->text(subject, 2));
+            std::string(match.text(subject, 1)) + "\u2022\u2022\u2022" + std::string(match.text(subject, 2));
         found.push_back({SensitiveKind::email, range, std::move(masked)});
-    }
+    });
     return found;
 }
 

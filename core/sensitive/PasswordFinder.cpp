@@ -47,27 +47,24 @@ bool passesKeywordRule(std::string_view keyword, std::string_view value, bool is
 }
 
 void keywordPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
-    static const Regex assignment(
-        R"((?i)(password|passwd|passphrase|passcode|pwd|pass|pin)["']?(?:[ \t]*:[ \t]*[A-Za-z_]\w*(?:\[[^\]\n]*\])?)?)"
-        R"re([ \t]*[:=][ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|([^\s&"']+)))re");
     std::string_view subject = text.substr(window.lower, window.size());
-    for (Regex::Scan scan(assignment, subject); auto match = scan.next();) {
-        const bool isQuoted = !match->group(4);
-        ByteRange value = *match->group(match->group(2) ? 2 : match->group(3) ? 3 : 4);
+    passwordAssignments().scan(subject, [&](const Regex::Match& match) {
+        const bool isQuoted = !match.group(4);
+        ByteRange value = *match.group(match.group(2) ? 2 : match.group(3) ? 3 : 4);
         value = {window.lower + value.lower, window.lower + value.upper};
-        if (value.isEmpty()) continue;
-        const std::size_t keywordStart = window.lower + match->group(1)->lower;
+        if (value.isEmpty()) return;
+        const std::size_t keywordStart = window.lower + match.group(1)->lower;
         // A keyword glued to a letter or digit is the tail of another word; after a full stop it is a member
         // access, which counts only with a quoted value.
         if (auto previous = CharacterScan::before(text, keywordStart)) {
-            if (CharacterScan::isLetter(*previous) || CharacterScan::isNumber(*previous)) continue;
-            if (*previous == U'.' && !isQuoted) continue;
+            if (CharacterScan::isLetter(*previous) || CharacterScan::isNumber(*previous)) return;
+            if (*previous == U'.' && !isQuoted) return;
         }
-        std::string_view keyword = match->text(subject, 1);
-        if (!isSecretValue(text, value, keyword, isQuoted)) continue;
-        if (!passesKeywordRule(keyword, text.substr(value.lower, value.size()), isQuoted)) continue;
+        std::string_view keyword = match.text(subject, 1);
+        if (!isSecretValue(text, value, keyword, isQuoted)) return;
+        if (!passesKeywordRule(keyword, text.substr(value.lower, value.size()), isQuoted)) return;
         found.push_back({SensitiveKind::password, value, eightBullets});
-    }
+    });
 }
 
 void urlPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
@@ -82,6 +79,17 @@ void urlPasswords(std::string_view text, ByteRange window, std::vector<Sensitive
 }
 
 }  // namespace
+
+const AssignmentPattern& passwordAssignments() {
+    // LONG S matches "s" caselessly: it may end "pass" (its last byte is 0xBF).
+    static const AssignmentPattern pattern({.pattern = "(password|passwd|passphrase|passcode|pwd|pass|pin)",
+                                            .leads = "pa pw pi",
+                                            .finalBytes = "dDeEsSnN\xBF",
+                                            .longest = 3 * 10},
+                                           AssignmentPattern::Blanks::spaceOrTab,
+                                           R"re([ \t]*[:=][ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|([^\s&"']+)))re");
+    return pattern;
+}
 
 std::vector<SensitiveMatch> passwords(std::string_view text, ByteRange window) {
     std::vector<SensitiveMatch> found;

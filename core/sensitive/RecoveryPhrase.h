@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ std::vector<Found> find(std::string_view text, bool prefiltered = true);
 // Runs of at least 12 words of 3 to 8 ASCII letters (numbers, blanks, commas and line breaks may stand between
 // them), found by one pass over the bytes.
 std::vector<ByteRange> candidateRegions(std::string_view text);
+
+// Calls `visit` with the tokens of the phrase search in order: runs of ASCII letters, numbers with an optional "." or
+// ")", and runs of other characters that are neither white space nor commas. The same as a search with `tokenPattern`.
+inline constexpr std::string_view tokenPattern = R"([A-Za-z]+|\d+[.)]?|[^\sA-Za-z\d,]+)";
+void tokens(std::string_view subject, const std::function<void(ByteRange)>& visit);
 
 // The BIP-39 checksum over word positions (0 to 2047).
 bool isValid(std::span<const std::uint16_t> positions);

@@ -24,6 +24,21 @@ struct CompileContextFree {
 
 }  // namespace
 
+Regex::Match::Match(std::span<const std::optional<ByteRange>> groups) {
+    for (const std::optional<ByteRange>& group : groups) {
+        if (m_count == maxGroups) throw std::invalid_argument("too many groups");
+        const std::size_t at = 2 * static_cast<std::size_t>(m_count++);
+        m_offsets[at] = group ? group->lower : PCRE2_UNSET;
+        m_offsets[at + 1] = group ? group->upper : PCRE2_UNSET;
+    }
+}
+
+bool operator==(const Regex::Match& a, const Regex::Match& b) {
+    for (int i = 0; i < Regex::Match::maxGroups; ++i)
+        if (a.group(i) != b.group(i)) return false;
+    return true;
+}
+
 std::optional<ByteRange> Regex::Match::group(int index) const {
     if (index < 0 || index >= m_count) return std::nullopt;
     std::size_t lower = m_offsets[2 * static_cast<std::size_t>(index)];
@@ -42,8 +57,11 @@ Regex::Regex(std::string_view pattern, unsigned options) {
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANY);
     uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (options & dotAll) flags |= PCRE2_DOTALL;
-    if (options & anchored) flags |= PCRE2_ANCHORED;
-    if (options & whole) flags |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    // An anchored search tries one start only. PCRE2 would first look ahead for a character that every match
+    // must contain, up to thousands of bytes each time: with many starts tried one by one, that look-ahead
+    // would cost more than the matching.
+    if (options & (anchored | whole)) flags |= PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE;
+    if (options & whole) flags |= PCRE2_ENDANCHORED;
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error, &errorOffset,
@@ -60,6 +78,7 @@ Regex::Regex(std::string_view pattern, unsigned options) {
         pcre2_code_free(m_code);
         throw std::invalid_argument("too many capture groups");
     }
+    m_groups = static_cast<int>(groups);
     // Without JIT support PCRE2 falls back to its interpreter, which gives the same results.
     pcre2_jit_compile(m_code, PCRE2_JIT_COMPLETE);
     if (options & longScans) {
@@ -92,7 +111,8 @@ std::optional<Regex::Match> Regex::search(pcre2_match_data* data, std::string_vi
 }
 
 std::optional<Regex::Match> Regex::find(std::string_view subject, std::size_t from) const {
-    MatchData data(pcre2_match_data_create_from_pattern(m_code, nullptr));
+    // Room for every pattern's groups, made once per thread: finders call this for many short subjects.
+    thread_local MatchData data(pcre2_match_data_create(Match::maxGroups, nullptr));
     return search(data.get(), subject, from);
 }
 

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 struct pcre2_real_code_8;
@@ -22,7 +24,7 @@ public:
     enum Option : unsigned {
         none = 0,
         dotAll = 1u << 0,    // "." also matches line breaks
-        anchored = 1u << 1,  // a match must start where the search starts
+        anchored = 1u << 1,  // a match must start where the search starts (nothing beyond it is searched first)
         whole = 1u << 2,     // a match must cover the whole subject
         longScans = 1u << 3  // a match may take as many steps as the subject is long (lifts PCRE2's step limit)
     };
@@ -30,15 +32,26 @@ public:
     // One match. Group 0 is the whole match; offsets count from the start of the subject.
     class Match {
     public:
+        static constexpr int maxGroups = 6;  // group 0 and at most five capture groups
+
+        Match() = default;
+        // A match found without the engine (by a scanner that stands in for a pattern): group 0 first, an absent
+        // group took no part.
+        explicit Match(std::span<const std::optional<ByteRange>> groups);
+        Match(std::initializer_list<std::optional<ByteRange>> groups)
+            : Match(std::span(groups.begin(), groups.size())) {}
+
         ByteRange range() const { return *group(0); }
         // The range of a capture group, or none when the group took no part in the match.
         std::optional<ByteRange> group(int index) const;
         // The text of a group (empty when it took no part).
         std::string_view text(std::string_view subject, int index) const;
 
+        // Equal when every group took part in both with the same range, or in neither.
+        friend bool operator==(const Match& a, const Match& b);
+
     private:
         friend class Regex;
-        static constexpr int maxGroups = 6;
         std::array<std::size_t, 2 * maxGroups> m_offsets{};
         int m_count = 0;
     };
@@ -47,6 +60,9 @@ public:
     ~Regex();
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
+
+    // The number of capture groups.
+    int groups() const { return m_groups; }
 
     // The first match starting at or after `from`.
     std::optional<Match> find(std::string_view subject, std::size_t from = 0) const;
@@ -76,6 +92,7 @@ private:
     std::optional<Match> search(pcre2_real_match_data_8* data, std::string_view subject, std::size_t from) const;
 
     pcre2_real_code_8* m_code = nullptr;
+    int m_groups = 0;
     pcre2_real_match_context_8* m_context = nullptr;  // only for longScans
 };
 

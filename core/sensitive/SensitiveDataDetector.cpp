@@ -1,6 +1,5 @@
 #include "core/sensitive/SensitiveDataDetector.h"
 
-#include "core/search/FoldedText.h"
 #include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CardFinder.h"
 #include "core/sensitive/CardNetwork.h"
@@ -23,78 +22,57 @@ namespace vanto::SensitiveDataDetector {
 
 namespace {
 
-// The text with only ASCII capitals lowered, made once per detection and shared by every keyword scan.
-FoldedText lowered(std::string_view text) {
-    FoldedText folded{std::vector<std::uint8_t>(text.begin(), text.end())};
-    for (std::uint8_t& c : folded.bytes)
-        c = static_cast<std::uint8_t>(static_cast<unsigned>(c - 'A') < 26u ? c | 0x20 : c);
-    return folded;
-}
-
-// The offsets of every line feed, so that each keyword occurrence finds its line without rescanning it.
-std::vector<std::size_t> lineFeeds(std::string_view text) {
-    std::vector<std::size_t> feeds;
-    for (const char* at = text.data(); const void* hit = std::memchr(at, '\n', text.size() - (at - text.data()));) {
-        feeds.push_back(static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()));
-        at = static_cast<const char*>(hit) + 1;
-    }
-    return feeds;
-}
-
 // One window per keyword occurrence: the occurrence's line plus the next line that holds more than white space.
-// The occurrences of all words are taken together, so that each line is looked at once.
-std::vector<ByteRange> windowsAround(const FoldedText& folded, const std::vector<std::size_t>& feeds,
-                                     std::string_view text, const std::vector<std::string_view>& words) {
-    std::vector<std::size_t> starts;
-    for (std::string_view word : words)
-        for (const FoldedText::Range& hit : folded.occurrences({word.begin(), word.end()})) starts.push_back(hit.lower);
-    std::sort(starts.begin(), starts.end());
+// Further occurrences on the same line make the same window, so the search for a word skips to the next line
+// after each hit: a line full of at-signs costs one window, not one per sign.
+std::vector<ByteRange> windowsAround(std::string_view lowered, std::string_view text,
+                                     const std::vector<std::string_view>& words) {
     const std::size_t n = text.size();
+    auto lineFeedFrom = [&text, n](std::size_t from) {
+        const void* feed = from < n ? std::memchr(text.data() + from, '\n', n - from) : nullptr;
+        return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) : n;
+    };
     std::vector<ByteRange> windows;
-    // The occurrences are sorted, so the line feeds are walked once, front to back.
-    auto feed = feeds.begin();
-    std::size_t lineEnd = 0;  // the end of the line of the last window made
-    for (std::size_t k : starts) {
-        // Further occurrences on the same line make the same window.
-        if (!windows.empty() && k < lineEnd) continue;
-        while (feed != feeds.end() && *feed < k) ++feed;
-        const std::size_t start = feed == feeds.begin() ? 0 : *(feed - 1) + 1;
-        if (feed == feeds.end()) {
-            lineEnd = n;
-            windows.push_back({start, n});
-            continue;
+    for (std::string_view word : words) {
+        for (std::size_t from = 0; from < n;) {
+            const void* hit = memmem(lowered.data() + from, n - from, word.data(), word.size());
+            if (!hit) break;
+            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - lowered.data());
+            const void* feedBefore = memrchr(text.data(), '\n', k);
+            const std::size_t start =
+                feedBefore ? static_cast<std::size_t>(static_cast<const char*>(feedBefore) - text.data()) + 1 : 0;
+            const std::size_t lineEnd = lineFeedFrom(k);
+            if (lineEnd == n) {
+                windows.push_back({start, n});
+                break;
+            }
+            std::size_t next = lineEnd;
+            while (next < n && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r'))
+                ++next;
+            const std::size_t nextEnd = lineFeedFrom(next);
+            windows.push_back({start, nextEnd == n ? n : nextEnd + 1});
+            from = lineEnd + 1;
         }
-        lineEnd = *feed;
-        std::size_t next = lineEnd;
-        while (next < n && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r'))
-            ++next;
-        auto nextFeed = feed;
-        while (nextFeed != feeds.end() && *nextFeed < next) ++nextFeed;
-        windows.push_back({start, nextFeed == feeds.end() ? n : *nextFeed + 1});
     }
     return stringRanges(std::move(windows), text);
 }
 
-// The windows of one detection: keyword windows when prefiltered, else the whole text. The lowered copy and the
-// line feeds are made once, on first use.
+// The windows of one detection: keyword windows when prefiltered, else the whole text. The copy with ASCII
+// capitals lowered is made once, on first use, and shared by every keyword search.
 class Windows {
 public:
     Windows(std::string_view text, bool prefiltered) : m_text(text), m_prefiltered(prefiltered) {}
 
     std::vector<ByteRange> around(const std::vector<std::string_view>& words) {
         if (!m_prefiltered) return {ByteRange{0, m_text.size()}};
-        if (!m_folded) {
-            m_folded = lowered(m_text);
-            m_feeds = lineFeeds(m_text);
-        }
-        return windowsAround(*m_folded, m_feeds, m_text, words);
+        if (!m_lowered) m_lowered = Text::asciiLowercased(m_text);
+        return windowsAround(*m_lowered, m_text, words);
     }
 
 private:
     std::string_view m_text;
     bool m_prefiltered;
-    std::optional<FoldedText> m_folded;
-    std::vector<std::size_t> m_feeds;
+    std::optional<std::string> m_lowered;
 };
 
 template <typename Finder>
@@ -109,9 +87,7 @@ std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text
     std::vector<SensitiveMatch> found;
     switch (kind) {
         case SensitiveKind::card: {
-            auto regions = prefiltered ? cardRegions(text) : std::vector<ByteRange>{{0, text.size()}};
-            collect(
-                regions, [&](ByteRange window) { return cards(text, window); }, found);
+            found = cards(text, prefiltered ? cardRegions(text) : std::vector<ByteRange>{{0, text.size()}});
             break;
         }
         case SensitiveKind::password:
@@ -253,13 +229,19 @@ std::string redacted(std::string_view text, const std::vector<SensitiveMatch>& m
 }
 
 std::vector<ByteRange> regions(std::string_view text, const std::vector<std::string_view>& words) {
-    return windowsAround(lowered(text), lineFeeds(text), text, words);
+    return windowsAround(Text::asciiLowercased(text), text, words);
 }
 
 std::string digits(std::string_view text) {
     std::string out;
     std::size_t offset = 0;
     while (offset < text.size()) {
+        const char c = text[offset];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c >= '0' && c <= '9') out.push_back(c);
+            ++offset;
+            continue;
+        }
         std::size_t start = offset;
         if (CharacterScan::isNumber(Utf8::next(text, offset))) out.append(text.substr(start, offset - start));
     }

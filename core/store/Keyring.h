@@ -21,6 +21,12 @@ inline constexpr std::int32_t notAvailable = -25291;
 inline constexpr std::int32_t duplicateItem = -25299;
 // The stored item is not what it should be (for the history key: not 32 bytes).
 inline constexpr std::int32_t wrongStoredForm = 0;
+
+// The keyring was locked, its unlock prompt dismissed, or no keyring service answered: a later try may succeed
+// once the keyring changes.
+constexpr bool isOutOfReach(std::int32_t status) {
+    return status == locked || status == promptDismissed || status == notAvailable;
+}
 }  // namespace KeyringStatus
 
 // The user's keyring: secret items identified by a service and an account. Failures throw KeychainError.

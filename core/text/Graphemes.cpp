@@ -1,8 +1,12 @@
 #include "core/text/Graphemes.h"
 
+#include "core/text/Utf8.h"
+
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vanto::Graphemes {
@@ -43,11 +47,51 @@ bool asciiBoundary(std::string_view text, std::size_t offset) {
     return isAscii(a) && isAscii(b) && !(a == '\r' && b == '\n');
 }
 
+// Two code points that neither join nor are joined by others (grapheme break property Other) always have a
+// boundary between them, and most characters of most scripts are such: the break iterator is needed only around
+// the others (marks, joiners, flags, Hangul jamo, line breaks).
+bool isPlain(char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+}
+
+// The end of the character that starts at `offset` when it can be told without the rules, else 0.
+std::size_t quickNext(std::string_view text, std::size_t offset) {
+    if (asciiBoundary(text, offset)) return offset + 1;
+    Utf8::next(text, offset);
+    return isPlainBoundary(text, offset) ? offset : 0;
+}
+
+// The start of the character that ends at `offset` (above 0) when it can be told without the rules, else 0.
+std::size_t quickPrevious(std::string_view text, std::size_t offset) {
+    if (offset >= 2 && asciiBoundary(text, offset - 2)) return offset - 1;
+    Utf8::previous(text, offset);
+    return isPlainBoundary(text, offset) ? offset : 0;
+}
+
 }  // namespace
+
+bool isPlainBoundary(std::string_view text, std::size_t offset) {
+    if (offset == 0 || offset >= text.size()) return true;
+    std::size_t before = offset;
+    const char32_t a = Utf8::previous(text, before);
+    std::size_t after = offset;
+    const char32_t b = Utf8::next(text, after);
+    if (a < 0x80 && b < 0x80) return !(a == '\r' && b == '\n');
+    return isPlain(a) && isPlain(b);
+}
+
+std::size_t previousBoundary(std::string_view text, std::size_t offset) {
+    if (offset == 0) return 0;
+    offset = std::min(offset, text.size());
+    if (std::size_t quick = quickPrevious(text, offset)) return quick;
+    OpenText open(text);
+    int32_t previous = iteratorFor(open.text).preceding(static_cast<int32_t>(offset));
+    return previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
+}
 
 std::size_t nextBoundary(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return text.size();
-    if (asciiBoundary(text, offset)) return offset + 1;
+    if (std::size_t quick = quickNext(text, offset)) return quick;
     OpenText open(text);
     icu::BreakIterator& it = iteratorFor(open.text);
     int32_t next = it.following(static_cast<int32_t>(offset));
@@ -69,12 +113,24 @@ Cursor::~Cursor() {
     delete m_rules;
 }
 
+Cursor::Rules& Cursor::rules() {
+    if (!m_rules) m_rules = new Rules(m_text);
+    return *m_rules;
+}
+
 std::size_t Cursor::next(std::size_t offset) {
     if (offset >= m_text.size()) return m_text.size();
-    if (asciiBoundary(m_text, offset)) return offset + 1;
-    if (!m_rules) m_rules = new Rules(m_text);
-    int32_t next = m_rules->iterator->following(static_cast<int32_t>(offset));
+    if (std::size_t quick = quickNext(m_text, offset)) return quick;
+    int32_t next = rules().iterator->following(static_cast<int32_t>(offset));
     return next == icu::BreakIterator::DONE ? m_text.size() : static_cast<std::size_t>(next);
+}
+
+std::size_t Cursor::previous(std::size_t offset) {
+    if (offset == 0) return 0;
+    offset = std::min(offset, m_text.size());
+    if (std::size_t quick = quickPrevious(m_text, offset)) return quick;
+    int32_t previous = rules().iterator->preceding(static_cast<int32_t>(offset));
+    return previous == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(previous);
 }
 
 std::vector<std::size_t> boundaries(std::string_view text) {
@@ -89,7 +145,10 @@ std::vector<std::size_t> boundaries(std::string_view text) {
 }
 
 std::size_t count(std::string_view text) {
-    return boundaries(text).size() - 1;
+    Cursor cursor(text);
+    std::size_t characters = 0;
+    for (std::size_t offset = 0; offset < text.size(); offset = cursor.next(offset)) ++characters;
+    return characters;
 }
 
 std::string_view prefix(std::string_view text, std::size_t n) {

@@ -20,6 +20,11 @@ void forEach(std::string_view text, Visit visit);
 
 // Byte offset of the end of the character that starts at `offset`.
 std::size_t nextBoundary(std::string_view text, std::size_t offset);
+// Byte offset of the start of the character that ends at `offset` (a code-point boundary; 0 at the start).
+std::size_t previousBoundary(std::string_view text, std::size_t offset);
+// Whether `offset` (a code-point boundary) is a character boundary that the code points on either side tell
+// without the break rules: neither joins its neighbours. False says nothing.
+bool isPlainBoundary(std::string_view text, std::size_t offset);
 
 // Walks one text character by character without setting up the break rules again for every step.
 class Cursor {
@@ -31,9 +36,13 @@ public:
 
     // Byte offset of the end of the character that starts at `offset`.
     std::size_t next(std::size_t offset);
+    // Byte offset of the start of the character that ends at `offset` (a code-point boundary; 0 at the start).
+    std::size_t previous(std::size_t offset);
 
 private:
     struct Rules;
+    Rules& rules();
+
     std::string_view m_text;
     Rules* m_rules = nullptr;  // set up on the first non-ASCII step
 };

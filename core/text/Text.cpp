@@ -80,21 +80,23 @@ std::string asciiLowercased(std::string_view text) {
     return out;
 }
 
+// Walks the text with one cursor, as forEachWord does: a fresh break iterator per character would rescan each
+// run of flags from its start.
 std::vector<std::string_view> splitAtNewlines(std::string_view text) {
     std::vector<std::string_view> pieces;
+    Graphemes::Cursor cursor(text);
     std::size_t pieceStart = 0;
     std::size_t offset = 0;
     while (offset < text.size()) {
         std::size_t next = offset;
-        char32_t c = Utf8::next(text, next);
-        if (isNewline(c)) {
-            // A newline character is a whole grapheme cluster: CR LF, or a newline with marks after it.
-            std::size_t end = Graphemes::nextBoundary(text, offset);
+        const bool isBreak = isNewline(Utf8::next(text, next));
+        // A newline character is a whole grapheme cluster: CR LF, or a newline with marks after it.
+        const std::size_t end = cursor.next(offset);
+        if (isBreak) {
             pieces.push_back(text.substr(pieceStart, offset - pieceStart));
-            pieceStart = offset = end;
-        } else {
-            offset = Graphemes::nextBoundary(text, offset);
+            pieceStart = end;
         }
+        offset = end;
     }
     pieces.push_back(text.substr(pieceStart));
     return pieces;
@@ -102,21 +104,7 @@ std::vector<std::string_view> splitAtNewlines(std::string_view text) {
 
 std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> result;
-    std::size_t wordStart = std::string_view::npos;
-    std::size_t offset = 0;
-    while (offset < text.size()) {
-        std::size_t next = offset;
-        char32_t c = Utf8::next(text, next);
-        std::size_t end = Graphemes::nextBoundary(text, offset);
-        if (isWhitespace(c)) {
-            if (wordStart != std::string_view::npos) result.push_back(text.substr(wordStart, offset - wordStart));
-            wordStart = std::string_view::npos;
-        } else if (wordStart == std::string_view::npos) {
-            wordStart = offset;
-        }
-        offset = end;
-    }
-    if (wordStart != std::string_view::npos) result.push_back(text.substr(wordStart));
+    forEachWord(text, [&result](std::string_view word) { result.push_back(word); });
     return result;
 }
 

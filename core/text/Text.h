@@ -29,8 +29,13 @@ std::string asciiLowercased(std::string_view text);
 std::vector<std::string_view> splitAtNewlines(std::string_view text);
 // The non-empty runs between whitespace characters.
 std::vector<std::string_view> words(std::string_view text);
+// Calls `visit(word)` with each of them in order, without gathering them first.
+template <typename Visit>
+void forEachWord(std::string_view text, Visit visit);
 
 bool startsWith(std::string_view text, std::string_view prefix);
 bool endsWith(std::string_view text, std::string_view suffix);
 
 }  // namespace vanto::Text
+
+#include "core/text/Text.inl"

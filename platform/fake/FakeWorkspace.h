@@ -29,6 +29,7 @@ public:
         const auto found = icons.find(bundleID);
         return found == icons.end() ? std::nullopt : std::optional(found->second);
     }
+    std::vector<InstalledApplication> installedApplications() override { return menuApplications; }
     std::optional<std::int64_t> frontmostProcess() override { return frontmostPid; }
     std::optional<std::int64_t> keyboardFocusProcess() override {
         ++focusQueries;
@@ -70,6 +71,8 @@ public:
     // Icons of installed applications: identifier → icon name or path.
     std::map<std::string, std::string> icons;
     int iconLookups = 0;
+    // What the desktop's menus offer.
+    std::vector<InstalledApplication> menuApplications;
 };
 
 }  // namespace vanto

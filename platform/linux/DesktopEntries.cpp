@@ -105,6 +105,11 @@ std::optional<DesktopEntries::Entry> DesktopEntries::findByStartupWMClass(const 
     return found == m_entries.end() ? std::nullopt : std::optional(*found);
 }
 
+const std::vector<DesktopEntries::Entry>& DesktopEntries::entries() {
+    scanIfStale();
+    return m_entries;
+}
+
 void DesktopEntries::scanIfStale() {
     if (!m_isStale) return;
     m_isStale = false;
@@ -135,7 +140,8 @@ void DesktopEntries::scanIfStale() {
             };
             if (value("Hidden") == u"true" || value("Type") != u"Application") continue;
             m_entries.push_back({id.toStdString(), localizedName(keys).toStdString(),
-                                 value("StartupWMClass").toStdString(), value("Icon").toStdString()});
+                                 value("StartupWMClass").toStdString(), value("Icon").toStdString(),
+                                 value("NoDisplay") == u"true"});
         }
     }
 }

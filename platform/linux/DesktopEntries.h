@@ -22,6 +22,8 @@ public:
         std::string startupWMClass;
         // The Icon key: a theme icon name or an absolute path; empty without one.
         std::string icon;
+        // NoDisplay: installed, but not offered in the desktop's menus.
+        bool noDisplay = false;
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };
@@ -35,6 +37,8 @@ public:
     std::optional<Entry> find(const std::string& id);
     // The first entry (in precedence order) whose StartupWMClass is exactly `wmClass`.
     std::optional<Entry> findByStartupWMClass(const std::string& wmClass);
+    // Every entry, one per id, in precedence order.
+    const std::vector<Entry>& entries();
 
 private:
     void scanIfStale();

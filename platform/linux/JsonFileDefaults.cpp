@@ -235,6 +235,9 @@ void JsonFileDefaults::removeDomain() {
     m_unreadable = false;
     if (QFile::exists(m_path) && !QFile::remove(m_path))
         Log::error(Log::Category::app) << "Cannot remove the defaults of " << m_domain;
+    // The copy of an unreadable file is the domain's too; the folder goes with the last domain.
+    QFile::remove(m_path + QStringLiteral(".corrupt"));
+    QDir().rmdir(m_folder);
 }
 
 std::unique_ptr<Defaults> JsonFileDefaults::domain(const std::string& name) const {

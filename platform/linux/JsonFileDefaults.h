@@ -12,6 +12,7 @@ namespace vanto {
 // with data as Base64 and arrays and dictionaries holding typed entries of the same form. The file is read once,
 // when the object is made, and rewritten atomically on every change. An unreadable file or entry reads as absent
 // (and is logged); an unreadable file is kept aside as <domain>.json.corrupt when the domain is next written.
+// Removing a domain deletes both files, and the folder once it holds nothing else.
 class JsonFileDefaults : public Defaults {
 public:
     // Throws std::invalid_argument for a domain that is not a plain file name.

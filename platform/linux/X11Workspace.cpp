@@ -69,6 +69,13 @@ std::optional<std::string> X11Workspace::applicationIcon(const std::string& bund
     return entry && !entry->icon.empty() ? std::optional(entry->icon) : std::nullopt;
 }
 
+std::vector<InstalledApplication> X11Workspace::installedApplications() {
+    std::vector<InstalledApplication> applications;
+    for (const DesktopEntries::Entry& entry : m_entries.entries())
+        if (!entry.noDisplay) applications.push_back({entry.id, entry.name});
+    return applications;
+}
+
 std::optional<std::int64_t> X11Workspace::frontmostProcess() {
     if (!m_connection) return std::nullopt;
     const std::vector<std::uint32_t> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);

@@ -35,6 +35,7 @@ public:
     std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override;
     std::optional<std::string> applicationName(const std::string& bundleID) override;
     std::optional<std::string> applicationIcon(const std::string& bundleID) override;
+    std::vector<InstalledApplication> installedApplications() override;
     std::optional<std::int64_t> frontmostProcess() override;
     std::optional<std::int64_t> keyboardFocusProcess() override;
     std::optional<RunningApplication> applicationOfProcess(std::int64_t pid) override;

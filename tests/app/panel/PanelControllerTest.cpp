@@ -95,8 +95,8 @@ protected:
     FakeAnnouncer announcer;
     FakeOtherClipboardManagers otherManagers;
     PanelController controller{
-        PanelController::Services{history, settings, paster, monitor, workspace, accessibility, clipboardAccess,
-                                  searchRunner, time, time,
+        PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
+                                  clipboardAccess, searchRunner, time, time,
                                   PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
                                                             announcer, &otherManagers},
                                   ownProcess},
@@ -141,6 +141,44 @@ TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
     controller.closePopover("action");
     EXPECT_EQ(controller.model(), nullptr);
     EXPECT_EQ(controller.previousApp()->pid, terminal);
+}
+
+TEST_F(PanelControllerTest, AnOpeningWaitsBrieflyForTheClipboard) {
+    const auto copy = [&](const char* text) {
+        pasteboard.copy({textRepresentation("text/plain;charset=utf-8", text)});
+    };
+    pasteboard.holdsReads = true;
+    copy("copied just before");
+    controller.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller.isVisible());
+    // The copy is listed once its owner has answered.
+    pasteboard.finishReads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    EXPECT_EQ(history.items().size(), 1u);
+    controller.closePopover("action");
+
+    // An owner that does not answer holds the panel back a quarter of a second at most.
+    copy("slow");
+    controller.show();
+    time.advance(Seconds(0.24));
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.02));
+    EXPECT_TRUE(controller.isVisible());
+    controller.closePopover("action");
+    pasteboard.finishReads();
+
+    // The hot key again, or the screen locking, ends an opening under way.
+    for (const auto& close :
+         std::vector<std::function<void()>>{[&] { controller.toggle(); }, [&] { controller.closePopover(); }}) {
+        copy("another");
+        controller.show();
+        close();
+        pasteboard.finishReads();
+        time.advance(Seconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller.isVisible());
+    }
 }
 
 TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
@@ -189,6 +227,30 @@ TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
     controller.closePopover("esc");
     EXPECT_EQ(log.starting("Popover closed: "),
               (std::vector<std::string>{"Popover closed: action", "Popover closed: action"}));
+}
+
+TEST_F(PanelControllerTest, HandsTheSettingsAndPastingOverOnceThePanelHasGone) {
+    LogLines log;
+    int settingsShown = 0, onboardingShown = 0;
+    controller.onOpenSettings = [&] {
+        EXPECT_FALSE(controller.isVisible());
+        ++settingsShown;
+    };
+    controller.onTurnOnPasting = [&] { ++onboardingShown; };
+    open();
+    controller.openSettings();
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.19));
+    EXPECT_EQ(settingsShown, 0);
+    time.advance(Seconds(0.02));
+    EXPECT_EQ(settingsShown, 1);
+
+    open();
+    controller.turnOnPasting();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(onboardingShown, 1);
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: settings", "Popover closed: action"}));
 }
 
 TEST_F(PanelControllerTest, ClicksElsewhereAndOtherApplicationsClosePanel) {
@@ -276,8 +338,8 @@ TEST_F(PanelControllerTest, ThePlainViewListsTheItemsAndTypingSearches) {
     controller.closePopover("test");
     PanelController plain{
         PanelController::Services{
-            history, settings, paster, monitor, workspace, accessibility, clipboardAccess, searchRunner, time, time,
-            PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+            history, settings, paster, temporaryFiles, monitor, workspace, accessibility, clipboardAccess, searchRunner,
+            time, time, PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
             ownProcess},
         [](PopoverModel& model) { return new PlainPopoverView(model); }};
     history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a note"});

@@ -84,8 +84,10 @@ void PopoverTest::settleHistory() {
 }
 
 PopoverModel& PopoverTest::makeModel(SearchRunner* searchRunner) {
-    model = std::make_unique<PopoverModel>(
-        history, settings, Placement{}, PopoverModel::Services{time, announcer, searchRunner ? *searchRunner : runner});
+    model =
+        std::make_unique<PopoverModel>(history, settings, Placement{},
+                                       PopoverModel::Services{time, announcer, searchRunner ? *searchRunner : runner,
+                                                              time, beeper, otherManagers, temporaryFiles});
     model->setActions(&actions);
     return *model;
 }

@@ -6,6 +6,7 @@
 #include "app/settings/AppSettings.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeOtherClipboardManagers.h"
 #include "tests/app/popover/HeldSearchRunner.h"
 #include "tests/app/popover/RecordingActions.h"
 #include "tests/support/ManualTime.h"
@@ -29,6 +30,13 @@ ClipItem colorItem(const std::string& text);
 // A photo without a file: it goes to the media strip.
 ClipItem imageItem(const std::string& name);
 
+// Counts the beeps instead of sounding them.
+class CountingBeeper : public Beeper {
+public:
+    void beep() override { ++count; }
+    int count = 0;
+};
+
 // Every change signal of one model, in emission order, by name ("queryChanged").
 class SignalLog : public QObject {
     Q_OBJECT
@@ -45,8 +53,8 @@ private:
     std::vector<std::string> m_names;
 };
 
-// A real history without a store, real settings over fake defaults, virtual time, the recording announcer and
-// actions, and searches held until the test releases them.
+// A real history without a store, real settings over fake defaults, virtual time, the recording announcer,
+// actions and beeper, fake other clipboard managers, and searches held until the test releases them.
 class PopoverTest : public ::testing::Test {
 protected:
     PopoverTest();
@@ -72,6 +80,8 @@ protected:
     AppSettings settings;
     FakeAnnouncer announcer;
     HeldSearchRunner runner;
+    CountingBeeper beeper;
+    FakeOtherClipboardManagers otherManagers;
     RecordingActions actions;
     std::unique_ptr<PopoverModel> model;
 };

@@ -3,6 +3,10 @@
 #include "tests/app/startup/StartupTesting.h"
 
 #include "app/services/ServiceProvider.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/SettingsWindowController.h"
+#include "app/startup/StatusItemController.h"
+#include "core/settings/ModifierFlags.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
 
@@ -141,6 +145,18 @@ TEST_F(DelegateTest, TheHotKeyTogglesThePanelAndALockClosesIt) {
     EXPECT_FALSE(panel.isVisible());
 }
 
+TEST_F(DelegateTest, ThePanelsSettingsActionShowsTheSettingsWindow) {
+    launch();
+    PanelController& panel = *delegate->panel();
+    panel.show();
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible(); }));
+    panel.openSettings();
+    time.advance(PanelController::settingsDelay);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
+    delegate->settingsWindow()->window()->close();
+}
+
 TEST_F(DelegateTest, StartedToOpenThePanelItOpensItOnceTheHistoryIsLoaded) {
     launch({.opensPanelWhenReady = true});
     EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
@@ -194,7 +210,7 @@ TEST_F(DelegateTest, ASampleHistoryLivesInMemoryAndLeavesNothingBehind) {
 }
 
 TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
-    delegate = std::make_unique<AppDelegate>(services(), AppDelegate::Options{});
+    delegate = std::make_unique<AppDelegate>(services(defaults, loginItem), AppDelegate::Options{});
     bool finished = false;
     QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });
     delegate->quit();
@@ -203,6 +219,33 @@ TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
 }
 
 // The application's object on the bus, called from a second connection as another process would.
+TEST_F(DelegateTest, IsTheSettingsWindowsHost) {
+    launch();
+    EXPECT_EQ(delegate->settingsWindow(), nullptr);
+    delegate->showSettings();
+    delegate->showSettings();
+    SettingsWindowController* controller = delegate->settingsWindow();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->host(), delegate.get());
+    EXPECT_TRUE(controller->window()->isVisible());
+    SettingsHost& host = *delegate;
+
+    AppSettings& settings = delegate->settings();
+    settings.setHotKey(HotKey(0, ModifierFlags::command | ModifierFlags::option));
+    EXPECT_TRUE(host.registerHotKey());
+    EXPECT_EQ(hotKeys.registered, settings.hotKey());
+    hotKeys.taken.insert(settings.hotKey().rawValue());
+    EXPECT_FALSE(host.registerHotKey());
+
+    settings.setShowsMenuBarItem(false);
+    host.settingsDidChangeMenuBarVisibility();
+    EXPECT_EQ(delegate->statusItem()->trayIcon(), nullptr);
+    settings.setShowsMenuBarItem(true);
+    host.settingsDidChangeMenuBarVisibility();
+    EXPECT_NE(delegate->statusItem()->trayIcon(), nullptr);
+    controller->window()->close();
+}
+
 class BusServiceTest : public DelegateTest {
 protected:
     QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
@@ -251,7 +294,8 @@ TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
     EXPECT_EQ(activateAction("open").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
     EXPECT_EQ(call("org.freedesktop.Application", "Activate", {QVariantMap()}).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(log.count("Settings requested: this build has no settings window"), 1);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
     EXPECT_EQ(activateAction("dance").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
 
     bool finished = false;

@@ -51,14 +51,18 @@ DelegateTest::~DelegateTest() {
 void DelegateTest::launch(AppDelegate::Options options) {
     options.dataDirectory = folder.filePath("data").toStdString();
     options.temporaryDirectory = folder.filePath("temporary").toStdString();
-    delegate = std::make_unique<AppDelegate>(services(), options);
+    launchWith(defaults, loginItem, std::move(options));
+}
+
+void DelegateTest::launchWith(Defaults& settingsDefaults, LoginItem& startsAtLogin, AppDelegate::Options options) {
+    delegate = std::make_unique<AppDelegate>(services(settingsDefaults, startsAtLogin), options);
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(waitFor([&] { return delegate->isRunning(); }));
 }
 
-AppDelegate::Services DelegateTest::services() {
+AppDelegate::Services DelegateTest::services(Defaults& settingsDefaults, LoginItem& startsAtLogin) {
     return AppDelegate::Services{
-        .defaults = defaults,
+        .defaults = settingsDefaults,
         .keyring = keyring,
         .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
         .selection = selection,
@@ -68,6 +72,8 @@ AppDelegate::Services DelegateTest::services() {
         .keyringWatcher = keyringWatcher,
         .keys = keys,
         .accessibility = accessibility,
+        .loginItem = startsAtLogin,
+        .fileManager = fileManager,
         .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
     };
 }

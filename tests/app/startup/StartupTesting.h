@@ -4,11 +4,13 @@
 #include "app/startup/AppDelegate.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeFileManager.h"
 #include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyInjection.h"
 #include "platform/fake/FakeKeyboardFocus.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeKeyringWatcher.h"
+#include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakePointerWatcher.h"
@@ -58,8 +60,10 @@ protected:
     DelegateTest();
     ~DelegateTest() override;
 
-    // Makes and launches a delegate; waits until its start-up task has run.
+    // Makes and launches a delegate with its folders in the test's folder; waits until its start-up task has run.
     void launch(AppDelegate::Options options = {});
+    // The same over these defaults and this login item, with the folders the options name.
+    void launchWith(Defaults& settingsDefaults, LoginItem& startsAtLogin, AppDelegate::Options options);
     // Quits the delegate, waits until the quit path has finished, and drops it.
     void quit();
     // Polls the clipboard once, as the capture loop does.
@@ -71,7 +75,7 @@ protected:
     // busy).
     std::vector<std::string> storedTexts() const;
     std::filesystem::path databaseFile() const;
-    AppDelegate::Services services();
+    AppDelegate::Services services(Defaults& settingsDefaults, LoginItem& startsAtLogin);
 
     QTemporaryDir folder;
     ManualTime time;
@@ -94,6 +98,8 @@ protected:
     FakePointerWatcher pointerWatcher;
     FakeKeyboardFocus keyboardFocus;
     FakeAnnouncer announcer;
+    FakeLoginItem loginItem;
+    FakeFileManager fileManager;
     std::unique_ptr<AppDelegate> delegate;
 };
 

@@ -68,11 +68,11 @@ TEST_F(StatusItemTest, TheMenuListsTheLatestItemsAndOffersThePause) {
     add("first");
     add("second");
     add("third");
-    add("fourth");
+    add("salt & pepper");
     EXPECT_EQ(openMenu(),
               (std::vector<QString>{"About Vanto", "", "Open Vanto\tShift+Super+V", "Pause Capture", "", "Recent",
-                                    "fourth", "third", "second", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
-    EXPECT_EQ(action("fourth")->toolTip(), "Paste");
+                                    "salt && pepper", "third", "second", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
+    EXPECT_EQ(action("salt && pepper")->toolTip(), "Paste");
     EXPECT_FALSE(action("Recent")->isEnabled());
 
     QMenu* choices = action("Pause Capture")->menu();

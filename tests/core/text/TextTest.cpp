@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vanto;
 
 TEST(Graphemes, CountsUserPerceivedCharacters) {
@@ -27,6 +29,34 @@ TEST(Graphemes, PrefixNeverSplitsACharacter) {
     EXPECT_EQ(Graphemes::prefix("ae\xCC\x81x", 2), "ae\xCC\x81");
     EXPECT_EQ(Graphemes::prefix("a\r\nb", 2), "a\r\n");
     EXPECT_EQ(Graphemes::prefix("abc", 0), "");
+}
+
+// The cursor tells most boundaries without the break rules; it must still agree with them everywhere, walking
+// forwards and backwards, over texts mixing every kind of code point the rules treat apart.
+TEST(Graphemes, CursorAgreesWithTheBreakRules) {
+    const char32_t pool[] = {
+        'a',     ' ',    '\r',   '\n',   '\t',   0x00E9, 0x3000, 0x4E2D,  0x0301,  0x200D,   // marks, joiner
+        0x0903,  0x0600, 0x1100, 0x1161, 0x11A8, 0xAC00, 0xAC01, 0x1F1FA, 0x1F1F8, 0x1F44D,  // Hangul, flags
+        0x1F3FD, 0x2764, 0xFE0F, 0x0085, 0x2028, 0x00AD, 0x0E33, 0x0915,  0x094D,  0xE0020,  // emoji, Indic
+    };
+    std::uint32_t seed = 7;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int i = 0; i < 12; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            Utf8::append(text, pool[(seed >> 16) % std::size(pool)]);
+        }
+        const std::vector<std::size_t> expected = Graphemes::boundaries(text);
+        std::vector<std::size_t> forwards{0};
+        Graphemes::Cursor cursor(text);
+        while (forwards.back() < text.size()) forwards.push_back(cursor.next(forwards.back()));
+        EXPECT_EQ(forwards, expected) << text;
+        std::vector<std::size_t> backwards{text.size()};
+        Graphemes::Cursor backCursor(text);
+        while (backwards.back() > 0) backwards.push_back(backCursor.previous(backwards.back()));
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(backwards, expected) << text;
+    }
 }
 
 TEST(Text, TrimsSpaceSeparatorsAndNewlinesOnly) {

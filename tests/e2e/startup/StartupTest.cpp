@@ -92,7 +92,7 @@ TEST_F(Startup, ASecondStartHandsOverAndExits) {
     ASSERT_TRUE(first.waitUntilWatching());
     const CommandResult second = runVanto({});
     EXPECT_EQ(second.status, 0) << second.err.toStdString();
-    EXPECT_TRUE(first.waitForLine("app.vanto.Vanto.app info: Settings requested: this build has no settings window"));
+    EXPECT_TRUE(first.waitForLine("app.vanto.Vanto.app info: Window presented; was active: false"));
     EXPECT_TRUE(first.isRunning());
     EXPECT_EQ(runVanto({"--open"}).status, 0);
     EXPECT_TRUE(waitUntil([&] { return first.log().contains("app.vanto.Vanto.app info: Popover opened in "); }));

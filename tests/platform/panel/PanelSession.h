@@ -105,12 +105,12 @@ struct PanelRig {
           paster(history, monitor, settings,
                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, clock, scheduler,
                                   QCoreApplication::applicationPid()}),
-          controller(
-              PanelController::Services{
-                  history, settings, paster, monitor, workspace, accessibility, access, searchRunner, clock, scheduler,
-                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
-                  QCoreApplication::applicationPid()},
-              std::move(viewFactory)) {}
+          controller(PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace,
+                                               accessibility, access, searchRunner, clock, scheduler,
+                                               PanelController::Platform{screens, textAccessibility, pointerWatcher,
+                                                                         keyboardFocus, announcer},
+                                               QCoreApplication::applicationPid()},
+                     std::move(viewFactory)) {}
 
     FakeDefaults defaults;
     AppSettings settings{defaults};

@@ -25,6 +25,23 @@ void emitActiveChanged(QDBusConnection& connection, const QString& path, const Q
     ASSERT_TRUE(connection.send(signal));
 }
 
+// The watcher learns a name's new owner on its own schedule, so a lock is announced again until it counts.
+void announceUntilCounted(QDBusConnection& connection, const QString& path, const QString& interface,
+                          const int& locks) {
+    const int before = locks;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            emitActiveChanged(connection, path, interface, true);
+            return QTest::qWaitFor([&] { return locks > before; }, 100);
+        },
+        10000));
+}
+
+// Returns once the bus has taken everything the connection sent.
+void roundTrip(QDBusConnection& connection) {
+    ASSERT_TRUE(connection.interface()->serviceOwner("org.freedesktop.DBus").isValid());
+}
+
 TEST(DBusScreenLock, CountsActiveChangedFromEitherScreenSaver) {
     ensureApplication();
     DBusScreenLock screenLock;
@@ -35,22 +52,25 @@ TEST(DBusScreenLock, CountsActiveChangedFromEitherScreenSaver) {
     QDBusConnection gnome = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "gnome");
     // Before it owns the name, a program is not the screen saver.
     emitActiveChanged(freedesktop, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", true);
+    roundTrip(freedesktop);
+    QTest::qWait(200);
+    EXPECT_EQ(locks, 0);
+
     ASSERT_TRUE(freedesktop.interface()->registerService("org.freedesktop.ScreenSaver").isValid());
     ASSERT_TRUE(gnome.interface()->registerService("org.gnome.ScreenSaver").isValid());
-
     emitActiveChanged(freedesktop, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", false);
-    emitActiveChanged(freedesktop, "/ScreenSaver", "org.freedesktop.ScreenSaver", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return locks == 1; }, 10000));
-    emitActiveChanged(gnome, "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return locks == 2; }, 10000));
-    // Another program cannot speak for the owner.
+    announceUntilCounted(freedesktop, "/ScreenSaver", "org.freedesktop.ScreenSaver", locks);
+    announceUntilCounted(gnome, "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", locks);
+
+    // Another program cannot speak for the owner: its claim reaches the bus first and is not counted.
+    const int counted = locks;
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
     emitActiveChanged(other, "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", true);
-    for (int lock = 3; lock <= 4; ++lock) {
-        emitActiveChanged(gnome, "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return locks >= lock; }, 10000));
-    }
-    EXPECT_EQ(locks, 4);
+    roundTrip(other);
+    emitActiveChanged(gnome, "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return locks > counted; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(locks, counted + 1);
 }
 
 }  // namespace

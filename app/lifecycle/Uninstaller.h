@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace vanto {
+
+class AccessibilityPermission;
+class ClipHistory;
+class Defaults;
+class FileManager;
+class Keyring;
+class LoginItem;
+class TemporaryFiles;
+
+// Removes everything Vanto keeps for the user (history, key, settings, login item, temporary files, what the
+// earlier edition left, the files it placed in the user's folders) and finally the program itself when it is the
+// user's own; then the application quits. No failure stops the sequence: each step runs whatever became of the
+// ones before. Main thread only.
+namespace Uninstaller {
+
+// One removal. `run` calls `done` once it has finished, whether or not it succeeded; a step that throws has failed
+// and the next one runs.
+struct Step {
+    std::string name;
+    std::function<void(std::function<void()> done)> run;
+};
+
+// What the removals reach. Everything must outlive the uninstall.
+struct Services {
+    ClipHistory& history;
+    // The application's own domain.
+    Defaults& defaults;
+    Keyring& keyring;
+    LoginItem& loginItem;
+    AccessibilityPermission& accessibility;
+    TemporaryFiles& temporaryFiles;
+    FileManager& fileManager;
+    // The folder of History.sqlite: deleted only when it is exactly $XDG_DATA_HOME/vanto.
+    std::filesystem::path dataDirectory;
+    std::string keychainService;
+    // The running program; it goes to the Trash when mayMoveToTrash allows it.
+    std::filesystem::path executable;
+    std::filesystem::path home;
+    // Stops capture and everything that would write the history or a setting from now on, quitting included.
+    std::function<void()> beginUninstalling;
+    // Ends the application.
+    std::function<void()> quit;
+};
+
+// The removals in order: stop writing; clear the history and close its store; the data folder; the key; the login
+// item; the desktop entry and icons in the user's data folder; the Accessibility grant; the temporary files; the
+// earlier edition's leftovers; the settings (last, so that nothing writes them again); the program, to the Trash
+// or, when it cannot go, an alert that says what is left to remove; then quit.
+std::vector<Step> steps(const Services& services);
+
+// Runs the steps in order, each once the one before has finished.
+void uninstall(std::vector<Step> steps);
+
+// Asks first, in a warning whose "Uninstall" button never answers Return ("Cancel" does), on `window` (modal to
+// it) or, without one, modal to the whole application; starts `uninstall` from the event loop when confirmed.
+void confirmAndUninstall(QWidget* window, std::function<void()> uninstall);
+
+// Whether the program may go to the Trash: a regular file (not a link) of this user's, inside `home`.
+bool mayMoveToTrash(const std::filesystem::path& executable, const std::filesystem::path& home);
+
+// The alert's explanation when the program stays.
+QString whatIsLeftText(const std::filesystem::path& executable);
+
+}  // namespace Uninstaller
+}  // namespace vanto

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/support/Date.h"
+
+#include <string>
+
+namespace vanto {
+
+// The one status banner the panel shows above its list: why it may not behave as the user expects.
+struct Banner {
+    enum class Kind {
+        // Capture of new copies is paused until `until`.
+        paused,
+        // Another clipboard manager, `name`, is running.
+        otherManager,
+        // The user just quit the other manager, `name`, from the banner.
+        otherManagerQuit,
+        // Pasting into applications is chosen but cannot work.
+        pastingOff,
+        // The system denies reading the clipboard.
+        accessDenied,
+        // The history's disk is almost full.
+        lowDiskSpace,
+        // The system asks the user before each read of the clipboard.
+        accessAsks,
+    };
+
+    Kind kind = Kind::paused;
+    Date until{};
+    std::string name{};
+
+    friend bool operator==(const Banner&, const Banner&) = default;
+};
+
+}  // namespace vanto

@@ -1,0 +1,105 @@
+// What a row dragged out of the panel gives the drop target.
+#include "app/popover/PopoverModel.h"
+
+#include "app/paste/TemporaryFiles.h"
+#include "app/popover/MediaDragData.h"
+#include "core/classify/TypeIdentifiers.h"
+
+#include <QUrl>
+
+#include <cctype>
+#include <filesystem>
+
+namespace vanto {
+
+namespace {
+
+// A host name or address with an optional port, as links are copied without a scheme ("example.com:8080").
+bool isBareHost(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    const std::string_view host = text.substr(0, colon);
+    if (host.empty() || host.front() == '.' || host.back() == '.') return false;
+    for (const char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
+    if (colon == std::string_view::npos) return true;
+    const std::string_view port = text.substr(colon + 1);
+    if (port.empty()) return false;
+    for (const char c : port)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The link as a URL text: one copied as a bare host ("example.com/a") gets "https://"; one with a scheme of its
+// own ("mailto:a@b", "tel:…") keeps it.
+std::string urlText(const std::string& link) {
+    if (link.find("://") != std::string::npos) return link;
+    const std::size_t authorityEnd = link.find_first_of("/?#");
+    return isBareHost(std::string_view(link).substr(0, authorityEnd)) ? "https://" + link : link;
+}
+
+// The media's name without an extension of its type, which the copy gets anyway.
+std::string baseName(const MediaInfo& media) {
+    const std::filesystem::path name(media.name);
+    const std::string extension = name.extension().string();
+    const bool isOwnType =
+        extension.size() > 1 && TypeIdentifiers::forExtension(extension.substr(1)) == media.typeIdentifier;
+    return isOwnType ? name.stem().string() : media.name;
+}
+
+QUrl qurl(const URL& url) {
+    return QUrl::fromEncoded(QByteArray::fromStdString(url.text()), QUrl::StrictMode);
+}
+
+}  // namespace
+
+std::unique_ptr<QMimeData> PopoverModel::dragProvider(const ClipItem& item) {
+    auto data = std::make_unique<QMimeData>();
+    if (const std::optional<std::string> chosen = chosenText(item.id)) {
+        data->setText(QString::fromStdString(*chosen));
+    } else if (const RichText* text = item.content.asRichText()) {
+        // The rich forms are not offered: a drop takes the text as the user sees it.
+        data->setText(QString::fromStdString(text->plain));
+    } else if (const std::string* link = item.content.asLink()) {
+        const std::optional<URL> url = URL::parse(urlText(*link));
+        if (url) {
+            data->setUrls({qurl(*url)});
+            data->setText(QString::fromStdString(url->text()));
+        } else {
+            data->setText(QString::fromStdString(*link));
+        }
+    } else if (const ColorValue* color = item.content.asColor()) {
+        data->setText(QString::fromStdString(color->string(std::nullopt)));
+    } else if (const MediaInfo* media = item.content.asMedia()) {
+        // Only the first file of a group is offered.
+        if (media->fileURL) {
+            const std::optional<std::string> path = media->fileURL->filePath();
+            std::error_code error;
+            if (path && std::filesystem::exists(*path, error)) {
+                data->setUrls({qurl(*media->fileURL)});
+                return data;
+            }
+        }
+        return mediaFromHistory(item.id, *media);
+    }
+    // A protected item gives nothing.
+    return data;
+}
+
+std::unique_ptr<QMimeData> PopoverModel::mediaFromHistory(const Uuid& id, const MediaInfo& media) {
+    const std::string_view mimeType = TypeIdentifiers::preferredMIMEType(media.typeIdentifier).value_or("image/png");
+    auto data = std::make_unique<MediaDragData>(QString::fromUtf8(mimeType.data(), mimeType.size()));
+    // Read when the drag starts: a drop target asks for the data while the drop waits for the answer.
+    m_history.blob(id, data.get(),
+                   [data = data.get(), &files = m_services.temporaryFiles, name = baseName(media),
+                    type = media.typeIdentifier](ClipHistory::Blob blob) {
+                       // Without bytes the drop receives nothing.
+                       if (!blob) return;
+                       data->setData(data->mimeType(), QByteArray(reinterpret_cast<const char*>(blob->data()),
+                                                                  static_cast<qsizetype>(blob->size())));
+                       if (const std::optional<std::filesystem::path> file = files.write(*blob, name, type))
+                           data->setUrls({QUrl::fromLocalFile(QString::fromStdString(file->string()))});
+                   });
+    return data;
+}
+
+}  // namespace vanto

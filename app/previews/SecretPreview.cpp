@@ -1,0 +1,142 @@
+#include "app/previews/SecretPreview.h"
+
+#include "app/views/Texts.h"
+#include "app/views/Theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QLabel>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vanto {
+
+namespace {
+
+QStringList characters(const QString& text) {
+    QStringList out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        out.push_back(text.mid(start, finder.position() - start));
+        start = finder.position();
+    }
+    return out;
+}
+
+bool isNumeric(const QString& character) {
+    return !character.isEmpty() && QChar::isNumber(character.at(0).isHighSurrogate() && character.size() > 1
+                                                       ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                                       : character.at(0).unicode());
+}
+
+}  // namespace
+
+// The value, wrapped anywhere (keys and tokens have no blanks), selectable, as high as its lines.
+class SecretPreview::ValueLine : public QTextEdit {
+public:
+    ValueLine(const QString& text, QWidget* parent) : QTextEdit(parent) {
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::ClickFocus);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        viewport()->setAutoFillBackground(false);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        palette.setColor(QPalette::Text, Theme::current().label());
+        setPalette(palette);
+        setFont(Theme::monospacedFont(20));
+        document()->setDocumentMargin(0);
+        QTextOption option = document()->defaultTextOption();
+        option.setAlignment(Qt::AlignHCenter);
+        document()->setDefaultTextOption(option);
+        setPlainText(text);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { updateGeometry(); });
+    }
+
+    QSize sizeHint() const override { return {QTextEdit::sizeHint().width(), heightForWidth(width())}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        QTextDocument* copy = document()->clone();
+        copy->setTextWidth(width);
+        const int height = int(std::ceil(copy->size().height()));
+        delete copy;
+        return height;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTextEdit::resizeEvent(event);
+        setFixedHeight(heightForWidth(width()));
+    }
+};
+
+std::optional<QString> SecretPreview::removalNote(const ClipItem& item) {
+    if (!item.isExpired()) return std::nullopt;
+    if (item.removal == SecretRemoval::expired) return localized("Expired — its value was removed");
+    return localized("Removed — its value is gone");
+}
+
+QString SecretPreview::inGroupsOfFour(const QString& value) {
+    const QStringList all = characters(value);
+    QString out;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (i > 0 && i % 4 == 0) out += u' ';
+        out += all[i];
+    }
+    return out;
+}
+
+QString SecretPreview::mainLine(const ClipItem& item) {
+    if (auto note = removalNote(item)) return *note;
+    const Secret* secret = item.content.asSecret();
+    if (!secret) return {};
+    const QString value = QString::fromStdString(secret->value);
+    const bool isCard =
+        std::find(secret->kinds.begin(), secret->kinds.end(), SensitiveKind::card) != secret->kinds.end();
+    const QStringList all = characters(value);
+    if (isCard && !all.isEmpty() && std::all_of(all.begin(), all.end(), isNumeric)) return inGroupsOfFour(value);
+    return value;
+}
+
+std::optional<QString> SecretPreview::expiryLine(const ClipItem& item, const QLocale& locale) {
+    if (!item.expiresAt) return std::nullopt;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(item.expiresAt->unixSeconds() * 1000)));
+    const QString time = locale.toString(at.time(), QLocale::ShortFormat);
+    return localizedFormat("Removed at %@, or when your computer locks.", {time.toStdString()});
+}
+
+SecretPreview::SecretPreview(const ClipItem& item, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(spacing);
+    column->addStretch(1);
+    m_value = new ValueLine(mainLine(item), this);
+    column->addWidget(m_value);
+    if (const auto expiry = expiryLine(item)) {
+        auto* line = new QLabel(*expiry, this);
+        line->setFont(Theme::font(11));
+        line->setAlignment(Qt::AlignHCenter);
+        line->setWordWrap(true);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, Theme::current().secondaryLabel());
+        line->setPalette(palette);
+        column->addWidget(line);
+    }
+    column->addStretch(1);
+}
+
+QString SecretPreview::shownValue() const {
+    return m_value->toPlainText();
+}
+
+}  // namespace vanto

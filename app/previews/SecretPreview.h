@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/model/ClipItem.h"
+
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace vanto {
+
+// A protected item at a large size: its value (a card number in groups of four), or a note that the value is gone;
+// under a live value the time it will be removed. Stateless; rebuilt with the preview. Main thread only.
+class SecretPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int spacing = 12;
+    static constexpr int inset = 24;
+
+    // Why the value is gone, for an item whose value was wiped; none otherwise.
+    static std::optional<QString> removalNote(const ClipItem& item);
+    // The value in groups of four characters separated by a blank, the last group holding the rest.
+    static QString inGroupsOfFour(const QString& value);
+    // The first line: the removal note, else the value (grouped when it is a card number of digits only).
+    static QString mainLine(const ClipItem& item);
+    // "Removed at <time>, or when your computer locks." for an item with an expiry date; none otherwise.
+    static std::optional<QString> expiryLine(const ClipItem& item, const QLocale& locale = QLocale());
+
+    explicit SecretPreview(const ClipItem& item, QWidget* parent = nullptr);
+
+    QString shownValue() const;
+
+private:
+    class ValueLine;
+    ValueLine* m_value = nullptr;
+};
+
+}  // namespace vanto

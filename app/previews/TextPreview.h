@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/previews/SyntaxColors.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTextEdit;
+
+namespace vanto {
+
+// A text at a large size: scrolling, selectable, on a rounded field, optionally coloured as code. A text of more
+// than `characterLimit` UTF-8 bytes shows its first `characterLimit` characters and a note under them. Main
+// thread only.
+class TextPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::size_t characterLimit = 100'000;
+    static constexpr qreal backgroundRadius = 10;
+    // The field is inset from the left, right and bottom; the scrolling text is not.
+    static constexpr qreal backgroundInset = 12;
+    static constexpr qreal margin = 20;
+    static constexpr qreal noteSpacing = 12;
+    static constexpr qreal lineSpacing = 3;
+
+    // What the view shows of a text.
+    struct Shown {
+        // At most `characterLimit` characters; each CR LF pair is one line feed, as the view lays lines out (so
+        // that positions in it are positions in the view).
+        std::string text;
+        bool isShortened = false;
+
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    // The byte count decides: the count is known without walking the text.
+    static Shown shown(std::string_view text);
+    static QString note();
+    // The callout style of the note.
+    static QFont noteFont() { return Theme::font(12); }
+
+    explicit TextPreview(QWidget* parent = nullptr);
+
+    // Shows the text plain, in the font, taken verbatim.
+    void setText(Shown shown, const QFont& font);
+    // Colours the text shown now; the spans are positions in it.
+    void setColors(std::vector<SyntaxColors::Span> spans);
+
+    const Shown& shownText() const { return m_shown; }
+    bool isColored() const { return m_isColored; }
+    QTextEdit* textView() const { return m_view; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    void applyColors(const Theme& theme);
+
+    QTextEdit* m_view = nullptr;
+    Shown m_shown;
+    QFont m_font;
+    std::vector<SyntaxColors::Span> m_spans;
+    bool m_isColored = false;
+};
+
+}  // namespace vanto

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vanto {
+
+// What the settings window asks of the application. The application delegate is the one implementation and
+// outlives the window; panes hold it as a plain pointer and may be given none.
+class SettingsHost {
+public:
+    virtual ~SettingsHost() = default;
+
+    // Registers the global hot key again from the current setting; false when the system refused it.
+    virtual bool registerHotKey() = 0;
+    // The tray item follows the "showsMenuBarItem" setting.
+    virtual void settingsDidChangeMenuBarVisibility() = 0;
+    // Closes the panel and opens the keyboard-shortcuts window.
+    virtual void showAllShortcuts() = 0;
+};
+
+}  // namespace vanto

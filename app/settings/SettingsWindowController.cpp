@@ -1,0 +1,60 @@
+#include "app/settings/SettingsWindowController.h"
+
+#include "app/settings/AppPresence.h"
+#include "app/settings/HistorySettings.h"
+#include "app/settings/PrivacySettings.h"
+#include "app/settings/SettingsTabViewController.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/ShortcutSettings.h"
+#include "app/settings/SmartPasteSettings.h"
+#include "app/startup/MainMenu.h"
+#include "app/views/Texts.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vanto {
+
+SettingsWindowController::SettingsWindowController(AppSettings& settings, ClipHistory& history, SettingsHost* host,
+                                                   Defaults& defaults, KeyboardLayout& keyboardLayout,
+                                                   Workspace& workspace, const MainMenu* mainMenu)
+    : m_settings(settings),
+      m_history(history),
+      m_host(host),
+      m_defaults(defaults),
+      m_keyboardLayout(keyboardLayout),
+      m_workspace(workspace),
+      m_mainMenu(mainMenu) {}
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::show() {
+    if (!m_window) build();
+    AppPresence::present(m_window.get());
+    m_window->holdFocusUntilUserActs();
+}
+
+void SettingsWindowController::build() {
+    auto* tabs = new SettingsTabViewController(m_defaults);
+    // The General pane is still an empty form.
+    tabs->add(localized("General"), QStringLiteral("gearshape"), new SettingsForm);
+    tabs->add(localized("History"), QStringLiteral("clock.arrow.circlepath"),
+              new HistorySettings(m_settings, m_history));
+    tabs->add(localized("Shortcuts"), QStringLiteral("keyboard"),
+              new ShortcutSettings(m_settings, m_host, m_keyboardLayout));
+    tabs->add(localized("Smart Paste"), QStringLiteral("wand.and.sparkles"), new SmartPasteSettings(m_settings));
+    tabs->add(localized("Privacy"), QStringLiteral("hand.raised"), new PrivacySettings(m_settings, m_workspace));
+
+    m_window = std::make_unique<SettingsWindow>(tabs);
+    if (m_mainMenu) m_mainMenu->install(m_window.get());
+    tabs->restoreLastPane();
+    tabs->fitWindowToSelectedTab();
+    // Centred on the main screen; presenting moves it to the pointer's screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), m_window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
+}
+
+}  // namespace vanto

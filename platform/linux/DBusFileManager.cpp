@@ -1,0 +1,35 @@
+#include "platform/linux/DBusFileManager.h"
+
+#include "core/support/Log.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+namespace vanto {
+
+void DBusFileManager::showItem(const std::filesystem::path& file, std::function<void()> done) {
+    const QString path = QFile::decodeName(file.c_str());
+    const QString folder = QFile::decodeName(file.parent_path().c_str());
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    request.setArguments({QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}, QString()});
+    const QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(request, replyTimeoutMilliseconds);
+    auto* watcher = new QDBusPendingCallWatcher(call, QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, folder, done = std::move(done)] {
+        if (watcher->isError()) {
+            Log::info(Log::Category::app) << "No file manager answered on the bus ("
+                                          << watcher->error().name().toStdString() << "): opening the folder instead";
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        }
+        watcher->deleteLater();
+        if (done) done();
+    });
+}
+
+}  // namespace vanto

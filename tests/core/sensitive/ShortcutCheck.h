@@ -1,0 +1,191 @@
+#pragma once
+
+// The detector's finders take shortcuts: they try their patterns only where a match can start, read plain-ASCII
+// patterns by hand, and walk the text around card numbers once for all of them. Each must find exactly what the
+// plain way finds: a search with the whole pattern from every position, and a walk back from every number.
+// Shared by the unit test and the fuzz target.
+
+#include "core/sensitive/CardFinder.h"
+#include "core/sensitive/CardNetwork.h"
+#include "core/sensitive/CharacterScan.h"
+#include "core/sensitive/EmailFinder.h"
+#include "core/sensitive/PasswordFinder.h"
+#include "core/sensitive/RecoveryPhrase.h"
+#include "core/sensitive/Regex.h"
+#include "core/sensitive/SensitiveDataDetector.h"
+#include "core/sensitive/TokenFinder.h"
+#include "core/text/Graphemes.h"
+#include "core/text/Text.h"
+#include "core/text/Utf8.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vanto::testing {
+
+inline std::vector<Regex::Match> plainSearch(const Regex& pattern, std::string_view subject) {
+    std::vector<Regex::Match> found;
+    for (Regex::Scan scan(pattern, subject); auto match = scan.next();) found.push_back(*match);
+    return found;
+}
+
+template <typename Scan>
+std::vector<Regex::Match> collected(Scan scan, std::string_view subject) {
+    std::vector<Regex::Match> found;
+    scan(subject, [&found](const Regex::Match& match) { found.push_back(match); });
+    return found;
+}
+
+inline std::string describe(const std::vector<Regex::Match>& matches) {
+    std::ostringstream out;
+    for (const Regex::Match& match : matches) {
+        out << "[";
+        for (int i = 0; i < 6; ++i)
+            if (auto group = match.group(i)) out << " " << i << ":" << group->lower << "-" << group->upper;
+        out << " ]";
+    }
+    return out.str();
+}
+
+// The card rule read the plain way: every number looks at the characters around it afresh.
+inline std::vector<ByteRange> plainCards(std::string_view text, const std::vector<ByteRange>& windows) {
+    static const Regex number(R"(\d(?:[ -]?\d){11,18})");
+    static const Regex cardWord(R"((?i)\b(?:card|cc|visa|mastercard|amex|debit|credit)\b)");
+    const std::vector<std::size_t> bounds = Graphemes::boundaries(text);
+    // The characters before `offset`, nearest first; one that `offset` cuts ends at `offset`.
+    auto charactersBefore = [&](std::size_t offset) {
+        std::vector<std::string_view> characters;
+        for (std::size_t i = 0; i + 1 < bounds.size() && bounds[i] < offset; ++i)
+            characters.push_back(text.substr(bounds[i], std::min(bounds[i + 1], offset) - bounds[i]));
+        std::reverse(characters.begin(), characters.end());
+        return characters;
+    };
+    auto firstOf = [](std::string_view character) {
+        std::size_t at = 0;
+        return Utf8::next(character, at);
+    };
+    auto copiedLikeACard = [&](ByteRange range) {
+        const std::vector<std::string_view> before = charactersBefore(range.lower);
+        bool alone = std::all_of(before.begin(), before.end(), [](auto c) { return Text::isWhitespaceCharacter(c); });
+        for (std::size_t at = range.upper; alone && at < text.size();) {
+            alone = Text::isWhitespace(firstOf(text.substr(at)));
+            at = *std::upper_bound(bounds.begin(), bounds.end(), at);
+        }
+        if (alone) return true;
+        std::size_t lineCount = 0;
+        while (lineCount < before.size() && lineCount < 2000 && !Text::isNewlineCharacter(before[lineCount]))
+            ++lineCount;
+        std::size_t tokenCount = 0;
+        while (tokenCount < lineCount && !Text::isWhitespaceCharacter(before[tokenCount]) &&
+               before[tokenCount] != "\"" && before[tokenCount] != "'")
+            ++tokenCount;
+        auto startOf = [&](std::size_t count) {
+            return count == 0 ? range.lower : static_cast<std::size_t>(before[count - 1].data() - text.data());
+        };
+        const std::size_t words = startOf(std::min<std::size_t>(lineCount, 40));
+        if (cardWord.matches(text.substr(words, range.lower - words))) return true;
+        const std::size_t token = startOf(tokenCount);
+        if (text.substr(token, range.lower - token).find("://") != std::string_view::npos) return false;
+        std::vector<std::size_t> groups;
+        std::size_t length = 0;
+        for (std::size_t i = range.lower; i < range.upper;) {
+            if (text[i] == ' ' || text[i] == '-') {
+                if (length > 0) groups.push_back(length);
+                length = 0;
+                ++i;
+            } else {
+                Utf8::next(text, i);
+                ++length;
+            }
+        }
+        if (length > 0) groups.push_back(length);
+        using Groups = std::vector<std::size_t>;
+        return groups == Groups{4, 4, 4, 4} || groups == Groups{4, 6, 5} || groups == Groups{4, 6, 4};
+    };
+    std::vector<ByteRange> found;
+    for (ByteRange window : windows) {
+        for (const Regex::Match& match : plainSearch(number, text.substr(window.lower, window.size()))) {
+            const ByteRange range{window.lower + match.range().lower, window.lower + match.range().upper};
+            const std::string digits = SensitiveDataDetector::digits(text.substr(range.lower, range.size()));
+            std::size_t at = 0;
+            const char32_t first = Utf8::next(digits, at);
+            bool repeated = true;
+            while (at < digits.size())
+                if (Utf8::next(digits, at) != first) repeated = false;
+            if (!SensitiveDataDetector::cardNetwork(digits) || repeated || !SensitiveDataDetector::passesLuhn(digits))
+                continue;
+            const std::vector<std::string_view> before = charactersBefore(range.lower);
+            if (!before.empty() && CharacterScan::isNumber(firstOf(before.front()))) continue;
+            if (auto after = CharacterScan::after(text, range.upper); after && CharacterScan::isNumber(*after))
+                continue;
+            if (copiedLikeACard(range)) found.push_back(range);
+        }
+    }
+    return found;
+}
+
+// A description of the first shortcut that finds something else than the plain way in `text` (valid UTF-8), or
+// none when all agree.
+inline std::optional<std::string> shortcutDifference(std::string_view text) {
+    using Search = std::function<std::vector<Regex::Match>(std::string_view)>;
+    struct Shortcut {
+        const char* name;
+        const Regex& plain;
+        Search shortcut;
+    };
+    static const Regex passwords(SensitiveDataDetector::passwordAssignments().plain());
+    static const Regex keys(SensitiveDataDetector::keyAssignments().plain());
+    static const Regex emails(SensitiveDataDetector::emailPattern);
+    static const Regex jwts(SensitiveDataDetector::jwtPattern);
+    static const Regex webhooks(SensitiveDataDetector::webhookPattern);
+    static const Regex tokens(RecoveryPhrase::tokenPattern);
+    static const Regex privateKeys(SensitiveDataDetector::privateKeyPattern, Regex::dotAll | Regex::longScans);
+    const Shortcut shortcuts[] = {
+        {"password assignments", passwords,
+         [](std::string_view s) {
+             return collected(
+                 [](auto subject, auto visit) { SensitiveDataDetector::passwordAssignments().scan(subject, visit); },
+                 s);
+         }},
+        {"key assignments", keys,
+         [](std::string_view s) {
+             return collected(
+                 [](auto subject, auto visit) { SensitiveDataDetector::keyAssignments().scan(subject, visit); }, s);
+         }},
+        {"e-mail addresses", emails,
+         [](std::string_view s) { return collected(SensitiveDataDetector::emailMatches, s); }},
+        {"web tokens", jwts, [](std::string_view s) { return collected(SensitiveDataDetector::jwtMatches, s); }},
+        {"webhooks", webhooks, [](std::string_view s) { return collected(SensitiveDataDetector::webhookMatches, s); }},
+        {"phrase tokens", tokens,
+         [](std::string_view s) {
+             std::vector<Regex::Match> found;
+             RecoveryPhrase::tokens(s, [&found](ByteRange token) { found.push_back({token}); });
+             return found;
+         }},
+        {"private keys", privateKeys,
+         [](std::string_view s) {
+             std::vector<Regex::Match> found;
+             for (const SensitiveMatch& block : SensitiveDataDetector::privateKeys(s)) found.push_back({block.range});
+             return found;
+         }},
+    };
+    for (const Shortcut& shortcut : shortcuts) {
+        const std::vector<Regex::Match> fast = shortcut.shortcut(text);
+        const std::vector<Regex::Match> plain = plainSearch(shortcut.plain, text);
+        if (fast != plain)
+            return std::string(shortcut.name) + ": shortcut" + describe(fast) + " plain" + describe(plain);
+    }
+    for (const std::vector<ByteRange>& windows :
+         {std::vector<ByteRange>{{0, text.size()}}, SensitiveDataDetector::cardRegions(text)}) {
+        std::vector<ByteRange> fast;
+        for (const SensitiveMatch& card : SensitiveDataDetector::cards(text, windows)) fast.push_back(card.range);
+        if (fast != plainCards(text, windows)) return std::string("cards differ");
+    }
+    return std::nullopt;
+}
+
+}  // namespace vanto::testing

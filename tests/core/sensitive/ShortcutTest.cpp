@@ -1,0 +1,61 @@
+#include "ShortcutCheck.h"
+
+#include "core/sensitive/AssignmentPattern.h"
+#include "core/text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+using namespace vanto;
+
+// The shortcuts know which characters the engine takes for white space and which match ASCII letters caselessly
+// (where a name can start, which bytes a card word starts with). An engine that changes its mind must fail here.
+TEST(Shortcuts, KnowTheEngineCharacterClasses) {
+    const Regex space(R"(\s)", Regex::whole);
+    const Regex letter("(?i)[a-z]", Regex::whole);
+    std::vector<char32_t> caseless;
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        std::string character;
+        Utf8::append(character, c);
+        ASSERT_EQ(isPatternSpace(c), space.matches(character)) << std::hex << static_cast<unsigned>(c);
+        if (c >= 0x80 && letter.matches(character)) caseless.push_back(c);
+    }
+    EXPECT_EQ(caseless, (std::vector<char32_t>{0x017F, 0x212A}));  // LONG S, KELVIN SIGN
+}
+
+// Texts that lead the shortcuts to their edges: names written with letters that match caselessly (KELVIN SIGN,
+// LONG S), blanks PCRE2 counts as white space, annotations with and without closed brackets, quotes left open,
+// at-signs and "ey" runs that fail, numbers far apart, in long tokens, after marks that join them.
+TEST(Shortcuts, FindWhatThePlainWayFinds) {
+    const std::string cases[] = {
+        "password = hunter2x9",
+        "password: x[password: x[password: x[",
+        "password: str[int] = \"s3cret\" pass: a[b] = 'x' pwd='' pin: 1234",
+        "token: x[token: x[token: abcdefghijklmnopqrstuvwxyz]",
+        "to\u212Aen = abcdefghijklmnop1 \u017Fecret: 'ABCDEFGHIJKLMNOP' api_\u212Aey\u180E= 0123456789abcdef",
+        "pa\u017F\u017F: hunter22 credential\u017F = abcdefghijklmnop /:secret/:secret: abcdefghijklmnop",
+        "token\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E\u180E= abcdefghijklmnop",
+        "\"client_secret\"\u3000:\u2003 \"abcDEF123456789\"\nsigning-key\n=\nQWERTYUIOPASDFGH",
+        "PASSWORD\t:\t\"a\nb\" passwd='open passphrase=\"also open",
+        "credentials: Dict[str, str] = x credential:Foo[bar = abcdefghijklmnop",
+        "a@b a@b.c a@b.cc x.y@a.b-c.dé foo@@bar.com a@a@a@a.io %+@x.y.zz @ab.cd",
+        "eyeyeyAAAAAAAAAAAA.BBBBBBBBBB.CCCCCCCCCC eyAAAAAAAAAA.BBBBBBBBB.CCCCCCCCCC ey.ey..",
+        "x-y.webhook.office.com/webhookb2/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa .webhook.office.com/webhookb2/",
+        "abandon, 1) ability 2. able \u00A0about\u0663 above! absent-absorb\u3000abstract \u2028 ab,cd",
+        "-----BEGIN RSA PRIVATE KEY-----\nMII\n-----END RSA PRIVATE KEY----- -----BEGIN PRIVATE KEY----- "
+        "-----END-----END PRIVATE KEY BLOCK-----",
+        "card 4111 1111 1111 1111\n4111-1111-1111-1111x4111-1111-1111-1111 http://4111 1111 1111 1111",
+        "   4111111111111111  \u3000 \u0600"
+        "4111 1111 1111 1111 \"4111 1111 1111 1111",
+        "\U0001F1FA\U0001F1F8\U0001F1FA4111 1111 1111 1111\u0301 \r\n4111 1111 1111 1111\u2028card\u00A0"
+        "4111111111111111",
+        "card\r4111111111111111 visa\u0085" "4111111111111111 cc\x0B" "4111111111111111\ncard\r\n\r\n4111111111111111",
+    };
+    for (const std::string& text : cases) EXPECT_EQ(vanto::testing::shortcutDifference(text), std::nullopt) << text;
+
+    // A number far from the one before it starts a fresh walk back; a card word 40 characters before it counts.
+    std::string far = "card 4111 1111 1111 1111 ";
+    far += std::string(9000, 'x') + " visa " + std::string(34, 'y') + "4111111111111111 ";
+    far += std::string(2100, 'z') + "://" + std::string(1990, 'z') + "4111 1111 1111 1111";
+    EXPECT_EQ(vanto::testing::shortcutDifference(far), std::nullopt);
+}
