@@ -133,7 +133,8 @@ bool XInputKeyListener::grabEscape() {
     xcb_connection_t* connection = XGetXCBConnection(m_display);
     const xcb_window_t root = DefaultRootWindow(m_display);
     bool grabbed = true;
-    for (const std::uint16_t variant : escapeVariants(numLockMask(m_display))) {
+    m_numLockMask = numLockMask(m_display);
+    for (const std::uint16_t variant : escapeVariants(m_numLockMask)) {
         xcb_generic_error_t* error = xcb_request_check(
             connection,
             xcb_grab_key_checked(connection, 0, root, variant, *escape, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
@@ -152,7 +153,7 @@ void XInputKeyListener::ungrabEscape() {
     if (!escape) return;
     xcb_connection_t* connection = XGetXCBConnection(m_display);
     // Only our own grabs go: the server ignores an ungrab of another client's.
-    for (const std::uint16_t variant : escapeVariants(numLockMask(m_display)))
+    for (const std::uint16_t variant : escapeVariants(m_numLockMask))
         xcb_ungrab_key(connection, *escape, DefaultRootWindow(m_display), variant);
 }
 
