@@ -5,6 +5,7 @@
 #include "app/paste/PasteDiagnostics.h"
 #include "app/settings/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
+#include "core/classify/TypeIdentifiers.h"
 #include "core/paste/ClipboardChange.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
@@ -88,12 +89,14 @@ void Paster::copy(const ClipItem& item, const PasteOptions& options, std::functi
 
 void Paster::stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
-        pasteboardItems(item, options, [this, done, finished](std::optional<Built> built) {
+        pasteboardItems(item, options, [this, item, done, finished](std::optional<Built> built) {
             if (!built) {
                 if (done) done(false);
                 return finished();
             }
-            write(std::move(built->items), true, [done, finished](bool written) {
+            write(std::move(built->items), true, [this, item, done, finished](bool written) {
+                // A staged secret may wait long for its paste: it goes after its lifetime like any other.
+                if (written) clearLaterIfProtected(item);
                 if (done) done(written);
                 finished();
             });
@@ -161,8 +164,7 @@ void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, c
                      std::function<void(PasteOutcome)> done) {
     write(std::move(items), false, [this, ids, options, done](bool written) {
         if (!written) return done(PasteOutcome::failed);
-        // The first listed item ends on top.
-        for (auto id = ids.rbegin(); id != ids.rend(); ++id) m_history.moveToTop(*id);
+        moveToTop(ids);
         readiness(options, [this, options, done](PasteReadiness readiness) {
             if (readiness == PasteReadiness::send) sendPasteKey(options);
             done(outcomeOf(readiness));
@@ -170,25 +172,87 @@ void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, c
     });
 }
 
+void Paster::deliverText(const std::string& text, std::vector<Uuid> ids, const PasteOptions& options,
+                         std::function<void(PasteOutcome)> done) {
+    PasteboardItem item;
+    item.setString(TypeIdentifiers::utf8PlainText, text);
+    deliver({std::move(item)}, std::move(ids), options, std::move(done));
+}
+
+void Paster::deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids, const PasteOptions& options,
+                                 std::function<void(PasteOutcome)> done) {
+    if (parts.size() == 1) {
+        const bool isProtected = parts.front().isProtected;
+        return deliver(std::move(parts.front().items), std::move(ids), options,
+                       [this, isProtected, done](PasteOutcome outcome) {
+                           if (isProtected) clearLater();
+                           done(outcome);
+                       });
+    }
+    auto shared = std::make_shared<const std::vector<Part>>(std::move(parts));
+    // Checked once: between the parts nothing waits for the keyboard or the focus again.
+    readiness(options, [this, shared, ids, options, done](PasteReadiness readiness) {
+        if (readiness != PasteReadiness::send) {
+            // X11 holds one item, so the first part stands for the batch; no key goes out, and no second check
+            // could post one over the whole batch.
+            const Part& first = shared->front();
+            return write(first.items, false, [this, shared, ids, readiness, done](bool written) {
+                if (!written) return done(PasteOutcome::failed);
+                moveToTop(ids);
+                if (shared->front().isProtected) clearLater();
+                done(outcomeOf(readiness));
+            });
+        }
+        moveToTop(ids);
+        sendPart(shared, 0, options, done);
+    });
+}
+
+void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_t index, const PasteOptions& options,
+                      std::function<void(PasteOutcome)> done) {
+    const bool isLast = index + 1 == parts->size();
+    // The parts before the last are only passing through the clipboard.
+    write((*parts)[index].items, !isLast, [this, parts, index, isLast, options, done](bool written) {
+        // The parts already pasted stay pasted.
+        if (!written) return done(PasteOutcome::failed);
+        sendPasteKey(options);
+        if (!isLast) {
+            m_services.scheduler.after(sequenceStepDelay, whileAlive(this, [this, parts, index, options, done] {
+                                           sendPart(parts, index + 1, options, done);
+                                       }));
+            return;
+        }
+        if (parts->back().isProtected) clearLater();
+        Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
+        done(PasteOutcome::pasted);
+    });
+}
+
+void Paster::moveToTop(const std::vector<Uuid>& ids) {
+    // The first listed item ends on top.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) m_history.moveToTop(*id);
+}
+
 void Paster::readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done) {
-    m_services.scheduler.after(keystrokeDelay, whileAlive(this, [this, options, done] {
-        PasteDiagnostics::waitForModifiersReleased(
-            m_services.keys, m_services.clock, m_services.scheduler, modifierReleaseLimit,
-            whileAlive(this, [this, options, done] {
-                const auto checked = [this, options, done] { done(check(options)); };
-                const std::optional<std::int64_t> focus = m_services.workspace.keyboardFocusProcess();
-                // Without a known focus the destination is not activated: it counts as in front when it is.
-                if (!options.targetProcessID || !focus || *focus == *options.targetProcessID) return checked();
-                m_services.workspace.activate(*options.targetProcessID);
-                returnFocus(*options.targetProcessID, m_services.clock.uptime() + focusReturnLimit, checked);
-            }));
-    }));
+    m_services.scheduler.after(
+        keystrokeDelay, whileAlive(this, [this, options, done] {
+            PasteDiagnostics::waitForModifiersReleased(
+                m_services.keys, m_services.clock, m_services.scheduler, modifierReleaseLimit,
+                whileAlive(this, [this, options, done] {
+                    const auto checked = [this, options, done] { done(check(options)); };
+                    const std::optional<std::int64_t> focus = m_services.workspace.keyboardFocusProcess();
+                    // Without a known focus the destination is not activated: it counts as in front when it is.
+                    if (!options.targetProcessID || !focus || *focus == *options.targetProcessID) return checked();
+                    m_services.workspace.activate(*options.targetProcessID);
+                    returnFocus(*options.targetProcessID, m_services.clock.uptime() + focusReturnLimit, checked);
+                }));
+        }));
 }
 
 void Paster::returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done) {
     if (m_services.workspace.keyboardFocusProcess() == target || m_services.clock.uptime() >= deadline) return done();
-    m_services.scheduler.after(focusPollInterval,
-                               whileAlive(this, [this, target, deadline, done] { returnFocus(target, deadline, done); }));
+    m_services.scheduler.after(
+        focusPollInterval, whileAlive(this, [this, target, deadline, done] { returnFocus(target, deadline, done); }));
 }
 
 PasteReadiness Paster::check(const PasteOptions& options) {
@@ -214,12 +278,14 @@ PasteReadiness Paster::check(const PasteOptions& options) {
     };
     const auto front = workspace.frontmostApplication();
     const std::uint64_t held = m_services.keys.heldModifiers();
-    Log::notice(Log::Category::paste)
-        << "Paste check: " << PasteReadinesses::name(readiness) << "; into " << identifier(target, "unknown")
-        << ", frontmost " << (front && !front->bundleID.empty() ? front->bundleID : std::string("none"))
-        << ", Vanto active " << conditions.vantoActive << ", keyboard focus " << identifier(focus, "unknown")
-        << ", focused " << (frontmost ? workspace.focusedRole(*frontmost) : std::string("none")) << ", keys held "
-        << PasteDiagnostics::describe(held) << ", secure input " << (secureInput ? "unknown" : "off");
+    Log::notice(Log::Category::paste) << "Paste check: " << PasteReadinesses::name(readiness) << "; into "
+                                      << identifier(target, "unknown") << ", frontmost "
+                                      << (front && !front->bundleID.empty() ? front->bundleID : std::string("none"))
+                                      << ", Vanto active " << conditions.vantoActive << ", keyboard focus "
+                                      << identifier(focus, "unknown") << ", focused "
+                                      << (frontmost ? workspace.focusedRole(*frontmost) : std::string("none"))
+                                      << ", keys held " << PasteDiagnostics::describe(held) << ", secure input "
+                                      << (secureInput ? "unknown" : "off");
     return readiness;
 }
 
@@ -233,19 +299,23 @@ void Paster::sendPasteKey(const PasteOptions& options) {
 }
 
 void Paster::clearLaterIfProtected(const ClipItem& item) {
-    if (item.kind() != ClipKind::secret) return;
+    if (item.kind() == ClipKind::secret) clearLater();
+}
+
+void Paster::clearLater() {
     m_secretClear.cancel();
     const std::int64_t written = m_lastWriteChangeCount;
     const Seconds lifetime(static_cast<double>(m_settings.sensitiveLifetimeSeconds()));
     m_secretClear = m_services.scheduler.after(lifetime, whileAlive(this, [this, written] {
-        Pasteboard& pasteboard = m_services.pasteboard;
-        // Anything written since, by anyone, stays.
-        if (pasteboard.changeCount() != written) return;
-        pasteboard.clear();
-        m_lastWriteChangeCount = pasteboard.changeCount();
-        m_monitor.ignoreCurrentChange();
-        Log::info(Log::Category::paste) << "Cleared a protected item from the clipboard";
-    }));
+                                                   Pasteboard& pasteboard = m_services.pasteboard;
+                                                   // Anything written since, by anyone, stays.
+                                                   if (pasteboard.changeCount() != written) return;
+                                                   pasteboard.clear();
+                                                   m_lastWriteChangeCount = pasteboard.changeCount();
+                                                   m_monitor.ignoreCurrentChange();
+                                                   Log::info(Log::Category::paste)
+                                                       << "Cleared a protected item from the clipboard";
+                                               }));
 }
 
 }  // namespace vanto

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     static constexpr Seconds modifierReleaseLimit{1.0};
     static constexpr Seconds focusReturnLimit{0.4};
     static constexpr Seconds focusPollInterval{0.02};
+    // Between the parts of a paste of several items in a row.
+    static constexpr Seconds sequenceStepDelay{0.3};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
     static constexpr std::uint32_t fallbackVKeyCode = 9;
     // Written under the source marker on every write.
@@ -74,9 +77,14 @@ public:
 
     // Writes the item, moves it to the top of the history and sends the paste key when the destination is ready.
     void paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done = {});
+    // Pastes several items at once: one joined text, one write of every file, or their parts one after another
+    // (media among texts). Every given item moves to the top when something is written.
+    void pasteAll(const std::vector<ClipItem>& items, const PasteOptions& options,
+                  std::function<void(PasteReport)> done = {});
     // Writes the item and moves it to the top, without pasting.
     void copy(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
-    // Writes the item marked as transient (the next item of Paste in Order); `done` learns whether it was written.
+    // Writes the item marked as transient (the next item of Paste in Order); `done` learns whether it was written. A
+    // protected item is cleared after its lifetime.
     void stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done = {});
     // Writes the item normally (the last item of Paste in Order), without touching the history.
     void leaveOnClipboard(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
@@ -95,6 +103,12 @@ private:
         bool changed = false;
     };
     using BuiltCallback = std::function<void(std::optional<Built>)>;
+    // What one write of a paste in a row puts on the clipboard: a text, or one item's representations (all the
+    // files of a group: X11 holds one item).
+    struct Part {
+        std::vector<PasteboardItem> items;
+        bool isProtected = false;
+    };
     using Operation = std::function<void(std::function<void()> finished)>;
 
     void enqueue(Operation operation);
@@ -108,16 +122,34 @@ private:
     void addImage(const ClipItem& item, const PasteOptions& options, BuiltCallback done);
     std::optional<SmartPaste::Result> smartPaste(std::string_view text, bool isCode, const PasteOptions& options);
     std::string paths(const std::vector<std::string>& paths, const PasteOptions& options) const;
+    // The texts of a paste of several items: as plain text (`skippedImage` set for media without text or file),
+    // and for the batch plan (raising `changed` when a format or smart paste changed the text).
+    std::optional<std::string> plainBatchText(const ClipItem& item, const PasteOptions& options, bool& skippedImage);
+    std::optional<std::string> batchText(const ClipItem& item, const PasteOptions& options, bool& changed);
+    // Builds each item's pasteboard items, in order.
+    using BuiltEachCallback = std::function<void(std::vector<std::optional<Built>>)>;
+    void pasteboardItemsOfEach(std::vector<ClipItem> items, const PasteOptions& options, BuiltEachCallback done,
+                               std::vector<std::optional<Built>> built = {});
 
     // Delivery.
     void write(std::vector<PasteboardItem> items, bool transient, std::function<void(bool)> done);
     void deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
                  std::function<void(PasteOutcome)> done);
+    void deliverText(const std::string& text, std::vector<Uuid> ids, const PasteOptions& options,
+                     std::function<void(PasteOutcome)> done);
+    void deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids, const PasteOptions& options,
+                             std::function<void(PasteOutcome)> done);
+    void sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_t index, const PasteOptions& options,
+                  std::function<void(PasteOutcome)> done);
+    void moveToTop(const std::vector<Uuid>& ids);
     void readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done);
     void returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
     void sendPasteKey(const PasteOptions& options);
     void clearLaterIfProtected(const ClipItem& item);
+    // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
+    // meanwhile.
+    void clearLater();
 
     ClipHistory& m_history;
     PasteboardMonitor& m_monitor;

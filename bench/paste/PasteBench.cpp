@@ -3,16 +3,23 @@
 // difference is what the paster adds: the monitor's poll, the short delay before the key, the checks of the
 // keyboard and focus. Each iteration pastes a new text.
 //
+// And Paste in Order: the time from a Ctrl+V of the user (XTest keys that the paster did not send) to the next item
+// on the clipboard, against the baseline of the same key reaching a bare key listener; by design the queue waits
+// 0.25 s for the destination to read the pasted item first. Those measure 20 presses.
+//
 // Counters: p50, p95 and max in milliseconds. `--pastes=N` makes each benchmark measure exactly N pastes.
 
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
+#include "app/paste/PasteQueue.h"
 #include "app/paste/Paster.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/settings/AppSettings.h"
 #include "core/settings/ModifierFlags.h"
+#include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeVideoProbe.h"
 #include "platform/linux/DesktopEntries.h"
@@ -21,12 +28,13 @@
 #include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputKeyListener.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <benchmark/benchmark.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -37,6 +45,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -129,9 +138,20 @@ Bench* bench() {
     static int argc = 1;
     static char name[] = "bench_paste";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    static QApplication application(argc, argv);
     static Bench bench;
     return bench.isReady ? &bench : nullptr;
+}
+
+void report(benchmark::State& state, std::vector<double> milliseconds) {
+    std::sort(milliseconds.begin(), milliseconds.end());
+    if (milliseconds.empty()) return;
+    const auto at = [&](double share) {
+        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = milliseconds.back();
 }
 
 void pasteUntilArrived(benchmark::State& state, bool throughPaster) {
@@ -164,14 +184,63 @@ void pasteUntilArrived(benchmark::State& state, bool throughPaster) {
         state.SetIterationTime(seconds);
         milliseconds.push_back(seconds * 1000);
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    if (milliseconds.empty()) return;
-    const auto at = [&](double share) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
-    };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = milliseconds.back();
+    report(state, milliseconds);
+}
+
+// Handles events until the condition holds; false after 10 s.
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// From the user's Ctrl+V to the next item on the clipboard; the baseline, to the key reaching a bare listener.
+void nextItemStaged(benchmark::State& state, bool throughQueue) {
+    Bench* bench = ::bench();
+    if (!bench) {
+        state.SkipWithError("no display or no receiving window");
+        return;
+    }
+    XInputKeyListener listener;
+    FakeAnnouncer announcer;
+    FakeScreens screens;
+    PasteQueue queue(bench->paster,
+                     {listener, bench->keys, bench->layout, announcer, screens, bench->clock, bench->scheduler});
+    // The user's keyboard: keys the paster never sent.
+    X11KeyInjection user(bench->clock);
+    const std::uint32_t v = bench->layout.keyCode("v", Paster::fallbackVKeyCode, true);
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        bool heard = false;
+        if (throughQueue && !queue.isActive()) {
+            std::vector<ClipItem> items;
+            for (int i = 0; i < 64; ++i) {
+                const std::string text = "item " + std::to_string(i);
+                items.push_back(ClipItem{.content = ClipContent::text(RichText{.plain = text}), .contentKey = text});
+            }
+            queue.start(items, {}, std::nullopt);
+            if (!waitFor([&] { return queue.isActive(); })) return state.SkipWithError("the run did not start");
+        } else if (!throughQueue) {
+            listener.start([&](const GlobalKeyListener::Press& press) { heard = heard || press.keyCode == v; });
+        }
+        const std::int64_t count = bench->pasteboard.changeCount();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        user.postKeystroke(v, ModifierFlags::command);
+        const bool arrived = waitFor([&] { return throughQueue ? bench->pasteboard.changeCount() != count : heard; });
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        if (!throughQueue) listener.stop();
+        if (!arrived) return state.SkipWithError("nothing came");
+        // What the receiving window made of the key is not measured.
+        while (bench->receiver.canReadLine()) bench->receiver.readLine();
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+    }
+    report(state, milliseconds);
 }
 
 }  // namespace
@@ -193,6 +262,13 @@ int main(int argc, char** argv) {
             [throughPaster](benchmark::State& state) { pasteUntilArrived(state, throughPaster); });
         registered->UseManualTime()->Unit(benchmark::kMillisecond);
         if (pastes && *pastes > 0) registered->Iterations(*pastes);
+    }
+    for (const bool throughQueue : {false, true}) {
+        benchmark::RegisterBenchmark(throughQueue ? "PasteInOrder/NextItemStaged" : "PasteInOrder/KeyHeard",
+                                     [throughQueue](benchmark::State& state) { nextItemStaged(state, throughQueue); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     }
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());

@@ -1,6 +1,6 @@
 #include "tests/app/paste/PasterTesting.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "test_app_paste";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    static QApplication application(argc, argv);
 }
 
 PasterTest::PasterTest() {
@@ -33,7 +33,7 @@ std::optional<PasteReport> PasterTest::pasted(const ClipItem& item, const PasteO
 }
 
 std::optional<std::vector<Pasteboard::Representation>> PasterTest::copied(const ClipItem& item,
-                                                                         const PasteOptions& options) {
+                                                                          const PasteOptions& options) {
     const std::size_t before = pasteboard.writes.size();
     bool done = false;
     paster.copy(item, options, [&] { done = true; });

@@ -1,10 +1,13 @@
 // A rich-text window that takes pastes (Ctrl+V) and reports each one on standard output as one JSON line: the
-// text that arrived, its bold runs and its links. Prints "ready" once it has the keyboard focus.
+// text that arrived, its bold runs, its links, the clipboard's formats and whether it held an image. It reports
+// each Escape that reaches it too, with its modifiers ({"escape": "ctrl"}). Prints "ready" once it has the keyboard
+// focus.
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -14,8 +17,26 @@
 
 namespace {
 
+void report(const QJsonObject& object) {
+    std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
 class Receiver : public QTextEdit {
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Escape) return QTextEdit::keyPressEvent(event);
+        QStringList modifiers;
+        if (event->modifiers() & Qt::ControlModifier) modifiers << "ctrl";
+        if (event->modifiers() & Qt::AltModifier) modifiers << "alt";
+        if (event->modifiers() & Qt::ShiftModifier) modifiers << "shift";
+        if (event->modifiers() & Qt::MetaModifier) modifiers << "super";
+        report({{"escape", modifiers.join('+')}});
+    }
+    // Images alone are pastes too.
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+    }
     void insertFromMimeData(const QMimeData* source) override {
         clear();
         QTextEdit::insertFromMimeData(source);
@@ -28,9 +49,11 @@ protected:
                 if (format.isAnchor()) links.append(format.anchorHref());
             }
         }
-        const QJsonObject report{{"text", toPlainText()}, {"bold", bold}, {"links", links}};
-        std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
-        std::fflush(stdout);
+        report({{"text", toPlainText()},
+                {"bold", bold},
+                {"links", links},
+                {"formats", QJsonArray::fromStringList(source->formats())},
+                {"image", source->hasImage()}});
     }
 };
 

@@ -1,0 +1,214 @@
+#include "platform/linux/XInputKeyListener.h"
+
+// Qt before Xlib, whose macros (Bool, Status) clash with Qt's names.
+#include <QSocketNotifier>
+#include <QString>
+#include <QtGlobal>
+
+#include "core/paste/PasteQueueKeys.h"
+#include "core/settings/ModifierFlags.h"
+#include "platform/linux/KeyCodeTable.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vanto {
+
+namespace {
+
+// The modifier mapping's rows that count, with their flags; Lock, NumLock and the rest never count.
+struct ModifierRow {
+    int row;
+    std::uint64_t flag;
+};
+constexpr ModifierRow modifierRows[] = {{ShiftMapIndex, ModifierFlags::shift},
+                                        {ControlMapIndex, ModifierFlags::command},
+                                        {Mod1MapIndex, ModifierFlags::option},
+                                        {Mod4MapIndex, ModifierFlags::control}};
+
+bool isWaylandSession() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+}
+
+// The grabs of Escape: X11 matches modifiers exactly, so each CapsLock and NumLock state is a grab of its own.
+std::vector<std::uint16_t> escapeVariants(std::uint16_t numLock) {
+    return {0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
+}
+
+std::uint16_t numLockMask(_XDisplay* display) {
+    std::uint16_t mask = 0;
+    if (XModifierKeymap* map = XGetModifierMapping(display)) {
+        for (int row = Mod1MapIndex; row <= Mod5MapIndex; ++row) {
+            for (int i = 0; i < map->max_keypermod; ++i) {
+                const KeyCode code = map->modifiermap[row * map->max_keypermod + i];
+                if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) == XK_Num_Lock) mask |= 1 << row;
+            }
+        }
+        XFreeModifiermap(map);
+    }
+    return mask ? mask : static_cast<std::uint16_t>(XCB_MOD_MASK_2);
+}
+
+}  // namespace
+
+XInputKeyListener::XInputKeyListener() = default;
+
+XInputKeyListener::~XInputKeyListener() {
+    stop();
+    m_notifier.reset();
+    if (m_display) XCloseDisplay(m_display);
+}
+
+bool XInputKeyListener::start(std::function<void(const Press&)> pressed) {
+    stop();
+    // Under Wayland the root window sees only the keys of XWayland's windows.
+    if (isWaylandSession() || !open()) return false;
+    readModifiers();
+    m_pressed = std::move(pressed);
+    select(true);
+    m_escapeGrabbed = grabEscape();
+    XSync(m_display, False);
+    drain();
+    return true;
+}
+
+void XInputKeyListener::stop() {
+    if (!m_pressed) return;
+    m_pressed = {};
+    if (m_escapeGrabbed) ungrabEscape();
+    m_escapeGrabbed = false;
+    select(false);
+    XSync(m_display, False);
+    // What came meanwhile belongs to the listening that ended.
+    drain();
+}
+
+bool XInputKeyListener::open() {
+    if (m_display) return true;
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) return false;
+    int event = 0, error = 0;
+    // Raw events whatever the grabs need XInput 2.1 or later.
+    int major = 2, minor = 2;
+    if (!XQueryExtension(m_display, "XInputExtension", &m_opcode, &event, &error) ||
+        XIQueryVersion(m_display, &major, &minor) != Success || (major == 2 && minor < 1)) {
+        XCloseDisplay(m_display);
+        m_display = nullptr;
+        return false;
+    }
+    int count = 0;
+    if (XIDeviceInfo* devices = XIQueryDevice(m_display, XIAllDevices, &count)) {
+        for (int i = 0; i < count; ++i) {
+            if (devices[i].use == XISlaveKeyboard && std::strstr(devices[i].name, "XTEST"))
+                m_virtualKeyboards.insert(devices[i].deviceid);
+        }
+        XIFreeDeviceInfo(devices);
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drain(); });
+    return true;
+}
+
+void XInputKeyListener::select(bool keys) {
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (keys) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    }
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
+}
+
+bool XInputKeyListener::grabEscape() {
+    const auto escape = KeyCodeTable::x11KeyCode(PasteQueueKeys::escapeKeyCode);
+    if (!escape) return false;
+    xcb_connection_t* connection = XGetXCBConnection(m_display);
+    const xcb_window_t root = DefaultRootWindow(m_display);
+    bool grabbed = true;
+    m_numLockMask = numLockMask(m_display);
+    for (const std::uint16_t variant : escapeVariants(m_numLockMask)) {
+        xcb_generic_error_t* error = xcb_request_check(
+            connection,
+            xcb_grab_key_checked(connection, 0, root, variant, *escape, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        if (error) {
+            // Another client holds it (BadAccess): Escape is only heard.
+            grabbed = false;
+            std::free(error);
+        }
+    }
+    if (!grabbed) ungrabEscape();
+    return grabbed;
+}
+
+void XInputKeyListener::ungrabEscape() {
+    const auto escape = KeyCodeTable::x11KeyCode(PasteQueueKeys::escapeKeyCode);
+    if (!escape) return;
+    xcb_connection_t* connection = XGetXCBConnection(m_display);
+    // Only our own grabs go: the server ignores an ungrab of another client's.
+    for (const std::uint16_t variant : escapeVariants(m_numLockMask))
+        xcb_ungrab_key(connection, *escape, DefaultRootWindow(m_display), variant);
+}
+
+void XInputKeyListener::readModifiers() {
+    m_modifierOfKey.fill(0);
+    m_heldModifierKeys.clear();
+    if (XModifierKeymap* map = XGetModifierMapping(m_display)) {
+        for (const ModifierRow& row : modifierRows) {
+            for (int i = 0; i < map->max_keypermod; ++i) {
+                const KeyCode code = map->modifiermap[row.row * map->max_keypermod + i];
+                if (code != 0) m_modifierOfKey[code] = row.flag;
+            }
+        }
+        XFreeModifiermap(map);
+    }
+    // Modifiers held down already when listening starts.
+    char keys[32] = {};
+    XQueryKeymap(m_display, keys);
+    for (int code = 0; code < 256; ++code)
+        if (m_modifierOfKey[code] && (keys[code / 8] & (1 << (code % 8)))) m_heldModifierKeys.insert(code);
+}
+
+void XInputKeyListener::drain() {
+    if (!m_display) return;
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        // The grab's own key events are the raw events' twins.
+        XGenericEventCookie& cookie = event.xcookie;
+        if (cookie.type != GenericEvent || cookie.extension != m_opcode || !XGetEventData(m_display, &cookie)) continue;
+        const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+        const int type = cookie.evtype, source = raw->sourceid, keyCode = raw->detail;
+        XFreeEventData(m_display, &cookie);
+        if (type == XI_RawKeyPress || type == XI_RawKeyRelease) handle(type, source, keyCode);
+    }
+}
+
+void XInputKeyListener::handle(int type, int sourceDevice, int keyCode) {
+    if (keyCode < 0 || keyCode > 255) return;
+    if (m_modifierOfKey[keyCode]) {
+        if (type == XI_RawKeyPress) {
+            m_heldModifierKeys.insert(keyCode);
+        } else {
+            m_heldModifierKeys.erase(keyCode);
+        }
+        return;
+    }
+    if (type != XI_RawKeyPress || !m_pressed) return;
+    const auto stored = KeyCodeTable::keyCode(static_cast<std::uint8_t>(keyCode));
+    if (!stored) return;
+    std::uint64_t modifiers = 0;
+    for (const int held : m_heldModifierKeys) modifiers |= m_modifierOfKey[held];
+    // The callback may stop the listening.
+    const auto pressed = m_pressed;
+    pressed({*stored, modifiers, m_virtualKeyboards.contains(sourceDevice)});
+}
+
+}  // namespace vanto
