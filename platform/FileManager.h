@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace vanto {
 
@@ -10,9 +11,12 @@ class FileManager {
 public:
     virtual ~FileManager() = default;
 
-    // Opens a window of the file manager on the file's folder with the file selected ("Show in Files"); `done`
+    // Opens a window of the file manager on the files' folder with the files selected ("Show in Files"); `done`
     // runs once the request has been handed over or has failed.
-    virtual void showItem(const std::filesystem::path& file, std::function<void()> done) = 0;
+    virtual void showItems(const std::vector<std::filesystem::path>& files, std::function<void()> done) = 0;
+    void showItem(const std::filesystem::path& file, std::function<void()> done) {
+        showItems({file}, std::move(done));
+    }
 };
 
 }  // namespace vanto

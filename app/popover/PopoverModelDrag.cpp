@@ -2,40 +2,17 @@
 #include "app/popover/PopoverModel.h"
 
 #include "app/paste/TemporaryFiles.h"
+#include "app/popover/LinkURL.h"
 #include "app/popover/MediaDragData.h"
 #include "core/classify/TypeIdentifiers.h"
 
 #include <QUrl>
 
-#include <cctype>
 #include <filesystem>
 
 namespace vanto {
 
 namespace {
-
-// A host name or address with an optional port, as links are copied without a scheme ("example.com:8080").
-bool isBareHost(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    const std::string_view host = text.substr(0, colon);
-    if (host.empty() || host.front() == '.' || host.back() == '.') return false;
-    for (const char c : host)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') return false;
-    if (colon == std::string_view::npos) return true;
-    const std::string_view port = text.substr(colon + 1);
-    if (port.empty()) return false;
-    for (const char c : port)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-// The link as a URL text: one copied as a bare host ("example.com/a") gets "https://"; one with a scheme of its
-// own ("mailto:a@b", "tel:…") keeps it.
-std::string urlText(const std::string& link) {
-    if (link.find("://") != std::string::npos) return link;
-    const std::size_t authorityEnd = link.find_first_of("/?#");
-    return isBareHost(std::string_view(link).substr(0, authorityEnd)) ? "https://" + link : link;
-}
 
 // The media's name without an extension of its type, which the copy gets anyway.
 std::string baseName(const MediaInfo& media) {
@@ -60,7 +37,7 @@ std::unique_ptr<QMimeData> PopoverModel::dragProvider(const ClipItem& item) {
         // The rich forms are not offered: a drop takes the text as the user sees it.
         data->setText(QString::fromStdString(text->plain));
     } else if (const std::string* link = item.content.asLink()) {
-        const std::optional<URL> url = URL::parse(urlText(*link));
+        const std::optional<URL> url = URL::parse(LinkURL::text(*link));
         if (url) {
             data->setUrls({qurl(*url)});
             data->setText(QString::fromStdString(url->text()));

@@ -6,15 +6,17 @@
 
 namespace vanto {
 
-// A file manager for tests: records what it was asked to show.
+// A file manager for tests: records what it was asked to show, one entry per file.
 class FakeFileManager : public FileManager {
 public:
-    void showItem(const std::filesystem::path& file, std::function<void()> done) override {
-        shown.push_back(file);
+    void showItems(const std::vector<std::filesystem::path>& files, std::function<void()> done) override {
+        shown.insert(shown.end(), files.begin(), files.end());
+        ++requests;
         if (done) done();
     }
 
     std::vector<std::filesystem::path> shown;
+    int requests = 0;
 };
 
 }  // namespace vanto

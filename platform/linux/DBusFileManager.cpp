@@ -8,17 +8,24 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFile>
+#include <QStringList>
 #include <QUrl>
 
 namespace vanto {
 
-void DBusFileManager::showItem(const std::filesystem::path& file, std::function<void()> done) {
-    const QString path = QFile::decodeName(file.c_str());
-    const QString folder = QFile::decodeName(file.parent_path().c_str());
+void DBusFileManager::showItems(const std::vector<std::filesystem::path>& files, std::function<void()> done) {
+    if (files.empty()) {
+        if (done) done();
+        return;
+    }
+    QStringList uris;
+    for (const std::filesystem::path& file : files)
+        uris.append(QUrl::fromLocalFile(QFile::decodeName(file.c_str())).toString(QUrl::FullyEncoded));
+    const QString folder = QFile::decodeName(files.front().parent_path().c_str());
     QDBusMessage request = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    request.setArguments({QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}, QString()});
+    request.setArguments({uris, QString()});
     const QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(request, replyTimeoutMilliseconds);
     auto* watcher = new QDBusPendingCallWatcher(call, QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, folder, done = std::move(done)] {
