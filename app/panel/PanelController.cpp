@@ -11,6 +11,8 @@
 #include "platform/AccessibilityPermission.h"
 #include "platform/Announcer.h"
 #include "platform/ClipboardAccess.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FileManager.h"
 #include "platform/OtherClipboardManagers.h"
 #include "platform/PointerWatcher.h"
 #include "platform/Screens.h"
@@ -43,6 +45,24 @@ public:
     void terminate(const RunningApplication&) override {}
 };
 
+// Without the desktop's services, opening and showing items only tell the log.
+class NoDesktop : public FileManager, public DesktopOpener {
+public:
+    void showItems(const std::vector<std::filesystem::path>&, std::function<void()> done) override {
+        Log::info(Log::Category::app) << "No file manager to show items in";
+        if (done) done();
+    }
+    bool open(const URL&) override {
+        Log::info(Log::Category::app) << "No desktop handler to open items with";
+        return false;
+    }
+};
+
+NoDesktop& noDesktop() {
+    static NoDesktop none;
+    return none;
+}
+
 }  // namespace
 
 OtherClipboardManagers& PanelController::otherManagers() {
@@ -56,7 +76,11 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
       m_viewFactory(std::move(viewFactory)),
       m_caretLocator({services.platform.textAccessibility, services.workspace, services.accessibility, services.clock,
                       services.ownProcess}),
-      m_presenter({services.scheduler, services.clock, services.platform.keyboardFocus}) {
+      m_presenter({services.scheduler, services.clock, services.platform.keyboardFocus}),
+      m_otherActions({services.history, services.settings,
+                      services.platform.fileManager ? *services.platform.fileManager : noDesktop(),
+                      services.platform.opener ? *services.platform.opener : noDesktop(), m_beeper},
+                     [this](const QString& reason) { closePopover(reason); }) {
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
     });
@@ -317,19 +341,31 @@ void PanelController::turnOnPasting() {
 }
 
 void PanelController::openPrivacySettings() {
-    Log::info(Log::Category::app) << "Privacy settings requested from the panel: not handed over yet";
+    m_otherActions.openPrivacySettings();
 }
 
-void PanelController::showInFinder(const ClipItem&) {
-    Log::info(Log::Category::app) << "Show in Files requested from the panel: not handed over yet";
+void PanelController::showInFinder(const ClipItem& item) {
+    m_otherActions.showInFiles(item);
 }
 
-void PanelController::openWithPreview(const ClipItem&) {
-    Log::info(Log::Category::app) << "Opening in the viewer requested from the panel: not handed over yet";
+void PanelController::openWithPreview(const ClipItem& item) {
+    m_otherActions.openInViewer(item);
 }
 
-void PanelController::open(const ClipItem&) {
-    Log::info(Log::Category::app) << "Opening requested from the panel: not handed over yet";
+void PanelController::open(const ClipItem& item) {
+    m_otherActions.open(item);
+}
+
+void PanelController::pasteFromMenuBar(const ClipItem& item) {
+    const std::optional<RunningApplication> frontmost = m_services.workspace.frontmostApplication();
+    const std::optional<std::int64_t> frontmostProcess = m_services.workspace.frontmostProcess();
+    m_previousApp.reset();
+    if (frontmost || frontmostProcess) {
+        m_previousApp = frontmost.value_or(RunningApplication{});
+        if (frontmostProcess) m_previousApp->pid = *frontmostProcess;
+    }
+    // The single paste's hand-off and toast rule apply; with no panel open, closing it does nothing.
+    paste(item, PanelOtherActions::menuBarPasteOptions(item));
 }
 
 }  // namespace vanto

@@ -2,6 +2,7 @@
 
 #include "app/panel/CaretLocator.h"
 #include "app/panel/OpeningTimer.h"
+#include "app/panel/PanelOtherActions.h"
 #include "app/panel/PopoverPresenter.h"
 #include "app/popover/Beeper.h"
 #include "app/popover/PopoverActions.h"
@@ -28,6 +29,8 @@ class Announcer;
 class AppSettings;
 class ClipHistory;
 class ClipboardAccess;
+class DesktopOpener;
+class FileManager;
 class KeyboardFocus;
 class OtherClipboardManagers;
 class Paster;
@@ -60,6 +63,9 @@ public:
         Announcer& announcer;
         // None where other clipboard managers cannot be told.
         OtherClipboardManagers* otherManagers = nullptr;
+        // Where items are opened and shown; none where nothing is to be handed to the desktop.
+        FileManager* fileManager = nullptr;
+        DesktopOpener* opener = nullptr;
     };
 
     // Everything an opening reads; all must outlive the controller.
@@ -104,6 +110,10 @@ public:
     // the panel.
     const std::optional<RunningApplication>& previousApp() const { return m_previousApp; }
     PopoverPresenter& presenter() { return m_presenter; }
+
+    // The tray menu's paste: into the application in front, in the format last used for the item; the panel is not
+    // involved.
+    void pasteFromMenuBar(const ClipItem& item);
 
     // Set by the application delegate: show the settings window, show onboarding from its permission step.
     std::function<void()> onOpenSettings;
@@ -151,6 +161,7 @@ private:
     CaretLocator m_caretLocator;
     Beeper m_beeper;
     PopoverPresenter m_presenter;
+    PanelOtherActions m_otherActions;
     std::unique_ptr<PopoverModel, DeleteLater> m_model;
     std::optional<RunningApplication> m_previousApp;
     // Counts openings, so that a late clipboard poll continues only its own.

@@ -334,9 +334,7 @@ void AppDelegate::showAllShortcuts() {
 }
 
 void AppDelegate::pasteFromMenuBar(const ClipItem& item) {
-    // The panel controller pastes the item into the application in front once it exists.
-    Log::info(Log::Category::paste) << "Paste from the tray requested for a " << ClipKinds::rawValue(item.kind())
-                                    << " item: this build has no paster";
+    if (m_panel) m_panel->pasteFromMenuBar(item);
 }
 
 void AppDelegate::pauseCapture(Date until) {

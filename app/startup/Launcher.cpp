@@ -21,6 +21,7 @@
 #include "platform/linux/LinuxAnnouncer.h"
 #include "platform/linux/LinuxClipboardAccess.h"
 #include "platform/linux/LinuxDesktopPreferences.h"
+#include "platform/linux/QtDesktopOpener.h"
 #include "platform/linux/QtLogSink.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "platform/linux/SecretServiceWatcher.h"
@@ -75,6 +76,7 @@ struct LinuxServices {
     LinuxAnnouncer announcer{scheduler};
     XdgAutostartLoginItem loginItem;
     DBusFileManager fileManager;
+    QtDesktopOpener opener;
     X11Screens screens;
     AtspiTextAccessibility textAccessibility;
     XInputPointerWatcher pointerWatcher;
@@ -111,7 +113,7 @@ struct LinuxServices {
             .loginItem = loginItem,
             .fileManager = fileManager,
             // Other clipboard managers cannot be told on Linux yet.
-            .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr},
+            .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr, &fileManager, &opener},
             .regionSettings = &regionSettings,
         };
     }
