@@ -54,7 +54,8 @@ void ShortcutsWindow::present(AppSettings& settings) {
 }
 
 void ShortcutsWindow::dismiss() {
-    if (!isVisible()) return;
+    // Hiding gives up the focus, which asks again while the window is still visible but already marked hidden.
+    if (!isVisible() || isHidden()) return;
     hide();
     if (onClose) onClose();
 }
