@@ -28,9 +28,12 @@ constexpr qreal rowRadius = 6;
 
 QString statusWord(PasteQueueView::Status status) {
     switch (status) {
-    case PasteQueueView::Status::pasted: return localized("pasted");
-    case PasteQueueView::Status::next: return localized("next");
-    case PasteQueueView::Status::waiting: return localized("waiting");
+        case PasteQueueView::Status::pasted:
+            return localized("pasted");
+        case PasteQueueView::Status::next:
+            return localized("next");
+        case PasteQueueView::Status::waiting:
+            return localized("waiting");
     }
     return {};
 }
@@ -69,7 +72,8 @@ public:
         const QFontMetricsF metrics(labelFont());
         return QSizeF(symbolSize + spacing + metrics.horizontalAdvance(localized("Done")),
                       std::max(symbolSize, metrics.height()))
-            .toSize() + QSize(1, 0);
+                   .toSize() +
+               QSize(1, 0);
     }
 
 protected:
@@ -94,8 +98,7 @@ protected:
 class PasteQueueView::Row : public QWidget {
 public:
     Row(ClipItem item, std::size_t position, QString title, Status status, QWidget* parent)
-        : QWidget(parent), m_item(std::move(item)), m_position(position), m_title(std::move(title)),
-          m_status(status) {
+        : QWidget(parent), m_item(std::move(item)), m_position(position), m_title(std::move(title)), m_status(status) {
         setFixedHeight(int(rowHeight));
         setAccessibleName(rowLabel(position, m_title, status));
     }
@@ -132,8 +135,8 @@ protected:
         if (m_status == Status::next) {
             const ShortcutBadge badge{localized("Next"), false, std::nullopt};
             const QSizeF size = badge.sizeHint();
-            badge.paint(painter, QRectF(right - size.width(), (frame.height() - size.height()) / 2, size.width(),
-                                        size.height()),
+            badge.paint(painter,
+                        QRectF(right - size.width(), (frame.height() - size.height()) / 2, size.width(), size.height()),
                         theme);
             right -= size.width() + rowSpacing;
         }
@@ -194,8 +197,9 @@ PasteQueueView::PasteQueueView(const PasteQueueState& state, std::function<void(
     headerRow->addWidget(m_header, 1, Qt::AlignVCenter);
     m_done = new DoneLabel(this);
     headerRow->addWidget(m_done, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    m_stop = new SymbolBox(QStringLiteral("xmark.circle.fill"), {stopSize, stopSize}, 15,
-                           [](const Theme& theme) { return theme.secondaryLabel(); }, this);
+    m_stop = new SymbolBox(
+        QStringLiteral("xmark.circle.fill"), {stopSize, stopSize}, 15,
+        [](const Theme& theme) { return theme.secondaryLabel(); }, this);
     m_stop->setToolTip(localized("Stop (Esc)"));
     m_stop->setAccessibleName(localized("Stop pasting in order"));
     TapAction::attach(*m_stop, std::move(stop));
@@ -212,8 +216,8 @@ PasteQueueView::PasteQueueView(const PasteQueueState& state, std::function<void(
     m_hint->setTone(TextBlock::Tone::secondaryLabel);
     column->addWidget(m_hint);
 
-    for (auto signal : {&PasteQueueState::sequenceChanged, &PasteQueueState::isDoneChanged,
-                        &PasteQueueState::textOverridesChanged})
+    for (auto signal :
+         {&PasteQueueState::sequenceChanged, &PasteQueueState::isDoneChanged, &PasteQueueState::textOverridesChanged})
         connect(&state, signal, this, &PasteQueueView::refresh);
     refresh();
 }

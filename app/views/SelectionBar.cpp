@@ -53,8 +53,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         const Theme& theme = Theme::current();
-        const QRectF frame = QRectF(rect()).adjusted(focusRingOutset, focusRingOutset, -focusRingOutset,
-                                                     -focusRingOutset);
+        const QRectF frame =
+            QRectF(rect()).adjusted(focusRingOutset, focusRingOutset, -focusRingOutset, -focusRingOutset);
         m_badge.badge().paint(painter, frame, theme);
         if (!m_isFocused) return;
         painter.setRenderHint(QPainter::Antialiasing);
@@ -73,10 +73,10 @@ PasteAction SelectionBar::pasteAllAction(const AppSettings& settings) {
 }
 
 QString SelectionBar::inOrderHelp(const AppSettings& settings) {
-    return QString::fromStdString(KeyNames::inSentence(
-        localizedFormat("Paste in Order (%@): pastes the first, then the next on each ⌘V",
-                        {chord(settings, PasteAction::inOrder)})
-            .toStdString()));
+    return QString::fromStdString(
+        KeyNames::inSentence(localizedFormat("Paste in Order (%@): pastes the first, then the next on each ⌘V",
+                                             {chord(settings, PasteAction::inOrder)})
+                                 .toStdString()));
 }
 
 QString SelectionBar::pasteAllHelp(const AppSettings& settings) {
@@ -122,14 +122,14 @@ SelectionBar::SelectionBar(PopoverModel& model, QWidget* parent) : QWidget(paren
     buttons->addSpacing(int(buttonSpacing));
     buttons->addStretch(1);
     buttons->addSpacing(int(buttonSpacing) - ring);
-    m_clear = new PopoverButton(QStringLiteral("✕"), [&model] { model.clearMultiSelection(); }, this);
+    m_clear = new PopoverButton(
+        QStringLiteral("✕"), [&model] { model.clearMultiSelection(); }, this);
     m_clear->setHelp(localized("Clear the selection (Esc)"));
     m_clear->setAccessibleName(localized("Clear selection"));
-    m_inOrder = new PopoverButton(localized("In Order"),
-                                  [&model] { model.activateSelection(PasteAction::inOrder); }, this);
-    m_pasteAll = new PopoverButton(localized("Paste All"), [&model] {
-        model.activateSelection(pasteAllAction(model.settings()));
-    }, this);
+    m_inOrder = new PopoverButton(
+        localized("In Order"), [&model] { model.activateSelection(PasteAction::inOrder); }, this);
+    m_pasteAll = new PopoverButton(
+        localized("Paste All"), [&model] { model.activateSelection(pasteAllAction(model.settings())); }, this);
     m_pasteAll->setProminent(true);
     auto* group = new QHBoxLayout;
     group->setSpacing(int(buttonSpacing) - 2 * ring);
@@ -140,9 +140,9 @@ SelectionBar::SelectionBar(PopoverModel& model, QWidget* parent) : QWidget(paren
     buttons->addLayout(group);
     column->addLayout(buttons);
 
-    for (auto signal : {&PopoverModel::multiSelectionChanged, &PopoverModel::barFocusChanged,
-                        &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
-                        &PopoverModel::formatChoicesChanged})
+    for (auto signal :
+         {&PopoverModel::multiSelectionChanged, &PopoverModel::barFocusChanged, &PopoverModel::heldKeyChanged,
+          &PopoverModel::pastingIsOffChanged, &PopoverModel::formatChoicesChanged})
         connect(&model, signal, this, &SelectionBar::refresh);
     connect(&model.settings(), &AppSettings::pasteKeysChanged, this, &SelectionBar::refresh);
     refresh();

@@ -129,8 +129,8 @@ std::vector<ShortcutOverlay::Group> ShortcutOverlay::groups(const AppSettings& s
 }
 
 QString ShortcutOverlay::spokenRow(const Row& row) {
-    const QString spoken = row.spokenKeys ? *row.spokenKeys
-                                          : QString::fromStdString(SpokenKeys::text(row.keys.toStdString()));
+    const QString spoken =
+        row.spokenKeys ? *row.spokenKeys : QString::fromStdString(SpokenKeys::text(row.keys.toStdString()));
     return spoken + QStringLiteral(", ") + row.label;
 }
 
@@ -246,8 +246,9 @@ void ShortcutOverlay::rebuild() {
 }
 
 QSize ShortcutOverlay::sizeHint() const {
-    return {int(sheetWidth), layout()->totalHeightForWidth(int(sheetWidth)) > 0 ? layout()->totalHeightForWidth(int(sheetWidth))
-                                                                      : QWidget::sizeHint().height()};
+    return {int(sheetWidth), layout()->totalHeightForWidth(int(sheetWidth)) > 0
+                                 ? layout()->totalHeightForWidth(int(sheetWidth))
+                                 : QWidget::sizeHint().height()};
 }
 
 }  // namespace vanto

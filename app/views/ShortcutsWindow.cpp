@@ -13,8 +13,7 @@
 
 namespace vanto {
 
-ShortcutsWindow::ShortcutsWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+ShortcutsWindow::ShortcutsWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     // The overlay draws its own shadow on transparent pixels.
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -35,10 +34,9 @@ void ShortcutsWindow::present(AppSettings& settings) {
         delete item->widget();
         delete item;
     }
-    PanelSurface* surface =
-        ShortcutOverlay::surface(settings, [self = QPointer<ShortcutsWindow>(this)] {
-            if (self) self->dismiss();
-        });
+    PanelSurface* surface = ShortcutOverlay::surface(settings, [self = QPointer<ShortcutsWindow>(this)] {
+        if (self) self->dismiss();
+    });
     surface->makeTranslucent();
     layout()->addWidget(surface);
     adjustSize();

@@ -66,9 +66,9 @@ TEST_F(PasteQueueViewTest, HeaderCountsFromTheNextItemAndDoneMarksEveryRow) {
     EXPECT_EQ(view.hintText().text().toStdString(), "Ctrl+V pastes the next · Esc stops");
     std::vector<std::string> labels;
     for (QWidget* row : view.rows()) labels.push_back(row->accessibleName().toStdString());
-    EXPECT_EQ(labels, (std::vector<std::string>{"1, one, pasted", "2, two, next", "3, #336699, waiting",
-                                                "4, four, waiting",
-                                                "5, a title long enough to be cut at the end of its row, waiting"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"1, one, pasted", "2, two, next", "3, #336699, waiting", "4, four, waiting",
+                                        "5, a title long enough to be cut at the end of its row, waiting"}));
     EXPECT_EQ(view.rows()[4]->height(), int(PasteQueueView::rowHeight));
 
     state.setIsDone(true);

@@ -43,11 +43,7 @@ TEST_F(RootStatusViewsTest, TheTipNeedsACounterNoSearchAndAHistory) {
         const char* query;
         bool shows;
     } cases[] = {
-        {6, true, "", true},
-        {1, true, "", true},
-        {0, true, "", false},
-        {6, false, "", false},
-        {6, true, "zzz", false},
+        {6, true, "", true}, {1, true, "", true}, {0, true, "", false}, {6, false, "", false}, {6, true, "zzz", false},
     };
     for (const auto& c : cases) {
         if (c.hasHistory && history.items().empty()) add({textItem("one")});

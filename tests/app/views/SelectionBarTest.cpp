@@ -74,7 +74,8 @@ TEST_F(SelectionBarTest, PasteAllPastesThePickedItemsWithThatAction) {
 TEST_F(SelectionBarTest, TooltipsNameTheBoundChords) {
     EXPECT_EQ(SelectionBar::inOrderHelp(settings).toStdString(),
               "Paste in Order (Ctrl+Enter): pastes the first, then the next on each Ctrl+V");
-    EXPECT_EQ(SelectionBar::pasteAllHelp(settings).toStdString(), "Enter pastes them all at once. Shift+Enter joins them as plain text.");
+    EXPECT_EQ(SelectionBar::pasteAllHelp(settings).toStdString(),
+              "Enter pastes them all at once. Shift+Enter joins them as plain text.");
     settings.setShortcut(ReturnShortcut::option, PasteAction::plain);
     settings.setShortcut(ReturnShortcut::returnKey, PasteAction::inOrder);
     EXPECT_EQ(SelectionBar::inOrderHelp(settings).toStdString(),

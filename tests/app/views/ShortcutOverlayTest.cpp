@@ -101,16 +101,11 @@ TEST_F(ShortcutOverlayTest, TheWindowClosesOnEscapeAndCtrlWithSlashQuestionOrW) 
         Qt::KeyboardModifiers modifiers;
         bool closes;
     } cases[] = {
-        {Qt::Key_Escape, Qt::NoModifier, true},
-        {Qt::Key_Escape, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {Qt::Key_Slash, Qt::ControlModifier, true},
-        {Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {Qt::Key_W, Qt::ControlModifier, true},
-        {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {Qt::Key_W, Qt::NoModifier, false},
-        {Qt::Key_Slash, Qt::NoModifier, false},
-        {Qt::Key_W, Qt::AltModifier, false},
-        {Qt::Key_Q, Qt::ControlModifier, false},
+        {Qt::Key_Escape, Qt::NoModifier, true},     {Qt::Key_Escape, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::Key_Slash, Qt::ControlModifier, true}, {Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::Key_W, Qt::ControlModifier, true},     {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, true},
+        {Qt::Key_W, Qt::NoModifier, false},         {Qt::Key_Slash, Qt::NoModifier, false},
+        {Qt::Key_W, Qt::AltModifier, false},        {Qt::Key_Q, Qt::ControlModifier, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortcutsWindow::closes(c.key, c.modifiers), c.closes) << c.key << " " << int(c.modifiers);
