@@ -2,9 +2,9 @@
 
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/ScreenSpace.h"
-#include "app/paste/PasteQueueProgressView.h"
 #include "app/paste/Paster.h"
 #include "app/views/PanelSurface.h"
+#include "app/views/PasteQueueView.h"
 #include "app/views/Texts.h"
 #include "core/paste/PasteQueueKeys.h"
 #include "core/settings/ModifierFlags.h"
@@ -221,7 +221,7 @@ void PasteQueue::announce() {
     const auto& sequence = m_state.sequence();
     const std::optional<ClipItem> next = sequence.current();
     if (!next) return;
-    const std::string title = PasteQueueProgressView::title(*next, m_state.textOverrides()).toStdString();
+    const std::string title = PasteQueueView::title(*next, m_state.textOverrides()).toStdString();
     m_services.announcer.post(
         localizedFormat("Pasted %lld of %lld. Next: %@.", {title},
                         {static_cast<long long>(sequence.pastedCount), static_cast<long long>(sequence.items.size())}),
@@ -239,7 +239,7 @@ void PasteQueue::removeListener() {
 
 void PasteQueue::show(const std::optional<Placement>& placement) {
     auto* surface = new PanelSurface(panelRadius);
-    surface->setContent(new PasteQueueProgressView(m_state, [self = QPointer<PasteQueue>(this)] {
+    surface->setContent(new PasteQueueView(m_state, [self = QPointer<PasteQueue>(this)] {
         if (self) self->stop();
     }));
     const QSize size = m_panel->setContent(surface);

@@ -15,6 +15,7 @@
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "app/updates/Updates.h"
+#include "app/views/ShortcutsWindow.h"
 #include "app/views/ThumbnailCache.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
@@ -330,7 +331,9 @@ void AppDelegate::closePanel() {
 }
 
 void AppDelegate::showAllShortcuts() {
-    Log::info(Log::Category::app) << "Shortcuts requested: this build has no panel";
+    if (m_panel) m_panel->closePopover();
+    if (!m_shortcutsWindow) m_shortcutsWindow = std::make_unique<ShortcutsWindow>();
+    m_shortcutsWindow->present(m_settings);
 }
 
 void AppDelegate::pasteFromMenuBar(const ClipItem& item) {

@@ -37,6 +37,7 @@ class RegionSettings;
 class ScreenLock;
 class ServiceProvider;
 class SettingsWindowController;
+class ShortcutsWindow;
 class StatusItemController;
 class UpdateFramework;
 class Updates;
@@ -196,6 +197,8 @@ private:
     std::unique_ptr<StatusItemController> m_statusItem;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
+    // Made on first use and reused.
+    std::unique_ptr<ShortcutsWindow> m_shortcutsWindow;
     ScheduledCall m_panelAfterOnboarding;
     bool m_isRunning = false;
     bool m_isQuitting = false;

@@ -33,6 +33,13 @@ PopoverButton::PopoverButton(QString title, std::function<void()> action, QWidge
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, qOverload<>(&QWidget::update));
 }
 
+void PopoverButton::setTitle(QString title) {
+    m_title = std::move(title);
+    setAccessibleName(m_title);
+    updateGeometry();
+    update();
+}
+
 void PopoverButton::setProminent(bool isProminent) {
     m_isProminent = isProminent;
     updateGeometry();

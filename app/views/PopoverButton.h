@@ -29,6 +29,7 @@ public:
 
     PopoverButton(QString title, std::function<void()> action, QWidget* parent = nullptr);
 
+    void setTitle(QString title);
     void setProminent(bool isProminent);
     void setShortcut(std::optional<QString> shortcut, bool showsShortcut);
     void setFocused(bool isFocused);

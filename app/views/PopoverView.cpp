@@ -1,14 +1,22 @@
 #include "app/views/PopoverView.h"
 
 #include "app/settings/AppSettings.h"
+#include "app/views/BannerView.h"
 #include "app/views/CappedScrollList.h"
+#include "app/views/EmptyHistoryView.h"
 #include "app/views/HeldKeyLine.h"
 #include "app/views/MediaStrip.h"
+#include "app/views/NoResultsView.h"
 #include "app/views/SearchField.h"
+#include "app/views/SelectionBar.h"
+#include "app/views/ShortcutTip.h"
 #include "app/views/TagSuggestionList.h"
 #include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/views/UndoToast.h"
 #include "app/views/ViewEnvironment.h"
+#include "core/settings/ReturnShortcut.h"
+#include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QFontMetricsF>
 #include <QTimer>
@@ -27,9 +35,16 @@ constexpr qreal tipHeight = 24;
 
 }  // namespace
 
-PopoverView::PopoverView(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+PopoverView::PopoverView(PopoverModel& model, QWidget* parent) : PopoverView(model, Services{}, parent) {}
+
+PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent)
+    : QWidget(parent), m_model(model), m_services(services) {
     setAccessibleName(localized("Vanto"));
     m_searchField = new SearchField(model, this);
+    if (services.clock && services.scheduler && services.diskUsage) {
+        // It follows the model itself and hides while there is no banner.
+        m_banner = new BannerView(model, {*services.clock, *services.scheduler, *services.diskUsage}, this);
+    }
     m_suggestions = new TagSuggestionList(model, this);
     m_heldKeyFade.setDuration(heldKeyFadeMs);
     m_heldKeyFade.setEasingCurve(QEasingCurve::OutQuad);
@@ -51,7 +66,10 @@ PopoverView::PopoverView(PopoverModel& model, QWidget* parent) : QWidget(parent)
         connect(&model, signal, this, &PopoverView::scheduleRefresh);
     connect(&model.history(), &ClipHistory::itemsChanged, this, &PopoverView::scheduleRefresh);
     connect(&model.history(), &ClipHistory::pausedUntilChanged, this, &PopoverView::scheduleRefresh);
-    connect(&model.settings(), &AppSettings::shortcutTipOpensLeftChanged, this, &PopoverView::scheduleRefresh);
+    auto& settings = model.settings();
+    for (auto signal : {&AppSettings::shortcutTipOpensLeftChanged, &AppSettings::hotKeyChanged,
+                        &AppSettings::pasteKeysChanged, &AppSettings::pastesPlainTextByDefaultChanged})
+        connect(&settings, signal, this, &PopoverView::scheduleRefresh);
     refresh();
 }
 
@@ -133,7 +151,21 @@ void PopoverView::refresh() {
                                    .toRect());
     y += Theme::fieldHeight;
 
-    // The banner, the tip, the empty states and the bottom bars have no views here yet: their places stay empty.
+    if (m_banner && m_children.banner) {
+        y += Theme::stackSpacing;
+        y += place(*m_banner, y);
+    }
+    if (m_children.shortcutTip && !m_tip) {
+        m_tip = new ShortcutTip([&settings = m_model.settings()] { settings.setShortcutTipOpensLeft(0); }, this);
+        m_tip->show();
+    } else if (!m_children.shortcutTip && m_tip) {
+        m_tip->deleteLater();
+        m_tip = nullptr;
+    }
+    if (m_tip) {
+        y += Theme::stackSpacing;
+        y += place(*m_tip, y);
+    }
     if (m_children.mediaStrip) {
         if (!m_strip) {
             m_strip = new MediaStrip(m_model, this);
@@ -174,6 +206,28 @@ void PopoverView::refresh() {
         m_list->deleteLater();
         m_list = nullptr;
     }
+    updateEmptyStates();
+    for (QWidget* state : {static_cast<QWidget*>(m_emptyHistory), static_cast<QWidget*>(m_noResults)})
+        if (state) {
+            y += Theme::stackSpacing;
+            y += place(*state, y);
+        }
+    if (m_children.selectionBar && !m_selectionBar) {
+        m_selectionBar = new SelectionBar(m_model, this);
+        m_selectionBar->show();
+    } else if (!m_children.selectionBar && m_selectionBar) {
+        m_selectionBar->deleteLater();
+        m_selectionBar = nullptr;
+    }
+    if (m_selectionBar) {
+        y += Theme::stackSpacing;
+        y += place(*m_selectionBar, y);
+    }
+    updateUndoToast();
+    if (m_undoToast) {
+        y += Theme::stackSpacing;
+        y += place(*m_undoToast, y);
+    }
     const qreal natural = std::ceil(y + padding);
 
     const bool isSearching = m_model.isSearching();
@@ -189,6 +243,70 @@ void PopoverView::refresh() {
     placeSuggestions();
     placeHeldKeyLine(m_children, this->height());
     update();
+}
+
+qreal PopoverView::place(QWidget& view, qreal y) const {
+    const int width = int(m_inputs.metrics.contentWidth());
+    const int height = view.hasHeightForWidth() ? view.heightForWidth(width) : view.sizeHint().height();
+    view.setGeometry(int(Theme::panelPadding), int(y), width, height);
+    return height;
+}
+
+QString PopoverView::hotKeyText() const {
+    static XkbKeyboardLayout systemLayout;
+    KeyboardLayout& layout = m_services.keyboardLayout ? *m_services.keyboardLayout : systemLayout;
+    const HotKey& hotKey = m_model.settings().hotKey();
+    return QString::fromStdString(hotKey.displayString(layout.character(hotKey.keyCode, false)));
+}
+
+void PopoverView::updateEmptyStates() {
+    const bool showsEmptyHistory = m_children.emptyState == EmptyState::emptyHistory;
+    const AppSettings& settings = m_model.settings();
+    const QStringList inputs =
+        showsEmptyHistory
+            ? QStringList{hotKeyText(),
+                          QString::fromStdString(ReturnShortcuts::label(settings.shortcut(PasteAction::plain))),
+                          settings.pastesPlainTextByDefault() ? QStringLiteral("1") : QStringLiteral("0")}
+            : QStringList{};
+    if (m_emptyHistory && inputs != m_emptyHistoryInputs) {
+        m_emptyHistory->deleteLater();
+        m_emptyHistory = nullptr;
+    }
+    if (showsEmptyHistory && !m_emptyHistory) {
+        m_emptyHistory = new EmptyHistoryView(inputs[0], inputs[1], settings.pastesPlainTextByDefault(), this);
+        m_emptyHistoryInputs = inputs;
+        m_emptyHistory->show();
+    }
+
+    const bool showsNoResults = m_children.emptyState == EmptyState::noResults;
+    const SearchQuery search = showsNoResults ? m_model.search() : SearchQuery{};
+    // The title names everything searched for; the note depends on the text alone.
+    const QString key = showsNoResults ? NoResultsView::title(search) + QChar(0) + QString::fromStdString(search.text)
+                                       : QString();
+    if (m_noResults && key != m_noResultsKey) {
+        m_noResults->deleteLater();
+        m_noResults = nullptr;
+    }
+    if (showsNoResults && !m_noResults) {
+        m_noResults = new NoResultsView(search, this);
+        m_noResultsKey = key;
+        m_noResults->show();
+    }
+}
+
+void PopoverView::updateUndoToast() {
+    const std::optional<QString> name = m_model.undoLabel();
+    if (m_undoToast && (!name || *name != m_undoName)) {
+        m_undoToast->deleteLater();
+        m_undoToast = nullptr;
+    }
+    if (name && !m_undoToast) {
+        m_undoToast = new UndoToast(*name, m_model.showsShortcutHints(), [&model = m_model] { model.undoDelete(); },
+                                    this);
+        m_undoName = *name;
+        m_undoToast->show();
+    }
+    if (m_undoToast) m_undoToast->setShowsShortcut(m_model.showsShortcutHints());
 }
 
 void PopoverView::placeSuggestions() {

@@ -10,11 +10,21 @@
 
 namespace vanto {
 
+class BannerView;
 class CappedScrollList;
+class Clock;
+class DiskUsageAnalyzer;
+class EmptyHistoryView;
 class HeldKeyLine;
+class KeyboardLayout;
 class MediaStrip;
+class NoResultsView;
+class Scheduler;
 class SearchField;
+class SelectionBar;
+class ShortcutTip;
 class TagSuggestionList;
+class UndoToast;
 
 // The panel's root: top to bottom the search row, the status banner, the shortcut tip, the media strip, the
 // result list, an empty state, the selection bar and the undo toast; over its bottom edge the held-key line.
@@ -61,7 +71,17 @@ public:
     static constexpr int heldKeyFadeMs = 120;
     static constexpr qreal listFloor = 120;
 
+    // What the status views need of the outside. Without a clock, scheduler and disk-usage analyser no banner is
+    // shown; without a keyboard layout the hot key is named as the X11 keyboard types it.
+    struct Services {
+        Clock* clock = nullptr;
+        Scheduler* scheduler = nullptr;
+        DiskUsageAnalyzer* diskUsage = nullptr;
+        KeyboardLayout* keyboardLayout = nullptr;
+    };
+
     explicit PopoverView(PopoverModel& model, QWidget* parent = nullptr);
+    PopoverView(PopoverModel& model, Services services, QWidget* parent = nullptr);
     ~PopoverView() override;
 
     static Children children(const Inputs& inputs);
@@ -78,6 +98,12 @@ public:
     MediaStrip* mediaStrip() const { return m_strip; }
     CappedScrollList* list() const { return m_list; }
     HeldKeyLine* heldKeyLine() const { return m_heldKeyLine; }
+    BannerView* banner() const { return m_banner; }
+    ShortcutTip* shortcutTip() const { return m_tip; }
+    EmptyHistoryView* emptyHistory() const { return m_emptyHistory; }
+    NoResultsView* noResults() const { return m_noResults; }
+    SelectionBar* selectionBar() const { return m_selectionBar; }
+    UndoToast* undoToast() const { return m_undoToast; }
     qreal browseHeight() const { return m_browseHeight; }
     // The rules' inputs and the children as last laid out.
     const Inputs& inputs() const { return m_inputs; }
@@ -90,8 +116,24 @@ private:
     Inputs readInputs(const PopoverLayout& layout) const;
     void placeSuggestions();
     void placeHeldKeyLine(const Children& children, qreal height);
+    // Places a status view across the content width at y and answers its height.
+    qreal place(QWidget& view, qreal y) const;
+    void updateEmptyStates();
+    void updateUndoToast();
+    QString hotKeyText() const;
 
     PopoverModel& m_model;
+    Services m_services;
+    BannerView* m_banner = nullptr;
+    ShortcutTip* m_tip = nullptr;
+    EmptyHistoryView* m_emptyHistory = nullptr;
+    // What the empty state was made with.
+    QStringList m_emptyHistoryInputs;
+    NoResultsView* m_noResults = nullptr;
+    QString m_noResultsKey;
+    SelectionBar* m_selectionBar = nullptr;
+    UndoToast* m_undoToast = nullptr;
+    QString m_undoName;
     SearchField* m_searchField = nullptr;
     TagSuggestionList* m_suggestions = nullptr;
     MediaStrip* m_strip = nullptr;

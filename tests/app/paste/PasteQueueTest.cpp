@@ -3,7 +3,9 @@
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/ScreenSpace.h"
 #include "app/paste/PasteQueue.h"
-#include "app/paste/PasteQueueProgressView.h"
+#include "app/views/PasteQueueView.h"
+#include "app/views/TapAction.h"
+#include "app/views/TextBlock.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/settings/ModifierFlags.h"
@@ -95,20 +97,20 @@ TEST_F(PasteQueueTest, PastesEachItemInTurnAndLeavesTheLastOne) {
     EXPECT_TRUE(clipboardIsTransient());
     EXPECT_EQ(queue.state().sequence().pastedCount, 1u);
     EXPECT_TRUE(queue.panel().isVisible());
-    auto* view = queue.panel().findChild<PasteQueueProgressView*>();
+    auto* view = queue.panel().findChild<PasteQueueView*>();
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->progressLabel()->text(), "Pasting in Order · 2 of 3");
+    EXPECT_EQ(view->headerText().text(), "Pasting in Order · 2 of 3");
     EXPECT_EQ(announcer.texts(), (std::vector<QString>{"Pasted 1 of 3. Next: two."}));
 
     press(vKey);
     EXPECT_EQ(clipboardText(), "three");
-    EXPECT_EQ(view->progressLabel()->text(), "Pasting in Order · 3 of 3");
+    EXPECT_EQ(view->headerText().text(), "Pasting in Order · 3 of 3");
     EXPECT_EQ(announcer.texts().back(), "Pasted 2 of 3. Next: three.");
 
     press(vKey);
     EXPECT_FALSE(queue.isActive());
     EXPECT_TRUE(queue.state().isDone());
-    EXPECT_EQ(view->progressLabel()->text(), "Done");
+    EXPECT_FALSE(view->doneLabel().isHidden());
     EXPECT_EQ(announcer.texts().back(), "Pasted all 3 items.");
     EXPECT_EQ(clipboardText(), "three");
     EXPECT_FALSE(clipboardIsTransient());
@@ -179,7 +181,7 @@ TEST_F(PasteQueueTest, EscapeLeavesTheLastPastedItem) {
 
     // The Stop button does the same.
     ASSERT_EQ(started(items), true);
-    queue.panel().findChild<PasteQueueProgressView*>()->stopButton()->click();
+    TapAction::of(&queue.panel().findChild<PasteQueueView*>()->stopButton())->trigger();
     EXPECT_FALSE(queue.isActive());
     EXPECT_EQ(clipboardText(), "one");
 }

@@ -1,0 +1,107 @@
+// The status views the panel root shows: the shortcut tip's rules, the empty states and the undo toast.
+#include "app/views/EmptyHistoryView.h"
+#include "app/views/NoResultsView.h"
+#include "app/views/PopoverButton.h"
+#include "app/views/PopoverView.h"
+#include "app/views/ShortcutTip.h"
+#include "app/views/TapAction.h"
+#include "app/views/TextBlock.h"
+#include "app/views/UndoToast.h"
+#include "tests/app/popover/PopoverTesting.h"
+#include "tests/app/views/ViewsTesting.h"
+
+#include <QApplication>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class RootStatusViewsTest : public PopoverTest {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    PopoverView& open() {
+        view = std::make_unique<PopoverView>(makeModel());
+        settle();
+        return *view;
+    }
+    void settle() {
+        for (int round = 0; round < 4; ++round) {
+            runner.releaseAll();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    std::unique_ptr<PopoverView> view;
+};
+
+TEST_F(RootStatusViewsTest, TheTipNeedsACounterNoSearchAndAHistory) {
+    const struct {
+        std::int64_t opensLeft;
+        bool hasHistory;
+        const char* query;
+        bool shows;
+    } cases[] = {
+        {6, true, "", true}, {1, true, "", true}, {0, true, "", false}, {6, false, "", false}, {6, true, "zzz", false},
+    };
+    for (const auto& c : cases) {
+        if (c.hasHistory && history.items().empty()) add({textItem("one")});
+        if (!c.hasHistory) history.clear();
+        settings.setShortcutTipOpensLeft(c.opensLeft);
+        open();
+        model->setQuery(c.query);
+        settle();
+        EXPECT_EQ(view->shortcutTip() != nullptr, c.shows) << c.opensLeft << " " << c.hasHistory << " " << c.query;
+        view.reset();
+    }
+}
+
+TEST_F(RootStatusViewsTest, TheTipsCloseButtonAndTheOverlayEndItForGood) {
+    add({textItem("one")});
+    open();
+    ASSERT_TRUE(view->shortcutTip());
+    TapAction::of(&view->shortcutTip()->closeButton())->trigger();
+    settle();
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 0);
+    EXPECT_FALSE(view->shortcutTip());
+
+    settings.setShortcutTipOpensLeft(3);
+    settle();
+    ASSERT_TRUE(view->shortcutTip());
+    model->toggleShortcutOverlay();
+    settle();
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 0);
+    EXPECT_FALSE(view->shortcutTip());
+}
+
+TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
+    open();
+    ASSERT_TRUE(view->emptyHistory());
+    EXPECT_FALSE(view->noResults());
+    view.reset();
+
+    add({textItem("one"), textItem("two")});
+    open();
+    EXPECT_FALSE(view->emptyHistory());
+    model->setQuery("zzz");
+    settle();
+    ASSERT_TRUE(view->noResults());
+    EXPECT_EQ(view->noResults()->titleText().text().toStdString(), NoResultsView::title(model->search()).toStdString());
+    model->setQuery("");
+    settle();
+    EXPECT_FALSE(view->noResults());
+
+    EXPECT_FALSE(view->undoToast());
+    model->deleteItem(idOf("two"));
+    settle();
+    ASSERT_TRUE(view->undoToast());
+    const int withToast = view->height();
+    TapAction::of(&view->undoToast()->button())->trigger();
+    settle();
+    EXPECT_FALSE(view->undoToast());
+    EXPECT_LT(view->height(), withToast);
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"two", "one"}));
+}
+
+}  // namespace
