@@ -5,7 +5,6 @@
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/Uninstaller.h"
 #include "app/onboarding/OnboardingWindowController.h"
-#include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/sample/DemoData.h"
 #include "app/sample/SeedData.h"
@@ -15,6 +14,7 @@
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "app/updates/Updates.h"
+#include "app/views/PopoverView.h"
 #include "app/views/ThumbnailCache.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
@@ -79,17 +79,19 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
     ThumbnailCache::shared().follow(*m_history);
-    m_paster = std::make_unique<Paster>(
-        *m_history, *m_monitor, m_settings,
-        Paster::Services{.pasteboard = m_services.capture.pasteboard,
-                         .workspace = m_services.capture.workspace,
-                         .keys = m_services.keys,
-                         .keyboardLayout = m_services.keyboardLayout,
-                         .accessibility = m_services.accessibility,
-                         .temporaryFiles = m_temporaryFiles,
-                         .clock = m_services.capture.clock,
-                         .scheduler = m_services.capture.scheduler,
-                         .ownProcess = QCoreApplication::applicationPid()});
+    m_paster = std::make_unique<Paster>(*m_history, *m_monitor, m_settings,
+                                        Paster::Services{.pasteboard = m_services.capture.pasteboard,
+                                                         .workspace = m_services.capture.workspace,
+                                                         .keys = m_services.keys,
+                                                         .keyboardLayout = m_services.keyboardLayout,
+                                                         .accessibility = m_services.accessibility,
+                                                         .temporaryFiles = m_temporaryFiles,
+                                                         .clock = m_services.capture.clock,
+                                                         .scheduler = m_services.capture.scheduler,
+                                                         .ownProcess = QCoreApplication::applicationPid()});
+    PanelController::Platform panelPlatform = m_services.panel;
+    panelPlatform.keys = &m_services.keys;
+    panelPlatform.keyboardLayout = &m_services.keyboardLayout;
     m_panel = std::make_unique<PanelController>(
         PanelController::Services{.history = *m_history,
                                   .settings = m_settings,
@@ -102,10 +104,9 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   .searchRunner = m_searchRunner,
                                   .clock = m_services.capture.clock,
                                   .scheduler = m_services.capture.scheduler,
-                                  .platform = m_services.panel,
+                                  .platform = panelPlatform,
                                   .ownProcess = QCoreApplication::applicationPid()},
-        // The panel's own views take this place once they exist.
-        [](PopoverModel& model) { return new PlainPopoverView(model); });
+        [](PopoverModel& model) { return new PopoverView(model); });
     m_panel->onOpenSettings = [this] { showSettings(); };
     m_panel->onTurnOnPasting = [this] { onboarding().show(OnboardingWindowController::Step::permission); };
 
@@ -307,12 +308,11 @@ void AppDelegate::showSettings() {
         m_settingsWindow = std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults,
                                                                       m_services.keyboardLayout,
                                                                       m_services.capture.workspace, &m_mainMenu);
-        m_settingsWindow->setGeneralServices(
-            {.loginItem = m_services.loginItem,
-             .accessibility = m_services.accessibility,
-             .regionSettings = m_services.regionSettings,
-             .updates = *m_updates,
-             .uninstall = [this](QWidget* window) { uninstall(window); }});
+        m_settingsWindow->setGeneralServices({.loginItem = m_services.loginItem,
+                                              .accessibility = m_services.accessibility,
+                                              .regionSettings = m_services.regionSettings,
+                                              .updates = *m_updates,
+                                              .uninstall = [this](QWidget* window) { uninstall(window); }});
     }
     m_settingsWindow->show();
 }

@@ -21,6 +21,8 @@
 #include "platform/linux/LinuxAnnouncer.h"
 #include "platform/linux/LinuxClipboardAccess.h"
 #include "platform/linux/LinuxDesktopPreferences.h"
+#include "platform/linux/LinuxOtherClipboardManagers.h"
+#include "platform/linux/ProcRunningProcesses.h"
 #include "platform/linux/QtLogSink.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "platform/linux/SecretServiceWatcher.h"
@@ -34,6 +36,7 @@
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Screens.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputKeyListener.h"
 #include "platform/linux/XInputPointerWatcher.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -80,6 +83,9 @@ struct LinuxServices {
     XInputPointerWatcher pointerWatcher;
     X11KeyboardFocus keyboardFocus;
     DesktopRegionSettings regionSettings;
+    ProcRunningProcesses processes{desktopEntries};
+    LinuxOtherClipboardManagers otherManagers{processes, AppDelegate::applicationID};
+    XInputKeyListener keyListener;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -110,8 +116,13 @@ struct LinuxServices {
             .accessibility = accessibility,
             .loginItem = loginItem,
             .fileManager = fileManager,
-            // Other clipboard managers cannot be told on Linux yet.
-            .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr},
+            .panel = {.screens = screens,
+                      .textAccessibility = textAccessibility,
+                      .pointerWatcher = pointerWatcher,
+                      .keyboardFocus = keyboardFocus,
+                      .announcer = announcer,
+                      .otherManagers = &otherManagers,
+                      .keyListener = &keyListener},
             .regionSettings = &regionSettings,
         };
     }
