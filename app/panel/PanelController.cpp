@@ -162,7 +162,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
         Qt::QueuedConnection);
     removeMonitors();
     installMonitors();
-    // The side panels follow the model from here once they exist.
+    observeSidePanels(*m_model);
     announceOpening();
     timer.mark("after");
     Log::info(Log::Category::app) << "Popover opened in " << timer.summary() << " (window show "
@@ -176,6 +176,7 @@ void PanelController::closePopover(const QString& reason) {
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();
+    hideSidePanels();
     m_presenter.dismiss();
     m_model.reset();
 }

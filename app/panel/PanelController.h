@@ -103,6 +103,10 @@ public:
     // How long a toast stays; longer while a screen reader speaks it.
     static constexpr Seconds toastDuration{3};
     static constexpr Seconds toastSpokenDuration{6};
+    // A pointer resting on a badge this long shows its explanation.
+    static constexpr Seconds infoBubbleDelay{0.4};
+    // Large side panels sit this far above the middle of the screen.
+    static constexpr qreal sidePanelRaise = 60;
 
     // A toast's two lines.
     struct ToastText {
@@ -138,10 +142,15 @@ public:
     PopoverPresenter& presenter() { return m_presenter; }
     // The toast window, once a toast was shown.
     OverlayPanel* toastPanel() const { return m_toastPanel.get(); }
+    OverlayPanel* quickLookPanel() const { return m_quickLookPanel.get(); }
+    OverlayPanel* shortcutsPanel() const { return m_shortcutsPanel.get(); }
+    OverlayPanel* infoBubblePanel() const { return m_infoBubblePanel.get(); }
 
     // Set by the application delegate: show the settings window, show onboarding from its permission step.
     std::function<void()> onOpenSettings;
     std::function<void()> onTurnOnPasting;
+    // The shortcut table beside the panel, made for a model; the overlay stays hidden while none is given.
+    std::function<QWidget*(PopoverModel&)> shortcutOverlayView;
 
     // PopoverActions
     void paste(const ClipItem& item, const PasteOptions& options) override;
@@ -198,6 +207,15 @@ private:
     PasteQueue* pasteQueue();
     static void explainPasteInOrderPermission();
 
+    // The side panels follow the model of each opening.
+    void observeSidePanels(PopoverModel& model);
+    void updateQuickLook(PopoverModel& model);
+    void updateShortcuts(PopoverModel& model);
+    void updateInfoBubble(PopoverModel& model);
+    void showInfoBubble(const InfoBubble& bubble);
+    void placeCentred(OverlayPanel& panel, QSize size);
+    void hideSidePanels();
+
     // The key map. A key waits when the search it acts on has not settled yet.
     enum class KeyResult { passes, swallows, waits };
     // True when the key press is used and goes no further.
@@ -235,6 +253,10 @@ private:
     std::unique_ptr<OverlayPanel> m_toastPanel;
     ScheduledCall m_toastHide;
     std::unique_ptr<PasteQueue> m_pasteQueue;
+    std::unique_ptr<OverlayPanel> m_quickLookPanel;
+    std::unique_ptr<OverlayPanel> m_shortcutsPanel;
+    std::unique_ptr<OverlayPanel> m_infoBubblePanel;
+    ScheduledCall m_infoBubbleShow;
 };
 
 }  // namespace vanto

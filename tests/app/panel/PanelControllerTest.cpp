@@ -1,5 +1,6 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
+#include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
 #include "app/paste/Paster.h"
 #include "app/paste/TemporaryFiles.h"
@@ -480,6 +481,66 @@ TEST_F(PanelKeyMapTest, AnInputMethodsPreeditPassesEveryKey) {
     press(Qt::Key_Escape);
     press(Qt::Key_Escape);
     EXPECT_FALSE(panel.model());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, SidePanelsFollowTheirModel) {
+    openPanel();
+    PopoverModel& model = *panel.model();
+    // The bubble waits 0.4 s; moving to another badge restarts the wait.
+    const InfoBubble saved{QRectF(300, 300, 16, 16), InfoBubble::NotSavedCopy{false}};
+    const InfoBubble image{QRectF(300, 340, 16, 16), InfoBubble::NotSavedCopy{true}};
+    model.setInfoBubble(saved);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(0.3));
+    model.setInfoBubble(image);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(0.3));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+    time.advance(Seconds(0.1));
+    EXPECT_TRUE(panel.infoBubblePanel()->isVisible());
+    model.setInfoBubble(std::nullopt);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(1));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+
+    // A change queued for a panel that closed meanwhile does nothing.
+    model.setInfoBubble(saved);
+    panel.closePopover("test");
+    QCoreApplication::processEvents();
+    time.advance(Seconds(1));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
+    LogLines log;
+    settings.setPasteMode(PasteMode::copyOnly);
+    announcer.listening = false;
+    openPanel();
+    press(Qt::Key_Return);
+    time.advance(Seconds(0.5));
+    EXPECT_FALSE(panel.model());
+    ASSERT_TRUE(panel.toastPanel());
+    EXPECT_TRUE(panel.toastPanel()->isVisible());
+    ASSERT_TRUE(panel.toastPanel()->content());
+    EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: copied"});
+    // A second toast gets its own full time.
+    time.advance(Seconds(2));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+    press(Qt::Key_Return);
+    time.advance(Seconds(2));
+    EXPECT_TRUE(panel.toastPanel()->isVisible());
+    // Three seconds after the second toast, and its fade.
+    time.advance(Seconds(2));
+    EXPECT_FALSE(panel.toastPanel()->isVisible());
 }
 
 }  // namespace
