@@ -9,6 +9,7 @@
 #include "app/views/PopoverView.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeGlobalKeyListener.h"
 #include "platform/fake/FakeKeyInjection.h"
 #include "platform/fake/FakeKeyboardFocus.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -541,6 +542,59 @@ TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
     // Three seconds after the second toast, and its fade.
     time.advance(Seconds(2));
     EXPECT_FALSE(panel.toastPanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class PasteInOrderTest : public PanelKeyMapTest {
+protected:
+    std::vector<ClipItem> items() {
+        std::vector<ClipItem> all = history.items();
+        // Oldest first: the order picked is not the history's.
+        return {all.back(), all.front()};
+    }
+
+    FakeGlobalKeyListener listener;
+    PanelController ordered{PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace,
+                                                      accessibility, clipboardAccess, searchRunner, time, time,
+                                                      PanelController::Platform{.screens = screens,
+                                                                                .textAccessibility = textAccessibility,
+                                                                                .pointerWatcher = pointerWatcher,
+                                                                                .keyboardFocus = keyboardFocus,
+                                                                                .announcer = announcer,
+                                                                                .keyListener = &listener,
+                                                                                .keys = &keys,
+                                                                                .keyboardLayout = &layout},
+                                                      ownProcess},
+                            [](PopoverModel& model) { return new PopoverView(model); }};
+};
+
+TEST_F(PasteInOrderTest, PastesTheFirstItemThenListensUntilThePanelOpensAgain) {
+    LogLines log;
+    const std::vector<ClipItem> picked = items();
+    ordered.pasteInOrder(picked, {});
+    time.advance(Seconds(2));
+    EXPECT_EQ(history.items().front().id, picked.front().id);
+    EXPECT_EQ(log.starting("Paste in Order: "),
+              std::vector<std::string>{"Paste in Order: first of 2 items, outcome pasted"});
+    EXPECT_TRUE(listener.isListening());
+    ordered.show();
+    EXPECT_FALSE(listener.isListening());
+    ordered.closePopover("test");
+}
+
+TEST_F(PasteInOrderTest, AFirstPasteThatOnlyCopiedToastsAndStartsNothing) {
+    settings.setPasteMode(PasteMode::copyOnly);
+    ordered.pasteInOrder(items(), {});
+    time.advance(Seconds(2));
+    EXPECT_FALSE(listener.isListening());
+    ASSERT_TRUE(ordered.toastPanel());
+    EXPECT_TRUE(ordered.toastPanel()->isVisible());
+    // Nothing to paste leaves everything as it was.
+    ordered.pasteInOrder({}, {});
+    EXPECT_EQ(keys.posted.size(), 0u);
 }
 
 }  // namespace

@@ -297,7 +297,6 @@ TEST_F(PanelViewX11Test, TypingAndReturnPasteTheTopHitIntoTheWindowThatHadTheKey
     EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: pasted"});
     const auto focus = log.starting("Returned focus to ");
     ASSERT_EQ(focus.size(), 1u);
-    std::fprintf(stderr, "%s\n", focus[0].c_str());
     EXPECT_NE(focus[0].find(": true after "), std::string::npos);
     // A paste that went through shows no toast.
     EXPECT_FALSE(panel.toastPanel() && panel.toastPanel()->isVisible());
