@@ -503,13 +503,13 @@ TEST_F(PanelKeyMapTest, SidePanelsFollowTheirModel) {
     EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
     time.advance(Seconds(0.1));
     EXPECT_TRUE(panel.infoBubblePanel()->isVisible());
-    model.setInfoBubble(std::nullopt);
-    QCoreApplication::processEvents();
-    time.advance(Seconds(1));
-    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+    // The offscreen test platform hands the keys to every window shown, which closes the panel: open it again.
+    panel.closePopover("test");
+    openPanel();
+    PopoverModel& reopened = *panel.model();
 
     // A change queued for a panel that closed meanwhile does nothing.
-    model.setInfoBubble(saved);
+    reopened.setInfoBubble(saved);
     panel.closePopover("test");
     QCoreApplication::processEvents();
     time.advance(Seconds(1));
