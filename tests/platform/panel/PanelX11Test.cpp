@@ -322,3 +322,25 @@ TEST_F(PanelViewX11Test, EscapeStepsBackThenCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelViewX11Test, SpaceShowsQuickLookBesideThePanelWhichKeepsTheKeys) {
+    PanelController& panel = viewRig.controller;
+    TextWindow text;
+    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
+    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    ASSERT_TRUE(pump([&] {
+        QWidget* window = panel.presenter().window();
+        return window && window->windowHandle()->isActive();
+    }));
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
+    // A moment later the panel is still open.
+    pump([] { return false; }, 300);
+    EXPECT_TRUE(panel.isVisible());
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(pump([&] { return !panel.quickLookPanel()->isVisible(); }));
+}
+
+}  // namespace
