@@ -2,9 +2,12 @@
 
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
+#include "app/panel/OverlayPanel.h"
 #include "app/panel/PlacementCalculator.h"
 #include "app/panel/ScreenSpace.h"
+#include "app/paste/PasteQueue.h"
 #include "app/settings/AppSettings.h"
+#include "app/views/SearchTextField.h"
 #include "app/views/Texts.h"
 #include "core/paste/PasteDestination.h"
 #include "core/support/Log.h"
@@ -18,6 +21,8 @@
 #include "platform/Screens.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -80,7 +85,8 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
       m_otherActions({services.history, services.settings,
                       services.platform.fileManager ? *services.platform.fileManager : noDesktop(),
                       services.platform.opener ? *services.platform.opener : noDesktop(), m_beeper},
-                     [this](const QString& reason) { closePopover(reason); }) {
+                     [this](const QString& reason) { closePopover(reason); }),
+      m_focusReturn(services.workspace, services.clock, services.scheduler) {
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
     });
@@ -102,6 +108,8 @@ void PanelController::toggle() {
 void PanelController::show() {
     OpeningTimer timer(m_services.clock);
     closePopover(QStringLiteral("action"));
+    // A Paste in Order still running ends: the user has moved on.
+    if (m_pasteQueue) m_pasteQueue->stop();
     // A copy made a moment before the hot key belongs in this opening's list: the clipboard is polled first, for a
     // short while at most (an owner that does not answer must not hold the panel back).
     const std::uint64_t opening = ++m_opening;
@@ -178,7 +186,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
         Qt::QueuedConnection);
     removeMonitors();
     installMonitors();
-    // The side panels follow the model from here once they exist.
+    observeSidePanels(*m_model);
     announceOpening();
     timer.mark("after");
     Log::info(Log::Category::app) << "Popover opened in " << timer.summary() << " (window show "
@@ -192,6 +200,7 @@ void PanelController::closePopover(const QString& reason) {
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();
+    hideSidePanels();
     m_presenter.dismiss();
     m_model.reset();
 }
@@ -215,6 +224,8 @@ void PanelController::installMonitors() {
 
 void PanelController::removeMonitors() {
     m_heldKeyUsed = false;
+    m_composing = false;
+    m_waitingKeys.clear();
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
     m_services.platform.pointerWatcher.stop();
     m_services.workspace.observeActiveWindow({});
@@ -222,12 +233,28 @@ void PanelController::removeMonitors() {
 }
 
 bool PanelController::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_model) return false;
+    QWidget* panel = m_presenter.window();
+    const auto inPanel = [panel](QObject* object) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        return panel && widget && widget->window() == panel;
+    };
+    if (event->type() == QEvent::InputMethod && inPanel(watched)) {
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride && inPanel(watched) &&
+        overridesShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     // Input reaches each window once, before its widgets (where it would be seen again at every parent).
-    if (!m_model || !watched->isWindowType()) return false;
+    if (!watched->isWindowType()) return false;
     switch (event->type()) {
         case QEvent::KeyPress:
             resetHeldKey();
-            return false;
+            if (m_replayingKey || !panel || watched != panel->windowHandle()) return false;
+            return handleKeyPress(*static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress: {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::LeftButton || button == Qt::RightButton) resetHeldKey();
@@ -297,6 +324,8 @@ void PanelController::focusSearchField() {
     QWidget* window = m_presenter.window();
     QLineEdit* field = searchField();
     if (!window || !field) return;
+    // The panel's search field takes focus only when asked.
+    if (auto* searchText = qobject_cast<SearchTextField*>(field)) searchText->setAllowsFocus(true);
     if (window->focusWidget() != field) field->setFocus(Qt::OtherFocusReason);
     field->setCursorPosition(int(field->text().size()));
     if (m_model) {
@@ -309,23 +338,7 @@ void PanelController::closePopover() {
     closePopover(QStringLiteral("action"));
 }
 
-// What the panel asks for beyond opening and closing arrives with the paste hand-off and the other actions.
-
-void PanelController::paste(const ClipItem&, const PasteOptions&) {
-    Log::info(Log::Category::paste) << "Paste requested: this build hands no paste over yet";
-}
-
-void PanelController::pasteAll(const std::vector<ClipItem>&, const PasteOptions&) {
-    Log::info(Log::Category::paste) << "Paste requested: this build hands no paste over yet";
-}
-
-void PanelController::pasteInOrder(const std::vector<ClipItem>&, const PasteOptions&) {
-    Log::info(Log::Category::paste) << "Paste requested: this build hands no paste over yet";
-}
-
-void PanelController::copy(const ClipItem&, const PasteOptions&) {
-    Log::info(Log::Category::paste) << "Copy requested: this build hands no copy over yet";
-}
+// The paste and copy requests are in PanelHandOff.cpp.
 
 void PanelController::openSettings() {
     closePopover(QStringLiteral("settings"));

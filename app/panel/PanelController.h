@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/panel/CaretLocator.h"
+#include "app/panel/FocusReturn.h"
 #include "app/panel/OpeningTimer.h"
 #include "app/panel/PanelOtherActions.h"
 #include "app/panel/PopoverPresenter.h"
+#include "app/paste/PasteOptions.h"
+#include "app/paste/PasteReport.h"
 #include "app/popover/Beeper.h"
 #include "app/popover/PopoverActions.h"
 #include "app/popover/PopoverModel.h"
@@ -20,6 +23,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace vanto {
@@ -31,7 +35,12 @@ class ClipHistory;
 class ClipboardAccess;
 class DesktopOpener;
 class FileManager;
+class GlobalKeyListener;
+class KeyInjection;
 class KeyboardFocus;
+class KeyboardLayout;
+class OverlayPanel;
+class PasteQueue;
 class OtherClipboardManagers;
 class Paster;
 class PasteboardMonitor;
@@ -66,6 +75,10 @@ public:
         // Where items are opened and shown; none where nothing is to be handed to the desktop.
         FileManager* fileManager = nullptr;
         DesktopOpener* opener = nullptr;
+        // Paste in Order needs all three; without them it pastes only the first item and explains why.
+        GlobalKeyListener* keyListener = nullptr;
+        KeyInjection* keys = nullptr;
+        KeyboardLayout* keyboardLayout = nullptr;
     };
 
     // Everything an opening reads; all must outlive the controller.
@@ -93,6 +106,29 @@ public:
     static constexpr Seconds announcementDelay{0.3};
     // From closing the panel to showing the settings window.
     static constexpr Seconds settingsDelay{0.2};
+    // How long a toast stays; longer while a screen reader speaks it.
+    static constexpr Seconds toastDuration{3};
+    static constexpr Seconds toastSpokenDuration{6};
+    // A pointer resting on a badge this long shows its explanation.
+    static constexpr Seconds infoBubbleDelay{0.4};
+    // Large side panels sit this far above the middle of the screen.
+    static constexpr qreal sidePanelRaise = 60;
+
+    // A toast's two lines.
+    struct ToastText {
+        QString title;
+        QString detail;
+        friend bool operator==(const ToastText&, const ToastText&) = default;
+    };
+    // The key that pastes into `destination`: terminals take Ctrl+Shift+V.
+    static QString pasteKeyName(PasteDestination destination);
+    // The toast of every outcome that leaves the item on the clipboard for the user to paste; none for pasted and
+    // failed.
+    static std::optional<ToastText> sharedToast(const PasteReport& report,
+                                                const std::optional<std::string>& destinationName,
+                                                PasteDestination destination);
+    // Paste All's own toast for `count` items; none where the shared one applies.
+    static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count);
 
     PanelController(Services services, ViewFactory viewFactory, QObject* parent = nullptr);
     ~PanelController() override;
@@ -110,6 +146,11 @@ public:
     // the panel.
     const std::optional<RunningApplication>& previousApp() const { return m_previousApp; }
     PopoverPresenter& presenter() { return m_presenter; }
+    // The toast window, once a toast was shown.
+    OverlayPanel* toastPanel() const { return m_toastPanel.get(); }
+    OverlayPanel* quickLookPanel() const { return m_quickLookPanel.get(); }
+    OverlayPanel* shortcutsPanel() const { return m_shortcutsPanel.get(); }
+    OverlayPanel* infoBubblePanel() const { return m_infoBubblePanel.get(); }
 
     // The tray menu's paste: into the application in front, in the format last used for the item; the panel is not
     // involved.
@@ -118,6 +159,8 @@ public:
     // Set by the application delegate: show the settings window, show onboarding from its permission step.
     std::function<void()> onOpenSettings;
     std::function<void()> onTurnOnPasting;
+    // The shortcut table beside the panel, made for a model; the overlay stays hidden while none is given.
+    std::function<QWidget*(PopoverModel&)> shortcutOverlayView;
 
     // PopoverActions
     void paste(const ClipItem& item, const PasteOptions& options) override;
@@ -139,6 +182,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    using PasteFunction = std::function<void(const PasteOptions&, std::function<void(PasteReport)>)>;
+    using ToastFunction = std::function<std::optional<ToastText>(const PasteReport&, const PasteOptions&)>;
+    // What a paste request takes from the panel before closing it.
+    struct HandOff {
+        std::optional<Placement> placement;
+        PasteOptions options;
+        std::optional<std::string> destinationName;
+        std::optional<RunningApplication> application;
+        bool thisAppIsActive = false;
+    };
+
     // The deferred deletion of models: closing may come from inside one of the model's own calls.
     struct DeleteLater {
         void operator()(QObject* object) const { object->deleteLater(); }
@@ -155,6 +209,36 @@ private:
     // The first editable line field of the panel's content.
     QLineEdit* searchField() const;
     bool isEditingSearchField() const;
+    // Reads the destination and the placement, then closes the panel.
+    HandOff beginHandOff(const PasteOptions& requested);
+    void deliver(const PasteOptions& requested, PasteFunction paste, ToastFunction toast);
+    void showToast(const std::optional<Placement>& placement, const QString& title, const QString& detail);
+    // Made on first use; none where keys cannot be watched.
+    PasteQueue* pasteQueue();
+    static void explainPasteInOrderPermission();
+
+    // The side panels follow the model of each opening.
+    void observeSidePanels(PopoverModel& model);
+    void updateQuickLook(PopoverModel& model);
+    void updateShortcuts(PopoverModel& model);
+    void updateInfoBubble(PopoverModel& model);
+    void showInfoBubble(const InfoBubble& bubble);
+    void placeCentred(OverlayPanel& panel, QSize size);
+    void hideSidePanels();
+
+    // The key map. A key waits when the search it acts on has not settled yet.
+    enum class KeyResult { passes, swallows, waits };
+    // True when the key press is used and goes no further.
+    bool handleKeyPress(const QKeyEvent& event);
+    KeyResult handleKey(const QKeyEvent& event);
+    KeyResult handleCommandKey(const QKeyEvent& event, bool editing, bool queryEmpty);
+    // Once the search settled: the keys that waited, in order.
+    void runWaitingKeys();
+    bool overridesShortcut(const QKeyEvent& event) const;
+    // A key that types text (Space included; no Ctrl or Super chord, no control or function key).
+    static bool isTyping(const QKeyEvent& event);
+    bool isCaretAtStartOfField() const;
+    bool hasTextSelectionInField() const;
 
     Services m_services;
     ViewFactory m_viewFactory;
@@ -171,6 +255,19 @@ private:
     bool m_monitorsInstalled = false;
     // The modifier held now was used with a key or a click: it shows no hint.
     bool m_heldKeyUsed = false;
+    FocusReturn m_focusReturn;
+    std::vector<std::unique_ptr<QKeyEvent>> m_waitingKeys;
+    // A waiting key is being delivered to the panel's widgets now.
+    bool m_replayingKey = false;
+    // An input method is composing text in the search field.
+    bool m_composing = false;
+    std::unique_ptr<OverlayPanel> m_toastPanel;
+    ScheduledCall m_toastHide;
+    std::unique_ptr<PasteQueue> m_pasteQueue;
+    std::unique_ptr<OverlayPanel> m_quickLookPanel;
+    std::unique_ptr<OverlayPanel> m_shortcutsPanel;
+    std::unique_ptr<OverlayPanel> m_infoBubblePanel;
+    ScheduledCall m_infoBubbleShow;
 };
 
 }  // namespace vanto

@@ -5,7 +5,6 @@
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/Uninstaller.h"
 #include "app/onboarding/OnboardingWindowController.h"
-#include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/sample/DemoData.h"
 #include "app/sample/SeedData.h"
@@ -15,6 +14,9 @@
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "app/updates/Updates.h"
+#include "app/views/PanelSurface.h"
+#include "app/views/PopoverView.h"
+#include "app/views/ShortcutOverlay.h"
 #include "app/views/ShortcutsWindow.h"
 #include "app/views/ThumbnailCache.h"
 #include "core/store/HistoryStore.h"
@@ -91,6 +93,9 @@ void AppDelegate::applicationDidFinishLaunching() {
                          .clock = m_services.capture.clock,
                          .scheduler = m_services.capture.scheduler,
                          .ownProcess = QCoreApplication::applicationPid()});
+    PanelController::Platform panelPlatform = m_services.panel;
+    panelPlatform.keys = &m_services.keys;
+    panelPlatform.keyboardLayout = &m_services.keyboardLayout;
     m_panel = std::make_unique<PanelController>(
         PanelController::Services{.history = *m_history,
                                   .settings = m_settings,
@@ -103,10 +108,19 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   .searchRunner = m_searchRunner,
                                   .clock = m_services.capture.clock,
                                   .scheduler = m_services.capture.scheduler,
-                                  .platform = m_services.panel,
+                                  .platform = panelPlatform,
                                   .ownProcess = QCoreApplication::applicationPid()},
-        // The panel's own views take this place once they exist.
-        [](PopoverModel& model) { return new PlainPopoverView(model); });
+        [this](PopoverModel& model) {
+            return new PopoverView(model, PopoverView::Services{.clock = &m_services.capture.clock,
+                                                                .scheduler = &m_services.capture.scheduler,
+                                                                .diskUsage = m_services.diskUsage,
+                                                                .keyboardLayout = &m_services.keyboardLayout});
+        });
+    m_panel->shortcutOverlayView = [this](PopoverModel& model) -> QWidget* {
+        return ShortcutOverlay::surface(m_settings, [model = QPointer<PopoverModel>(&model)] {
+            if (model) model->setIsShortcutOverlayShown(false);
+        });
+    };
     m_panel->onOpenSettings = [this] { showSettings(); };
     m_panel->onTurnOnPasting = [this] { onboarding().show(OnboardingWindowController::Step::permission); };
 

@@ -26,6 +26,7 @@ class Defaults;
 class FileManager;
 class HotKeyCenter;
 class KeyInjection;
+class DiskUsageAnalyzer;
 class KeyboardLayout;
 class Keyring;
 class KeyringWatcher;
@@ -85,6 +86,8 @@ public:
         RegionSettings* regionSettings = nullptr;
         // None on Linux, where the distribution's packages bring new versions.
         UpdateFramework* updateFramework = nullptr;
+        // The desktop's disk-usage analyser, for the storage banner's "Manage Storage…"; none hides it.
+        DiskUsageAnalyzer* diskUsage = nullptr;
     };
 
     struct Options {

@@ -13,6 +13,7 @@
 #include "platform/linux/DBusApplicationBus.h"
 #include "platform/linux/DBusFileManager.h"
 #include "platform/linux/DBusScreenLock.h"
+#include "platform/linux/DesktopDiskUsageAnalyzer.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/DesktopRegionSettings.h"
 #include "platform/linux/JsonFileDefaults.h"
@@ -22,6 +23,8 @@
 #include "platform/linux/LinuxClipboardAccess.h"
 #include "platform/linux/LinuxDesktopPreferences.h"
 #include "platform/linux/QtDesktopOpener.h"
+#include "platform/linux/LinuxOtherClipboardManagers.h"
+#include "platform/linux/ProcRunningProcesses.h"
 #include "platform/linux/QtLogSink.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "platform/linux/SecretServiceWatcher.h"
@@ -35,6 +38,7 @@
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Screens.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputKeyListener.h"
 #include "platform/linux/XInputPointerWatcher.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -82,6 +86,10 @@ struct LinuxServices {
     XInputPointerWatcher pointerWatcher;
     X11KeyboardFocus keyboardFocus;
     DesktopRegionSettings regionSettings;
+    ProcRunningProcesses processes{desktopEntries};
+    DesktopDiskUsageAnalyzer diskUsage{desktopEntries};
+    LinuxOtherClipboardManagers otherManagers{processes, AppDelegate::applicationID};
+    XInputKeyListener keyListener;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -112,9 +120,17 @@ struct LinuxServices {
             .accessibility = accessibility,
             .loginItem = loginItem,
             .fileManager = fileManager,
-            // Other clipboard managers cannot be told on Linux yet.
-            .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, nullptr, &fileManager, &opener},
+            .panel = {.screens = screens,
+                      .textAccessibility = textAccessibility,
+                      .pointerWatcher = pointerWatcher,
+                      .keyboardFocus = keyboardFocus,
+                      .announcer = announcer,
+                      .otherManagers = &otherManagers,
+                      .fileManager = &fileManager,
+                      .opener = &opener,
+                      .keyListener = &keyListener},
             .regionSettings = &regionSettings,
+            .diskUsage = &diskUsage,
         };
     }
 };

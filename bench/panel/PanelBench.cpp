@@ -8,8 +8,8 @@
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
 
 #include "app/panel/CaretLocator.h"
-#include "app/panel/PlainPopoverView.h"
 #include "app/panel/ScreenSpace.h"
+#include "app/views/PopoverView.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
@@ -108,7 +108,7 @@ struct Bench {
 
     SystemClock clock;
     TimerFdScheduler scheduler;
-    PanelRig rig{clock, scheduler, [](PopoverModel& model) { return new PlainPopoverView(model); }};
+    PanelRig rig{clock, scheduler, [](PopoverModel& model) { return new PopoverView(model); }};
 };
 
 Bench& bench() {

@@ -1,13 +1,15 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
+#include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
-#include "app/panel/PlainPopoverView.h"
 #include "app/paste/Paster.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/SearchRunner.h"
 #include "app/settings/AppSettings.h"
+#include "app/views/PopoverView.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeGlobalKeyListener.h"
 #include "platform/fake/FakeKeyInjection.h"
 #include "platform/fake/FakeKeyboardFocus.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -26,7 +28,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -334,32 +335,266 @@ TEST_F(PanelControllerTest, AKeyOrAClickEndsAHeldModifiersHint) {
 
 namespace {
 
-TEST_F(PanelControllerTest, ThePlainViewListsTheItemsAndTypingSearches) {
-    controller.closePopover("test");
-    PanelController plain{
-        PanelController::Services{
-            history, settings, paster, temporaryFiles, monitor, workspace, accessibility, clipboardAccess, searchRunner,
-            time, time, PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
-            ownProcess},
-        [](PopoverModel& model) { return new PlainPopoverView(model); }};
-    history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a note"});
-    history.add(ClipItem{.content = ClipContent::link("https://example.org"), .contentKey = "link:example"});
-    plain.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plain.isVisible(); }));
-    QWidget* window = plain.presenter().window();
-    auto* list = window->findChild<QListWidget*>();
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->count(), 2);
-    // Keys typed while the list has them go to the search field.
-    plain.focusList();
-    QTest::keyClicks(window, "note");
-    EXPECT_EQ(plain.model()->query(), "note");
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        time.advance(Seconds(0.01));
-        return list->count() == 1;
-    }));
-    EXPECT_EQ(list->item(0)->text(), "a note");
-    plain.closePopover("test");
+// The panel with its real view over two items, "a note" above "b note", the list focused.
+class PanelKeyMapTest : public PanelControllerTest {
+protected:
+    PanelKeyMapTest() {
+        controller.closePopover("test");
+        history.add(ClipItem{.content = ClipContent::text({.plain = "b note"}), .contentKey = "text:b"});
+        history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a"});
+    }
+    ~PanelKeyMapTest() override { panel.closePopover("test"); }
+
+    void openPanel() {
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+        QCoreApplication::processEvents();
+        panel.focusList();
+    }
+    // Through the window, as the desktop delivers keys.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(panel.presenter().window()->windowHandle(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    std::optional<std::string> selectedText() {
+        if (!panel.model()) return std::nullopt;
+        const std::optional<ClipItem> item = panel.model()->selectedItem();
+        return item ? std::optional(item->contentKey) : std::nullopt;
+    }
+
+    PanelController panel{
+        PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
+                                  clipboardAccess, searchRunner, time, time,
+                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
+                                                            announcer, &otherManagers},
+                                  ownProcess},
+        [](PopoverModel& model) { return new PopoverView(model); }};
+};
+
+TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"ctrl+2 pastes the second row",
+         {},
+         Qt::Key_2,
+         Qt::ControlModifier,
+         [this] {
+             time.advance(Seconds(2));
+             EXPECT_FALSE(panel.model());
+             EXPECT_EQ(history.items().front().contentKey, "text:b");
+         }},
+        {"down moves the selection", {}, Qt::Key_Down, Qt::NoModifier, [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        {"up on the first row goes to the search field",
+         {},
+         Qt::Key_Up,
+         Qt::NoModifier,
+         [this] { EXPECT_TRUE(panel.model()->isSearchFocused()); }},
+        {"ctrl+down jumps to the last row",
+         {},
+         Qt::Key_Down,
+         Qt::ControlModifier,
+         [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        {"a letter types into the search",
+         {},
+         Qt::Key_B,
+         Qt::NoModifier,
+         [this] {
+             EXPECT_EQ(panel.model()->query(), "b");
+             EXPECT_TRUE(panel.model()->isSearchFocused());
+         }},
+        {"ctrl+a picks every row",
+         {},
+         Qt::Key_A,
+         Qt::ControlModifier,
+         [this] { EXPECT_TRUE(panel.model()->isMultiSelecting()); }},
+        {"ctrl+a in a typed search selects the field's text",
+         [this] {
+             press(Qt::Key_N);
+             press(Qt::Key_O);
+         },
+         Qt::Key_A, Qt::ControlModifier,
+         [this] {
+             EXPECT_FALSE(panel.model()->isMultiSelecting());
+             EXPECT_TRUE(panel.presenter().window()->findChild<QLineEdit*>()->hasSelectedText());
+         }},
+        {"alt+backspace in the list passes",
+         {},
+         Qt::Key_Backspace,
+         Qt::AltModifier,
+         [this] { EXPECT_EQ(history.items().size(), 2u); }},
+        {"backspace in the list deletes the row",
+         {},
+         Qt::Key_Backspace,
+         Qt::NoModifier,
+         [this] { EXPECT_EQ(history.items().size(), 1u); }},
+        {"ctrl+backspace in the field clears the search", [this] { press(Qt::Key_N); }, Qt::Key_Backspace,
+         Qt::ControlModifier, [this] { EXPECT_EQ(panel.model()->query(), ""); }},
+        {"backtab steps back where tab went", [this] { press(Qt::Key_Tab); }, Qt::Key_Backtab, Qt::ShiftModifier,
+         [this] { EXPECT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent); }},
+        {"escape with nothing to undo closes",
+         {},
+         Qt::Key_Escape,
+         Qt::NoModifier,
+         [this] { EXPECT_FALSE(panel.model()); }},
+        {"ctrl+0 passes", {}, Qt::Key_0, Qt::ControlModifier, [this] { EXPECT_TRUE(panel.model()); }},
+        {"ctrl+shift+1 passes",
+         {},
+         Qt::Key_Exclam,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         [this] { EXPECT_TRUE(panel.model()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        ASSERT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent);
+        if (c.before) c.before();
+        press(c.key, c.modifiers);
+        c.check();
+        panel.closePopover("test");
+        if (history.items().size() < 2)
+            history.add(ClipItem{.content = ClipContent::text({.plain = "b note"}), .contentKey = "text:b"});
+        for (const ClipItem& item : history.items())
+            if (item.contentKey == "text:a") {
+                history.moveToTop(item.id);
+                break;
+            }
+    }
+}
+
+TEST_F(PanelKeyMapTest, AnInputMethodsPreeditPassesEveryKey) {
+    openPanel();
+    press(Qt::Key_N);
+    QLineEdit* field = panel.presenter().window()->findChild<QLineEdit*>();
+    ASSERT_TRUE(field->hasFocus());
+    QInputMethodEvent composing(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(field, &composing);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(panel.model()) << "the input method's Escape is not the panel's";
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("你"));
+    QCoreApplication::sendEvent(field, &committed);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(panel.model());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, SidePanelsFollowTheirModel) {
+    openPanel();
+    PopoverModel& model = *panel.model();
+    // The bubble waits 0.4 s; moving to another badge restarts the wait.
+    const InfoBubble saved{QRectF(300, 300, 16, 16), InfoBubble::NotSavedCopy{false}};
+    const InfoBubble image{QRectF(300, 340, 16, 16), InfoBubble::NotSavedCopy{true}};
+    model.setInfoBubble(saved);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(0.3));
+    model.setInfoBubble(image);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(0.3));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+    time.advance(Seconds(0.1));
+    EXPECT_TRUE(panel.infoBubblePanel()->isVisible());
+    // The offscreen test platform hands the keys to every window shown, which closes the panel: open it again.
+    panel.closePopover("test");
+    openPanel();
+    PopoverModel& reopened = *panel.model();
+
+    // A change queued for a panel that closed meanwhile does nothing.
+    reopened.setInfoBubble(saved);
+    panel.closePopover("test");
+    QCoreApplication::processEvents();
+    time.advance(Seconds(1));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
+    LogLines log;
+    settings.setPasteMode(PasteMode::copyOnly);
+    announcer.listening = false;
+    openPanel();
+    press(Qt::Key_Return);
+    time.advance(Seconds(0.5));
+    EXPECT_FALSE(panel.model());
+    ASSERT_TRUE(panel.toastPanel());
+    EXPECT_TRUE(panel.toastPanel()->isVisible());
+    ASSERT_TRUE(panel.toastPanel()->content());
+    EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: copied"});
+    // A second toast gets its own full time.
+    time.advance(Seconds(2));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+    press(Qt::Key_Return);
+    time.advance(Seconds(2));
+    EXPECT_TRUE(panel.toastPanel()->isVisible());
+    // Three seconds after the second toast, and its fade.
+    time.advance(Seconds(2));
+    EXPECT_FALSE(panel.toastPanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class PasteInOrderTest : public PanelKeyMapTest {
+protected:
+    std::vector<ClipItem> items() {
+        std::vector<ClipItem> all = history.items();
+        // Oldest first: the order picked is not the history's.
+        return {all.back(), all.front()};
+    }
+
+    FakeGlobalKeyListener listener;
+    PanelController ordered{PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace,
+                                                      accessibility, clipboardAccess, searchRunner, time, time,
+                                                      PanelController::Platform{.screens = screens,
+                                                                                .textAccessibility = textAccessibility,
+                                                                                .pointerWatcher = pointerWatcher,
+                                                                                .keyboardFocus = keyboardFocus,
+                                                                                .announcer = announcer,
+                                                                                .keyListener = &listener,
+                                                                                .keys = &keys,
+                                                                                .keyboardLayout = &layout},
+                                                      ownProcess},
+                            [](PopoverModel& model) { return new PopoverView(model); }};
+};
+
+TEST_F(PasteInOrderTest, PastesTheFirstItemThenListensUntilThePanelOpensAgain) {
+    LogLines log;
+    const std::vector<ClipItem> picked = items();
+    ordered.pasteInOrder(picked, {});
+    time.advance(Seconds(2));
+    EXPECT_EQ(history.items().front().id, picked.front().id);
+    EXPECT_EQ(log.starting("Paste in Order: "),
+              std::vector<std::string>{"Paste in Order: first of 2 items, outcome pasted"});
+    EXPECT_TRUE(listener.isListening());
+    ordered.show();
+    EXPECT_FALSE(listener.isListening());
+    ordered.closePopover("test");
+}
+
+TEST_F(PasteInOrderTest, AFirstPasteThatOnlyCopiedToastsAndStartsNothing) {
+    settings.setPasteMode(PasteMode::copyOnly);
+    ordered.pasteInOrder(items(), {});
+    time.advance(Seconds(2));
+    EXPECT_FALSE(listener.isListening());
+    ASSERT_TRUE(ordered.toastPanel());
+    EXPECT_TRUE(ordered.toastPanel()->isVisible());
+    // Nothing to paste leaves everything as it was.
+    ordered.pasteInOrder({}, {});
+    EXPECT_EQ(keys.posted.size(), 0u);
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ public:
         return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
     }
     bool hasFocus() { return ask("focus") == "1"; }
+    std::string text() { return ask("text"); }
     std::uint32_t window() { return std::uint32_t(std::stoul(ask("window"))); }
     void stop() { ::kill(pid_t(pid()), SIGSTOP); }
     void resume() { ::kill(pid_t(pid()), SIGCONT); }

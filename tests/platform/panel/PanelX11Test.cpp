@@ -5,6 +5,7 @@
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/ScreenSpace.h"
 #include "app/views/OuterShadow.h"
+#include "app/views/PopoverView.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
 #include "tests/platform/panel/PanelSession.h"
@@ -251,6 +252,95 @@ TEST_F(PanelX11Test, ClosesWhenItLosesTheKeys) {
     xcb_disconnect(connection);
     EXPECT_TRUE(pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
     EXPECT_EQ(log.starting("Popover closed: "), std::vector<std::string>{"Popover closed: popover lost key"});
+}
+
+}  // namespace
+
+namespace {
+
+// The panel with its real view.
+class PanelViewX11Test : public PanelX11Test {
+protected:
+    // The first rig's hot key opens this rig's panel.
+    PanelViewX11Test() {
+        rig.hotKeys.unregister();
+        viewRig.history.add(ClipItem{.content = ClipContent::text({.plain = "other"}), .contentKey = "text:other"});
+        viewRig.history.add(ClipItem{.content = ClipContent::text({.plain = "invoice 42"}), .contentKey = "text:inv"});
+        viewRig.history.add(ClipItem{.content = ClipContent::text({.plain = "newest"}), .contentKey = "text:new"});
+        viewRig.hotKeys.registerHotKey(viewRig.settings.hotKey(), [this] { viewRig.controller.toggle(); });
+    }
+    ~PanelViewX11Test() override {
+        viewRig.controller.closePopover("test");
+        viewRig.hotKeys.unregister();
+    }
+    PanelRig viewRig{time, time, [](PopoverModel& model) { return new PopoverView(model); }};
+};
+
+TEST_F(PanelViewX11Test, TypingAndReturnPasteTheTopHitIntoTheWindowThatHadTheKeys) {
+    PanelController& panel = viewRig.controller;
+    TextWindow text;
+    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
+    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    ASSERT_TRUE(pump([&] {
+        QWidget* window = panel.presenter().window();
+        return window && window->windowHandle()->isActive();
+    }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "inv"}));
+    ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->query() == "inv"; }));
+    ASSERT_TRUE(pump([&] {
+        const auto item = panel.model()->selectedItem();
+        return item && item->contentKey == "text:inv";
+    }));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    EXPECT_TRUE(pump([&] { return text.text() == "Hello caretinvoice 42"; })) << text.text();
+    EXPECT_TRUE(text.hasFocus());
+    EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: pasted"});
+    const auto focus = log.starting("Returned focus to ");
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_NE(focus[0].find(": true after "), std::string::npos);
+    // A paste that went through shows no toast.
+    EXPECT_FALSE(panel.toastPanel() && panel.toastPanel()->isVisible());
+}
+
+TEST_F(PanelViewX11Test, EscapeStepsBackThenCloses) {
+    PanelController& panel = viewRig.controller;
+    TextWindow text;
+    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
+    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    ASSERT_TRUE(pump([&] {
+        QWidget* window = panel.presenter().window();
+        return window && window->windowHandle()->isActive();
+    }));
+    ASSERT_TRUE(xdotool({"type", "zz"}));
+    ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->query() == "zz"; }));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->query().empty(); }));
+    EXPECT_TRUE(panel.isVisible());
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(pump([&] { return !panel.isVisible(); }));
+    EXPECT_EQ(log.starting("Popover closed: "), std::vector<std::string>{"Popover closed: esc"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelViewX11Test, SpaceShowsQuickLookBesideThePanelWhichKeepsTheKeys) {
+    PanelController& panel = viewRig.controller;
+    TextWindow text;
+    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
+    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    ASSERT_TRUE(pump([&] {
+        QWidget* window = panel.presenter().window();
+        return window && window->windowHandle()->isActive();
+    }));
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
+    // A moment later the panel is still open.
+    pump([] { return false; }, 300);
+    EXPECT_TRUE(panel.isVisible());
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    EXPECT_TRUE(pump([&] { return !panel.quickLookPanel()->isVisible(); }));
 }
 
 }  // namespace

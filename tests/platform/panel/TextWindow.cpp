@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
                            .arg(local.height() * scale));
             } else if (command == "focus") {
                 answer(field.isActiveWindow() && field.hasFocus() ? "1" : "0");
+            } else if (command == "text") {
+                answer(field.text());
             } else if (command == "window") {
                 answer(QString::number(field.windowHandle()->winId()));
             }

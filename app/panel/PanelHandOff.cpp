@@ -1,0 +1,265 @@
+// The last step of every paste or copy asked for in the panel: closing it, giving the keyboard back to the
+// application it opened over, handing the items to the paster, and telling the user what happened in a toast.
+
+#include "app/history/ClipHistory.h"
+#include "app/panel/OverlayPanel.h"
+#include "app/panel/PanelController.h"
+#include "app/panel/PlacementCalculator.h"
+#include "app/panel/ScreenSpace.h"
+#include "app/paste/PasteQueue.h"
+#include "app/paste/Paster.h"
+#include "app/views/PasteToast.h"
+#include "app/views/Texts.h"
+#include "core/paste/PasteDestination.h"
+#include "core/support/Log.h"
+#include "platform/Announcer.h"
+#include "platform/Screens.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace vanto {
+
+namespace {
+
+// A count inside a text, with the translator's plural forms; untranslated English says "1 item", not "1 items".
+QString countText(const char* text, const char* singular, std::int64_t count) {
+    const QString translated = QCoreApplication::translate("vanto::PanelController", text, nullptr, int(count));
+    if (count == 1 && translated == QString::fromUtf8(text).replace(QStringLiteral("%n"), QStringLiteral("1")))
+        return QCoreApplication::translate("vanto::PanelController", singular);
+    return translated;
+}
+
+// Sample items (of the seed history) carry no data to paste.
+PanelController::ToastText failedItemToast(const ClipItem& item) {
+    return {localized("Couldn’t paste this item"), item.contentKey.starts_with("seed-")
+                                                       ? localized("Its data isn’t available, as with sample items.")
+                                                       : localized("Try copying it again.")};
+}
+
+}  // namespace
+
+QString PanelController::pasteKeyName(PasteDestination destination) {
+    return destination == PasteDestination::terminal ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V");
+}
+
+std::optional<PanelController::ToastText> PanelController::sharedToast(
+    const PasteReport& report, const std::optional<std::string>& destinationName, PasteDestination destination) {
+    const QString key = pasteKeyName(destination);
+    QString detail;
+    switch (report.outcome) {
+        case PasteOutcome::pasted:
+        case PasteOutcome::failed:
+            return std::nullopt;
+        case PasteOutcome::copied:
+            detail = localized("Vanto is set to copy only.");
+            break;
+        case PasteOutcome::needsAccessibility:
+            detail = localized("Vanto can’t send keys to other apps on this desktop.");
+            break;
+        case PasteOutcome::blockedBySecureInput:
+            detail = report.secureInputHolder ? localizedFormat("%@ has secure typing turned on, so Vanto can’t paste.",
+                                                                {*report.secureInputHolder})
+                                              : localized("This field doesn’t allow automatic pasting.");
+            break;
+        case PasteOutcome::focusNotReturned:
+            detail = destinationName ? localizedFormat(
+                                           "%@ didn’t come back to the front. Click where it goes, then "
+                                           "press %@.",
+                                           {*destinationName, key.toStdString()})
+                                     : localizedFormat("Click where it goes, then press %@.", {key.toStdString()});
+            break;
+    }
+    return ToastText{localizedFormat("Copied — press %@ to paste", {key.toStdString()}), detail};
+}
+
+std::optional<PanelController::ToastText> PanelController::pasteAllToast(const PasteReport& report,
+                                                                         std::int64_t count) {
+    switch (report.outcome) {
+        case PasteOutcome::failed:
+            return ToastText{localized("Couldn’t paste these items"), localized("Try copying them again.")};
+        case PasteOutcome::pasted:
+            break;
+        default:
+            return std::nullopt;
+    }
+    const std::int64_t pasted = count - report.skippedConcealed - report.skippedImages;
+    if (report.skippedConcealed > 0) {
+        QString detail = countText("%n concealed items were left out of the text.",
+                                   "1 concealed item was left out of the text.", report.skippedConcealed);
+        if (report.skippedImages > 0)
+            detail +=
+                QLatin1Char(' ') + countText("%n images were skipped.", "1 image was skipped.", report.skippedImages);
+        return ToastText{countText("Pasted %n items", "Pasted 1 item", pasted), detail};
+    }
+    if (report.skippedImages > 0)
+        return ToastText{localized("Pasted as plain text"),
+                         countText("%n images were skipped.", "1 image was skipped.", report.skippedImages)};
+    return std::nullopt;
+}
+
+PanelController::HandOff PanelController::beginHandOff(const PasteOptions& requested) {
+    HandOff handOff;
+    if (m_model) handOff.placement = m_model->placement();
+    const std::string bundleID = m_previousApp ? m_previousApp->bundleID : std::string();
+    handOff.options = requested;
+    handOff.options.destination =
+        PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID));
+    handOff.options.targetProcessID = std::nullopt;
+    if (m_previousApp && m_previousApp->pid != 0) handOff.options.targetProcessID = m_previousApp->pid;
+    if (m_previousApp && !m_previousApp->name.empty()) handOff.destinationName = m_previousApp->name;
+    handOff.application = m_previousApp;
+    // Read before the panel goes: hiding our window gives the front away only later.
+    handOff.thisAppIsActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    closePopover(QStringLiteral("action"));
+    return handOff;
+}
+
+void PanelController::deliver(const PasteOptions& requested, PasteFunction paste, ToastFunction toast) {
+    HandOff handOff = beginHandOff(requested);
+    QPointer<PanelController> self(this);
+    m_focusReturn.run(handOff.application, handOff.thisAppIsActive, m_services.ownProcess,
+                      [self, handOff, paste = std::move(paste), toast = std::move(toast)] {
+                          if (!self) return;
+                          paste(handOff.options, [self, handOff, toast](const PasteReport& report) {
+                              if (!self) return;
+                              Log::notice(Log::Category::paste)
+                                  << "Paste outcome: " << std::string(PasteOutcomes::name(report.outcome));
+                              std::optional<ToastText> text = toast(report, handOff.options);
+                              if (!text)
+                                  text = sharedToast(report, handOff.destinationName, handOff.options.destination);
+                              if (text) self->showToast(handOff.placement, text->title, text->detail);
+                          });
+                      });
+}
+
+void PanelController::paste(const ClipItem& item, const PasteOptions& options) {
+    deliver(
+        options,
+        [this, item](const PasteOptions& used, std::function<void(PasteReport)> done) {
+            m_services.paster.paste(item, used, std::move(done));
+        },
+        [item](const PasteReport& report, const PasteOptions&) -> std::optional<ToastText> {
+            if (report.outcome != PasteOutcome::failed) return std::nullopt;
+            return failedItemToast(item);
+        });
+}
+
+void PanelController::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& options) {
+    const auto count = std::int64_t(items.size());
+    deliver(
+        options,
+        [this, items](const PasteOptions& used, std::function<void(PasteReport)> done) {
+            m_services.paster.pasteAll(items, used, std::move(done));
+        },
+        [count](const PasteReport& report, const PasteOptions&) { return pasteAllToast(report, count); });
+}
+
+void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const PasteOptions& options) {
+    if (items.empty()) return;
+    HandOff handOff = beginHandOff(options);
+    QPointer<PanelController> self(this);
+    m_focusReturn.run(handOff.application, handOff.thisAppIsActive, m_services.ownProcess, [self, handOff, items] {
+        if (!self) return;
+        // The history shows the items at its top in the order chosen.
+        for (auto item = items.rbegin(); item != items.rend(); ++item) self->m_services.history.moveToTop(item->id);
+        self->m_services.paster.paste(
+            items.front(), handOff.options, [self, handOff, items](const PasteReport& report) {
+                if (!self) return;
+                Log::info(Log::Category::paste)
+                    << "Paste in Order: first of " << std::int64_t(items.size()) << " items, outcome "
+                    << std::string(PasteOutcomes::name(report.outcome));
+                if (report.outcome == PasteOutcome::pasted) {
+                    PasteQueue* queue = self->pasteQueue();
+                    if (!queue) {
+                        explainPasteInOrderPermission();
+                        return;
+                    }
+                    queue->start(items, handOff.options, handOff.placement, [](bool started) {
+                        if (!started) explainPasteInOrderPermission();
+                    });
+                    return;
+                }
+                // A failed first paste deserves the same explanation as a single paste.
+                const std::optional<ToastText> text =
+                    report.outcome == PasteOutcome::failed
+                        ? std::optional(failedItemToast(items.front()))
+                        : sharedToast(report, handOff.destinationName, handOff.options.destination);
+                if (text) self->showToast(handOff.placement, text->title, text->detail);
+            });
+    });
+}
+
+void PanelController::copy(const ClipItem& item, const PasteOptions& options) {
+    std::optional<Placement> placement;
+    if (m_model) placement = m_model->placement();
+    const PasteDestination destination = options.destination;
+    closePopover(QStringLiteral("action"));
+    m_services.paster.copy(item, options, [self = QPointer<PanelController>(this), placement, destination] {
+        if (self)
+            self->showToast(
+                placement, localized("Copied"),
+                localizedFormat("Press %@ to paste it anywhere.", {pasteKeyName(destination).toStdString()}));
+    });
+}
+
+PasteQueue* PanelController::pasteQueue() {
+    const Platform& platform = m_services.platform;
+    if (!platform.keyListener || !platform.keys || !platform.keyboardLayout) return nullptr;
+    if (!m_pasteQueue)
+        m_pasteQueue = std::make_unique<PasteQueue>(
+            m_services.paster,
+            PasteQueue::Services{*platform.keyListener, *platform.keys, *platform.keyboardLayout, platform.announcer,
+                                 platform.screens, m_services.clock, m_services.scheduler});
+    return m_pasteQueue.get();
+}
+
+void PanelController::showToast(const std::optional<Placement>& placement, const QString& title,
+                                const QString& detail) {
+    if (!m_toastPanel) {
+        m_toastPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+        m_toastPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QSize size = m_toastPanel->setContent(new PasteToast(title, detail));
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    const QRectF anchor = placement ? placement->anchorRect : QRectF();
+    const ScreenFrame* screen = nullptr;
+    for (const ScreenFrame& candidate : layout.screens)
+        if (ScreenLayout::contains(candidate.frame, anchor.topLeft())) {
+            screen = &candidate;
+            break;
+        }
+    if (!screen) screen = layout.mainScreen();
+    m_toastPanel->resize(size);
+    if (screen) {
+        const QPointF origin = PlacementCalculator::toastOrigin(QSizeF(size), anchor, screen->visibleFrame);
+        m_toastPanel->move(space.fromPlacement(QRectF(origin, QSizeF(size))).topLeft().toPoint());
+    }
+    m_toastPanel->fadeIn();
+    Announcer& announcer = m_services.platform.announcer;
+    announcer.post(title + QStringLiteral(". ") + detail, Announcer::highPriority);
+    m_toastHide.cancel();
+    m_toastHide = m_services.scheduler.after(announcer.isListening() ? toastSpokenDuration : toastDuration,
+                                             [self = QPointer<PanelController>(this)] {
+                                                 if (self && self->m_toastPanel) self->m_toastPanel->fadeOut();
+                                             });
+}
+
+void PanelController::explainPasteInOrderPermission() {
+    // Linux has no permission to grant here: the desktop (a Wayland session, say) does not let keys be watched.
+    auto* alert = new QMessageBox(QMessageBox::Information, localized("Vanto"),
+                                  localized("Paste in Order needs to see when you press Ctrl+V"), QMessageBox::Ok);
+    alert->setInformativeText(
+        localized("The first item was pasted. To paste the rest one by one, Vanto must see "
+                  "your key presses, which this desktop doesn’t allow."));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+    alert->raise();
+    alert->activateWindow();
+}
+
+}  // namespace vanto

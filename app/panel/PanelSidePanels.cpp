@@ -1,0 +1,172 @@
+// The surfaces beside the open panel (Quick Look, the shortcut overlay, the info bubble) follow flags of the
+// panel's model: keys and clicks only change the model, and each change queues an update that runs while that model
+// is still the current one.
+
+#include "app/panel/OverlayPanel.h"
+#include "app/panel/PanelController.h"
+#include "app/panel/PlacementCalculator.h"
+#include "app/panel/ScreenSpace.h"
+#include "app/previews/QuickLookView.h"
+#include "app/settings/AppSettings.h"
+#include "app/views/InfoBubbleView.h"
+#include "core/paste/PasteFormats.h"
+#include "platform/Screens.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace vanto {
+
+void PanelController::observeSidePanels(PopoverModel& model) {
+    const auto queue = [this, &model](void (PanelController::*update)(PopoverModel&)) {
+        return [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(&model), update] {
+            QMetaObject::invokeMethod(
+                self,
+                [self, model, update] {
+                    if (self && model && self->m_model.get() == model) (self.data()->*update)(*model);
+                },
+                Qt::QueuedConnection);
+        };
+    };
+    const auto quickLook = queue(&PanelController::updateQuickLook);
+    for (auto signal :
+         {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged,
+          &PopoverModel::selectionChanged, &PopoverModel::formatChoicesChanged, &PopoverModel::multiSelectionChanged})
+        connect(&model, signal, this, quickLook);
+    connect(&model, &PopoverModel::isShortcutOverlayShownChanged, this, queue(&PanelController::updateShortcuts));
+    connect(&model, &PopoverModel::infoBubbleChanged, this, queue(&PanelController::updateInfoBubble));
+    updateQuickLook(model);
+    updateShortcuts(model);
+}
+
+// Centred on the visible frame of the panel's screen, raised a little, as large previews sit.
+void PanelController::placeCentred(OverlayPanel& panel, QSize size) {
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    const ScreenFrame* screen = layout.mainScreen();
+    if (QWidget* window = m_presenter.window()) {
+        const QPointF centre = space.toPlacement(QRectF(window->geometry()).center());
+        for (const ScreenFrame& candidate : layout.screens)
+            if (ScreenLayout::contains(candidate.frame, centre)) screen = &candidate;
+    }
+    panel.resize(size);
+    if (!screen) return;
+    const QRectF visible = screen->visibleFrame;
+    const QRectF frame(visible.center().x() - size.width() / 2.0,
+                       visible.center().y() - size.height() / 2.0 + sidePanelRaise, size.width(), size.height());
+    panel.move(space.fromPlacement(frame).topLeft().toPoint());
+}
+
+void PanelController::updateQuickLook(PopoverModel& model) {
+    if (model.isMultiSelecting() && model.isQuickLookShown()) model.setIsQuickLookShown(false);
+    if (!m_quickLookPanel) m_quickLookPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+    const std::optional<ClipItem> item =
+        model.isQuickLookShown() && !model.isMultiSelecting() ? model.selectedItem() : std::nullopt;
+    if (!item) {
+        m_quickLookPanel->hide();
+        m_quickLookPanel->setContent(nullptr);
+        return;
+    }
+    QuickLookView::Inputs inputs{.item = *item, .history = &m_services.history};
+    if (const ColorValue* color = item->content.asColor()) {
+        std::optional<ColorFormat> chosen;
+        if (const std::optional<PasteFormat> format = model.chosenFormat(*item))
+            for (ColorFormat candidate : ColorFormats::allCases)
+                if (PasteFormats::id(candidate) == format->id) chosen = candidate;
+        inputs.colorFormat = color->effectiveFormat(chosen);
+    }
+    if (const auto& offer = model.formats(*item)) inputs.formats = offer->formats;
+    if (const auto choice = model.formatChoices().find(item->id); choice != model.formatChoices().end())
+        inputs.chosenID = choice->second;
+    const QPointer<PopoverModel> weakModel(&model);
+    const Uuid id = item->id;
+    // The text as copied is no choice at all.
+    inputs.choose = [weakModel, id](const std::string& formatID) {
+        if (!weakModel) return;
+        const std::optional<ClipItem> chosen = weakModel->selectedItem();
+        const auto& offer = chosen ? weakModel->formats(*chosen) : std::nullopt;
+        const bool isFirst = offer && !offer->formats.empty() && offer->formats.front().id == formatID;
+        weakModel->editFormatChoices([&](PopoverModel::FormatChoices& choices) {
+            if (isFirst) {
+                choices.erase(id);
+            } else {
+                choices[id] = formatID;
+            }
+        });
+    };
+    inputs.close = [weakModel] {
+        if (weakModel) weakModel->setIsQuickLookShown(false);
+    };
+    inputs.openWithPreview = [self = QPointer<PanelController>(this), item = *item] {
+        if (self) self->openWithPreview(item);
+    };
+    inputs.saveFolderName = QDir(m_services.settings.saveFolder()).dirName();
+    inputs.showsImageText = model.isPeekingImageText();
+    inputs.now = m_services.clock.now();
+    const QSize size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
+
+    placeCentred(*m_quickLookPanel, size);
+    // A new selection or format refreshes the open panel in place.
+    if (!m_quickLookPanel->isVisible()) m_quickLookPanel->fadeIn();
+}
+
+void PanelController::updateShortcuts(PopoverModel& model) {
+    if (!m_shortcutsPanel) m_shortcutsPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+    if (!model.isShortcutOverlayShown()) {
+        if (m_shortcutsPanel->isVisible()) m_shortcutsPanel->fadeOut();
+        return;
+    }
+    if (model.isQuickLookShown()) model.setIsQuickLookShown(false);
+    QWidget* overlay = shortcutOverlayView ? shortcutOverlayView(model) : nullptr;
+    if (!overlay) return;
+    placeCentred(*m_shortcutsPanel, m_shortcutsPanel->setContent(overlay));
+    if (!m_shortcutsPanel->isVisible() || m_shortcutsPanel->windowOpacity() < 1) m_shortcutsPanel->fadeIn();
+}
+
+void PanelController::updateInfoBubble(PopoverModel& model) {
+    m_infoBubbleShow.cancel();
+    if (!m_infoBubblePanel) {
+        m_infoBubblePanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+        m_infoBubblePanel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const std::optional<InfoBubble> bubble = model.infoBubble();
+    if (!bubble) {
+        if (m_infoBubblePanel->isVisible()) m_infoBubblePanel->fadeOut();
+        return;
+    }
+    m_infoBubbleShow = m_services.scheduler.after(
+        infoBubbleDelay, [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(&model), bubble] {
+            // The pointer may have moved on, or the panel closed.
+            if (!self || !model || self->m_model.get() != model || model->infoBubble() != bubble) return;
+            self->showInfoBubble(*bubble);
+        });
+}
+
+void PanelController::showInfoBubble(const InfoBubble& bubble) {
+    const QSize size = m_infoBubblePanel->setContent(InfoBubbleView::make(bubble.content).release());
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    const QRectF anchor = space.toPlacement(bubble.frame);
+    const ScreenFrame* screen = layout.mainScreen();
+    for (const ScreenFrame& candidate : layout.screens)
+        if (candidate.frame.intersects(anchor)) {
+            screen = &candidate;
+            break;
+        }
+    m_infoBubblePanel->resize(size);
+    if (screen) {
+        const QPointF origin = PlacementCalculator::toastOrigin(QSizeF(size), anchor, screen->visibleFrame);
+        m_infoBubblePanel->move(space.fromPlacement(QRectF(origin, QSizeF(size))).topLeft().toPoint());
+    }
+    m_infoBubblePanel->fadeIn();
+}
+
+void PanelController::hideSidePanels() {
+    m_infoBubbleShow.cancel();
+    for (OverlayPanel* panel : {m_quickLookPanel.get(), m_shortcutsPanel.get(), m_infoBubblePanel.get()})
+        if (panel) panel->hide();
+}
+
+}  // namespace vanto

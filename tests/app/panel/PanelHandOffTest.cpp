@@ -1,0 +1,169 @@
+#include "app/panel/FocusReturn.h"
+#include "app/panel/PanelController.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/app/panel/PanelTesting.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+constexpr std::int64_t editor = 7;
+constexpr std::int64_t ownProcess = 100;
+
+struct FocusCase {
+    const char* name;
+    bool alreadyInFront;
+    // Virtual time after which the editor comes forward on its own; none: never.
+    std::optional<double> comesForwardAfter;
+    std::vector<std::int64_t> activations;
+    double waited;
+    bool inFront;
+};
+
+class FocusReturnTest : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusReturnTest, WaitsForTheApplicationWithinItsBounds) {
+    const FocusCase& c = GetParam();
+    ManualTime time;
+    FakeWorkspace workspace;
+    workspace.processes[editor] = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
+    workspace.activationWorks = false;
+    if (c.alreadyInFront) workspace.frontmostPid = editor;
+    FocusReturn focus(workspace, time, time);
+    LogLines log;
+    const Seconds start = time.uptime();
+    std::optional<Seconds> doneAt;
+    RunningApplication application{"org.gnome.TextEditor", "Text Editor"};
+    application.pid = editor;
+    focus.run(application, true, ownProcess, [&] { doneAt = time.uptime(); });
+    for (int step = 0; step < 200 && !doneAt; ++step) {
+        time.advance(Seconds(0.01));
+        if (c.comesForwardAfter && time.uptime() - start >= Seconds(*c.comesForwardAfter))
+            workspace.frontmostPid = editor;
+    }
+    ASSERT_TRUE(doneAt);
+    EXPECT_EQ(workspace.activations, c.activations);
+    // Within a poll step and the test's own step.
+    EXPECT_NEAR((*doneAt - start).count(), c.waited, 0.05);
+    const auto lines = log.starting("Returned focus to org.gnome.TextEditor: ");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.inFront ? ": true after" : ": false after"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FocusReturnTest,
+                         ::testing::Values(
+                             // Only the settle wait.
+                             FocusCase{"alreadyInFront", true, std::nullopt, {editor}, 0.15, true},
+                             // Forward within the first wait: no second activation.
+                             FocusCase{"late", false, 0.3, {editor}, 0.3 + 0.15, true},
+                             // Both waits run out.
+                             FocusCase{"never", false, std::nullopt, {editor, editor}, 0.6 + 0.4 + 0.15, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FocusReturnSkipTest, NothingIsWaitedForWithoutAnotherApplicationOrWhenNotInFront) {
+    ManualTime time;
+    FakeWorkspace workspace;
+    FocusReturn focus(workspace, time, time);
+    LogLines log;
+    RunningApplication own;
+    own.pid = ownProcess;
+    RunningApplication other;
+    other.pid = editor;
+    int done = 0;
+    focus.run(std::nullopt, true, ownProcess, [&] { ++done; });
+    focus.run(own, true, ownProcess, [&] { ++done; });
+    focus.run(other, false, ownProcess, [&] { ++done; });
+    EXPECT_EQ(done, 3);
+    EXPECT_TRUE(workspace.activations.empty());
+    EXPECT_TRUE(log.starting("Returned focus").empty());
+}
+
+using Toast = PanelController::ToastText;
+
+// A report with what was skipped and who holds the keyboard ("" for nobody).
+struct Report {
+    PasteOutcome outcome;
+    std::int64_t skippedImages = 0;
+    std::int64_t skippedConcealed = 0;
+    std::string secureInputHolder{};
+
+    PasteReport made() const {
+        PasteReport report;
+        report.outcome = outcome;
+        report.skippedImages = skippedImages;
+        report.skippedConcealed = skippedConcealed;
+        if (!secureInputHolder.empty()) report.secureInputHolder = secureInputHolder;
+        return report;
+    }
+};
+
+TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
+    struct Case {
+        Report report;
+        std::optional<std::string> name;
+        PasteDestination destination;
+        std::optional<Toast> toast;
+    };
+    const std::vector<Case> cases = {
+        {{.outcome = PasteOutcome::pasted}, std::nullopt, PasteDestination::other, std::nullopt},
+        {{.outcome = PasteOutcome::failed}, std::nullopt, PasteDestination::other, std::nullopt},
+        {{.outcome = PasteOutcome::copied},
+         "Text Editor",
+         PasteDestination::other,
+         Toast{"Copied — press Ctrl+V to paste", "Vanto is set to copy only."}},
+        {{.outcome = PasteOutcome::blockedBySecureInput, .secureInputHolder = "Passwords"},
+         std::nullopt,
+         PasteDestination::other,
+         Toast{"Copied — press Ctrl+V to paste", "Passwords has secure typing turned on, so Vanto can’t paste."}},
+        {{.outcome = PasteOutcome::blockedBySecureInput},
+         std::nullopt,
+         PasteDestination::other,
+         Toast{"Copied — press Ctrl+V to paste", "This field doesn’t allow automatic pasting."}},
+        {{.outcome = PasteOutcome::focusNotReturned},
+         "Terminal",
+         PasteDestination::terminal,
+         Toast{"Copied — press Ctrl+Shift+V to paste",
+               "Terminal didn’t come back to the front. Click where it goes, then press Ctrl+Shift+V."}},
+        {{.outcome = PasteOutcome::focusNotReturned},
+         std::nullopt,
+         PasteDestination::other,
+         Toast{"Copied — press Ctrl+V to paste", "Click where it goes, then press Ctrl+V."}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PanelController::sharedToast(c.report.made(), c.name, c.destination), c.toast)
+            << PasteOutcomes::name(c.report.outcome);
+    const auto accessibility = PanelController::sharedToast({.outcome = PasteOutcome::needsAccessibility}, std::nullopt,
+                                                            PasteDestination::other);
+    ASSERT_TRUE(accessibility);
+    EXPECT_EQ(accessibility->title, "Copied — press Ctrl+V to paste");
+}
+
+TEST(PasteToastTextTest, PasteAllCountsWhatWasLeftOut) {
+    struct Case {
+        Report report;
+        std::int64_t count;
+        std::optional<Toast> toast;
+    };
+    const std::vector<Case> cases = {
+        {{.outcome = PasteOutcome::pasted}, 3, std::nullopt},
+        {{.outcome = PasteOutcome::copied}, 3, std::nullopt},
+        {{.outcome = PasteOutcome::failed}, 3, Toast{"Couldn’t paste these items", "Try copying them again."}},
+        {{.outcome = PasteOutcome::pasted, .skippedConcealed = 2},
+         5,
+         Toast{"Pasted 3 items", "2 concealed items were left out of the text."}},
+        {{.outcome = PasteOutcome::pasted, .skippedImages = 3},
+         5,
+         Toast{"Pasted as plain text", "3 images were skipped."}},
+        // Skipped images are not counted as pasted, and both counts are named.
+        {{.outcome = PasteOutcome::pasted, .skippedImages = 1, .skippedConcealed = 1},
+         4,
+         Toast{"Pasted 2 items", "1 concealed item was left out of the text. 1 image was skipped."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PanelController::pasteAllToast(c.report.made(), c.count), c.toast);
+}
+
+}  // namespace
