@@ -81,8 +81,12 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
     m_window->setShape(shape);
 
     const qreal width = placement.metrics.panelWidth + inset;
-    qreal height = content->sizeHint().height();
+    // A content that sizes itself has a fixed height and no size hint.
+    qreal height = std::max(content->sizeHint().height(), content->minimumHeight());
     if (placement.maxHeight > 0) height = std::min(height, placement.maxHeight);
+    m_content = content;
+    m_maxHeight = placement.maxHeight;
+    content->installEventFilter(this);
     const QPointF topLeft = space.fromPlacement(placement.topLeft);
     const qreal margin = OuterShadow::margin;
     m_window->setGeometry(QRect(int(std::lround(topLeft.x() - margin)), int(std::lround(topLeft.y() - margin)),
@@ -98,6 +102,17 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
     Log::info(Log::Category::app) << "Popover shown; app active: "
                                   << (QGuiApplication::applicationState() == Qt::ApplicationActive)
                                   << ", popover key: " << m_window->isActiveWindow();
+}
+
+bool PopoverPresenter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == m_content && m_window && m_isVisible) {
+        qreal height = m_content->height();
+        if (m_maxHeight > 0) height = std::min(height, m_maxHeight);
+        QRect frame = m_window->geometry();
+        frame.setHeight(int(std::lround(height + 2 * OuterShadow::margin)));
+        m_window->setGeometry(frame);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PopoverPresenter::dismiss() {

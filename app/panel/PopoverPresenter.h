@@ -52,6 +52,10 @@ signals:
     // The shown window had the keyboard focus and lost it.
     void lostKey();
 
+protected:
+    // The window follows the content's height as it changes (a search, the undo toast), its top staying put.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Window;
 
@@ -59,6 +63,8 @@ private:
     QPointer<Window> m_window;
     Fade m_fade;
     bool m_isVisible = false;
+    QPointer<QWidget> m_content;
+    qreal m_maxHeight = 0;
     Seconds m_lastShowDuration{};
 };
 

@@ -147,6 +147,19 @@ TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
     EXPECT_FALSE(static_cast<PanelSurface*>(presenter.window())->background().shape.arrow);
 }
 
+TEST_F(PresenterTest, FollowsAContentThatSizesItself) {
+    // The panel's root view has a fixed size and no size hint; its height changes with what it shows.
+    auto* content = new QWidget;
+    content->setFixedSize(300, 250);
+    presenter.present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
+                      space);
+    EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 250 + 64));
+    content->setFixedSize(300, 320);
+    EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 320 + 64));
+    content->setFixedSize(300, 2000);
+    EXPECT_EQ(presenter.window()->height(), 620 + 64);
+}
+
 TEST_F(PresenterTest, DismissingHidesAndLetsTheContentGo) {
     QPointer<QLineEdit> content = new QLineEdit;
     presenter.present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
