@@ -207,9 +207,8 @@ bool PasteboardMonitor::add(Classification classification, const PasteboardSnaps
                 notSaved.isImage ? snapshot.image->data.size() : (snapshot.string ? snapshot.string->size() : 0);
             notSaved.byteCount = static_cast<std::int64_t>(byteCount);
         }
-        m_history.addNotSavedPlaceholder(ClipItem::notSavedPlaceholder(notSaved.isImage, notSaved.byteCount,
-                                                                       snapshot.sourceAppName, snapshot.sourceBundleID,
-                                                                       m_clock.now()));
+        m_history.addNotSavedPlaceholder(ClipItem::notSavedPlaceholder(
+            notSaved.isImage, notSaved.byteCount, snapshot.sourceAppName, snapshot.sourceBundleID, m_clock.now()));
         Log::info(Log::Category::capture) << "Skipped a copy: too large";
         return false;
     }

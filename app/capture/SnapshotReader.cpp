@@ -260,7 +260,8 @@ void SnapshotReader::makeSnapshot(Pasteboard& pasteboard, std::function<void(Res
 
     auto reading = std::make_shared<Reading>();
     pasteboard.read(
-        timeout, [known = std::move(known), reading](Pasteboard::Content& content) {
+        timeout,
+        [known = std::move(known), reading](Pasteboard::Content& content) {
             readContent(content, known, *reading);
             if (content.hasTimedOut()) reading->result = Result{.snapshot = {}, .tooLarge = {}, .hasTimedOut = true};
         },

@@ -51,11 +51,10 @@ namespace {
 
 bool endsWithExtension(const std::string& name, const std::string& suffix) {
     if (name.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) ==
-                                 std::tolower(static_cast<unsigned char>(b));
-                      });
+    return std::equal(
+        suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
 }
 
 }  // namespace
@@ -78,8 +77,8 @@ std::string fittingName(const std::string& name, const std::string& extension) {
     return stem;
 }
 
-std::optional<std::filesystem::path> save(const Bytes& data, const std::string& name,
-                                          const std::string& typeIdentifier, const std::filesystem::path& folder) {
+std::optional<std::filesystem::path> save(const Bytes& data, const std::string& name, const std::string& typeIdentifier,
+                                          const std::filesystem::path& folder) {
     const std::string extension(TypeIdentifiers::preferredExtension(typeIdentifier).value_or("png"));
     const std::string fileName =
         FileNames::available(fittingName(name, extension), extension, [&folder](const std::string& candidate) {

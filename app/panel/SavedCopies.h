@@ -18,8 +18,8 @@ inline constexpr std::size_t nameLimit = 255;
 // the extension being the one of the type (else "png"). An existing file is never replaced: a file that appears
 // under the chosen name between the probe and the write makes the save fail. Failures are logged; the path of the
 // written file, else none.
-std::optional<std::filesystem::path> save(const Bytes& data, const std::string& name,
-                                          const std::string& typeIdentifier, const std::filesystem::path& folder);
+std::optional<std::filesystem::path> save(const Bytes& data, const std::string& name, const std::string& typeIdentifier,
+                                          const std::filesystem::path& folder);
 
 // Creates the file and writes all of `data`, refusing a file or link already there; a file it created and could not
 // fill is removed again. Failures are logged.

@@ -25,11 +25,16 @@ namespace {
 
 PasteOutcome outcomeOf(PasteReadiness readiness) {
     switch (readiness) {
-        case PasteReadiness::send: return PasteOutcome::pasted;
-        case PasteReadiness::copyOnly: return PasteOutcome::copied;
-        case PasteReadiness::needsAccessibility: return PasteOutcome::needsAccessibility;
-        case PasteReadiness::secureInput: return PasteOutcome::blockedBySecureInput;
-        case PasteReadiness::focusNotReturned: return PasteOutcome::focusNotReturned;
+        case PasteReadiness::send:
+            return PasteOutcome::pasted;
+        case PasteReadiness::copyOnly:
+            return PasteOutcome::copied;
+        case PasteReadiness::needsAccessibility:
+            return PasteOutcome::needsAccessibility;
+        case PasteReadiness::secureInput:
+            return PasteOutcome::blockedBySecureInput;
+        case PasteReadiness::focusNotReturned:
+            return PasteOutcome::focusNotReturned;
     }
     return PasteOutcome::failed;
 }

@@ -82,17 +82,16 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
     ThumbnailCache::shared().follow(*m_history);
-    m_paster = std::make_unique<Paster>(
-        *m_history, *m_monitor, m_settings,
-        Paster::Services{.pasteboard = m_services.capture.pasteboard,
-                         .workspace = m_services.capture.workspace,
-                         .keys = m_services.keys,
-                         .keyboardLayout = m_services.keyboardLayout,
-                         .accessibility = m_services.accessibility,
-                         .temporaryFiles = m_temporaryFiles,
-                         .clock = m_services.capture.clock,
-                         .scheduler = m_services.capture.scheduler,
-                         .ownProcess = QCoreApplication::applicationPid()});
+    m_paster = std::make_unique<Paster>(*m_history, *m_monitor, m_settings,
+                                        Paster::Services{.pasteboard = m_services.capture.pasteboard,
+                                                         .workspace = m_services.capture.workspace,
+                                                         .keys = m_services.keys,
+                                                         .keyboardLayout = m_services.keyboardLayout,
+                                                         .accessibility = m_services.accessibility,
+                                                         .temporaryFiles = m_temporaryFiles,
+                                                         .clock = m_services.capture.clock,
+                                                         .scheduler = m_services.capture.scheduler,
+                                                         .ownProcess = QCoreApplication::applicationPid()});
     PanelController::Platform panelPlatform = m_services.panel;
     panelPlatform.keys = &m_services.keys;
     panelPlatform.keyboardLayout = &m_services.keyboardLayout;
@@ -322,12 +321,11 @@ void AppDelegate::showSettings() {
         m_settingsWindow = std::make_unique<SettingsWindowController>(m_settings, *m_history, this, m_services.defaults,
                                                                       m_services.keyboardLayout,
                                                                       m_services.capture.workspace, &m_mainMenu);
-        m_settingsWindow->setGeneralServices(
-            {.loginItem = m_services.loginItem,
-             .accessibility = m_services.accessibility,
-             .regionSettings = m_services.regionSettings,
-             .updates = *m_updates,
-             .uninstall = [this](QWidget* window) { uninstall(window); }});
+        m_settingsWindow->setGeneralServices({.loginItem = m_services.loginItem,
+                                              .accessibility = m_services.accessibility,
+                                              .regionSettings = m_services.regionSettings,
+                                              .updates = *m_updates,
+                                              .uninstall = [this](QWidget* window) { uninstall(window); }});
     }
     m_settingsWindow->show();
 }

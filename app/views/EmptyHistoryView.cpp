@@ -2,8 +2,8 @@
 
 #include "app/previews/KeyHintRow.h"
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
 #include "app/views/TextBlock.h"
+#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"
@@ -43,8 +43,8 @@ QString EmptyHistoryView::keyRowLabel(const QString& plainTextKey, bool plainTex
            plainTextKeyLabel(plainTextKeyKeepsFormatting);
 }
 
-EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTextKey,
-                                   bool plainTextKeyKeepsFormatting, QWidget* parent)
+EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTextKey, bool plainTextKeyKeepsFormatting,
+                                   QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 26, 16, 22);
@@ -53,8 +53,8 @@ EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTe
     m_tile = new QSpacerItem(int(symbolTileSize), int(symbolTileSize), QSizePolicy::Fixed, QSizePolicy::Fixed);
     column->addItem(m_tile);
 
-    auto* title = new TextBlock(localized("Nothing copied yet"), Theme::font(14, QFont::DemiBold),
-                                TextBlock::Fit::wraps, this);
+    auto* title =
+        new TextBlock(localized("Nothing copied yet"), Theme::font(14, QFont::DemiBold), TextBlock::Fit::wraps, this);
     title->setCentered(true);
     column->addWidget(title);
 
@@ -67,9 +67,9 @@ EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTe
     column->addWidget(m_sentence);
 
     column->addSpacing(6);
-    m_keyRow = new KeyHintRow({{localized("space"), localized("Quick Look")},
-                               {plainTextKey, plainTextKeyLabel(plainTextKeyKeepsFormatting)}},
-                              this);
+    m_keyRow = new KeyHintRow(
+        {{localized("space"), localized("Quick Look")}, {plainTextKey, plainTextKeyLabel(plainTextKeyKeepsFormatting)}},
+        this);
     m_keyRow->setAccessibleName(keyRowLabel(plainTextKey, plainTextKeyKeepsFormatting));
     column->addWidget(m_keyRow);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
