@@ -68,6 +68,16 @@ NoDesktop& noDesktop() {
     return none;
 }
 
+// The application in front with the process that owns its active window; none when neither is known.
+std::optional<RunningApplication> frontApplication(Workspace& workspace) {
+    const std::optional<RunningApplication> frontmost = workspace.frontmostApplication();
+    const std::optional<std::int64_t> process = workspace.frontmostProcess();
+    if (!frontmost && !process) return std::nullopt;
+    RunningApplication front = frontmost.value_or(RunningApplication{});
+    if (process) front.pid = *process;
+    return front;
+}
+
 }  // namespace
 
 OtherClipboardManagers& PanelController::otherManagers() {
@@ -127,16 +137,15 @@ void PanelController::show() {
 void PanelController::finishOpening(OpeningTimer timer) {
     timer.mark("prepare");
 
-    Workspace& workspace = m_services.workspace;
-    const std::optional<RunningApplication> frontmost = workspace.frontmostApplication();
-    const std::optional<std::int64_t> frontmostProcess = workspace.frontmostProcess();
+    // Read before the panel takes the front from it.
+    const std::optional<RunningApplication> front = frontApplication(m_services.workspace);
     Screens& screens = m_services.platform.screens;
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
     const std::optional<QRectF> caret =
         m_caretLocator.caretRect(space, QGuiApplication::layoutDirection() == Qt::RightToLeft);
     const Anchor anchor = PlacementCalculator::currentAnchor(caret, space.toPlacement(QPointF(screens.pointer())),
-                                                             layout, frontmost ? frontmost->bundleID : std::string());
+                                                             layout, front ? front->bundleID : std::string());
     timer.mark("caret");
 
     AppSettings& settings = m_services.settings;
@@ -156,12 +165,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
     model->setOtherManager(otherManagers().running(settings.dismissedClipboardManagers()));
     m_model = std::move(model);
 
-    // The panel has not taken the front from it yet.
-    m_previousApp.reset();
-    if (frontmost || frontmostProcess) {
-        m_previousApp = frontmost.value_or(RunningApplication{});
-        if (frontmostProcess) m_previousApp->pid = *frontmostProcess;
-    }
+    m_previousApp = front;
     const std::string bundleID = m_previousApp ? m_previousApp->bundleID : std::string();
     const std::string name = m_previousApp ? m_previousApp->name : std::string();
     m_model->setPasteDestination(
@@ -370,13 +374,7 @@ void PanelController::open(const ClipItem& item) {
 }
 
 void PanelController::pasteFromMenuBar(const ClipItem& item) {
-    const std::optional<RunningApplication> frontmost = m_services.workspace.frontmostApplication();
-    const std::optional<std::int64_t> frontmostProcess = m_services.workspace.frontmostProcess();
-    m_previousApp.reset();
-    if (frontmost || frontmostProcess) {
-        m_previousApp = frontmost.value_or(RunningApplication{});
-        if (frontmostProcess) m_previousApp->pid = *frontmostProcess;
-    }
+    m_previousApp = frontApplication(m_services.workspace);
     // The single paste's hand-off and toast rule apply; with no panel open, closing it does nothing.
     paste(item, PanelOtherActions::menuBarPasteOptions(item));
 }
