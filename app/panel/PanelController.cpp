@@ -256,27 +256,25 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWindowType()) return false;
     switch (event->type()) {
         case QEvent::KeyPress:
-            resetHeldKey();
-            if (m_replayingKey || !panel || watched != panel->windowHandle()) return false;
-            return handleKeyPress(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (const std::optional<Qt::KeyboardModifiers> modifiers = modifiersAfter(key))
+                trackHeldKey(*modifiers, true);
+            else if (event->type() == QEvent::KeyPress)
+                trackHeldKey(key.modifiers(), false);
+            if (event->type() != QEvent::KeyPress || m_replayingKey || !panel || watched != panel->windowHandle())
+                return false;
+            return handleKeyPress(key);
+        }
         case QEvent::MouseButtonPress: {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-            if (button == Qt::LeftButton || button == Qt::RightButton) resetHeldKey();
+            if (button == Qt::LeftButton || button == Qt::RightButton)
+                trackHeldKey(QGuiApplication::keyboardModifiers(), false);
             return false;
         }
         default:
             return false;
     }
-}
-
-// A modifier held alone shows its hint; used together with a key or a click, it no longer may.
-void PanelController::resetHeldKey() {
-    if (!m_model) return;
-    if (m_model->heldKey()) m_heldKeyUsed = true;
-    if (QGuiApplication::keyboardModifiers() &
-        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        m_heldKeyUsed = true;
-    if (m_model->heldKey()) m_model->setHeldKey(std::nullopt);
 }
 
 bool PanelController::isOwnWindow(std::uint64_t window) const {

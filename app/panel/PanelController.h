@@ -202,7 +202,10 @@ private:
     void finishOpening(OpeningTimer timer);
     void installMonitors();
     void removeMonitors();
-    void resetHeldKey();
+    // The four modifiers held after a modifier key's press or release; none for other keys.
+    static std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event);
+    // The held-modifier hint and the image-text peek, after a modifier change or a key press.
+    void trackHeldKey(Qt::KeyboardModifiers modifiers, bool isFlagsChanged);
     void announceOpening();
     bool isOwnWindow(std::uint64_t window) const;
     OtherClipboardManagers& otherManagers();

@@ -3,6 +3,7 @@
 // search field may type it. Command is Ctrl, Option is Alt, Control is Super.
 
 #include "app/panel/PanelController.h"
+#include "app/paste/Paster.h"
 #include "app/settings/AppSettings.h"
 #include "app/views/SearchTextField.h"
 #include "core/settings/ReturnShortcut.h"
@@ -42,6 +43,60 @@ int digitKey(const QKeyEvent& event) {
 }
 
 }  // namespace
+
+std::optional<Qt::KeyboardModifiers> PanelController::modifiersAfter(const QKeyEvent& event) {
+    Qt::KeyboardModifier changed = Qt::NoModifier;
+    switch (event.key()) {
+        case Qt::Key_Shift:
+            changed = Qt::ShiftModifier;
+            break;
+        case Qt::Key_Control:
+            changed = Qt::ControlModifier;
+            break;
+        case Qt::Key_Alt:
+            changed = Qt::AltModifier;
+            break;
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            changed = Qt::MetaModifier;
+            break;
+        case Qt::Key_CapsLock:
+            break;
+        default:
+            return std::nullopt;
+    }
+    // Whether the event's own flags already count the key differs between sources: set or clear it here.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & fourModifiers;
+    return event.type() == QEvent::KeyRelease ? modifiers & ~changed : modifiers | changed;
+}
+
+// A modifier held alone shows its hint; pressed together with a key, a click or another modifier, it no longer may
+// until every modifier is up. Shift held alone over an image in Quick Look shows the image's text.
+void PanelController::trackHeldKey(Qt::KeyboardModifiers modifiers, bool isFlagsChanged) {
+    if (!m_model) return;
+    PopoverModel& model = *m_model;
+    modifiers &= fourModifiers;
+    if (!isFlagsChanged) {
+        if (modifiers != Qt::NoModifier || model.heldKey() || (QGuiApplication::keyboardModifiers() & fourModifiers))
+            m_heldKeyUsed = true;
+    } else if (modifiers == Qt::NoModifier) {
+        m_heldKeyUsed = false;
+    }
+    std::optional<PopoverModel::HeldKey> candidate;
+    if (modifiers == Qt::ControlModifier)
+        candidate = PopoverModel::HeldKey::command;
+    else if (modifiers == Qt::ShiftModifier && !isEditingSearchField() && !model.isQuickLookShown() &&
+             !model.isMultiSelecting())
+        candidate = PopoverModel::HeldKey::shift;
+    const std::optional<PopoverModel::HeldKey> hint = isFlagsChanged && !m_heldKeyUsed ? candidate : std::nullopt;
+    if (model.heldKey() != hint) model.setHeldKey(hint);
+
+    bool peeking = false;
+    if (isFlagsChanged && modifiers == Qt::ShiftModifier && model.isQuickLookShown())
+        if (const std::optional<ClipItem> item = model.selectedItem()) peeking = Paster::imageText(*item).has_value();
+    if (model.isPeekingImageText() != peeking) model.setIsPeekingImageText(peeking);
+}
 
 bool PanelController::isTyping(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;

@@ -2,7 +2,9 @@
 // a history of 2,000 items, with an accessible text window in front; the baseline is the same key showing a bare
 // window of the panel's size, so the difference is what the opening adds (the clipboard poll, the caret lookup,
 // the model and the view). And the caret lookup alone, with the text window accessible and without (an application
-// that is not on the accessibility bus).
+// that is not on the accessibility bus). And a paste from the panel: from Return in the open panel until the top
+// item's text is in the text window, against the paster alone pasting the same item into the same window; the
+// difference is the hand-off (the panel closing and the keys going back to the window).
 //
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
@@ -36,8 +38,9 @@ namespace {
 
 constexpr int historyItems = 2000;
 constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
-// The stored key code of V.
+// The stored key codes of V and Return.
 constexpr std::uint32_t vKey = 9;
+constexpr std::uint32_t returnKey = 36;
 
 // Handles events until the condition holds; false after the deadline.
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
@@ -213,6 +216,52 @@ void caretLookup(benchmark::State& state, bool accessible) {
     report(state, milliseconds);
 }
 
+// From Return in the panel, or from the paster's own call, until the top item's text has arrived in the text window.
+void pasteToText(benchmark::State& state, bool fromPanel) {
+    PanelRig& b = bench().rig;
+    TextWindow text(true);
+    const auto textHasKeys = [&] { return b.workspace.keyboardFocusProcess() == text.pid(); };
+    if (!text.isReady() || !waitFor(textHasKeys)) {
+        state.SkipWithError("the text window did not start");
+        return;
+    }
+    const ClipItem item = b.history.items().front();
+    const std::string pasted = item.content.asRichText()->plain;
+    b.hotKeys.registerHotKey(b.settings.hotKey(), [&] { b.controller.toggle(); });
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const std::string expected = text.text() + pasted;
+        if (fromPanel) {
+            state.PauseTiming();
+            const bool open = b.keys.postKeystroke(vKey, ModifierFlags::control | ModifierFlags::shift) && waitFor([&] {
+                                  QWidget* window = b.controller.presenter().window();
+                                  return window && window->windowHandle()->isActive();
+                              });
+            state.ResumeTiming();
+            if (!open) {
+                state.SkipWithError("the panel did not open");
+                break;
+            }
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (fromPanel)
+            b.keys.postKeystroke(returnKey, 0);
+        else
+            b.paster.paste(item, PasteOptions{.targetProcessID = text.pid()}, [](const PasteReport&) {});
+        if (!waitFor([&] { return text.text() == expected; })) {
+            state.SkipWithError("the text did not arrive");
+            break;
+        }
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+        waitFor(textHasKeys, 2000);
+    }
+    b.hotKeys.unregister();
+    report(state, milliseconds);
+}
+
 // Runs this program again inside a private display and the isolation wrapper's session.
 int runInsideSession(int argc, char* argv[]) {
     QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
@@ -244,6 +293,11 @@ int main(int argc, char* argv[]) {
     for (const bool opensPanel : {false, true})
         benchmark::RegisterBenchmark(opensPanel ? "HotKeyToFirstPaint/Panel" : "HotKeyToFirstPaint/BareWindow",
                                      [opensPanel](benchmark::State& state) { hotKeyToFirstPaint(state, opensPanel); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (const bool fromPanel : {false, true})
+        benchmark::RegisterBenchmark(fromPanel ? "PasteToText/ReturnInThePanel" : "PasteToText/PasterAlone",
+                                     [fromPanel](benchmark::State& state) { pasteToText(state, fromPanel); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (const bool accessible : {false, true})

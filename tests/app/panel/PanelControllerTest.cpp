@@ -598,3 +598,49 @@ TEST_F(PasteInOrderTest, AFirstPasteThatOnlyCopiedToastsAndStartsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, AModifierHeldAloneShowsItsHintUntilUsedWithAnotherKey) {
+    openPanel();
+    QWindow* window = panel.presenter().window()->windowHandle();
+    using Held = std::optional<PopoverModel::HeldKey>;
+    struct Step {
+        const char* name;
+        bool pressed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Held hint;
+    };
+    const std::vector<Step> steps = {
+        {"ctrl alone", true, Qt::Key_Control, {}, PopoverModel::HeldKey::command},
+        {"ctrl up", false, Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {"shift alone", true, Qt::Key_Shift, {}, PopoverModel::HeldKey::shift},
+        {"ctrl joins shift", true, Qt::Key_Control, Qt::ShiftModifier, std::nullopt},
+        {"shift up, ctrl still held: the chord used it", false, Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier,
+         std::nullopt},
+        {"all up", false, Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {"ctrl again", true, Qt::Key_Control, {}, PopoverModel::HeldKey::command},
+        {"a key with it ends the hint", true, Qt::Key_Z, Qt::ControlModifier, std::nullopt},
+        {"the key's release", false, Qt::Key_Z, Qt::ControlModifier, std::nullopt},
+        {"ctrl up", false, Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {"alt shows nothing", true, Qt::Key_Alt, {}, std::nullopt},
+        {"alt up", false, Qt::Key_Alt, Qt::AltModifier, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        if (step.pressed)
+            QTest::keyPress(window, step.key, step.modifiers);
+        else
+            QTest::keyRelease(window, step.key, step.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.model()->heldKey(), step.hint) << step.name;
+    }
+
+    // Editing the search, Shift is part of typing.
+    panel.focusSearchField();
+    QTest::keyPress(window, Qt::Key_Shift);
+    EXPECT_EQ(panel.model()->heldKey(), std::nullopt);
+    QTest::keyRelease(window, Qt::Key_Shift, Qt::ShiftModifier);
+}
+
+}  // namespace

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 using namespace vanto;
@@ -48,11 +49,19 @@ protected:
     ~SettingsX11Test() override { ViewEnvironment::shared().setPreferences(nullptr); }
 
     static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    // Presents the window and waits until the window manager has framed and focused it.
+    // Presents the window and waits until the window manager has framed and focused it. A window manager that
+    // keeps the focus where it was (its focus-stealing prevention weighs timings) is asked once more, as a user
+    // would by choosing the window again.
     static bool presentAndWait(QWidget& window) {
+        const auto ready = [&] {
+            return QTest::qWaitForWindowActive(&window) &&
+                   waitFor([&] { return window.frameGeometry() != window.geometry(); });
+        };
         AppPresence::present(&window);
-        return QTest::qWaitForWindowActive(&window) &&
-               waitFor([&] { return window.frameGeometry() != window.geometry(); });
+        if (ready()) return true;
+        std::cerr << "Not focused at first; " << focusReport() << "\n";
+        AppPresence::present(&window);
+        return ready();
     }
 
     FakeDesktopPreferences preferences;
@@ -151,6 +160,9 @@ TEST_F(SettingsX11Test, ReturnInAClearAlertCancelsIt) {
         pane->clearMenu()->actions().first()->trigger();
         auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!alert || !QTest::qWaitForWindowActive(alert)) return nullptr;
+        // Keys go where the server's focus is, which Qt may learn of later than it decides.
+        if (!waitFor([&] { return focusedWindow() == alert->winId(); }))
+            ADD_FAILURE() << "the alert is not focused; " << focusReport();
         return alert;
     };
     QPointer<QMessageBox> alert = openAlert();
@@ -158,7 +170,7 @@ TEST_F(SettingsX11Test, ReturnInAClearAlertCancelsIt) {
     EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
     EXPECT_EQ(alert->parentWidget(), &window);
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(waitFor([&] { return alert.isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return alert.isNull(); })) << focusReport();
     EXPECT_EQ(history.items().size(), 1u);
 
     // Only the destructive button clears.

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace vanto::testing {
 
@@ -27,6 +28,26 @@ inline bool xdotool(const QStringList& arguments) {
 
 inline bool waitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 5000);
+}
+
+inline QString xdotoolOutput(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start("xdotool", arguments);
+    xdotool.waitForFinished(3000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).simplified();
+}
+
+// The window that has the keyboard focus, as another client sees it.
+inline WId focusedWindow() {
+    return xdotoolOutput({"getwindowfocus"}).toULongLong();
+}
+
+// The focused and the active window, each with its name and process: for the message of a failed wait.
+inline std::string focusReport() {
+    return QStringLiteral("focus: %1; active: %2")
+        .arg(xdotoolOutput({"getwindowfocus", "getwindowname", "getwindowpid"}),
+             xdotoolOutput({"getactivewindow", "getwindowname", "getwindowpid"}))
+        .toStdString();
 }
 
 // Clicks at a point of a widget with the real pointer.

@@ -25,6 +25,7 @@
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Screens.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XInputKeyListener.h"
 #include "platform/linux/XInputPointerWatcher.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -61,11 +62,7 @@ public:
         m_process.start(TEXT_WINDOW, {});
         m_isReady = m_process.waitForStarted() && reply() == "ready";
     }
-    ~TextWindow() {
-        resume();
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    ~TextWindow() { quit(); }
 
     bool isReady() const { return m_isReady; }
     std::int64_t pid() const { return m_process.processId(); }
@@ -83,6 +80,12 @@ public:
     std::string text() { return ask("text"); }
     std::uint32_t window() { return std::uint32_t(std::stoul(ask("window"))); }
     void stop() { ::kill(pid_t(pid()), SIGSTOP); }
+    // Quits as a closed application does: its window goes with it.
+    void quit() {
+        resume();
+        m_process.kill();
+        m_process.waitForFinished();
+    }
     void resume() { ::kill(pid_t(pid()), SIGCONT); }
 
 private:
@@ -109,7 +112,8 @@ struct PanelRig {
           controller(PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace,
                                                accessibility, access, searchRunner, clock, scheduler,
                                                PanelController::Platform{screens, textAccessibility, pointerWatcher,
-                                                                         keyboardFocus, announcer},
+                                                                         keyboardFocus, announcer, nullptr, nullptr,
+                                                                         nullptr, &keyListener, &keys, &layout},
                                                QCoreApplication::applicationPid()},
                      std::move(viewFactory)) {}
 
@@ -136,6 +140,7 @@ struct PanelRig {
     X11KeyboardFocus keyboardFocus;
     X11InputShape inputShape;
     FakeAnnouncer announcer;
+    XInputKeyListener keyListener;
     PanelController controller;
     X11HotKeyCenter hotKeys;
 };

@@ -273,18 +273,29 @@ protected:
         viewRig.controller.closePopover("test");
         viewRig.hotKeys.unregister();
     }
+    // Waits until the text window has the keys, then opens the panel over it with the hot key.
+    bool openOver(TextWindow& text) {
+        if (!text.isReady() || !pump([&] { return workspace.keyboardFocusProcess() == text.pid(); })) return false;
+        return xdotool({"key", "super+shift+v"}) && pump([&] {
+                   QWidget* window = viewRig.controller.presenter().window();
+                   return window && window->windowHandle()->isActive();
+               });
+    }
+    // What the clipboard holds, read by another client while this one goes on serving it.
+    std::string clipboardText() {
+        QProcess xclip;
+        xclip.start("xclip", {"-selection", "clipboard", "-o"});
+        if (!pump([&] { return xclip.state() == QProcess::NotRunning; })) return {};
+        return xclip.readAllStandardOutput().toStdString();
+    }
+
     PanelRig viewRig{time, time, [](PopoverModel& model) { return new PopoverView(model); }};
+    PanelController& panel = viewRig.controller;
 };
 
 TEST_F(PanelViewX11Test, TypingAndReturnPasteTheTopHitIntoTheWindowThatHadTheKeys) {
-    PanelController& panel = viewRig.controller;
     TextWindow text;
-    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
-    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    ASSERT_TRUE(pump([&] {
-        QWidget* window = panel.presenter().window();
-        return window && window->windowHandle()->isActive();
-    }));
+    ASSERT_TRUE(openOver(text));
     ASSERT_TRUE(xdotool({"type", "--delay", "30", "inv"}));
     ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->query() == "inv"; }));
     ASSERT_TRUE(pump([&] {
@@ -303,14 +314,8 @@ TEST_F(PanelViewX11Test, TypingAndReturnPasteTheTopHitIntoTheWindowThatHadTheKey
 }
 
 TEST_F(PanelViewX11Test, EscapeStepsBackThenCloses) {
-    PanelController& panel = viewRig.controller;
     TextWindow text;
-    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
-    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    ASSERT_TRUE(pump([&] {
-        QWidget* window = panel.presenter().window();
-        return window && window->windowHandle()->isActive();
-    }));
+    ASSERT_TRUE(openOver(text));
     ASSERT_TRUE(xdotool({"type", "zz"}));
     ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->query() == "zz"; }));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
@@ -326,14 +331,8 @@ TEST_F(PanelViewX11Test, EscapeStepsBackThenCloses) {
 namespace {
 
 TEST_F(PanelViewX11Test, SpaceShowsQuickLookBesideThePanelWhichKeepsTheKeys) {
-    PanelController& panel = viewRig.controller;
     TextWindow text;
-    ASSERT_TRUE(text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
-    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
-    ASSERT_TRUE(pump([&] {
-        QWidget* window = panel.presenter().window();
-        return window && window->windowHandle()->isActive();
-    }));
+    ASSERT_TRUE(openOver(text));
     ASSERT_TRUE(xdotool({"key", "space"}));
     EXPECT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
     // A moment later the panel is still open.
@@ -341,6 +340,90 @@ TEST_F(PanelViewX11Test, SpaceShowsQuickLookBesideThePanelWhichKeepsTheKeys) {
     EXPECT_TRUE(panel.isVisible());
     ASSERT_TRUE(xdotool({"key", "space"}));
     EXPECT_TRUE(pump([&] { return !panel.quickLookPanel()->isVisible(); }));
+}
+
+TEST_F(PanelViewX11Test, ShiftHeldOverAnImageInQuickLookShowsItsText) {
+    ClipItem image{.content = ClipContent::media(MediaInfo{.name = "receipt.png", .typeIdentifier = "public.png"}),
+                   .contentKey = "image:receipt"};
+    image.liveText = "Total 42";
+    viewRig.history.add(image);
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    panel.model()->select(viewRig.history.items().front().id);
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    ASSERT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
+
+    ASSERT_TRUE(xdotool({"keydown", "shift"}));
+    EXPECT_TRUE(pump([&] { return panel.model()->isPeekingImageText(); }));
+    ASSERT_TRUE(xdotool({"keyup", "shift"}));
+    EXPECT_TRUE(pump([&] { return !panel.model()->isPeekingImageText(); }));
+    EXPECT_TRUE(panel.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelViewX11Test, ControlAndADigitPasteThatRecentRow) {
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    ASSERT_TRUE(xdotool({"key", "ctrl+2"}));
+    EXPECT_TRUE(pump([&] { return text.text() == "Hello caretinvoice 42"; })) << text.text();
+    EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: pasted"});
+}
+
+TEST_F(PanelViewX11Test, InCopyOnlyModeTheItemWaitsOnTheClipboardWithAToast) {
+    viewRig.settings.setPasteMode(PasteMode::copyOnly);
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(pump([&] { return panel.toastPanel() && panel.toastPanel()->isVisible(); }));
+    EXPECT_EQ(viewRig.announcer.texts().back(), "Copied — press Ctrl+V to paste. Vanto is set to copy only.");
+    EXPECT_EQ(clipboardText(), "newest");
+    EXPECT_EQ(text.text(), "Hello caret");
+
+    // Copy (Ctrl+C) says the same in its own words, whatever the mode.
+    ASSERT_TRUE(openOver(text));
+    ASSERT_TRUE(xdotool({"key", "Down", "ctrl+c"}));
+    ASSERT_TRUE(pump([&] { return viewRig.announcer.texts().back().startsWith("Copied. "); }));
+    EXPECT_EQ(viewRig.announcer.texts().back(), "Copied. Press Ctrl+V to paste it anywhere.");
+    EXPECT_EQ(clipboardText(), "invoice 42");
+}
+
+TEST_F(PanelViewX11Test, ADestinationClosedBeforeThePasteLeavesTheItemCopiedWithAToast) {
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    text.quit();
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(pump([&] { return panel.toastPanel() && panel.toastPanel()->isVisible(); }));
+    const QString toast = viewRig.announcer.texts().back();
+    EXPECT_TRUE(toast.startsWith("Copied — press Ctrl+V to paste. ")) << toast.toStdString();
+    EXPECT_TRUE(toast.contains("didn’t come back to the front. Click where it goes, then press Ctrl+V."))
+        << toast.toStdString();
+    EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: focusNotReturned"});
+    EXPECT_EQ(clipboardText(), "newest");
+}
+
+TEST_F(PanelViewX11Test, PasteInOrderGivesTheNextItemAtEachControlV) {
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    // The three rows picked from the top; Left moves the bar's focus from Paste All to Paste in Order.
+    ASSERT_TRUE(xdotool({"key", "shift+Down", "shift+Down"}));
+    ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->multiSelectedItems().size() == 3; }));
+    ASSERT_TRUE(xdotool({"key", "Left"}));
+    ASSERT_TRUE(pump([&] { return panel.model()->barFocus() == SelectionBarControl::inOrder; }));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(pump([&] { return text.text() == "Hello caretnewest"; })) << text.text();
+    ASSERT_TRUE(pump([&] { return viewRig.keyListener.isListening(); }));
+
+    // The user's own Ctrl+V in the text window pastes the next item, then the last; the queue then ends.
+    ASSERT_TRUE(pump([&] { return clipboardText() == "invoice 42"; }));
+    ASSERT_TRUE(xdotool({"key", "ctrl+v"}));
+    ASSERT_TRUE(pump([&] { return text.text() == "Hello caretnewestinvoice 42"; })) << text.text();
+    ASSERT_TRUE(pump([&] { return clipboardText() == "other"; }));
+    ASSERT_TRUE(xdotool({"key", "ctrl+v"}));
+    ASSERT_TRUE(pump([&] { return text.text() == "Hello caretnewestinvoice 42other"; })) << text.text();
+    EXPECT_TRUE(pump([&] { return !viewRig.keyListener.isListening(); }));
 }
 
 }  // namespace
