@@ -67,9 +67,8 @@ FilterChip::FilterChip(SearchToken token, std::function<void()> remove, QWidget*
 }
 
 QString FilterChip::help(const SearchToken& token) {
-    const std::string text =
-        KeyNames::inSentence(Localization::format("%@ · Click × or press ⌫ at the start of the field to remove",
-                                                  {token.tag()}, {}));
+    const std::string text = KeyNames::inSentence(
+        Localization::format("%@ · Click × or press ⌫ at the start of the field to remove", {token.tag()}, {}));
     return QString::fromStdString(text);
 }
 

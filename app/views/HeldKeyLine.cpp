@@ -86,7 +86,8 @@ QString HeldKeyLine::accessibilityLabel(const std::vector<Entry>& entries) {
 }
 
 qreal HeldKeyLine::capsuleHeight() {
-    const qreal content = std::max(KeyHint{QStringLiteral("C")}.sizeHint().height(), QFontMetricsF(labelFont()).height());
+    const qreal content =
+        std::max(KeyHint{QStringLiteral("C")}.sizeHint().height(), QFontMetricsF(labelFont()).height());
     return std::ceil(content + 2 * verticalPadding);
 }
 

@@ -67,8 +67,8 @@ QString MediaStrip::caption(const std::optional<ClipItem>& item, Date now) {
 
 QString MediaStrip::accessibilityLabel(const ClipItem& item, const MediaInfo& media, Date now) {
     QStringList parts;
-    for (const QString& part : {KindNames::spokenKind(item), QString::fromStdString(media.displayName()),
-                                caption(item, now)})
+    for (const QString& part :
+         {KindNames::spokenKind(item), QString::fromStdString(media.displayName()), caption(item, now)})
         if (!part.isEmpty()) parts << part;
     return parts.join(QStringLiteral(", "));
 }
@@ -149,8 +149,7 @@ void MediaStrip::layoutThumbnails() {
         thumbnail->setGeometry(QRectF(QPointF(x, 0), size).toRect());
         x += size.width() + Theme::thumbnailSpacing;
     }
-    const qreal contentWidth =
-        m_thumbnails.empty() ? 0 : x - Theme::thumbnailSpacing + Theme::panelPadding;
+    const qreal contentWidth = m_thumbnails.empty() ? 0 : x - Theme::thumbnailSpacing + Theme::panelPadding;
     m_row->resize(int(std::ceil(contentWidth)), int(size.height()));
 }
 
@@ -159,8 +158,8 @@ void MediaStrip::scrollTo(const Uuid& id) {
                               [&](MediaStripThumbnail* thumbnail) { return thumbnail->item().id == id; });
     if (found == m_thumbnails.end()) return;
     QScrollBar* bar = m_scroll->horizontalScrollBar();
-    const int target = std::clamp((*found)->geometry().center().x() - m_scroll->viewport()->width() / 2,
-                                  bar->minimum(), bar->maximum());
+    const int target = std::clamp((*found)->geometry().center().x() - m_scroll->viewport()->width() / 2, bar->minimum(),
+                                  bar->maximum());
     m_scrollAnimation.stop();
     if (ViewEnvironment::shared().appearance().reducedMotion) {
         bar->setValue(target);
@@ -188,8 +187,8 @@ void MediaStrip::paintEvent(QPaintEvent*) {
     const std::optional<ClipItem> item = id ? m_model.item(*id) : std::nullopt;
     if (AppIcons* icons = AppIcons::shared(); item && icons)
         if (const auto icon = icons->icon(item->sourceBundleID)) {
-            icon->icon.paint(&painter, QRectF(left, line.center().y() - appIconSize / 2, appIconSize, appIconSize)
-                                           .toAlignedRect());
+            icon->icon.paint(
+                &painter, QRectF(left, line.center().y() - appIconSize / 2, appIconSize, appIconSize).toAlignedRect());
             left += appIconSize + captionSpacing;
         }
 

@@ -1,8 +1,8 @@
 #include "app/views/NoResultsView.h"
 
 #include "app/views/ListFormat.h"
-#include "app/views/Texts.h"
 #include "app/views/TextBlock.h"
+#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 
 #include <QVBoxLayout>
@@ -35,8 +35,8 @@ NoResultsView::NoResultsView(const SearchQuery& search, QWidget* parent) : QWidg
     m_title->setCentered(true);
     column->addWidget(m_title);
     if (showsConcealedNote(search)) {
-        m_note = new TextBlock(localized("Concealed items aren’t searchable."), Theme::font(12),
-                               TextBlock::Fit::wraps, this);
+        m_note = new TextBlock(localized("Concealed items aren’t searchable."), Theme::font(12), TextBlock::Fit::wraps,
+                               this);
         m_note->setTone(TextBlock::Tone::secondaryLabel);
         m_note->setCentered(true);
         column->addWidget(m_note);

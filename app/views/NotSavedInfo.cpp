@@ -20,9 +20,9 @@ QString NotSavedInfo::reason(bool isImage) {
 }
 
 QString NotSavedInfo::limits() {
-    return localizedFormat("Vanto keeps text up to %@ and images up to %@.",
-                           {FileSize::string(AppSettings::maximumTextBytes),
-                            FileSize::string(AppSettings::maximumImageBytes)});
+    return localizedFormat(
+        "Vanto keeps text up to %@ and images up to %@.",
+        {FileSize::string(AppSettings::maximumTextBytes), FileSize::string(AppSettings::maximumImageBytes)});
 }
 
 QString NotSavedInfo::stillPastes(bool keyInWords) {

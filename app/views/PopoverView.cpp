@@ -54,15 +54,15 @@ PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent
     });
     connect(&m_heldKeyFade, &QVariantAnimation::finished, this, [this] { placeHeldKeyLine(m_children, height()); });
 
-    for (auto signal : {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged,
-                        &PopoverModel::selectionChanged, &PopoverModel::searchGenerationChanged,
-                        &PopoverModel::tagSuggestionsChanged, &PopoverModel::isShowingTagSuggestionsChanged,
-                        &PopoverModel::suggestionTriggerChanged, &PopoverModel::searchChipsWidthChanged,
-                        &PopoverModel::lastRemovalsChanged, &PopoverModel::multiSelectionChanged,
-                        &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
-                        &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
-                        &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged,
-                        &PopoverModel::blinkingIDsChanged, &PopoverModel::isSearchFocusedChanged})
+    for (auto signal :
+         {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged, &PopoverModel::selectionChanged,
+          &PopoverModel::searchGenerationChanged, &PopoverModel::tagSuggestionsChanged,
+          &PopoverModel::isShowingTagSuggestionsChanged, &PopoverModel::suggestionTriggerChanged,
+          &PopoverModel::searchChipsWidthChanged, &PopoverModel::lastRemovalsChanged,
+          &PopoverModel::multiSelectionChanged, &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
+          &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
+          &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged, &PopoverModel::blinkingIDsChanged,
+          &PopoverModel::isSearchFocusedChanged})
         connect(&model, signal, this, &PopoverView::scheduleRefresh);
     connect(&model.history(), &ClipHistory::itemsChanged, this, &PopoverView::scheduleRefresh);
     connect(&model.history(), &ClipHistory::pausedUntilChanged, this, &PopoverView::scheduleRefresh);
@@ -146,9 +146,8 @@ void PopoverView::refresh() {
 
     qreal y = padding;
     const qreal ring = SearchField::ringMargin;
-    m_searchField->setGeometry(QRectF(padding - ring, y - ring, metrics.contentWidth() + 2 * ring,
-                                      Theme::fieldHeight + 2 * ring)
-                                   .toRect());
+    m_searchField->setGeometry(
+        QRectF(padding - ring, y - ring, metrics.contentWidth() + 2 * ring, Theme::fieldHeight + 2 * ring).toRect());
     y += Theme::fieldHeight;
 
     if (m_banner && m_children.banner) {
@@ -199,8 +198,7 @@ void PopoverView::refresh() {
         m_list->setContent(layout->sections, layout, selection);
         y += Theme::stackSpacing;
         const qreal height = m_list->listHeight();
-        m_list->setGeometry(
-            QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
+        m_list->setGeometry(QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
         y += height;
     } else if (m_list) {
         m_list->deleteLater();
@@ -281,8 +279,8 @@ void PopoverView::updateEmptyStates() {
     const bool showsNoResults = m_children.emptyState == EmptyState::noResults;
     const SearchQuery search = showsNoResults ? m_model.search() : SearchQuery{};
     // The title names everything searched for; the note depends on the text alone.
-    const QString key = showsNoResults ? NoResultsView::title(search) + QChar(0) + QString::fromStdString(search.text)
-                                       : QString();
+    const QString key =
+        showsNoResults ? NoResultsView::title(search) + QChar(0) + QString::fromStdString(search.text) : QString();
     if (m_noResults && key != m_noResultsKey) {
         m_noResults->deleteLater();
         m_noResults = nullptr;
@@ -301,8 +299,8 @@ void PopoverView::updateUndoToast() {
         m_undoToast = nullptr;
     }
     if (name && !m_undoToast) {
-        m_undoToast = new UndoToast(*name, m_model.showsShortcutHints(), [&model = m_model] { model.undoDelete(); },
-                                    this);
+        m_undoToast = new UndoToast(
+            *name, m_model.showsShortcutHints(), [&model = m_model] { model.undoDelete(); }, this);
         m_undoName = *name;
         m_undoToast->show();
     }
@@ -314,8 +312,8 @@ void PopoverView::placeSuggestions() {
     if (shows) {
         const qreal textWidth =
             QFontMetricsF(Theme::font(15)).horizontalAdvance(QString::fromStdString(m_model.textBeforeTag()));
-        const qreal x = SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(),
-                                                     m_inputs.metrics.contentWidth());
+        const qreal x =
+            SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(), m_inputs.metrics.contentWidth());
         m_suggestions->move(QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + 4).toPoint());
         m_suggestions->raise();
     }

@@ -158,8 +158,8 @@ SearchField::TrailingButton SearchField::trailingButton(bool hasQuery, bool hasT
 }
 
 qreal SearchField::suggestionListX(qreal textBeforeTagWidth, qreal chipsWidth, qreal contentWidth) {
-    const qreal x = textBeforeTagWidth + Theme::contentInset + magnifierSize + iconTrailingPadding + spacing +
-                    chipsWidth - 9;
+    const qreal x =
+        textBeforeTagWidth + Theme::contentInset + magnifierSize + iconTrailingPadding + spacing + chipsWidth - 9;
     return std::min(std::max(x, 0.0), contentWidth - 200);
 }
 
@@ -201,8 +201,8 @@ void SearchField::rebuildChips() {
     for (const SearchToken& token : tokens) {
         auto found = std::find_if(kept.begin(), kept.end(), [&](FilterChip* chip) { return chip->token() == token; });
         FilterChip* chip = found != kept.end() ? *found
-                                               : new FilterChip(token, [this, token] { m_model.removeToken(token); },
-                                                                m_chips);
+                                               : new FilterChip(
+                                                     token, [this, token] { m_model.removeToken(token); }, m_chips);
         m_chips->layout()->addWidget(chip);
         chip->show();
     }

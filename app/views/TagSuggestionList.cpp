@@ -89,7 +89,8 @@ void TagSuggestionList::rebuild() {
 }
 
 void TagSuggestionList::refreshHighlight() {
-    for (std::size_t i = 0; i < m_rows.size(); ++i) m_rows[i]->setHighlighted(int(i) == m_model.highlightedSuggestion());
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->setHighlighted(int(i) == m_model.highlightedSuggestion());
 }
 
 QSize TagSuggestionList::sizeHint() const {
@@ -143,8 +144,7 @@ void TagSuggestionList::paintEvent(QPaintEvent*) {
     if (m_rows.empty()) {
         painter.setFont(menuFont(13));
         painter.drawText(QRectF(inset + rowPadding, inset + headerHeight, headerLine.width(), rowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         emptyText(m_model.suggestionTrigger()));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model.suggestionTrigger()));
     }
     background().paintBorder(painter, outline, theme);
 }
@@ -193,8 +193,8 @@ void TagSuggestionRow::paintEvent(QPaintEvent*) {
     if (m_isHighlighted) secondary.setAlphaF(secondary.alphaF() * 0.8f);
     const qreal h = height();
     qreal x = rowPadding;
-    FilterIcon{m_suggestion.token, iconSize, m_isHighlighted}.paint(painter, {x, (h - iconSize) / 2, iconSize, iconSize},
-                                                                    theme);
+    FilterIcon{m_suggestion.token, iconSize, m_isHighlighted}.paint(painter,
+                                                                    {x, (h - iconSize) / 2, iconSize, iconSize}, theme);
     x += iconSize + rowSpacing;
     const QString count = countText(m_suggestion.count);
     const qreal countWidth = advance(menuFont(11), count);
