@@ -55,7 +55,6 @@ QToolButton* listButton(const char* symbol, const char* accessibleName) {
 PrivacySettings::PrivacySettings(AppSettings& settings, Workspace& workspace, QWidget* parent)
     : SettingsForm(parent), m_settings(settings), m_workspace(workspace) {
     // Protect Sensitive Data: a header with the info button, the kinds two by two, and their lifetime.
-    SettingsSection* kindsSection = addSection();
     auto* header = new QWidget;
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +64,7 @@ PrivacySettings::PrivacySettings(AppSettings& settings, Workspace& workspace, QW
     headerLayout->addWidget(title);
     headerLayout->addWidget(m_info);
     headerLayout->addStretch(1);
-    static_cast<QVBoxLayout*>(kindsSection->parentWidget()->layout())->insertWidget(0, header);
+    SettingsSection* kindsSection = addSection(header);
 
     auto* grid = new QWidget;
     auto* gridLayout = new QGridLayout(grid);

@@ -22,11 +22,15 @@ SettingsForm::SettingsForm(QWidget* parent) : QWidget(parent), m_layout(new QVBo
 }
 
 SettingsSection* SettingsForm::addSection(const QString& header) {
+    return addSection(header.isEmpty() ? nullptr : headerLabel(header));
+}
+
+SettingsSection* SettingsForm::addSection(QWidget* header) {
     auto* group = new QWidget;
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(footerSpacing);
-    if (!header.isEmpty()) layout->addWidget(headerLabel(header));
+    if (header) layout->addWidget(header);
     auto* section = new SettingsSection;
     layout->addWidget(section);
     m_layout->insertWidget(m_layout->count() - 1, group);
@@ -34,12 +38,16 @@ SettingsSection* SettingsForm::addSection(const QString& header) {
 }
 
 QLabel* SettingsForm::addFooter(const QString& text) {
-    auto* footer = secondaryLabel(text);
+    QLabel* footer = secondaryLabel(text);
+    addFooter(footer);
+    return footer;
+}
+
+void SettingsForm::addFooter(QWidget* footer) {
     if (QLayoutItem* last = m_layout->itemAt(m_layout->count() - 2); last && last->widget())
         last->widget()->layout()->addWidget(footer);
     else
         m_layout->insertWidget(m_layout->count() - 1, footer);
-    return footer;
 }
 
 QLabel* SettingsForm::headerLabel(const QString& text) {

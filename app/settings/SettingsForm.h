@@ -19,8 +19,12 @@ public:
     explicit SettingsForm(QWidget* parent = nullptr);
 
     SettingsSection* addSection(const QString& header = {});
+    // A section under a header of the pane's own making; none for no header.
+    SettingsSection* addSection(QWidget* header);
     // A secondary text under the last section.
     QLabel* addFooter(const QString& text);
+    // A footer of the pane's own making under the last section.
+    void addFooter(QWidget* footer);
 
     // A text in the secondary colour that wraps, for footers and the notes under controls.
     static QLabel* secondaryLabel(const QString& text);

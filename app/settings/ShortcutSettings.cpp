@@ -42,8 +42,7 @@ ShortcutSettings::ShortcutSettings(AppSettings& settings, SettingsHost* host, Ke
     connect(m_restoreDefault, &QPushButton::clicked, this, &ShortcutSettings::restoreDefaultHotKey);
     hotKeyLayout->addWidget(m_recorder, 0, Qt::AlignVCenter);
     hotKeyLayout->addWidget(m_restoreDefault, 0, Qt::AlignVCenter);
-    SettingsSection* hotKeySection = addSection();
-    hotKeySection->addRow(localized("Open Vanto"), hotKeyControls);
+    addSection()->addRow(localized("Open Vanto"), hotKeyControls);
 
     m_problemFooter = new QWidget;
     auto* footerLayout = new QHBoxLayout(m_problemFooter);
@@ -55,7 +54,7 @@ ShortcutSettings::ShortcutSettings(AppSettings& settings, SettingsHost* host, Ke
     m_problemText = secondaryLabel({});
     footerLayout->addWidget(symbol, 0, Qt::AlignTop);
     footerLayout->addWidget(m_problemText, 1);
-    hotKeySection->parentWidget()->layout()->addWidget(m_problemFooter);
+    addFooter(m_problemFooter);
     m_problemFooter->hide();
 
     m_showAll = new QPushButton(localized("Show All…"));
