@@ -1,9 +1,7 @@
 // The settings window on the test display under openbox: where a presented window opens, the focus it holds
 // against typed keys, its top edge across tab switches, and Return in a clearing alert.
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/settings/AppPresence.h"
-#include "app/settings/AppSettings.h"
 #include "app/settings/HistorySettings.h"
 #include "app/settings/SettingsPane.h"
 #include "app/settings/SettingsTabViewController.h"
@@ -12,11 +10,9 @@
 #include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
-#include "platform/fake/FakeKeyboardLayout.h"
-#include "platform/fake/FakeWorkspace.h"
 #include "tests/app/settings-x11/SettingsX11Testing.h"
 #include "tests/app/settings/SettingsTesting.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/settings/SettingsWindowParts.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -27,7 +23,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -139,16 +134,11 @@ TEST_F(SettingsX11Test, ATabSwitchKeepsTheTopEdge) {
 }
 
 TEST_F(SettingsX11Test, ReturnInAClearAlertCancelsIt) {
-    QTemporaryDir folder;
-    ManualTime time;
-    TemporaryFiles temporaryFiles(time, folder.filePath("temporary").toStdString());
-    ClipHistory history(time, time, temporaryFiles);
-    history.add(
-        ClipItem{.content = ClipContent::text({.plain = "kept"}), .contentKey = "text:kept", .copiedAt = time.now()});
-    AppSettings settings(defaults);
-    FakeKeyboardLayout keyboardLayout;
-    FakeWorkspace workspace;
-    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
+    SettingsWindowParts parts;
+    ClipHistory& history = parts.history;
+    history.add(ClipItem{
+        .content = ClipContent::text({.plain = "kept"}), .contentKey = "text:kept", .copiedAt = parts.time.now()});
+    SettingsWindowController& controller = parts.controller;
     controller.show();
     SettingsWindow& window = *controller.window();
     window.tabs().select(1);

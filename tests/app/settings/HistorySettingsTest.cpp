@@ -24,12 +24,6 @@ using Entry = HistorySettings::ClearMenuEntry;
 
 constexpr double day = 86400;
 
-StorageBreakdown breakdown(std::vector<StorageBreakdown::Segment> segments) {
-    StorageBreakdown storage;
-    storage.segments = std::move(segments);
-    return storage;
-}
-
 std::vector<QString> titles(const std::vector<Entry>& entries) {
     std::vector<QString> result;
     for (const Entry& entry : entries) result.push_back(entry.kind == Entry::Kind::divider ? "—" : entry.title);

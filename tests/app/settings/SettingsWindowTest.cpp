@@ -1,9 +1,6 @@
 // The settings window's frame: the tab it opens on, the height of each tab, resizing between tabs, the focus it
 // holds and the controller that builds it once.
-#include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/settings/AppPresence.h"
-#include "app/settings/AppSettings.h"
 #include "app/settings/SettingsPane.h"
 #include "app/settings/SettingsTabViewController.h"
 #include "app/settings/SettingsWindow.h"
@@ -11,10 +8,8 @@
 #include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
-#include "platform/fake/FakeKeyboardLayout.h"
-#include "platform/fake/FakeWorkspace.h"
 #include "tests/app/settings/SettingsTesting.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/settings/SettingsWindowParts.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -22,7 +17,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -222,15 +216,8 @@ TEST_F(SettingsWindowTest, NoFieldTakesTheFocusUntilAClickOrTab) {
 }
 
 TEST(SettingsWindowController, BuildsTheWindowOnceWithItsFiveTabsAndPresentsItEachTime) {
-    QTemporaryDir folder;
-    ManualTime time;
-    TemporaryFiles temporaryFiles(time, folder.filePath("temporary").toStdString());
-    ClipHistory history(time, time, temporaryFiles);
-    FakeDefaults defaults;
-    AppSettings settings(defaults);
-    FakeKeyboardLayout keyboardLayout;
-    FakeWorkspace workspace;
-    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
+    SettingsWindowParts parts;
+    SettingsWindowController& controller = parts.controller;
     EXPECT_EQ(controller.window(), nullptr);
 
     controller.show();

@@ -1,7 +1,5 @@
 // The storage bar's rules (names, sizes, colours, segment widths, the legend's rows) and pictures of it and of the
 // panes.
-#include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/FlowLayout.h"
 #include "app/settings/HistorySettings.h"
@@ -11,15 +9,11 @@
 #include "app/settings/SettingsWindowController.h"
 #include "app/settings/StorageBar.h"
 #include "app/views/Theme.h"
-#include "platform/fake/FakeDefaults.h"
-#include "platform/fake/FakeKeyboardLayout.h"
-#include "platform/fake/FakeWorkspace.h"
 #include "tests/app/settings/SettingsTesting.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/settings/SettingsWindowParts.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
-#include <QTemporaryDir>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -27,12 +21,6 @@ using namespace vanto::testing;
 namespace {
 
 using Category = StorageBreakdown::Category;
-
-StorageBreakdown breakdown(std::vector<StorageBreakdown::Segment> segments) {
-    StorageBreakdown storage;
-    storage.segments = std::move(segments);
-    return storage;
-}
 
 const StorageBreakdown everyKind = breakdown({{Category::videos, 180'000'000},
                                               {Category::images, 95'400'000},
@@ -148,15 +136,8 @@ TEST(StorageBar, Pictures) {
 }
 
 TEST(SettingsWindowPictures, EachPane) {
-    QTemporaryDir folder;
-    ManualTime time;
-    TemporaryFiles temporaryFiles(time, folder.filePath("temporary").toStdString());
-    ClipHistory history(time, time, temporaryFiles);
-    FakeDefaults defaults;
-    AppSettings settings(defaults);
-    FakeKeyboardLayout keyboardLayout;
-    FakeWorkspace workspace;
-    SettingsWindowController controller(settings, history, nullptr, defaults, keyboardLayout, workspace);
+    SettingsWindowParts parts;
+    SettingsWindowController& controller = parts.controller;
     controller.show();
     SettingsWindow& window = *controller.window();
     const char* names[] = {"settings-general", "settings-history", "settings-shortcuts", "settings-smart-paste",
@@ -176,9 +157,9 @@ TEST(SettingsWindowPictures, EachPane) {
     window.tabs().fitWindowToSelectedTab();
     renderAndSave(window, "settings-history-full");
 
-    SmartPasteRules off = settings.smartPasteRules();
+    SmartPasteRules off = parts.settings.smartPasteRules();
     off.isOn = false;
-    settings.setSmartPasteRules(off);
+    parts.settings.setSmartPasteRules(off);
     select(3);
     renderAndSave(window, "settings-smart-paste-off");
     window.close();
