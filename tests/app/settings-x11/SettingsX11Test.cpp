@@ -54,7 +54,9 @@ protected:
         };
         AppPresence::present(&window);
         if (ready()) return true;
-        std::cerr << "Not focused at first; " << focusReport() << "\n";
+        std::cerr << "Not ready at first (Qt: active " << window.isActiveWindow() << ", framed "
+                  << (window.frameGeometry() != window.geometry()) << "; window " << window.winId() << ", focused "
+                  << focusedWindow() << "); " << focusReport() << "\n";
         AppPresence::present(&window);
         return ready();
     }
