@@ -3,7 +3,7 @@
 #include "app/lifecycle/DataFolder.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
-#include "platform/linux/JsonFileDefaults.h"
+#include "platform/Defaults.h"
 
 #include <QGuiApplication>
 
@@ -134,8 +134,7 @@ std::optional<std::filesystem::path> run(std::string_view identifierInUse, Defau
     return oldDataDirectory();
 }
 
-std::optional<std::filesystem::path> run() {
-    JsonFileDefaults defaults(Defaults::appDomain);
+std::optional<std::filesystem::path> run(Defaults& defaults) {
     return run(QGuiApplication::desktopFileName().toStdString(), defaults);
 }
 

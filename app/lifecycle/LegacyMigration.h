@@ -30,8 +30,8 @@ std::filesystem::path oldDataDirectory();
 // The one-time steps, for the identifier this build runs under and its defaults: nothing under any identifier
 // but Vanto's own. Answers the earlier edition's data folder, which the store opening may take over, or none.
 std::optional<std::filesystem::path> run(std::string_view identifierInUse, Defaults& defaults);
-// The same for this process: its desktop file name and its own defaults.
-std::optional<std::filesystem::path> run();
+// The same for this process: its desktop file name and `defaults`, its own domain.
+std::optional<std::filesystem::path> run(Defaults& defaults);
 
 // Copies the earlier edition's key to `service` when that has none, then moves `oldFolder` to `newFolder` when
 // `newFolder` does not exist, `oldFolder` holds History.sqlite, and the key of `service` is the earlier one (a

@@ -163,11 +163,9 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
             break;
     }
 
-    // Only the instance that runs migrates, and before anything of it exists: the defaults read their file when
-    // they are made, so the settings copied from the earlier edition must be there first.
-    std::optional<std::filesystem::path> earlierDataDirectory = LegacyMigration::run();
-
     LinuxServices services;
+    // Only the instance that runs migrates, and into the defaults the application reads, before anything reads them.
+    std::optional<std::filesystem::path> earlierDataDirectory = LegacyMigration::run(services.defaults);
     AppDelegate delegate(services.delegateServices(),
                          AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
                                               .usesSeedData = commandLine.usesSeedData,

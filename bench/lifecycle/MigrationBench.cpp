@@ -1,7 +1,7 @@
 // What the migration adds to a launch that has nothing to migrate (the earlier edition never ran, the flags are
-// set): LegacyMigration::run() on the main thread before anything else, beside reading the settings file once,
-// which the launch does anyway; and the take-over in the store opening, beside the key lookup that the opening
-// makes anyway. The program runs itself again inside the isolation wrapper's session, with its unlocked keyring.
+// set): LegacyMigration::run() on the main thread, on the settings the launch reads anyway (reading them is
+// measured beside it); and the take-over in the store opening, beside the key lookup that the opening makes anyway.
+// The program runs itself again inside the isolation wrapper's session, with its unlocked keyring.
 
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/LegacyMigration.h"
@@ -36,7 +36,7 @@ void prepareSettings() {
         defaults.set("sensitiveKinds", DefaultsValue{DefaultsArray{DefaultsValue{std::string("card")},
                                                                    DefaultsValue{std::string("password")}}});
         QGuiApplication::setDesktopFileName(QString::fromLatin1(service));
-        LegacyMigration::run();
+        LegacyMigration::run(defaults);
         return true;
     }();
     (void)prepared;
@@ -53,7 +53,8 @@ BENCHMARK(BM_ReadSettings)->Unit(benchmark::kMicrosecond);
 
 void BM_RunWithNothingToMigrate(benchmark::State& state) {
     prepareSettings();
-    for (auto _ : state) benchmark::DoNotOptimize(LegacyMigration::run());
+    JsonFileDefaults defaults(Defaults::appDomain);
+    for (auto _ : state) benchmark::DoNotOptimize(LegacyMigration::run(defaults));
 }
 BENCHMARK(BM_RunWithNothingToMigrate)->Unit(benchmark::kMicrosecond);
 

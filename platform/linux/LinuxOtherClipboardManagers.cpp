@@ -1,20 +1,15 @@
 #include "platform/linux/LinuxOtherClipboardManagers.h"
 
 #include "core/support/Log.h"
+#include "core/text/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <tuple>
 
 namespace vanto {
 
 namespace {
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // One process is one pid with one start time.
 bool before(const RunningApplication& a, const RunningApplication& b) {
@@ -62,7 +57,7 @@ const std::set<std::string>& LinuxOtherClipboardManagers::names() {
 RunningApplication LinuxOtherClipboardManagers::named(RunningApplication application) {
     // Only a process that no desktop entry names is called by its file name.
     if (application.name != application.bundleID) return application;
-    const std::string id = lowerCased(application.bundleID);
+    const std::string id = Text::asciiLowercased(application.bundleID);
     for (const LinuxManager& manager : linuxManagers())
         if (std::find(manager.ids.begin(), manager.ids.end(), id) != manager.ids.end()) application.name = manager.name;
     return application;
@@ -71,7 +66,7 @@ RunningApplication LinuxOtherClipboardManagers::named(RunningApplication applica
 bool LinuxOtherClipboardManagers::countsAsManager(const RunningApplication& application, std::string_view ownBundleID) {
     if (application.bundleID.empty()) return false;
     if (!ownBundleID.empty() && application.bundleID == ownBundleID) return false;
-    return bundleIDs().contains(lowerCased(application.bundleID)) || names().contains(application.name);
+    return bundleIDs().contains(Text::asciiLowercased(application.bundleID)) || names().contains(application.name);
 }
 
 LinuxOtherClipboardManagers::LinuxOtherClipboardManagers(RunningProcesses& processes, std::string ownBundleID)

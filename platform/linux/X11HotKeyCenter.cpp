@@ -3,23 +3,19 @@
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
 #include "platform/linux/KeyCodeTable.h"
+#include "platform/linux/X11ModifierMasks.h"
 
 #include <xcb/xcb.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <vector>
 
 namespace vanto {
 
 namespace {
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 xcb_connection_t* qtConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -31,76 +27,6 @@ std::vector<xcb_window_t> rootWindows(xcb_connection_t* connection) {
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem; xcb_screen_next(&it))
         roots.push_back(it.data->root);
     return roots;
-}
-
-struct ModifierMasks {
-    std::uint16_t alt = 0;
-    std::uint16_t super = 0;
-    std::uint16_t numLock = 0;
-};
-
-// Which of Mod1 to Mod5 carry Alt, Super and NumLock in the current modifier mapping; the usual Mod1, Mod4 and
-// Mod2 where the mapping does not say.
-ModifierMasks modifierMasks(xcb_connection_t* connection) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    const auto modifierCookie = xcb_get_modifier_mapping(connection);
-    const auto keyboardCookie =
-        xcb_get_keyboard_mapping(connection, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1);
-    ReplyPtr<xcb_get_modifier_mapping_reply_t> modifiers(
-        xcb_get_modifier_mapping_reply(connection, modifierCookie, nullptr), &std::free);
-    ReplyPtr<xcb_get_keyboard_mapping_reply_t> keyboard(
-        xcb_get_keyboard_mapping_reply(connection, keyboardCookie, nullptr), &std::free);
-
-    ModifierMasks found;
-    if (modifiers && keyboard) {
-        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(modifiers.get());
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(keyboard.get());
-        const int symbolCount = xcb_get_keyboard_mapping_keysyms_length(keyboard.get());
-        const int perCode = keyboard->keysyms_per_keycode;
-        const int perModifier = modifiers->keycodes_per_modifier;
-        for (int modifier = 3; modifier < 8; ++modifier) {  // Mod1 to Mod5
-            const auto bit = static_cast<std::uint16_t>(1u << modifier);
-            for (int i = 0; i < perModifier; ++i) {
-                const xcb_keycode_t code = codes[modifier * perModifier + i];
-                if (code < setup->min_keycode) continue;
-                for (int level = 0; level < perCode; ++level) {
-                    const int index = (code - setup->min_keycode) * perCode + level;
-                    if (index >= symbolCount) break;
-                    switch (symbols[index]) {
-                        case XKB_KEY_Alt_L:
-                        case XKB_KEY_Alt_R:
-                            found.alt |= bit;
-                            break;
-                        case XKB_KEY_Super_L:
-                        case XKB_KEY_Super_R:
-                            found.super |= bit;
-                            break;
-                        case XKB_KEY_Num_Lock:
-                            found.numLock |= bit;
-                            break;
-                        default:
-                            break;
-                    }
-                }
-            }
-        }
-    }
-    if (!found.alt) found.alt = XCB_MOD_MASK_1;
-    if (!found.super) found.super = XCB_MOD_MASK_4;
-    if (!found.numLock) found.numLock = XCB_MOD_MASK_2;
-    return found;
-}
-
-// The grabs of one hot key: X11 matches modifiers exactly, so each NumLock and CapsLock state is a grab of its own.
-std::set<std::uint16_t> variants(std::uint16_t modifiers, std::uint16_t ignored) {
-    std::set<std::uint16_t> all;
-    for (std::uint16_t extra : {0, 1, 2, 3}) {
-        std::uint16_t variant = modifiers;
-        if (extra & 1) variant |= ignored & XCB_MOD_MASK_LOCK;
-        if (extra & 2) variant |= ignored & ~XCB_MOD_MASK_LOCK;
-        all.insert(variant);
-    }
-    return all;
 }
 
 void ungrab(xcb_connection_t* connection, std::uint8_t keyCode, const std::set<std::uint16_t>& modifierSets) {
@@ -142,14 +68,14 @@ bool X11HotKeyCenter::registerHotKey(const HotKey& hotKey, std::function<void()>
         m_filterInstalled = true;
     }
 
-    const ModifierMasks masks = modifierMasks(connection);
+    const X11ModifierMasks masks = X11ModifierMasks::read(connection);
     std::uint16_t modifiers = 0;
     if (hotKey.modifiers & ModifierFlags::shift) modifiers |= XCB_MOD_MASK_SHIFT;
     if (hotKey.modifiers & ModifierFlags::command) modifiers |= XCB_MOD_MASK_CONTROL;
     if (hotKey.modifiers & ModifierFlags::option) modifiers |= masks.alt;
     if (hotKey.modifiers & ModifierFlags::control) modifiers |= masks.super;
     const auto ignored = static_cast<std::uint16_t>((masks.numLock | XCB_MOD_MASK_LOCK) & ~modifiers);
-    const std::set<std::uint16_t> modifierSets = variants(modifiers, ignored);
+    const std::set<std::uint16_t> modifierSets = X11ModifierMasks::grabVariants(modifiers, ignored);
 
     std::vector<xcb_void_cookie_t> cookies;
     for (xcb_window_t root : rootWindows(connection))
@@ -177,7 +103,8 @@ void X11HotKeyCenter::unregister() {
     m_releaseTime.reset();
     if (!m_grab) return;
     if (xcb_connection_t* connection = qtConnection())
-        ungrab(connection, m_grab->keyCode, variants(m_grab->modifiers, m_grab->ignoredModifiers));
+        ungrab(connection, m_grab->keyCode,
+               X11ModifierMasks::grabVariants(m_grab->modifiers, m_grab->ignoredModifiers));
     m_grab.reset();
 }
 

@@ -8,17 +8,15 @@
 #include "core/paste/PasteQueueKeys.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/KeyCodeTable.h"
+#include "platform/linux/X11ModifierMasks.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace vanto {
 
@@ -38,23 +36,9 @@ bool isWaylandSession() {
     return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
-// The grabs of Escape: X11 matches modifiers exactly, so each CapsLock and NumLock state is a grab of its own.
-std::vector<std::uint16_t> escapeVariants(std::uint16_t numLock) {
-    return {0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
-}
-
-std::uint16_t numLockMask(_XDisplay* display) {
-    std::uint16_t mask = 0;
-    if (XModifierKeymap* map = XGetModifierMapping(display)) {
-        for (int row = Mod1MapIndex; row <= Mod5MapIndex; ++row) {
-            for (int i = 0; i < map->max_keypermod; ++i) {
-                const KeyCode code = map->modifiermap[row * map->max_keypermod + i];
-                if (code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) == XK_Num_Lock) mask |= 1 << row;
-            }
-        }
-        XFreeModifiermap(map);
-    }
-    return mask ? mask : static_cast<std::uint16_t>(XCB_MOD_MASK_2);
+// The grabs of Escape without modifiers, one for each state of CapsLock and NumLock.
+std::set<std::uint16_t> escapeVariants(std::uint16_t numLock) {
+    return X11ModifierMasks::grabVariants(0, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock));
 }
 
 }  // namespace
@@ -133,7 +117,7 @@ bool XInputKeyListener::grabEscape() {
     xcb_connection_t* connection = XGetXCBConnection(m_display);
     const xcb_window_t root = DefaultRootWindow(m_display);
     bool grabbed = true;
-    m_numLockMask = numLockMask(m_display);
+    m_numLockMask = X11ModifierMasks::read(connection).numLock;
     for (const std::uint16_t variant : escapeVariants(m_numLockMask)) {
         xcb_generic_error_t* error = xcb_request_check(
             connection,

@@ -218,7 +218,6 @@ TEST_F(DelegateTest, QuitBeforeLaunchFinishesAtOnce) {
     EXPECT_FALSE(delegate->resumeCapture());
 }
 
-// The application's object on the bus, called from a second connection as another process would.
 TEST_F(DelegateTest, IsTheSettingsWindowsHost) {
     launch();
     EXPECT_EQ(delegate->settingsWindow(), nullptr);
@@ -246,6 +245,7 @@ TEST_F(DelegateTest, IsTheSettingsWindowsHost) {
     controller->window()->close();
 }
 
+// The application's object on the bus, called from a second connection as another process would.
 class BusServiceTest : public DelegateTest {
 protected:
     QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments = {}) {
