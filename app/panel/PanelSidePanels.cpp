@@ -104,10 +104,16 @@ void PanelController::updateQuickLook(PopoverModel& model) {
     inputs.saveFolderName = QDir(m_services.settings.saveFolder()).dirName();
     inputs.showsImageText = model.isPeekingImageText();
     inputs.now = m_services.clock.now();
-    const QSize size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
+    // A new selection or format refreshes the open card in place: what it loaded for the item stays.
+    QSize size;
+    if (auto* shown = qobject_cast<QuickLookView*>(m_quickLookPanel->content())) {
+        shown->setInputs(std::move(inputs));
+        size = shown->sizeHint();
+    } else {
+        size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
+    }
 
     placeCentred(*m_quickLookPanel, size);
-    // A new selection or format refreshes the open panel in place.
     if (!m_quickLookPanel->isVisible()) m_quickLookPanel->fadeIn();
 }
 
