@@ -44,12 +44,9 @@ void PanelController::placeCentred(OverlayPanel& panel, QSize size) {
     Screens& screens = m_services.platform.screens;
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
-    const ScreenFrame* screen = layout.mainScreen();
-    if (QWidget* window = m_presenter.window()) {
-        const QPointF centre = space.toPlacement(QRectF(window->geometry()).center());
-        for (const ScreenFrame& candidate : layout.screens)
-            if (ScreenLayout::contains(candidate.frame, centre)) screen = &candidate;
-    }
+    QWidget* window = m_presenter.window();
+    const ScreenFrame* screen =
+        window ? layout.screenAt(space.toPlacement(QRectF(window->geometry()).center())) : layout.mainScreen();
     panel.resize(size);
     if (!screen) return;
     const QRectF visible = screen->visibleFrame;

@@ -120,10 +120,7 @@ void PasteQueue::stop() {
 std::optional<QPointF> PasteQueue::panelTopLeft(QSizeF size, const std::optional<Placement>& placement,
                                                 const ScreenLayout& screens) {
     const QPointF origin = placement ? placement->anchorRect.normalized().topLeft() : QPointF(0, 0);
-    const auto containing =
-        std::find_if(screens.screens.begin(), screens.screens.end(),
-                     [&](const ScreenFrame& screen) { return ScreenLayout::contains(screen.frame, origin); });
-    const ScreenFrame* screen = containing != screens.screens.end() ? &*containing : screens.mainScreen();
+    const ScreenFrame* screen = screens.screenAt(origin);
     if (!screen) return std::nullopt;
     // Placement coordinates: y grows upward, so a rectangle's top edge is its larger y.
     const QRectF& visible = screen->visibleFrame;
