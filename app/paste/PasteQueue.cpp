@@ -135,13 +135,17 @@ std::optional<QPointF> PasteQueue::panelTopLeft(QSizeF size, const std::optional
 
 void PasteQueue::heard(const GlobalKeyListener::Press& press) {
     if (m_phase != Phase::running) return;
-    const auto v = static_cast<int>(m_services.keyboardLayout.keyCode("v", Paster::fallbackVKeyCode, true));
     const PasteQueueKeys::Modifiers modifiers{
         .command = (press.modifiers & ModifierFlags::command) != 0,
         .shift = (press.modifiers & ModifierFlags::shift) != 0,
         .option = (press.modifiers & ModifierFlags::option) != 0,
         .control = (press.modifiers & ModifierFlags::control) != 0,
     };
+    // Reading the layout fetches the whole keymap from the X server: only a Ctrl chord can be the paste key, so the
+    // rest of the user's typing during the run skips it (no key has code -1).
+    const int v = modifiers.command
+                      ? static_cast<int>(m_services.keyboardLayout.keyCode("v", Paster::fallbackVKeyCode, true))
+                      : -1;
     switch (PasteQueueKeys::action(static_cast<int>(press.keyCode), modifiers, isOwnKeystroke(press), v,
                                    m_options.destination == PasteDestination::terminal)) {
         case PasteQueueKeys::Action::pasted:
