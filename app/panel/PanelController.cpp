@@ -308,8 +308,9 @@ QLineEdit* PanelController::searchField() const {
 
 bool PanelController::isEditingSearchField() const {
     QWidget* window = m_presenter.window();
-    QLineEdit* field = searchField();
-    return window && field && window->focusWidget() == field;
+    // Asked at every key press: the panel's widgets are searched only while a line field has the focus.
+    auto* focused = window ? qobject_cast<QLineEdit*>(window->focusWidget()) : nullptr;
+    return focused && focused == searchField();
 }
 
 void PanelController::focusList() {

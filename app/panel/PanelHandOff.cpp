@@ -227,13 +227,7 @@ void PanelController::showToast(const std::optional<Placement>& placement, const
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
     const QRectF anchor = placement ? placement->anchorRect : QRectF();
-    const ScreenFrame* screen = nullptr;
-    for (const ScreenFrame& candidate : layout.screens)
-        if (ScreenLayout::contains(candidate.frame, anchor.topLeft())) {
-            screen = &candidate;
-            break;
-        }
-    if (!screen) screen = layout.mainScreen();
+    const ScreenFrame* screen = layout.screenAt(anchor.topLeft());
     m_toastPanel->resize(size);
     if (screen) {
         const QPointF origin = PlacementCalculator::toastOrigin(QSizeF(size), anchor, screen->visibleFrame);

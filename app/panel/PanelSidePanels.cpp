@@ -44,12 +44,9 @@ void PanelController::placeCentred(OverlayPanel& panel, QSize size) {
     Screens& screens = m_services.platform.screens;
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
-    const ScreenFrame* screen = layout.mainScreen();
-    if (QWidget* window = m_presenter.window()) {
-        const QPointF centre = space.toPlacement(QRectF(window->geometry()).center());
-        for (const ScreenFrame& candidate : layout.screens)
-            if (ScreenLayout::contains(candidate.frame, centre)) screen = &candidate;
-    }
+    QWidget* window = m_presenter.window();
+    const ScreenFrame* screen =
+        window ? layout.screenAt(space.toPlacement(QRectF(window->geometry()).center())) : layout.mainScreen();
     panel.resize(size);
     if (!screen) return;
     const QRectF visible = screen->visibleFrame;
@@ -104,10 +101,16 @@ void PanelController::updateQuickLook(PopoverModel& model) {
     inputs.saveFolderName = QDir(m_services.settings.saveFolder()).dirName();
     inputs.showsImageText = model.isPeekingImageText();
     inputs.now = m_services.clock.now();
-    const QSize size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
+    // A new selection or format refreshes the open card in place: what it loaded for the item stays.
+    QSize size;
+    if (auto* shown = qobject_cast<QuickLookView*>(m_quickLookPanel->content())) {
+        shown->setInputs(std::move(inputs));
+        size = shown->sizeHint();
+    } else {
+        size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
+    }
 
     placeCentred(*m_quickLookPanel, size);
-    // A new selection or format refreshes the open panel in place.
     if (!m_quickLookPanel->isVisible()) m_quickLookPanel->fadeIn();
 }
 

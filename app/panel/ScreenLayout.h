@@ -31,6 +31,13 @@ struct ScreenLayout {
         return screens.empty() ? nullptr : &screens.front();
     }
 
+    // The first screen whose frame holds the point, else the main screen; none without screens.
+    const ScreenFrame* screenAt(QPointF point) const {
+        for (const ScreenFrame& screen : screens)
+            if (contains(screen.frame, point)) return &screen;
+        return mainScreen();
+    }
+
     // Left and bottom edges inside, right and top edges outside: a point on the border of two screens lies on one.
     static bool contains(const QRectF& rect, QPointF point) {
         return point.x() >= rect.x() && point.x() < rect.x() + rect.width() && point.y() >= rect.y() &&

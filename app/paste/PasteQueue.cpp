@@ -120,10 +120,7 @@ void PasteQueue::stop() {
 std::optional<QPointF> PasteQueue::panelTopLeft(QSizeF size, const std::optional<Placement>& placement,
                                                 const ScreenLayout& screens) {
     const QPointF origin = placement ? placement->anchorRect.normalized().topLeft() : QPointF(0, 0);
-    const auto containing =
-        std::find_if(screens.screens.begin(), screens.screens.end(),
-                     [&](const ScreenFrame& screen) { return ScreenLayout::contains(screen.frame, origin); });
-    const ScreenFrame* screen = containing != screens.screens.end() ? &*containing : screens.mainScreen();
+    const ScreenFrame* screen = screens.screenAt(origin);
     if (!screen) return std::nullopt;
     // Placement coordinates: y grows upward, so a rectangle's top edge is its larger y.
     const QRectF& visible = screen->visibleFrame;
@@ -138,13 +135,17 @@ std::optional<QPointF> PasteQueue::panelTopLeft(QSizeF size, const std::optional
 
 void PasteQueue::heard(const GlobalKeyListener::Press& press) {
     if (m_phase != Phase::running) return;
-    const auto v = static_cast<int>(m_services.keyboardLayout.keyCode("v", Paster::fallbackVKeyCode, true));
     const PasteQueueKeys::Modifiers modifiers{
         .command = (press.modifiers & ModifierFlags::command) != 0,
         .shift = (press.modifiers & ModifierFlags::shift) != 0,
         .option = (press.modifiers & ModifierFlags::option) != 0,
         .control = (press.modifiers & ModifierFlags::control) != 0,
     };
+    // Reading the layout fetches the whole keymap from the X server: only a Ctrl chord can be the paste key, so the
+    // rest of the user's typing during the run skips it (no key has code -1).
+    const int v = modifiers.command
+                      ? static_cast<int>(m_services.keyboardLayout.keyCode("v", Paster::fallbackVKeyCode, true))
+                      : -1;
     switch (PasteQueueKeys::action(static_cast<int>(press.keyCode), modifiers, isOwnKeystroke(press), v,
                                    m_options.destination == PasteDestination::terminal)) {
         case PasteQueueKeys::Action::pasted:

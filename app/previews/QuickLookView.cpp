@@ -1,5 +1,6 @@
 #include "app/previews/QuickLookView.h"
 
+#include "app/paste/Paster.h"
 #include "app/previews/ColorPreview.h"
 #include "app/previews/FormatChips.h"
 #include "app/previews/MediaPreview.h"
@@ -11,7 +12,6 @@
 #include "core/classify/TypeIdentifiers.h"
 #include "core/model/RelativeTime.h"
 #include "core/settings/KeyNames.h"
-#include "core/text/Text.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,10 +45,8 @@ QFont QuickLookView::Content::font() const {
 }
 
 std::optional<std::string> QuickLookView::imageText(const ClipItem& item) {
-    if (!item.isVisualMedia() || !item.liveText) return std::nullopt;
-    const std::string_view trimmed = Text::trimmed(*item.liveText);
-    if (trimmed.empty()) return std::nullopt;
-    return std::string(trimmed);
+    // What the image pastes as text is what the preview shows.
+    return Paster::imageText(item);
 }
 
 bool QuickLookView::isCodeLike(const ClipItem& item, const std::vector<PasteFormat>& formats) {
