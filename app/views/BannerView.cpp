@@ -9,7 +9,6 @@
 #include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
 #include "core/model/RelativeTime.h"
-#include "core/settings/KeyNames.h"
 #include "platform/DiskUsageAnalyzer.h"
 
 #include <QBoxLayout>
@@ -99,8 +98,7 @@ QString BannerView::text(const Banner& banner, Date now, const QTimeZone& zone, 
             return localizedFormat("%@ has quit. To keep it from opening at login, turn that off in its settings.",
                                    {banner.name});
         case Banner::Kind::pastingOff:
-            return QString::fromStdString(
-                KeyNames::inSentence(Localization::text("Pasting is off — choose an item, then press ⌘V.")));
+            return localizedWithKeys("Pasting is off — choose an item, then press ⌘V.");
         case Banner::Kind::accessDenied:
             return localized("Vanto can’t read new copies.");
         case Banner::Kind::lowDiskSpace:

@@ -5,6 +5,7 @@
 #include "app/views/ItemContextMenu.h"
 #include "app/views/Texts.h"
 
+#include <QAccessibleActionInterface>
 #include <QPointer>
 
 namespace vanto {
@@ -37,6 +38,25 @@ std::vector<ItemAccessibilityActions::Action> ItemAccessibilityActions::actions(
         out.push_back({localized("Show in Files"), withActions([item](PopoverActions& a) { a.showInFinder(item); })});
     out.push_back({localized("Delete"), acting([id = item.id](PopoverModel& m) { m.deleteItem(id); })});
     return out;
+}
+
+namespace {
+
+QString nameOf(const ItemAccessibilityActions::Action& action) {
+    return action.name.isEmpty() ? QAccessibleActionInterface::pressAction() : action.name;
+}
+
+}  // namespace
+
+QStringList ItemAccessibilityActions::names(const std::vector<Action>& actions) {
+    QStringList names;
+    for (const Action& action : actions) names << nameOf(action);
+    return names;
+}
+
+void ItemAccessibilityActions::perform(const std::vector<Action>& actions, const QString& name) {
+    for (const Action& action : actions)
+        if (nameOf(action) == name) return action.perform();
 }
 
 std::optional<QString> FormatAdjustment::value(PopoverModel& model, const ClipItem& item, bool isSelected) {

@@ -3,6 +3,7 @@
 #include "core/model/ClipItem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,9 @@ struct Action {
 // The press (paste), the plain paste, Quick Look, then Copy, the open action and Show in Files where they apply,
 // and Delete. Each acts while the model lives.
 std::vector<Action> actions(PopoverModel& model, const ClipItem& item);
+// The names assistive technology lists, the press under its standard name, and the action of one of them.
+QStringList names(const std::vector<Action>& actions);
+void perform(const std::vector<Action>& actions, const QString& name);
 
 }  // namespace ItemAccessibilityActions
 

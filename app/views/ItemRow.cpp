@@ -51,9 +51,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QStringList actionNames() const override {
-        QStringList names;
-        for (const ItemAccessibilityActions::Action& action : actions())
-            names << (action.name.isEmpty() ? pressAction() : action.name);
+        QStringList names = ItemAccessibilityActions::names(actions());
         if (!row()->accessibleValue().isEmpty()) names << increaseAction() << decreaseAction();
         return names;
     }
@@ -62,8 +60,7 @@ public:
             if (!row()->accessibleValue().isEmpty()) row()->stepFormat(name == increaseAction() ? 1 : -1);
             return;
         }
-        for (const ItemAccessibilityActions::Action& action : actions())
-            if ((action.name.isEmpty() ? pressAction() : action.name) == name) return action.perform();
+        ItemAccessibilityActions::perform(actions(), name);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -47,16 +47,8 @@ public:
         return state;
     }
     int childCount() const override { return 0; }
-    QStringList actionNames() const override {
-        QStringList names;
-        for (const ItemAccessibilityActions::Action& action : actions())
-            names << (action.name.isEmpty() ? pressAction() : action.name);
-        return names;
-    }
-    void doAction(const QString& name) override {
-        for (const ItemAccessibilityActions::Action& action : actions())
-            if ((action.name.isEmpty() ? pressAction() : action.name) == name) return action.perform();
-    }
+    QStringList actionNames() const override { return ItemAccessibilityActions::names(actions()); }
+    void doAction(const QString& name) override { ItemAccessibilityActions::perform(actions(), name); }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:

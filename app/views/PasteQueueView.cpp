@@ -8,7 +8,6 @@
 #include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "core/model/TextLines.h"
-#include "core/settings/KeyNames.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -179,7 +178,7 @@ QString PasteQueueView::rowLabel(std::size_t position, const QString& title, Sta
 }
 
 QString PasteQueueView::hint() {
-    return QString::fromStdString(KeyNames::inSentence(localized("⌘V pastes the next · Esc stops").toStdString()));
+    return localizedWithKeys("⌘V pastes the next · Esc stops");
 }
 
 PasteQueueView::PasteQueueView(const PasteQueueState& state, std::function<void()> stop, QWidget* parent)

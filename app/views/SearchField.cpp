@@ -7,7 +7,6 @@
 #include "app/views/TapAction.h"
 #include "app/views/Texts.h"
 #include "app/views/Theme.h"
-#include "core/settings/KeyNames.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,10 +24,6 @@ constexpr qreal magnifierSize = 13;
 constexpr qreal spinnerSize = 15;
 constexpr qreal iconTrailingPadding = 2;
 constexpr qreal trailingSize = 24;
-
-QString keyText(std::string_view glyphText) {
-    return QString::fromStdString(KeyNames::inSentence(Localization::text(glyphText)));
-}
 
 }  // namespace
 
@@ -151,10 +146,10 @@ SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent)
 
 SearchField::TrailingButton SearchField::trailingButton(bool hasQuery, bool hasTokens) {
     if (hasQuery || hasTokens)
-        return {QStringLiteral("xmark.circle.fill"), localized("Clear search"), keyText("Clear search (⌘⌫)"),
+        return {QStringLiteral("xmark.circle.fill"), localized("Clear search"), localizedWithKeys("Clear search (⌘⌫)"),
                 TrailingButton::Action::clearSearch};
-    return {QStringLiteral("questionmark.circle"), localized("Keyboard shortcuts"), keyText("Keyboard shortcuts (⌘/)"),
-            TrailingButton::Action::toggleShortcutOverlay};
+    return {QStringLiteral("questionmark.circle"), localized("Keyboard shortcuts"),
+            localizedWithKeys("Keyboard shortcuts (⌘/)"), TrailingButton::Action::toggleShortcutOverlay};
 }
 
 qreal SearchField::suggestionListX(qreal textBeforeTagWidth, qreal chipsWidth, qreal contentWidth) {

@@ -35,7 +35,6 @@ public:
     TextBlock& countLabel() const { return *m_count; }
     // None without a format line.
     TextBlock* formatLine() const { return m_formatText; }
-    PopoverButton& clearButton() const { return *m_clear; }
     // None while pasting is off.
     PopoverButton* inOrderButton() const { return m_inOrder; }
     PopoverButton& pasteAllButton() const { return *m_pasteAll; }

@@ -5,7 +5,6 @@
 #include "app/views/TextBlock.h"
 #include "app/views/Texts.h"
 #include "app/views/Theme.h"
-#include "core/settings/KeyNames.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -38,7 +37,7 @@ private:
 }  // namespace
 
 QString ShortcutTip::text() {
-    return QString::fromStdString(KeyNames::inSentence(localized("Press ⌘/ to see every shortcut").toStdString()));
+    return localizedWithKeys("Press ⌘/ to see every shortcut");
 }
 
 ShortcutTip::ShortcutTip(std::function<void()> dismiss, QWidget* parent) : QWidget(parent) {

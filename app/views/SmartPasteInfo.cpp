@@ -2,7 +2,6 @@
 
 #include "app/views/ListFormat.h"
 #include "app/views/Texts.h"
-#include "core/settings/KeyNames.h"
 
 namespace vanto {
 
@@ -20,9 +19,9 @@ SmartPasteInfo::SmartPasteInfo(const std::vector<SmartPaste::Fix>& fixes, const 
                                QWidget* parent)
     : InfoBubbleView(parent) {
     addHeading(localized("Smart Paste"), QStringLiteral("wand.and.sparkles"));
-    addText(QString::fromStdString(KeyNames::inSentence(Localization::text(
-                "Tidies what you paste so it fits the app it’s going into. A normal ⌘V is never changed."))),
-            Theme::font(12), true);
+    addText(
+        localizedWithKeys("Tidies what you paste so it fits the app it’s going into. A normal ⌘V is never changed."),
+        Theme::font(12), true);
     addText(thisPaste(fixes, appName), Theme::font(12, QFont::Medium), true);
     addText(localized("Change this in Settings › Smart Paste."), Theme::captionFont(), false,
             TextBlock::Tone::secondaryLabel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/KeyNames.h"
 #include "core/support/Localization.h"
 
 #include <QString>
@@ -12,6 +13,11 @@ namespace vanto {
 // User-visible texts of the app: the English text is the key (see core/support/Localization.h).
 inline QString localized(std::string_view englishKey) {
     return QString::fromStdString(Localization::text(englishKey));
+}
+
+// The same with its key glyphs ("⌘V") written as this desktop's key names ("Ctrl+V").
+inline QString localizedWithKeys(std::string_view englishKey) {
+    return QString::fromStdString(KeyNames::inSentence(Localization::text(englishKey)));
 }
 
 // A string-table format: each "%@" takes the next text, each "%lld" the next number.

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
-#include <QTest>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -41,11 +40,7 @@ protected:
     ~BannerViewTest() override { view.reset(); }
 
     void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        if (auto* button = qobject_cast<PopoverButton*>(widget))
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
-        else
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        vanto::testing::click(widget);
         // The replaced pieces go later.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

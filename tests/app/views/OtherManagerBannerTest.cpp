@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -45,13 +44,6 @@ protected:
         view = std::make_unique<BannerView>(*model, BannerView::Services{time, time, diskUsage}, panel.get());
         panel->show();
         QApplication::processEvents();
-    }
-    void click(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        if (auto* button = qobject_cast<PopoverButton*>(widget))
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
-        else
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
     QTemporaryDir programs;

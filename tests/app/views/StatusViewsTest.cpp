@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QTest>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -151,7 +150,7 @@ TEST_F(StatusViewsTest, UndoToastCutsItsTitleButNeverItsButton) {
     EXPECT_LE(toast.button().geometry().right(), toast.width());
     save(render(toast, 2), QStringLiteral("undo-toast-shortcut@2x"));
 
-    QTest::mouseClick(&toast.button(), Qt::LeftButton, {}, toast.button().buttonRect().center().toPoint());
+    click(&toast.button());
     EXPECT_TRUE(undone);
 }
 

@@ -1,10 +1,15 @@
 #include "tests/app/views/ViewsTesting.h"
 
+#include "app/views/PopoverButton.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -87,6 +92,14 @@ QImage renderAndSave(const QString& name, const QSizeF& size, const std::functio
     save(one, name + QStringLiteral("@1x"));
     save(render(size, 2, paint, background), name + QStringLiteral("@2x"));
     return one;
+}
+
+void click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    if (auto* button = qobject_cast<PopoverButton*>(widget))
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->buttonRect().center().toPoint());
+    else
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
 QColor pixelAt(const QImage& image, qreal x, qreal y) {

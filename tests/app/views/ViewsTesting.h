@@ -34,6 +34,10 @@ void save(const QImage& image, const QString& name);
 QImage renderAndSave(const QString& name, const QSizeF& size, const std::function<void(QPainter&)>& paint,
                      const QColor& background = Qt::transparent);
 
+// Clicks where a person would: a popover button on its drawn button (its focus ring lies outside it), any other
+// widget at its centre. Fails the test on a null widget.
+void click(QWidget* widget);
+
 // The pixel at a logical point of an image rendered at its device pixel ratio.
 QColor pixelAt(const QImage& image, qreal x, qreal y);
 // Channels differ by at most `tolerance` (0 to 255).
