@@ -8,7 +8,6 @@
 #include "app/views/AppIcons.h"
 #include "app/views/Symbols.h"
 #include "app/views/Texts.h"
-#include "core/settings/KeyNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,10 +127,8 @@ PrivacySettings::PrivacySettings(AppSettings& settings, Workspace& workspace, QW
 
     auto* remote = new SettingsToggle(
         localized("Ignore copies from other devices"),
-        QString::fromStdString(KeyNames::inSentence(
-            localized("Copies from your iPhone, iPad or other computers (Universal Clipboard) aren’t saved. They "
-                      "still paste with ⌘V.")
-                .toStdString())));
+        localizedWithKeys("Copies from your iPhone, iPad or other computers (Universal Clipboard) aren’t saved. They "
+                          "still paste with ⌘V."));
     m_ignoresRemoteCopies = remote->checkBox();
     connect(m_ignoresRemoteCopies, &QCheckBox::toggled, &m_settings, &AppSettings::setIgnoresRemoteCopies);
     addSection()->addRow(remote);

@@ -4,7 +4,6 @@
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsToggle.h"
 #include "app/views/Texts.h"
-#include "core/settings/KeyNames.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -29,10 +28,8 @@ const std::array<SmartPasteSettings::Rule, 5>& SmartPasteSettings::rules() {
 
 SmartPasteSettings::SmartPasteSettings(AppSettings& settings, QWidget* parent)
     : SettingsForm(parent), m_settings(settings) {
-    auto* master =
-        new SettingsToggle(localized("Clean up text for the app you paste into"),
-                           QString::fromStdString(KeyNames::inSentence(
-                               localized("Only for pastes from Vanto. A normal ⌘V is never changed.").toStdString())));
+    auto* master = new SettingsToggle(localized("Clean up text for the app you paste into"),
+                                      localizedWithKeys("Only for pastes from Vanto. A normal ⌘V is never changed."));
     m_master = bind(master->checkBox(), &SmartPasteRules::isOn);
     addSection()->addRow(master);
 
