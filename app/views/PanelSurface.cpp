@@ -80,8 +80,11 @@ void PanelSurface::showEvent(QShowEvent* event) {
 }
 
 void PanelSurface::shapeWindow() {
-    if (isWindow() && windowHandle())
-        m_background.shapeWindow(*this, outline(), ViewEnvironment::shared().appearance());
+    // The surface is a window of its own or fills the window that shows it (an overlay panel): either way that
+    // window is cut to the outline, so that no shadow margin shows black where nothing composites.
+    QWidget* shown = window();
+    if (!shown->windowHandle() || (shown != this && geometry() != shown->rect())) return;
+    m_background.shapeWindow(*shown, outline(), ViewEnvironment::shared().appearance());
 }
 
 }  // namespace vanto

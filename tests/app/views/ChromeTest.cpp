@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace vanto;
@@ -159,6 +160,28 @@ TEST_F(ChromeTest, WindowsTakeClicksOnlyInsideTheOutline) {
     EXPECT_TRUE(inputShape.regions[surface.windowHandle()].isEmpty());
     EXPECT_FALSE(outline.contains(QPoint(5, 5)));
     EXPECT_TRUE(outline.contains(surface.outline().center().toPoint()));
+}
+
+TEST_F(ChromeTest, ASurfaceFillingAnotherWindowShapesThatWindow) {
+    // As an overlay panel holds a toast or a preview card.
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* surface = new PanelSurface(14);
+    surface->setContent(new QLabel("Toast"));
+    layout->addWidget(surface);
+    window.resize(200, 110);
+    window.show();
+    const QRegion outline = surface->background().shape.region(surface->outline());
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_EQ(inputShape.regions[window.windowHandle()], outline);
+
+    preferences.setReducedTransparency(true);
+    EXPECT_EQ(window.mask(), outline);
+    window.resize(240, 130);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.mask(), surface->background().shape.region(surface->outline()));
 }
 
 }  // namespace
