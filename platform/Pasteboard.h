@@ -55,7 +55,11 @@ public:
     virtual ~Pasteboard() = default;
 
     // Grows by one with every change of the content, ours included; the capture loop compares it between polls.
+    // Asks the display server, so a change still on its way is counted: what a write's bookkeeping needs.
     virtual std::int64_t changeCount() = 0;
+    // The count as of the changes already heard of, without asking the server: enough for a loop that polls again
+    // soon, and nearly free while nothing happens.
+    virtual std::int64_t heardChangeCount() { return changeCount(); }
     // Reads the content as it stands: `read` runs on a thread of the clipboard's own (so it may touch only what it
     // owns), its transfers together taking at most `timeout`; then `done` runs on the main thread. Reads run one at
     // a time, in call order. Destroying the clipboard cuts a read short, and `done` then never runs.

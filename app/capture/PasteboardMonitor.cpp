@@ -53,13 +53,13 @@ void PasteboardMonitor::scheduleNextPoll() {
     m_nextPoll.cancel();
     m_nextPoll = m_scheduler.after(interval, [this] {
         // A poll still reading schedules the next itself when it ends.
-        if (!m_isReading) poll();
+        if (!m_isReading) poll(Count::heard);
     });
 }
 
 void PasteboardMonitor::pollNow(std::function<void()> done) {
     if (done) m_waiters.push_back({m_pollCount, std::move(done)});
-    if (!m_isReading) poll();
+    if (!m_isReading) poll(Count::current);
 }
 
 void PasteboardMonitor::ignoreCurrentChange() {
@@ -86,9 +86,10 @@ void PasteboardMonitor::recordFromService(Pasteboard& pasteboard, std::function<
     });
 }
 
-void PasteboardMonitor::poll() {
+void PasteboardMonitor::poll(Count count) {
     const std::uint64_t number = ++m_pollCount;
-    const std::int64_t changeCount = m_pasteboard.changeCount();
+    const std::int64_t changeCount =
+        count == Count::heard ? m_pasteboard.heardChangeCount() : m_pasteboard.changeCount();
     if (changeCount == m_lastChangeCount) return pollEnded(number);
     if (m_ownChangeCounts.erase(changeCount) > 0) {
         m_lastChangeCount = changeCount;
@@ -117,7 +118,7 @@ void PasteboardMonitor::pollEnded(std::uint64_t number) {
     m_waiters.erase(m_waiters.begin(), firstLater);
     if (m_isLooping) scheduleNextPoll();
     for (Waiter& waiter : ready) waiter.done();
-    if (!m_waiters.empty() && !m_isReading) poll();
+    if (!m_waiters.empty() && !m_isReading) poll(Count::current);
 }
 
 void PasteboardMonitor::dealWith(std::int64_t changeCount, bool isRetry, SnapshotReader::Result result) {

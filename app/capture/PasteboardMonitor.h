@@ -117,7 +117,10 @@ private:
     static Classification classify(const PasteboardSnapshot& snapshot, const std::optional<NotSaved>& tooLarge,
                                    const CapturePolicy& policy, Date now);
     void scheduleNextPoll();
-    void poll();
+    // The loop's own polls take the count heard of so far (no round trip to the display server while idle); a
+    // caller that is about to write or to show the history needs the count as it stands.
+    enum class Count { heard, current };
+    void poll(Count count);
     void pollEnded(std::uint64_t number);
     void dealWith(std::int64_t changeCount, bool isRetry, SnapshotReader::Result result);
     void record(PasteboardSnapshot snapshot, std::optional<NotSaved> tooLarge, Done done);

@@ -38,6 +38,7 @@ std::string ClipHistory::describe(const std::exception_ptr& error) {
 void ClipHistory::setPausedUntil(std::optional<Date> date) {
     if (date == m_pausedUntil) return;
     m_pausedUntil = date;
+    maintenanceMayBeDueSooner();
     emit pausedUntilChanged();
 }
 
@@ -71,6 +72,7 @@ void ClipHistory::assignItems(std::vector<ClipItem> items) {
 
 void ClipHistory::didWriteItems(bool notifiesItems) {
     ++m_version;
+    maintenanceMayBeDueSooner();
     refreshSearchIndex();
     if (notifiesItems) emit itemsChanged();
     emit versionChanged();

@@ -205,6 +205,9 @@ private:
     void finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob);
 
     void scheduleMaintenanceTick(std::uint64_t generation);
+    Seconds nextMaintenanceDelay() const;
+    // Wakes the maintenance loop sooner when a change brings a deadline before its next tick.
+    void maintenanceMayBeDueSooner();
     void maintenanceTick(std::uint64_t generation);
     void removeExpired(Date now);
 
@@ -252,6 +255,7 @@ private:
     std::uint64_t m_maintenanceGeneration = 0;
     std::function<int()> m_retentionDays;
     Seconds m_lastHourlyPass{0.0};
+    Seconds m_maintenanceDue{0.0};
     ScheduledCall m_limitCheck;
 };
 

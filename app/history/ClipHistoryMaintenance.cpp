@@ -39,7 +39,34 @@ void ClipHistory::startMaintenance(std::function<int()> retentionDays) {
 void ClipHistory::scheduleMaintenanceTick(std::uint64_t generation) {
     // A later start replaces this loop; its pending limit check must not start a second one.
     if (generation != m_maintenanceGeneration) return;
-    m_maintenance = m_scheduler.after(maintenanceInterval, [this, generation] { maintenanceTick(generation); });
+    m_maintenance.cancel();
+    const Seconds delay = nextMaintenanceDelay();
+    m_maintenanceDue = m_clock.uptime() + delay;
+    m_maintenance = m_scheduler.after(delay, [this, generation] { maintenanceTick(generation); });
+}
+
+// The loop sleeps until something falls due (an expiry, a placeholder's end, the end of a pause, the hourly pass),
+// so that an idle machine is not woken each second; never sooner than one interval, as a loop that ticked would.
+Seconds ClipHistory::nextMaintenanceDelay() const {
+    const Date now = m_clock.now();
+    double wait = (m_lastHourlyPass + hourlyPassInterval + maintenanceInterval - m_clock.uptime()).count();
+    const auto until = [&](std::optional<Date> date) {
+        if (date) wait = std::min(wait, *date - now);
+    };
+    for (const ClipItem& item : m_items) {
+        until(item.expiresAt);
+        if (const std::optional<Date> reference = placeholderAgeReference(item))
+            until(*reference + expiredPlaceholderLifetime);
+    }
+    until(m_pausedUntil);
+    return Seconds(std::max(wait, maintenanceInterval.count()));
+}
+
+void ClipHistory::maintenanceMayBeDueSooner() {
+    // Not started, or inside the hourly pass, which schedules the next tick when it ends.
+    if (!m_maintenance.isPending()) return;
+    if (m_clock.uptime() + nextMaintenanceDelay() < m_maintenanceDue)
+        scheduleMaintenanceTick(m_maintenanceGeneration);
 }
 
 void ClipHistory::maintenanceTick(std::uint64_t generation) {

@@ -7,7 +7,7 @@
 // before measuring. The first clipboard poll follows the start of capture after one poll interval (0.4 s).
 //
 // Counters of BM_StartToCapture: rss_MiB, the resident memory once capture runs; first_poll_ms, the mean time to
-// the first poll.
+// the first poll. BM_IdleCpu and its floor, BM_IdleFloor: cpu_percent of one core and wakeups_per_s while idle.
 
 #include "core/model/ItemJson.h"
 #include "core/store/HistoryStore.h"
@@ -18,8 +18,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vanto;
@@ -168,6 +171,93 @@ void BM_ExecutableLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecutableLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+// CPU that vanto spends while nothing happens, with the history above and capture running: every thread's time on
+// the processor and its wake-ups (voluntary context switches) over `--idle-seconds` (10 by default), read from
+// /proc after the start has settled. The baseline is the floor of any poller: a bare Qt GUI process on the same
+// display that wakes every 0.4 s and does nothing else.
+int idleSeconds = 10;
+constexpr const char* idleFloor = "VANTO_BENCH_IDLE_FLOOR";
+
+struct CpuUse {
+    double seconds = 0;
+    long wakeUps = 0;
+};
+
+CpuUse cpuUse(qint64 pid) {
+    CpuUse use;
+    for (const auto& task : std::filesystem::directory_iterator(QStringLiteral("/proc/%1/task").arg(pid).toStdString())) {
+        QFile schedstat(QString::fromStdString((task.path() / "schedstat").string()));
+        if (schedstat.open(QIODevice::ReadOnly)) use.seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+        QFile status(QString::fromStdString((task.path() / "status").string()));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:")) use.wakeUps += line.split(':').value(1).trimmed().toLong();
+    }
+    return use;
+}
+
+void measureIdle(benchmark::State& state, QProcess& process) {
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    const CpuUse before = cpuUse(process.processId());
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < idleSeconds * 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    const CpuUse after = cpuUse(process.processId());
+    const double elapsed = static_cast<double>(idle.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(after.seconds - before.seconds);
+    state.counters["cpu_percent"] = (after.seconds - before.seconds) / elapsed * 100;
+    state.counters["wakeups_per_s"] = static_cast<double>(after.wakeUps - before.wakeUps) / elapsed;
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    process.waitForFinished(30000);
+}
+
+void BM_IdleCpu(benchmark::State& state) {
+    preparedHistory();
+    for (auto _ : state) {
+        QProcess vanto;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_MESSAGE_PATTERN", "%{message}");
+        vanto.setProcessEnvironment(environment);
+        vanto.setStandardOutputFile(QProcess::nullDevice());
+        vanto.setReadChannel(QProcess::StandardError);
+        vanto.start(VANTO_EXECUTABLE, {});
+        QByteArray log;
+        while (!log.contains("Watching the clipboard") && vanto.waitForReadyRead(60000))
+            log += vanto.readAllStandardError();
+        if (!log.contains("Watching the clipboard")) {
+            state.SkipWithError(("vanto did not start capture: " + log.toStdString()).c_str());
+            break;
+        }
+        measureIdle(state, vanto);
+    }
+}
+BENCHMARK(BM_IdleCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_IdleFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess floor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(idleFloor, "1");
+        floor.setProcessEnvironment(environment);
+        floor.start(QCoreApplication::applicationFilePath(), {});
+        if (!floor.waitForStarted()) {
+            state.SkipWithError("the floor process did not start");
+            break;
+        }
+        measureIdle(state, floor);
+    }
+}
+BENCHMARK(BM_IdleFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+int runIdleFloor(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    QTimer poll;
+    poll.start(400);
+    return application.exec();
+}
+
 // Runs this program again inside a private display and the isolation wrapper's session.
 int runInsideSession(int argc, char* argv[]) {
     QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "e2e"};
@@ -185,10 +275,22 @@ int runInsideSession(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (std::getenv(idleFloor)) return runIdleFloor(argc, argv);
     if (!std::getenv(insideSession)) {
         QCoreApplication application(argc, argv);
         return runInsideSession(argc, argv);
     }
+    // Our own option, taken out before the benchmark library reads the rest.
+    int kept = 1;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (argument.starts_with("--idle-seconds=")) {
+            idleSeconds = std::atoi(argv[index] + argument.find('=') + 1);
+        } else {
+            argv[kept++] = argv[index];
+        }
+    }
+    argc = kept;
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

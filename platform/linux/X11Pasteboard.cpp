@@ -88,6 +88,11 @@ std::int64_t X11Pasteboard::changeCount() {
     return m_changeCount;
 }
 
+std::int64_t X11Pasteboard::heardChangeCount() {
+    drainEvents();
+    return m_changeCount;
+}
+
 void X11Pasteboard::read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) {
     m_reader->read(timeout, std::move(read), std::move(done));
 }

@@ -53,6 +53,7 @@ public:
     X11Pasteboard& operator=(const X11Pasteboard&) = delete;
 
     std::int64_t changeCount() override;
+    std::int64_t heardChangeCount() override;
     void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) override;
     std::optional<WindowId> ownerWindow() override;
     // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",

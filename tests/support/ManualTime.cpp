@@ -22,6 +22,7 @@ void ManualTime::advance(Seconds duration) {
         m_entries.erase(due);
         m_now = m_now + (entry.deadline - m_uptime).count();
         m_uptime = entry.deadline;
+        if (!entry.state->cancelled && !entry.state->done) ++m_fired;
         ScheduledCall::fire(entry.state);
     }
     m_now = m_now + (end - m_uptime).count();

@@ -25,6 +25,8 @@ public:
     // Moves the wall clock alone, as when the user changes the system time.
     void setWallClock(Date date) { m_now = date; }
     std::size_t pendingCount() const;
+    // Callbacks run so far (cancelled ones not counted): the wake-ups a real scheduler would have made.
+    std::size_t firedCount() const { return m_fired; }
 
 private:
     struct Entry {
@@ -35,6 +37,7 @@ private:
     Date m_now;
     Seconds m_uptime{1000.0};
     unsigned long long m_sequence = 0;
+    std::size_t m_fired = 0;
     std::vector<Entry> m_entries;
 };
 

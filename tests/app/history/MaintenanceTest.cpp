@@ -106,6 +106,21 @@ TEST_F(MaintenanceTest, ScreenLockWipesEveryProtectedItemAndWritesOncePerItem) {
     EXPECT_EQ(history->version(), empty);
 }
 
+TEST_F(MaintenanceTest, IdleLoopSleepsUntilSomethingFallsDue) {
+    history->add(textItem("plain", ago(5)));
+    const std::size_t before = time.firedCount();
+    advance(Seconds(600));
+    EXPECT_EQ(time.firedCount(), before) << "nothing is due before the hourly pass";
+
+    // A protected item copied while the loop sleeps is still wiped at its time.
+    const ClipItem secret = history->add(secretItem("hunter2", time.now(), time.now() + 30));
+    advance(Seconds(29));
+    EXPECT_FALSE(history->item(secret.id)->isExpired());
+    advance(Seconds(1));
+    EXPECT_TRUE(history->item(secret.id)->isExpired());
+    EXPECT_LE(time.firedCount(), before + 2);
+}
+
 TEST_F(MaintenanceTest, RestartingMaintenanceKeepsOneLoop) {
     history->startMaintenance([] { return 10; });
     history->startMaintenance([] { return 10; });
