@@ -4,9 +4,8 @@
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
 
-#include <QBuffer>
-#include <QMovie>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -24,6 +23,10 @@ AnimatedImage::AnimatedImage(Picture picture, QWidget* parent) : QWidget(parent)
     // The picture gives way to the text and controls around it.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, qOverload<>(&QWidget::update));
+    m_nextFrame.setSingleShot(true);
+    connect(&m_nextFrame, &QTimer::timeout, this, &AnimatedImage::readNext);
+    connect(&m_reading, &QFutureWatcher<std::optional<AnimationFrames::Frame>>::finished, this,
+            &AnimatedImage::frameRead);
     start();
 }
 
@@ -37,48 +40,54 @@ void AnimatedImage::setPicture(Picture picture) {
 }
 
 void AnimatedImage::start() {
-    m_movie.reset();
-    m_buffer.reset();
+    m_nextFrame.stop();
+    // A read still running belongs to the picture before: its frame is dropped.
+    m_reading.setFuture({});
+    m_frames.reset();
+    m_frame.reset();
     m_drawn = {};
     if (!m_picture.isAnimated) return;
-    if (m_picture.bytes) {
-        const auto& bytes = *m_picture.bytes;
-        m_buffer = std::make_unique<QBuffer>();
-        m_buffer->setData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        m_buffer->open(QIODevice::ReadOnly);
-        m_movie = std::make_unique<QMovie>(m_buffer.get());
-    } else {
-        m_movie = std::make_unique<QMovie>(m_picture.file);
-    }
-    m_movie->setCacheMode(QMovie::CacheNone);
-    connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-    m_movie->start();
+    m_frames = std::make_shared<AnimationFrames>(m_picture);
+    readNext();
 }
 
-bool AnimatedImage::isPlaying() const {
-    return m_movie && m_movie->state() == QMovie::Running;
+void AnimatedImage::readNext() {
+    if (!m_frames) return;
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels(int(std::round(width() * scale)), int(std::round(height() * scale)));
+    m_reading.setFuture(QtConcurrent::run([frames = m_frames, pixels] { return frames->next(pixels); }));
 }
 
-QImage AnimatedImage::currentFrame() const {
-    if (m_movie) {
-        QImage frame = m_movie->currentImage();
-        if (!frame.isNull()) return frame;
+void AnimatedImage::frameRead() {
+    if (!m_frames || m_reading.isCanceled()) return;
+    std::optional<AnimationFrames::Frame> frame = m_reading.result();
+    if (!frame) {
+        // The animation has ended on its last frame.
+        m_frames.reset();
+        return;
     }
-    return m_picture.image;
+    const int delay = frame->delay;
+    m_frame = std::move(frame);
+    update();
+    m_nextFrame.start(delay);
 }
 
 void AnimatedImage::paintEvent(QPaintEvent*) {
-    const QImage frame = currentFrame();
-    if (frame.isNull()) return;
+    const QImage& frame = m_frame ? m_frame->image : m_picture.image;
+    const QSize decoded = m_frame ? m_frame->decodedSize : m_picture.image.size();
+    if (frame.isNull() || decoded.isEmpty()) return;
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal scale = devicePixelRatioF();
-    const QSizeF fit = QSizeF(frame.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QSizeF fit = QSizeF(decoded).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     const QSize pixels(int(std::round(fit.width() * scale)), int(std::round(fit.height() * scale)));
     if (pixels.isEmpty()) return;
     const bool isDark = Theme::current().isDark();
     if (m_drawn.frameKey != frame.cacheKey() || m_drawn.pixels != pixels || m_drawn.isDark != isDark) {
-        QImage scaled = frame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Frames read off the thread come scaled already; only the picture's own image, or a frame read for
+        // another size, is scaled here.
+        QImage scaled = frame.size() == pixels ? frame
+                                               : frame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_drawn = {frame.cacheKey(), pixels, isDark,
                    QPixmap::fromImage(DarkModeImageDimming::applied(std::move(scaled), isDark))};
         m_drawn.pixmap.setDevicePixelRatio(scale);

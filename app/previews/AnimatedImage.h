@@ -1,19 +1,20 @@
 #pragma once
 
+#include "app/previews/AnimationFrames.h"
 #include "app/previews/Picture.h"
 
+#include <QFutureWatcher>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
-
-class QBuffer;
-class QMovie;
+#include <optional>
 
 namespace vanto {
 
 // A picture scaled to fit with its aspect ratio kept, centred, dimmed in the dark; an animated picture plays,
-// looping as it says. Main thread only.
+// looping as it says, its frames read and scaled off the main thread. Main thread only.
 class AnimatedImage : public QWidget {
     Q_OBJECT
 
@@ -24,20 +25,23 @@ public:
     // Replaces the picture only when it is another one.
     void setPicture(Picture picture);
     const Picture& picture() const { return m_picture; }
-    bool isPlaying() const;
-    // The frame shown now.
-    QImage currentFrame() const;
+    bool isPlaying() const { return m_frames != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void start();
+    void readNext();
+    void frameRead();
 
     Picture m_picture;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QMovie> m_movie;
-    // The frame as last drawn: scaled to the widget and dimmed as the appearance asks.
+    std::shared_ptr<AnimationFrames> m_frames;
+    QFutureWatcher<std::optional<AnimationFrames::Frame>> m_reading;
+    QTimer m_nextFrame;
+    // The frame read last; until the first arrives, the picture's own image shows.
+    std::optional<AnimationFrames::Frame> m_frame;
+    // The frame as last drawn: dimmed as the appearance asks.
     struct Drawn {
         qint64 frameKey = 0;
         QSize pixels;

@@ -8,6 +8,7 @@
 #include "app/previews/SecretPreview.h"
 #include "app/previews/TextPreview.h"
 #include "app/views/AppIcons.h"
+#include "app/views/ShownText.h"
 #include "app/views/Texts.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/model/RelativeTime.h"
@@ -111,11 +112,11 @@ QString QuickLookView::openButtonHelp(const ClipItem& item, const QString& saveF
 QString QuickLookView::subtitle(const ClipItem& item, Date now) {
     const QString time = QString::fromStdString(RelativeTime::string(item.copiedAt, now));
     if (!item.sourceAppName || item.sourceAppName->empty()) return time;
-    return QString::fromStdString(*item.sourceAppName) + QStringLiteral(" · ") + time;
+    return shownText(*item.sourceAppName) + QStringLiteral(" · ") + time;
 }
 
 QString QuickLookView::accessibleTitle(const ClipItem& item) {
-    return localizedFormat("Preview, %@", {item.title()});
+    return localizedFormat("Preview, %@", {labelBudget.shown(item.title())});
 }
 
 QuickLookView::QuickLookView(Inputs inputs, QWidget* parent)
@@ -174,7 +175,7 @@ void QuickLookView::rebuildChrome() {
                                                if (action) action();
                                            }};
     m_header = new QuickLookHeader(
-        QString::fromStdString(item.title()), subtitle(item, m_inputs.now), icon,
+        shownText(item.title()), subtitle(item, m_inputs.now), icon,
         [action = m_inputs.close] {
             if (action) action();
         },

@@ -2,7 +2,6 @@
 
 #include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
-#include "core/text/Graphemes.h"
 
 #include <QPainter>
 #include <QTextBlock>
@@ -33,8 +32,8 @@ std::string withLineFeeds(std::string_view text) {
 }  // namespace
 
 TextPreview::Shown TextPreview::shown(std::string_view text) {
-    if (text.size() <= characterLimit) return {withLineFeeds(text), false};
-    return {withLineFeeds(Graphemes::prefix(text, characterLimit)), true};
+    const std::string_view kept = budget.cut(text);
+    return {withLineFeeds(kept), kept.size() < text.size()};
 }
 
 QString TextPreview::note() {

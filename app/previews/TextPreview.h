@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/previews/SyntaxColors.h"
+#include "core/text/TextBudget.h"
 
 #include <QFont>
 #include <QString>
@@ -15,14 +16,16 @@ class QTextEdit;
 
 namespace vanto {
 
-// A text at a large size: scrolling, selectable, on a rounded field, optionally coloured as code. A text of more
-// than `characterLimit` UTF-8 bytes shows its first `characterLimit` characters and a note under them. Main
-// thread only.
+// A text at a large size: scrolling, selectable, on a rounded field, optionally coloured as code. A text over the
+// budget shows its start within the budget and a note under it. Main thread only.
 class TextPreview : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::size_t characterLimit = 100'000;
+    // What the view lays out of a text. Qt lays out the whole text at once, and a long line in time that grows
+    // faster than its length (100,000 characters on one line take seconds): about 250 lines of prose, or a few
+    // hundred joined emoji, keep that within a few dozen milliseconds.
+    static constexpr TextBudget budget{.bytes = 16'384, .characters = 16'384, .joinedEmoji = 256};
     static constexpr qreal backgroundRadius = 10;
     // The field is inset from the left, right and bottom; the scrolling text is not.
     static constexpr qreal backgroundInset = 12;
@@ -32,14 +35,13 @@ public:
 
     // What the view shows of a text.
     struct Shown {
-        // At most `characterLimit` characters; each CR LF pair is one line feed, as the view lays lines out (so
-        // that positions in it are positions in the view).
+        // The text cut to the budget; each CR LF pair is one line feed, as the view lays lines out (so that
+        // positions in it are positions in the view).
         std::string text;
         bool isShortened = false;
 
         friend bool operator==(const Shown&, const Shown&) = default;
     };
-    // The byte count decides: the count is known without walking the text.
     static Shown shown(std::string_view text);
     static QString note();
     // The callout style of the note.

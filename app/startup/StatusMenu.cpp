@@ -2,9 +2,9 @@
 
 #include "app/startup/LocalTime.h"
 #include "app/views/KindNames.h"
+#include "app/views/ShownText.h"
 #include "app/views/Texts.h"
 #include "core/model/RelativeTime.h"
-#include "core/text/Graphemes.h"
 
 namespace vanto::StatusMenu {
 
@@ -60,8 +60,10 @@ std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items) {
 }
 
 QString cutTitle(const std::string& title) {
-    if (Graphemes::count(title) <= titleLimit) return QString::fromStdString(title);
-    return QString::fromStdString(std::string(Graphemes::prefix(title, titleLimit - 1))) + QChar(0x2026);
+    // Within the label budget's bytes too: one character can be megabytes of combining marks.
+    if (TextBudget{labelBudget.bytes, titleLimit, titleLimit}.cut(title).size() == title.size())
+        return QString::fromStdString(title);
+    return shownText(title, {labelBudget.bytes, titleLimit - 1, titleLimit - 1});
 }
 
 QString pausedText(Date until, Date now, const QTimeZone& zone, const QLocale& locale) {

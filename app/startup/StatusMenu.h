@@ -55,7 +55,8 @@ std::vector<Row> rows(const State& state);
 
 // The first `recentCount` items, newest first, that are not placeholders.
 std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items);
-// The title as listed: whole up to titleLimit characters, else its first titleLimit - 1 and "…".
+// The title as listed: whole up to titleLimit characters, else its first titleLimit - 1 and "…"; never more bytes
+// than a label's budget.
 QString cutTitle(const std::string& title);
 // "Paused until 15:15" for an hour or more left, else "Paused · resumes in 59:59".
 QString pausedText(Date until, Date now, const QTimeZone& zone = QTimeZone::systemTimeZone(),

@@ -5,6 +5,7 @@
 #include "app/startup/LocalTime.h"
 #include "app/views/KindNames.h"
 #include "app/views/NotSavedInfo.h"
+#include "app/views/ShownText.h"
 #include "app/views/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"
@@ -51,9 +52,9 @@ QString spokenTime(Date date) {
 }
 
 QString labelText(const ClipItem& item, const std::optional<std::string>& chosenText, bool isExpanded) {
-    if (chosenText) return QString::fromStdString(*chosenText);
-    if (const ColorValue* color = item.content.asColor()) return QString::fromStdString(color->string(std::nullopt));
-    return QString::fromStdString(isExpanded ? item.expandedText() : item.title());
+    if (chosenText) return shownText(*chosenText);
+    if (const ColorValue* color = item.content.asColor()) return shownText(color->string(std::nullopt));
+    return shownText(isExpanded ? item.expandedText() : item.title());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/views/RowIcon.h"
 #include "app/views/ShortcutBadge.h"
+#include "app/views/ShownText.h"
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
@@ -155,9 +156,9 @@ private:
 
 QString PasteQueueView::title(const ClipItem& item, const PasteQueueState::TextOverrides& overrides) {
     if (const auto override = overrides.find(item.id); override != overrides.end())
-        return QString::fromStdString(singleLine(override->second));
-    if (const ColorValue* color = item.content.asColor()) return QString::fromStdString(color->string(std::nullopt));
-    return QString::fromStdString(item.title());
+        return shownText(singleLine(override->second));
+    if (const ColorValue* color = item.content.asColor()) return shownText(color->string(std::nullopt));
+    return shownText(item.title());
 }
 
 std::optional<QString> PasteQueueView::header(const PasteQueueState& state) {

@@ -1,5 +1,6 @@
 #include "app/views/PasteToast.h"
 
+#include "app/views/ShownText.h"
 #include "app/views/Symbols.h"
 #include "app/views/Theme.h"
 
@@ -79,7 +80,8 @@ QString PasteToast::accessibleLabel(const QString& title, const QString& detail)
 }
 
 PasteToast::PasteToast(QString title, QString detail, QWidget* parent) : PanelSurface(cornerRadius, parent) {
-    setContent(new Content(std::move(title), std::move(detail), this));
+    // The lines may name an application or an item.
+    setContent(new Content(shownText(title.toStdString()), shownText(detail.toStdString()), this));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,6 +1,7 @@
 #include "app/views/SmartPasteInfo.h"
 
 #include "app/views/ListFormat.h"
+#include "app/views/ShownText.h"
 #include "app/views/Texts.h"
 
 namespace vanto {
@@ -11,7 +12,7 @@ QString SmartPasteInfo::thisPaste(const std::vector<SmartPaste::Fix>& fixes,
     labels.reserve(fixes.size());
     for (SmartPaste::Fix fix : fixes) labels.push_back(SmartPaste::label(fix));
     const std::string joined = ListFormat::conjunction(labels);
-    if (appName) return localizedFormat("For %@: %@.", {*appName, joined});
+    if (appName) return localizedFormat("For %@: %@.", {labelBudget.shown(*appName), joined});
     return localizedFormat("This paste: %@.", {joined});
 }
 

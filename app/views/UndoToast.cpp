@@ -1,6 +1,7 @@
 #include "app/views/UndoToast.h"
 
 #include "app/views/PopoverButton.h"
+#include "app/views/ShownText.h"
 #include "app/views/Texts.h"
 #include "app/views/TextBlock.h"
 #include "app/views/Theme.h"
@@ -19,7 +20,7 @@ constexpr std::string_view undoKey = "⌘Z";
 }  // namespace
 
 QString UndoToast::title(const QString& name) {
-    return localizedFormat("Deleted %@", {name.toStdString()});
+    return localizedFormat("Deleted %@", {labelBudget.shown(name.toStdString())});
 }
 
 QString UndoToast::help() {

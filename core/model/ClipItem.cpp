@@ -2,19 +2,28 @@
 
 #include "core/model/CanonicalText.h"
 #include "core/model/Hashing.h"
-#include "core/text/Graphemes.h"
+#include "core/text/TextBudget.h"
 #include "core/text/Text.h"
 
 namespace vanto {
+
+namespace {
+
+// What a title reads of a text: titleSourceLimit characters, and no more bytes than this, so that one character of
+// millions of combining marks is never read whole.
+constexpr TextBudget titleSource{.bytes = 16'384, .characters = ClipItem::titleSourceLimit,
+                                 .joinedEmoji = ClipItem::titleSourceLimit};
+
+}  // namespace
 
 std::string ClipItem::title() const {
     if (customTitle && !customTitle->empty()) return *customTitle;
     if (notSaved) return notSaved->title();
     switch (content.kind()) {
         case ClipKind::text:
-            return joinedLines(Graphemes::prefix(content.asRichText()->plain, titleSourceLimit));
+            return joinedLines(titleSource.cut(content.asRichText()->plain));
         case ClipKind::code:
-            return firstLine(Graphemes::prefix(content.asRichText()->plain, titleSourceLimit));
+            return firstLine(titleSource.cut(content.asRichText()->plain));
         case ClipKind::link:
             return LinkFormatter::displayString(*content.asLink());
         case ClipKind::color:
@@ -29,7 +38,7 @@ std::string ClipItem::title() const {
 
 std::string ClipItem::expandedText() const {
     if (const RichText* text = content.asRichText())
-        return std::string(Text::trimmed(Graphemes::prefix(text->plain, titleSourceLimit)));
+        return std::string(Text::trimmed(titleSource.cut(text->plain)));
     return title();
 }
 

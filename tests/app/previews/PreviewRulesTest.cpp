@@ -8,7 +8,7 @@
 #include "app/previews/SecretPreview.h"
 #include "app/previews/SyntaxColors.h"
 #include "app/previews/TextPreview.h"
-#include "core/text/Graphemes.h"
+#include "core/text/Utf8.h"
 #include "tests/app/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>
@@ -71,28 +71,39 @@ protected:
     static void SetUpTestSuite() { ensureApplication(); }
 };
 
-TEST_F(PreviewRulesTest, LongTextsShowTheirFirstHundredThousandCharacters) {
-    const std::string exact(100'000, 'a');
+// Within the budget a text shows whole; past it, its start and the note. Hostile texts (one long line, one
+// character of millions of marks, flags) are cut before any layout, never inside a character that could be kept.
+TEST_F(PreviewRulesTest, LongTextsShowTheirStartWithinTheBudget) {
+    const std::size_t bytes = TextPreview::budget.bytes;
+    const std::string exact(bytes, 'a');
     EXPECT_EQ(TextPreview::shown(exact), (TextPreview::Shown{exact, false}));
 
-    // One byte more: the first 100,000 characters and the note.
+    // One byte more: the start and the note.
     const TextPreview::Shown over = TextPreview::shown(exact + "b");
     EXPECT_EQ(over.text, exact);
     EXPECT_TRUE(over.isShortened);
 
-    // Over the byte limit but not over the character limit: all of it, with the note.
+    // Two-byte letters: whole characters up to the byte budget.
     std::string accented;
-    for (int i = 0; i < 60'000; ++i) accented += "é";
+    for (std::size_t i = 0; i < bytes; ++i) accented += "é";
     const TextPreview::Shown multiByte = TextPreview::shown(accented);
-    EXPECT_EQ(multiByte.text, accented);
+    EXPECT_EQ(multiByte.text, accented.substr(0, bytes));
     EXPECT_TRUE(multiByte.isShortened);
 
-    // Characters, not code points: a flag is one character of eight bytes.
+    // One character of two million combining marks is cut inside, at a code point.
+    std::string mark = "a";
+    for (int i = 0; i < 2'000'000; ++i) mark += "\xCC\x81";
+    const TextPreview::Shown stacked = TextPreview::shown(mark);
+    EXPECT_LE(stacked.text.size(), TextBudget::characterBytes);
+    EXPECT_TRUE(Utf8::isValid(stacked.text));
+    EXPECT_TRUE(stacked.isShortened);
+
+    // Flags are joined emoji: as many as the budget allows, each whole.
     std::string flags;
     for (int i = 0; i < 100'001; ++i) flags += "🇫🇷";
     const TextPreview::Shown cut = TextPreview::shown(flags);
-    EXPECT_EQ(Graphemes::count(cut.text), 100'000u);
-    EXPECT_EQ(cut.text.size(), 800'000u);
+    EXPECT_EQ(cut.text.size(), 8 * TextPreview::budget.joinedEmoji);
+    EXPECT_TRUE(cut.isShortened);
 
     // A CR LF pair is one line break in the view, so positions match the view's own.
     EXPECT_EQ(TextPreview::shown("a\r\nb\rc\n").text, "a\nb\rc\n");

@@ -59,8 +59,8 @@ class TextAndColorTest : public PreviewTest {};
 
 TEST_F(TextAndColorTest, ACutTextEndsWithTheNote) {
     std::string text;
-    while (text.size() < 100'000) text += "The quick brown fox jumps over the lazy dog. ";
-    text.resize(100'000);
+    while (text.size() < TextPreview::budget.bytes) text += "The quick brown fox jumps over the lazy dog. ";
+    text.resize(TextPreview::budget.bytes);
     QuickLookView whole({.item = {.content = ClipContent::text({.plain = text})}});
     EXPECT_FALSE(textViewOf(whole).shownText().isShortened);
     EXPECT_NE(lastBlock(textViewOf(whole)), TextPreview::note());
@@ -123,13 +123,14 @@ TEST_F(TextAndColorTest, ColouringNeverReachesAnotherText) {
     EXPECT_EQ(view.highlighted()->source, "{ \"total\" : 12 }");
     EXPECT_TRUE(textViewOf(view).isColored());
 
-    // Code over 50,000 bytes is shown whole, without colours.
+    // Code of 60,000 bytes shows its start within the budget, and that start is coloured.
     std::string large;
     while (large.size() < 60'000) large += "let value = 42\n";
     QuickLookView big(codeInputs(large));
     QCoreApplication::processEvents();
-    EXPECT_EQ(textViewOf(big).shownText().text, large);
-    EXPECT_FALSE(textViewOf(big).isColored());
+    EXPECT_TRUE(large.starts_with(textViewOf(big).shownText().text));
+    EXPECT_TRUE(textViewOf(big).shownText().isShortened);
+    EXPECT_TRUE(textViewOf(big).isColored());
 }
 
 TEST_F(TextAndColorTest, TheChosenNotationAndAHalfTransparentSwatch) {

@@ -99,6 +99,12 @@ TEST(StatusMenu, TitlesLongerThanFortyFourCharactersAreCut) {
     std::string cut;
     for (int i = 0; i < 43; ++i) cut += "🇩🇪";
     EXPECT_EQ(StatusMenu::cutTitle(flags), QString::fromStdString(cut) + "…");
+    // One character of two million marks is cut too, inside, before it reaches the menu.
+    std::string stacked = "a";
+    for (int i = 0; i < 2'000'000; ++i) stacked += "\xCC\x81";
+    const QString shown = StatusMenu::cutTitle(stacked);
+    EXPECT_LE(shown.toUtf8().size(), 260);
+    EXPECT_TRUE(shown.endsWith("…"));
 }
 
 TEST(StatusMenu, PausedTextShowsACountdownBelowAnHour) {

@@ -5,6 +5,7 @@
 #include "app/views/ListFormat.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/views/ProtectedInfo.h"
+#include "app/views/ShownText.h"
 #include "tests/app/views/RowsTesting.h"
 
 #include <QPainter>
@@ -113,6 +114,27 @@ TEST_F(ItemRowTest, SelectedTextExpandsPastThirtySixCharactersOrAtALineBreak) {
     EXPECT_EQ(ItemRowRules::lineLimit(textItem("a"), false, PopoverMetrics::large()), 2);
     EXPECT_EQ(ItemRowRules::lineLimit(titled, false, PopoverMetrics::large()), 1);
     EXPECT_EQ(ItemRowRules::lineLimit(linkItem("https://a.b"), false, PopoverMetrics::large()), 1);
+}
+
+// What a row lays out is cut to the label budget before it becomes a QString: a megabyte on one line, and one
+// character of two million marks, whether the row is selected (its expanded text) or not (its title).
+TEST_F(ItemRowTest, HostileTextsReachTheLabelCutToTheBudget) {
+    std::string line;
+    while (line.size() < 1'000'000) line += "Copied words on one line, ";
+    std::string stacked = "a";
+    for (int i = 0; i < 2'000'000; ++i) stacked += "\xCC\x81";
+    auto row = shownRow("text", true);
+    for (const std::string* text : {&line, &stacked}) {
+        const ClipItem item = history.add(textItem(*text));
+        for (const bool selected : {true, false}) {
+            row->set(item, selected, std::nullopt);
+            const QByteArray label = row->look().label.toUtf8();
+            EXPECT_LE(std::size_t(label.size()), labelBudget.bytes + 3);
+            EXPECT_TRUE(label.endsWith("…"));
+            row->resize(276, row->heightForWidth(276));
+            EXPECT_FALSE(row->shownLines().isEmpty());
+        }
+    }
 }
 
 TEST_F(ItemRowTest, ExpandedRowGrowsToItsLinesAndAlignsToTheTop) {

@@ -1,4 +1,5 @@
 #include "core/model/ClipItem.h"
+#include "core/text/TextBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ TEST(ClipItemTest, TitleReadsOnlyTheFirst2000Characters) {
     ClipItem item = textItem(decomposed + "\nsecond line" + std::string(2000, 'x'));
     EXPECT_EQ(item.title(), decomposed.substr(0, 2000 * 3));
     EXPECT_EQ(item.expandedText(), decomposed.substr(0, 2000 * 3));
+}
+
+// A megabyte on one line, and one character of two million marks, are not read whole for a title.
+TEST(ClipItemTest, TitleReadsNoMoreThanItsByteBudget) {
+    std::string line;
+    while (line.size() < 1'000'000) line += "words on one line ";
+    EXPECT_LE(textItem(line).title().size(), 16'384u);
+    std::string stacked = "a";
+    for (int i = 0; i < 2'000'000; ++i) stacked += "\xCC\x81";
+    EXPECT_LE(textItem(stacked).title().size(), TextBudget::characterBytes);
+    EXPECT_LE(textItem(stacked).expandedText().size(), TextBudget::characterBytes);
 }
 
 TEST(ClipItemTest, CustomTitleAndNotSavedComeFirst) {
