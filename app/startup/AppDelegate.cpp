@@ -91,7 +91,8 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                          .temporaryFiles = m_temporaryFiles,
                                                          .clock = m_services.capture.clock,
                                                          .scheduler = m_services.capture.scheduler,
-                                                         .ownProcess = QCoreApplication::applicationPid()});
+                                                         .ownProcess = QCoreApplication::applicationPid(),
+                                                         .primarySelection = &m_services.selection});
     PanelController::Platform panelPlatform = m_services.panel;
     panelPlatform.keys = &m_services.keys;
     panelPlatform.keyboardLayout = &m_services.keyboardLayout;

@@ -68,7 +68,7 @@ public:
         // Shared with a store opening that may still wait on the keyring's prompt when the delegate goes.
         std::shared_ptr<Keyring> keyring;
         PasteboardMonitor::Services capture;
-        // The PRIMARY selection, for the services entry.
+        // The PRIMARY selection, for the services entry and the terminals that paste from it.
         Pasteboard& selection;
         HotKeyCenter& hotKeys;
         KeyboardLayout& keyboardLayout;
