@@ -380,10 +380,20 @@ void AppDelegate::changePause(std::optional<Date> until) {
 }
 
 bool AppDelegate::registerHotKey() {
+    m_isHotKeySuspended = false;
     QPointer<AppDelegate> self(this);
     return m_services.hotKeys.registerHotKey(m_settings.hotKey(), [self] {
         if (self) self->hotKeyPressed();
     });
+}
+
+void AppDelegate::suspendHotKey() {
+    m_isHotKeySuspended = true;
+    m_services.hotKeys.unregister();
+}
+
+void AppDelegate::resumeHotKey() {
+    if (m_isHotKeySuspended) registerHotKey();
 }
 
 void AppDelegate::hotKeyPressed() {

@@ -133,6 +133,8 @@ public:
 
     // SettingsHost
     bool registerHotKey() override;
+    void suspendHotKey() override;
+    void resumeHotKey() override;
     void settingsDidChangeMenuBarVisibility() override;
     void showAllShortcuts() override;
 
@@ -203,6 +205,8 @@ private:
     // Made on first use and reused.
     std::unique_ptr<ShortcutsWindow> m_shortcutsWindow;
     ScheduledCall m_panelAfterOnboarding;
+    // The shortcut recorder listens: the hot key is let go until it resumes or is registered anew.
+    bool m_isHotKeySuspended = false;
     bool m_isRunning = false;
     bool m_isQuitting = false;
     // Nothing may write the history, its key or a setting any more.
