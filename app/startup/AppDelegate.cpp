@@ -10,6 +10,7 @@
 #include "app/sample/SeedData.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
+#include "app/settings/AppPresence.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
@@ -221,7 +222,13 @@ void AppDelegate::startCapture() {
     m_isRunning = true;
     Log::info(Log::Category::capture) << "Watching the clipboard";
     emit running();
-    if (m_options.opensPanelWhenReady) openFromIntent();
+    if (!m_options.opensPanelWhenReady) return;
+    // A first start shows onboarding alone: its last page has the user open the panel with the hot key.
+    if (m_onboarding && m_onboarding->isVisible()) {
+        Log::info(Log::Category::app) << "Onboarding is showing: the panel opens with the hot key";
+        return;
+    }
+    openFromIntent();
 }
 
 void AppDelegate::watchKeyring() {
@@ -404,10 +411,8 @@ void AppDelegate::hotKeyPressed() {
     // The first press is the try-it page's exercise: onboarding ends, and the panel opens over the application
     // the user works in once our windows are out of its way.
     m_onboarding->finish();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) window->hide();
-    }
+    // Our own windows only: the tray icon lives in a window of this process too, docked in the tray host.
+    AppPresence::hideAll();
     QPointer<AppDelegate> self(this);
     m_panelAfterOnboarding = m_services.capture.scheduler.after(panelAfterOnboarding, [self] {
         if (self) self->openFromIntent();

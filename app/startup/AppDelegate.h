@@ -94,7 +94,7 @@ public:
         // "--demo" and "--seed": a history in memory only, filled with sample items.
         bool usesDemoData = false;
         bool usesSeedData = false;
-        // "--open" started the application: open the panel once the history is loaded.
+        // "--open" started the application: open the panel once the history is loaded, unless onboarding shows.
         bool opensPanelWhenReady = false;
         // The folder of History.sqlite.
         std::filesystem::path dataDirectory = defaultDataDirectory();
