@@ -20,6 +20,8 @@ struct RunningApplication {
     // this very process, also after its pid has been reused. 0 when unknown.
     std::int64_t pid = 0;
     std::uint64_t startTime = 0;
+    // Its desktop entry names the TerminalEmulator category.
+    bool isTerminalEmulator = false;
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };

@@ -5,9 +5,12 @@
 
 namespace vanto::ApplicationIcon {
 
+QIcon icon() {
+    return QIcon::fromTheme("app.vanto.Vanto", QIcon(":/icons/app.vanto.Vanto.svg"));
+}
+
 QPixmap pixmap(int size, qreal scale) {
-    const QIcon icon = QIcon::fromTheme("app.vanto.Vanto", QIcon(":/icons/app.vanto.Vanto-symbolic.svg"));
-    QPixmap result = icon.pixmap(QSize(size, size), scale);
+    QPixmap result = icon().pixmap(QSize(size, size), scale);
     result.setDevicePixelRatio(scale);
     return result;
 }

@@ -169,7 +169,8 @@ void PanelController::finishOpening(OpeningTimer timer) {
     const std::string bundleID = m_previousApp ? m_previousApp->bundleID : std::string();
     const std::string name = m_previousApp ? m_previousApp->name : std::string();
     m_model->setPasteDestination(
-        PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID)));
+        PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID),
+                                m_previousApp && m_previousApp->isTerminalEmulator));
     m_model->setDestinationName(name.empty() ? std::nullopt : std::optional<std::string>(name));
     timer.mark("model");
 

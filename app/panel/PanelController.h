@@ -120,13 +120,14 @@ public:
         QString detail;
         friend bool operator==(const ToastText&, const ToastText&) = default;
     };
-    // The key that pastes into `destination`: terminals take Ctrl+Shift+V.
-    static QString pasteKeyName(PasteDestination destination);
+    // The name of the key that pastes into the destination ("Ctrl+V", "Ctrl+Shift+V", "Shift+Insert"); Ctrl+V,
+    // what most applications take, when the destination's key is not known.
+    static QString pasteKeyName(const std::optional<PasteKey>& key);
     // The toast of every outcome that leaves the item on the clipboard for the user to paste; none for pasted and
     // failed.
     static std::optional<ToastText> sharedToast(const PasteReport& report,
                                                 const std::optional<std::string>& destinationName,
-                                                PasteDestination destination);
+                                                const std::optional<PasteKey>& key);
     // Paste All's own toast for `count` items; none where the shared one applies.
     static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count);
 
@@ -214,6 +215,8 @@ private:
     bool isEditingSearchField() const;
     // Reads the destination and the placement, then closes the panel.
     HandOff beginHandOff(const PasteOptions& requested);
+    // The options aimed at the application the panel opened over: its kind, its paste key and its process.
+    PasteOptions aimedAtPreviousApp(const PasteOptions& requested) const;
     void deliver(const PasteOptions& requested, PasteFunction paste, ToastFunction toast);
     void showToast(const std::optional<Placement>& placement, const QString& title, const QString& detail);
     // Made on first use; none where keys cannot be watched.

@@ -41,19 +41,28 @@ PanelController::ToastText failedItemToast(const ClipItem& item) {
 
 }  // namespace
 
-QString PanelController::pasteKeyName(PasteDestination destination) {
-    return destination == PasteDestination::terminal ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V");
+QString PanelController::pasteKeyName(const std::optional<PasteKey>& key) {
+    return QString::fromStdString(PasteKeys::name(key.value_or(PasteKeys::ctrlV)));
 }
 
 std::optional<PanelController::ToastText> PanelController::sharedToast(
-    const PasteReport& report, const std::optional<std::string>& destinationName, PasteDestination destination) {
-    const QString key = pasteKeyName(destination);
+    const PasteReport& report, const std::optional<std::string>& destinationName,
+    const std::optional<PasteKey>& pasteKey) {
+    const QString key = pasteKeyName(pasteKey);
     QString detail;
     switch (report.outcome) {
         case PasteOutcome::pasted:
         case PasteOutcome::failed:
             return std::nullopt;
         case PasteOutcome::copied:
+            // A terminal whose paste key is not known: no key to name.
+            if (!pasteKey)
+                return ToastText{localized("Copied"),
+                                 destinationName
+                                     ? localizedFormat("Vanto doesn’t know which key pastes in %@. Paste it there "
+                                                       "yourself.",
+                                                       {*destinationName})
+                                     : localized("Vanto doesn’t know which key pastes there. Paste it there yourself.")};
             detail = localized("Vanto is set to copy only.");
             break;
         case PasteOutcome::needsAccessibility:
@@ -100,15 +109,21 @@ std::optional<PanelController::ToastText> PanelController::pasteAllToast(const P
     return std::nullopt;
 }
 
+PasteOptions PanelController::aimedAtPreviousApp(const PasteOptions& requested) const {
+    PasteOptions options = requested;
+    const std::optional<std::string> bundleID =
+        m_previousApp && !m_previousApp->bundleID.empty() ? std::optional(m_previousApp->bundleID) : std::nullopt;
+    options.destination = PasteDestinations::from(bundleID, m_previousApp && m_previousApp->isTerminalEmulator);
+    options.pasteKey = PasteKeys::of(options.destination, bundleID);
+    options.targetProcessID = std::nullopt;
+    if (m_previousApp && m_previousApp->pid != 0) options.targetProcessID = m_previousApp->pid;
+    return options;
+}
+
 PanelController::HandOff PanelController::beginHandOff(const PasteOptions& requested) {
     HandOff handOff;
     if (m_model) handOff.placement = m_model->placement();
-    const std::string bundleID = m_previousApp ? m_previousApp->bundleID : std::string();
-    handOff.options = requested;
-    handOff.options.destination =
-        PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID));
-    handOff.options.targetProcessID = std::nullopt;
-    if (m_previousApp && m_previousApp->pid != 0) handOff.options.targetProcessID = m_previousApp->pid;
+    handOff.options = aimedAtPreviousApp(requested);
     if (m_previousApp && !m_previousApp->name.empty()) handOff.destinationName = m_previousApp->name;
     handOff.application = m_previousApp;
     // Read before the panel goes: hiding our window gives the front away only later.
@@ -129,7 +144,7 @@ void PanelController::deliver(const PasteOptions& requested, PasteFunction paste
                                   << "Paste outcome: " << std::string(PasteOutcomes::name(report.outcome));
                               std::optional<ToastText> text = toast(report, handOff.options);
                               if (!text)
-                                  text = sharedToast(report, handOff.destinationName, handOff.options.destination);
+                                  text = sharedToast(report, handOff.destinationName, handOff.options.pasteKey);
                               if (text) self->showToast(handOff.placement, text->title, text->detail);
                           });
                       });
@@ -186,7 +201,7 @@ void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const Pas
                 const std::optional<ToastText> text =
                     report.outcome == PasteOutcome::failed
                         ? std::optional(failedItemToast(items.front()))
-                        : sharedToast(report, handOff.destinationName, handOff.options.destination);
+                        : sharedToast(report, handOff.destinationName, handOff.options.pasteKey);
                 if (text) self->showToast(handOff.placement, text->title, text->detail);
             });
     });
@@ -195,13 +210,12 @@ void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const Pas
 void PanelController::copy(const ClipItem& item, const PasteOptions& options) {
     std::optional<Placement> placement;
     if (m_model) placement = m_model->placement();
-    const PasteDestination destination = options.destination;
+    const std::optional<PasteKey> key = aimedAtPreviousApp(options).pasteKey;
     closePopover(QStringLiteral("action"));
-    m_services.paster.copy(item, options, [self = QPointer<PanelController>(this), placement, destination] {
+    m_services.paster.copy(item, options, [self = QPointer<PanelController>(this), placement, key] {
         if (self)
-            self->showToast(
-                placement, localized("Copied"),
-                localizedFormat("Press %@ to paste it anywhere.", {pasteKeyName(destination).toStdString()}));
+            self->showToast(placement, localized("Copied"),
+                            localizedFormat("Press %@ to paste it anywhere.", {pasteKeyName(key).toStdString()}));
     });
 }
 

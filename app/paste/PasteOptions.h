@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/paste/PasteDestination.h"
+#include "core/paste/PasteKey.h"
 #include "core/paste/TextFormat.h"
 #include "core/support/Uuid.h"
 
@@ -19,6 +20,8 @@ struct PasteOptions {
     std::unordered_map<Uuid, std::string> textOverrides{};
     // The kind of the receiving application; steers smart paste.
     PasteDestination destination = PasteDestination::other;
+    // The key that pastes there; none (a terminal whose key is not known) copies only.
+    std::optional<PasteKey> pasteKey = PasteKeys::ctrlV;
     // The process that is to receive the paste; none when unknown.
     std::optional<qint64> targetProcessID{};
     // The request came through the plain-text key, which inverts the plain-text default.

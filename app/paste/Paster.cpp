@@ -167,11 +167,14 @@ void Paster::write(std::vector<PasteboardItem> items, bool transient, std::funct
 
 void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
                      std::function<void(PasteOutcome)> done) {
-    write(std::move(items), false, [this, ids, options, done](bool written) {
+    // Kept for the primary selection only where the paste key reads it.
+    std::vector<PasteboardItem> primary;
+    if (options.pasteKey && options.pasteKey->pastesPrimarySelection) primary = items;
+    write(std::move(items), false, [this, ids, options, done, primary = std::move(primary)](bool written) {
         if (!written) return done(PasteOutcome::failed);
         moveToTop(ids);
-        readiness(options, [this, options, done](PasteReadiness readiness) {
-            if (readiness == PasteReadiness::send) sendPasteKey(options);
+        readiness(options, [this, options, done, primary](PasteReadiness readiness) {
+            if (readiness == PasteReadiness::send) sendPasteKey(options, primary);
             done(outcomeOf(readiness));
         });
     });
@@ -220,7 +223,7 @@ void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_
     write((*parts)[index].items, !isLast, [this, parts, index, isLast, options, done](bool written) {
         // The parts already pasted stay pasted.
         if (!written) return done(PasteOutcome::failed);
-        sendPasteKey(options);
+        sendPasteKey(options, (*parts)[index].items);
         if (!isLast) {
             m_services.scheduler.after(sequenceStepDelay, whileAlive(this, [this, parts, index, options, done] {
                                            sendPart(parts, index + 1, options, done);
@@ -269,7 +272,8 @@ PasteReadiness Paster::check(const PasteOptions& options) {
     const std::optional<std::int64_t>& target = options.targetProcessID;
 
     PasteReadinesses::Conditions conditions{
-        .pastesIntoApps = m_settings.pasteMode() == PasteMode::pasteIntoApp,
+        // A destination whose paste key is not known gets the copy only.
+        .pastesIntoApps = m_settings.pasteMode() == PasteMode::pasteIntoApp && options.pasteKey.has_value(),
         .hasAccessibility = m_services.accessibility.isGranted(),
         .secureInputOn = secureInput,
         .vantoActive = frontmost == m_services.ownProcess || focus == m_services.ownProcess,
@@ -294,12 +298,17 @@ PasteReadiness Paster::check(const PasteOptions& options) {
     return readiness;
 }
 
-void Paster::sendPasteKey(const PasteOptions& options) {
-    const std::uint32_t key = m_services.keyboardLayout.keyCode("v", fallbackVKeyCode, true);
-    // Terminals paste on Ctrl+Shift+V: Ctrl+V is a control character there.
-    const std::uint64_t modifiers = options.destination == PasteDestination::terminal
-                                        ? ModifierFlags::command | ModifierFlags::shift
-                                        : ModifierFlags::command;
+void Paster::sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items) {
+    if (!options.pasteKey) return;
+    const PasteKey& pasteKey = *options.pasteKey;
+    if (pasteKey.pastesPrimarySelection && m_services.primarySelection)
+        m_services.primarySelection->write(PasteboardTargets::representations(items));
+    const std::uint32_t key = pasteKey.key == PasteKey::Key::v
+                                  ? m_services.keyboardLayout.keyCode("v", fallbackVKeyCode, true)
+                                  : insertKeyCode;
+    std::uint64_t modifiers = 0;
+    if (pasteKey.ctrl) modifiers |= ModifierFlags::command;
+    if (pasteKey.shift) modifiers |= ModifierFlags::shift;
     m_services.keys.postKeystroke(key, modifiers);
 }
 

@@ -38,7 +38,9 @@ class Workspace;
 // Every write follows the monitor's change-count protocol (a poll right before, the new count handed to the
 // monitor right after) and carries the source marker. A paste then waits until the keyboard is free (an X11
 // keystroke cannot carry its own modifiers: a held Shift would turn Ctrl+V into Ctrl+Shift+V) and the destination
-// has the focus again, decides with PasteReadiness, and sends Ctrl+V (Ctrl+Shift+V into a terminal). Protected
+// has the focus again, decides with PasteReadiness, and sends the destination's paste key: Ctrl+V, the terminal's
+// own key (offering the item on the primary selection too where that key pastes from there), or none where the
+// terminal's key is not known, which only copies. Protected
 // items are taken off the clipboard again after their lifetime unless something else was copied meanwhile.
 //
 // Operations run one at a time in call order, so that one that is waiting cannot have its clipboard content
@@ -53,6 +55,8 @@ public:
     static constexpr Seconds sequenceStepDelay{0.3};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
     static constexpr std::uint32_t fallbackVKeyCode = 9;
+    // The stored key code of Insert (the Help key's place), for terminals that paste with Shift+Insert.
+    static constexpr std::uint32_t insertKeyCode = 114;
     // Written under the source marker on every write.
     static constexpr std::string_view sourceIdentifier = "app.vanto.Vanto";
 
@@ -68,6 +72,8 @@ public:
         Scheduler& scheduler;
         // This application's process.
         std::int64_t ownProcess = 0;
+        // The primary selection, for the terminals that paste from it; none leaves it alone.
+        Pasteboard* primarySelection = nullptr;
     };
 
     // `history`, `monitor` and `settings` must outlive the paster.
@@ -145,7 +151,8 @@ private:
     void readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done);
     void returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
-    void sendPasteKey(const PasteOptions& options);
+    // `items` go to the primary selection first where the key pastes from there.
+    void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items);
     void clearLaterIfProtected(const ClipItem& item);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.

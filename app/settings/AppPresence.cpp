@@ -116,6 +116,12 @@ void showOnActiveSpace(QWidget* window) {
                                   << " to the current desktop; on screen: " << window->isVisible();
 }
 
+void hideAll() {
+    // Hiding a window takes it out of the set.
+    const std::vector<QWidget*> windows = presented();
+    for (QWidget* window : windows) window->hide();
+}
+
 bool isPresented(const QWidget* window) {
     return std::find(presented().begin(), presented().end(), window) != presented().end();
 }

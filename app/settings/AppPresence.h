@@ -39,6 +39,10 @@ void bringForward();
 // shows it on the current desktop and activates it. Leaves the presented set alone.
 void showOnActiveSpace(QWidget* window);
 
+// Hides every presented window that is still open: the application steps out of the user's way. Other windows
+// of the process (the tray icon's, the panel's) stay as they are.
+void hideAll();
+
 // The presented windows still open.
 bool isPresented(const QWidget* window);
 int presentedCount();

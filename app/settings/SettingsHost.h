@@ -10,6 +10,11 @@ public:
 
     // Registers the global hot key again from the current setting; false when the system refused it.
     virtual bool registerHotKey() = 0;
+    // While the shortcut recorder listens, the global hot key lets go of its keys so that they reach the recorder
+    // (the registered combination may be recorded again); resumed, it is registered again from the current
+    // setting, unless a registration came in between.
+    virtual void suspendHotKey() = 0;
+    virtual void resumeHotKey() = 0;
     // The tray item follows the "showsMenuBarItem" setting.
     virtual void settingsDidChangeMenuBarVisibility() = 0;
     // Closes the panel and opens the keyboard-shortcuts window.

@@ -101,6 +101,7 @@ void ShortcutRecorder::start() {
     Announcement::post(localized("Type the new shortcut. Escape cancels."), Announcer::mediumPriority);
     qApp->installEventFilter(this);
     showHotKey();
+    emit recordingChanged(true);
 }
 
 void ShortcutRecorder::record(std::uint32_t keyCode, std::uint64_t modifiers) {
@@ -142,6 +143,7 @@ void ShortcutRecorder::stop() {
     qApp->removeEventFilter(this);
     m_isRecording = false;
     showHotKey();
+    emit recordingChanged(false);
 }
 
 bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,8 @@ public:
 signals:
     // The problem text under the row: set by a refused or unregistered combination, cleared when recording starts.
     void problemChanged(const std::optional<QString>& problem);
+    // Recording began or ended, whichever way.
+    void recordingChanged(bool isRecording);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

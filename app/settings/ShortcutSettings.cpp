@@ -38,6 +38,14 @@ ShortcutSettings::ShortcutSettings(AppSettings& settings, SettingsHost* host, Ke
     m_recorder = new ShortcutRecorder(m_settings, m_keyboardLayout,
                                       [this](const HotKey& previous) { return registerHotKey(previous); });
     connect(m_recorder, &ShortcutRecorder::problemChanged, this, &ShortcutSettings::setHotKeyProblem);
+    // The host outlives the window; the recorder may stop while the pane is being taken down.
+    connect(m_recorder, &ShortcutRecorder::recordingChanged, m_recorder, [host = m_host](bool isRecording) {
+        if (!host) return;
+        if (isRecording)
+            host->suspendHotKey();
+        else
+            host->resumeHotKey();
+    });
     m_restoreDefault = new QPushButton(localized("Restore Default"));
     connect(m_restoreDefault, &QPushButton::clicked, this, &ShortcutSettings::restoreDefaultHotKey);
     hotKeyLayout->addWidget(m_recorder, 0, Qt::AlignVCenter);

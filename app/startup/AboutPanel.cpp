@@ -1,5 +1,7 @@
 #include "app/startup/AboutPanel.h"
 
+#include "app/lifecycle/Feedback.h"
+#include "app/onboarding/ApplicationIcon.h"
 #include "app/settings/AppPresence.h"
 #include "app/startup/MainMenu.h"
 #include "app/views/Texts.h"
@@ -16,11 +18,16 @@ namespace vanto::AboutPanel {
 namespace {
 
 constexpr int panelWidth = 340;
+constexpr int iconSide = 64;
 
 }  // namespace
 
 const char* credits() {
     return "Everything you copy, one shortcut away. History is encrypted and stays on this computer.";
+}
+
+QString versionText() {
+    return localizedFormat("Version %@", {Feedback::appVersion().toStdString()});
 }
 
 QWidget* show(const MainMenu& mainMenu) {
@@ -31,12 +38,22 @@ QWidget* show(const MainMenu& mainMenu) {
         panel->setWindowTitle(localized("About Vanto"));
         panel->setFixedWidth(panelWidth);
 
+        auto* icon = new QLabel;
+        icon->setPixmap(ApplicationIcon::pixmap(iconSide, panel->devicePixelRatioF()));
+        icon->setAlignment(Qt::AlignHCenter);
+        // The name beside says the same.
+        icon->setAccessibleName(QString());
+
         auto* name = new QLabel(QStringLiteral("Vanto"));
         QFont nameFont = name->font();
         nameFont.setBold(true);
         nameFont.setPointSizeF(nameFont.pointSizeF() * 1.4);
         name->setFont(nameFont);
         name->setAlignment(Qt::AlignHCenter);
+
+        auto* version = new QLabel(versionText());
+        version->setAlignment(Qt::AlignHCenter);
+        version->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
         auto* creditLine = new QLabel(localized(credits()));
         creditLine->setWordWrap(true);
@@ -52,7 +69,9 @@ QWidget* show(const MainMenu& mainMenu) {
         QObject::connect(buttons, &QDialogButtonBox::rejected, panel.data(), &QDialog::close);
 
         auto* layout = new QVBoxLayout(panel);
+        layout->addWidget(icon);
         layout->addWidget(name);
+        layout->addWidget(version);
         layout->addWidget(creditLine);
         layout->addWidget(buttons);
         mainMenu.install(panel);

@@ -10,6 +10,7 @@
 #include "app/sample/SeedData.h"
 #include "app/services/ApplicationAdaptor.h"
 #include "app/services/ServiceProvider.h"
+#include "app/settings/AppPresence.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
@@ -91,7 +92,8 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                          .temporaryFiles = m_temporaryFiles,
                                                          .clock = m_services.capture.clock,
                                                          .scheduler = m_services.capture.scheduler,
-                                                         .ownProcess = QCoreApplication::applicationPid()});
+                                                         .ownProcess = QCoreApplication::applicationPid(),
+                                                         .primarySelection = &m_services.selection});
     PanelController::Platform panelPlatform = m_services.panel;
     panelPlatform.keys = &m_services.keys;
     panelPlatform.keyboardLayout = &m_services.keyboardLayout;
@@ -220,7 +222,13 @@ void AppDelegate::startCapture() {
     m_isRunning = true;
     Log::info(Log::Category::capture) << "Watching the clipboard";
     emit running();
-    if (m_options.opensPanelWhenReady) openFromIntent();
+    if (!m_options.opensPanelWhenReady) return;
+    // A first start shows onboarding alone: its last page has the user open the panel with the hot key.
+    if (m_onboarding && m_onboarding->isVisible()) {
+        Log::info(Log::Category::app) << "Onboarding is showing: the panel opens with the hot key";
+        return;
+    }
+    openFromIntent();
 }
 
 void AppDelegate::watchKeyring() {
@@ -379,10 +387,20 @@ void AppDelegate::changePause(std::optional<Date> until) {
 }
 
 bool AppDelegate::registerHotKey() {
+    m_isHotKeySuspended = false;
     QPointer<AppDelegate> self(this);
     return m_services.hotKeys.registerHotKey(m_settings.hotKey(), [self] {
         if (self) self->hotKeyPressed();
     });
+}
+
+void AppDelegate::suspendHotKey() {
+    m_isHotKeySuspended = true;
+    m_services.hotKeys.unregister();
+}
+
+void AppDelegate::resumeHotKey() {
+    if (m_isHotKeySuspended) registerHotKey();
 }
 
 void AppDelegate::hotKeyPressed() {
@@ -393,10 +411,8 @@ void AppDelegate::hotKeyPressed() {
     // The first press is the try-it page's exercise: onboarding ends, and the panel opens over the application
     // the user works in once our windows are out of its way.
     m_onboarding->finish();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) window->hide();
-    }
+    // Our own windows only: the tray icon lives in a window of this process too, docked in the tray host.
+    AppPresence::hideAll();
     QPointer<AppDelegate> self(this);
     m_panelAfterOnboarding = m_services.capture.scheduler.after(panelAfterOnboarding, [self] {
         if (self) self->openFromIntent();

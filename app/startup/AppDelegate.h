@@ -68,7 +68,7 @@ public:
         // Shared with a store opening that may still wait on the keyring's prompt when the delegate goes.
         std::shared_ptr<Keyring> keyring;
         PasteboardMonitor::Services capture;
-        // The PRIMARY selection, for the services entry.
+        // The PRIMARY selection, for the services entry and the terminals that paste from it.
         Pasteboard& selection;
         HotKeyCenter& hotKeys;
         KeyboardLayout& keyboardLayout;
@@ -94,7 +94,7 @@ public:
         // "--demo" and "--seed": a history in memory only, filled with sample items.
         bool usesDemoData = false;
         bool usesSeedData = false;
-        // "--open" started the application: open the panel once the history is loaded.
+        // "--open" started the application: open the panel once the history is loaded, unless onboarding shows.
         bool opensPanelWhenReady = false;
         // The folder of History.sqlite.
         std::filesystem::path dataDirectory = defaultDataDirectory();
@@ -133,6 +133,8 @@ public:
 
     // SettingsHost
     bool registerHotKey() override;
+    void suspendHotKey() override;
+    void resumeHotKey() override;
     void settingsDidChangeMenuBarVisibility() override;
     void showAllShortcuts() override;
 
@@ -203,6 +205,8 @@ private:
     // Made on first use and reused.
     std::unique_ptr<ShortcutsWindow> m_shortcutsWindow;
     ScheduledCall m_panelAfterOnboarding;
+    // The shortcut recorder listens: the hot key is let go until it resumes or is registered anew.
+    bool m_isHotKeySuspended = false;
     bool m_isRunning = false;
     bool m_isQuitting = false;
     // Nothing may write the history, its key or a setting any more.

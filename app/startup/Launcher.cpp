@@ -1,6 +1,7 @@
 #include "app/startup/Launcher.h"
 
 #include "app/lifecycle/LegacyMigration.h"
+#include "app/onboarding/ApplicationIcon.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AppDelegate.h"
 #include "app/startup/QtTranslation.h"
@@ -149,6 +150,7 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vanto"));
     QApplication::setDesktopFileName(QString::fromLatin1(AppDelegate::applicationID));
+    QApplication::setWindowIcon(ApplicationIcon::icon());
     QApplication::setQuitOnLastWindowClosed(false);
     QtTranslation::install();
 

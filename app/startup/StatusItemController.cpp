@@ -5,6 +5,7 @@
 #include "app/startup/MenuBarIcon.h"
 #include "app/startup/PauseChoice.h"
 #include "app/views/Symbols.h"
+#include "app/views/ViewEnvironment.h"
 #include "platform/KeyboardLayout.h"
 
 #include <QAction>
@@ -36,6 +37,8 @@ StatusItemController::StatusItemController(const ClipHistory& history, const App
         refreshIcon();
         scheduleResumeRefresh();
     });
+    // The icon's colours follow the desktop's light or dark scheme.
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &StatusItemController::refreshIcon);
 }
 
 StatusItemController::~StatusItemController() {
@@ -62,7 +65,7 @@ void StatusItemController::update() {
 void StatusItemController::refreshIcon() {
     if (!m_trayIcon) return;
     const bool paused = m_history.isPaused();
-    m_trayIcon->setIcon(MenuBarIcon::icon(paused));
+    m_trayIcon->setIcon(MenuBarIcon::icon(paused, ViewEnvironment::shared().appearance().isDark));
     m_trayIcon->setToolTip(MenuBarIcon::accessibleName(paused));
 }
 

@@ -47,7 +47,8 @@ public:
 
     // Shows or removes the item as the settings want, and sets its icon.
     void update();
-    // Sets the icon for the current pause state; nothing while there is no item.
+    // Sets the icon for the current pause state and the desktop's light or dark scheme; nothing while there is no
+    // item.
     void refreshIcon();
 
     // The tray icon while the item is shown.

@@ -15,8 +15,9 @@ class QWidget;
 namespace vanto {
 
 // The background of every floating panel: its shadow, its fill and a hairline border, sharing one outline.
-// X11 has no blur behind windows: while a compositor runs the fill is the window colour, slightly translucent;
-// without one it is solid and the window is cut to the outline, as translucent pixels would show black.
+// X11 has no blur behind windows: while a compositor runs the fill is the window colour, barely translucent (what
+// lies behind, unblurred, would compete with the panel's text); without one it is solid and the window is cut to
+// the outline, as translucent pixels would show black.
 struct PanelBackground {
     enum class Variant { material, solid };
     struct Border {
@@ -24,7 +25,7 @@ struct PanelBackground {
         qreal width = 0.5;
     };
 
-    static constexpr qreal materialOpacity = 0.92;
+    static constexpr qreal materialOpacity = 0.98;
 
     PanelShape shape;
 

@@ -1,5 +1,6 @@
 #include "core/paste/PasteDestination.h"
 
+#include "core/paste/PasteKey.h"
 #include "core/text/Text.h"
 
 namespace vanto::PasteDestinations {
@@ -8,12 +9,15 @@ const std::unordered_set<std::string>& terminals() {
     static const std::unordered_set<std::string> ids = {
         // macOS
         "com.apple.terminal", "com.googlecode.iterm2", "dev.warp.warp-stable", "org.alacritty", "co.zeit.hyper",
-        "com.mitchellh.ghostty", "net.kovidgoyal.kitty", "com.github.wez.wezterm", "com.raphaelamorim.rio",
-        // Linux
-        "org.gnome.terminal", "org.gnome.console", "org.gnome.ptyxis", "org.kde.konsole", "xterm", "kitty", "alacritty",
-        "org.wezfurlong.wezterm", "foot", "org.codeberg.dnkl.foot", "com.gexperts.tilix", "xfce4-terminal",
-        "mate-terminal", "lxterminal", "qterminal", "terminator", "io.elementary.terminal", "urxvt"};
-    return ids;
+        "com.mitchellh.ghostty", "net.kovidgoyal.kitty", "com.github.wez.wezterm", "com.raphaelamorim.rio"};
+    // Linux: the terminals whose paste key is known.
+    static const std::unordered_set<std::string> all = [] {
+        std::unordered_set<std::string> joined = ids;
+        joined.insert(PasteKeys::ctrlShiftVTerminals().begin(), PasteKeys::ctrlShiftVTerminals().end());
+        joined.insert(PasteKeys::shiftInsertTerminals().begin(), PasteKeys::shiftInsertTerminals().end());
+        return joined;
+    }();
+    return all;
 }
 
 const std::unordered_set<std::string>& codeEditors() {
@@ -51,7 +55,8 @@ const std::unordered_set<std::string>& documents() {
     return ids;
 }
 
-PasteDestination from(const std::optional<std::string>& applicationID) {
+PasteDestination from(const std::optional<std::string>& applicationID, bool isTerminalEmulator) {
+    if (isTerminalEmulator) return PasteDestination::terminal;
     if (!applicationID) return PasteDestination::other;
     const std::string id = Text::lowercased(*applicationID);
     if (terminals().contains(id)) return PasteDestination::terminal;

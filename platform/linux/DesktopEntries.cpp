@@ -219,7 +219,8 @@ void DesktopEntries::scanIfStale() {
             if (value("Hidden") == u"true" || value("Type") != u"Application") continue;
             m_entries.push_back({id.toStdString(), localizedName(keys).toStdString(),
                                  value("StartupWMClass").toStdString(), value("Icon").toStdString(),
-                                 value("Exec").toStdString(), value("NoDisplay") == u"true"});
+                                 value("Exec").toStdString(), value("NoDisplay") == u"true",
+                                 value("Categories").split(u';').contains(QStringLiteral("TerminalEmulator"))});
         }
     }
 }

@@ -28,6 +28,8 @@ public:
         std::string exec;
         // NoDisplay: installed, but not offered in the desktop's menus.
         bool noDisplay = false;
+        // Its Categories name TerminalEmulator.
+        bool isTerminalEmulator = false;
 
         friend bool operator==(const Entry&, const Entry&) = default;
     };

@@ -2,6 +2,8 @@
 
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdint>
@@ -67,6 +69,14 @@ void TimerFdScheduler::runDue() {
     }
     arm();
     for (const auto& state : due) ScheduledCall::fire(state);
+    flushWindowSystem();
+}
+
+void TimerFdScheduler::flushWindowSystem() {
+    // Qt buffers its X requests until it paints or reads the connection again: a window's opacity changed by a
+    // fade step, with nothing else happening, would wait there, and the compositor would show the fade stopped.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 && x11->connection()) xcb_flush(x11->connection());
 }
 
 void TimerFdScheduler::arm() {

@@ -13,7 +13,7 @@ namespace vanto {
 // The application's Scheduler: one timerfd of CLOCK_BOOTTIME, armed for the earliest deadline, wakes the event
 // loop of the thread that made the scheduler, so a deadline that passes while the machine sleeps fires at
 // wake-up. Callbacks run on that thread in deadline order (ties in the order they were scheduled); after() is
-// called on that thread too.
+// called on that thread too. What the callbacks asked of the X server is sent once they have run.
 class TimerFdScheduler : public Scheduler {
 public:
     // Throws std::system_error when the system gives no timer.
@@ -37,6 +37,7 @@ private:
 
     void runDue();
     void arm();
+    static void flushWindowSystem();
 
     int m_fd;
     QSocketNotifier m_notifier;

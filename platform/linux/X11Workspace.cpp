@@ -267,7 +267,8 @@ std::optional<RunningApplication> X11Workspace::named(std::uint32_t window) {
         id = entry ? entry->id : className;
     }
     if (id.empty()) return std::nullopt;
-    if (const auto entry = m_entries.find(id)) return RunningApplication{id, entry->name};
+    if (const auto entry = m_entries.find(id))
+        return RunningApplication{.bundleID = id, .name = entry->name, .isTerminalEmulator = entry->isTerminalEmulator};
     return RunningApplication{id, className.empty() ? id : className};
 }
 

@@ -105,39 +105,49 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
     struct Case {
         Report report;
         std::optional<std::string> name;
-        PasteDestination destination;
+        std::optional<PasteKey> key;
         std::optional<Toast> toast;
     };
     const std::vector<Case> cases = {
-        {{.outcome = PasteOutcome::pasted}, std::nullopt, PasteDestination::other, std::nullopt},
-        {{.outcome = PasteOutcome::failed}, std::nullopt, PasteDestination::other, std::nullopt},
+        {{.outcome = PasteOutcome::pasted}, std::nullopt, PasteKeys::ctrlV, std::nullopt},
+        {{.outcome = PasteOutcome::failed}, std::nullopt, PasteKeys::ctrlV, std::nullopt},
         {{.outcome = PasteOutcome::copied},
          "Text Editor",
-         PasteDestination::other,
+         PasteKeys::ctrlV,
          Toast{"Copied — press Ctrl+V to paste", "Vanto is set to copy only."}},
         {{.outcome = PasteOutcome::blockedBySecureInput, .secureInputHolder = "Passwords"},
          std::nullopt,
-         PasteDestination::other,
+         PasteKeys::ctrlV,
          Toast{"Copied — press Ctrl+V to paste", "Passwords has secure typing turned on, so Vanto can’t paste."}},
         {{.outcome = PasteOutcome::blockedBySecureInput},
          std::nullopt,
-         PasteDestination::other,
+         PasteKeys::ctrlV,
          Toast{"Copied — press Ctrl+V to paste", "This field doesn’t allow automatic pasting."}},
         {{.outcome = PasteOutcome::focusNotReturned},
          "Terminal",
-         PasteDestination::terminal,
+         PasteKeys::ctrlShiftV,
          Toast{"Copied — press Ctrl+Shift+V to paste",
                "Terminal didn’t come back to the front. Click where it goes, then press Ctrl+Shift+V."}},
         {{.outcome = PasteOutcome::focusNotReturned},
          std::nullopt,
-         PasteDestination::other,
+         PasteKeys::ctrlV,
          Toast{"Copied — press Ctrl+V to paste", "Click where it goes, then press Ctrl+V."}},
+        {{.outcome = PasteOutcome::focusNotReturned},
+         "XTerm",
+         PasteKeys::shiftInsert,
+         Toast{"Copied — press Shift+Insert to paste",
+               "XTerm didn’t come back to the front. Click where it goes, then press Shift+Insert."}},
+        // A terminal whose paste key is not known gets the copy only.
+        {{.outcome = PasteOutcome::copied},
+         "Eterm",
+         std::nullopt,
+         Toast{"Copied", "Vanto doesn’t know which key pastes in Eterm. Paste it there yourself."}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PanelController::sharedToast(c.report.made(), c.name, c.destination), c.toast)
+        EXPECT_EQ(PanelController::sharedToast(c.report.made(), c.name, c.key), c.toast)
             << PasteOutcomes::name(c.report.outcome);
     const auto accessibility = PanelController::sharedToast({.outcome = PasteOutcome::needsAccessibility}, std::nullopt,
-                                                            PasteDestination::other);
+                                                            PasteKeys::ctrlV);
     ASSERT_TRUE(accessibility);
     EXPECT_EQ(accessibility->title, "Copied — press Ctrl+V to paste");
 }

@@ -100,8 +100,16 @@ TEST_F(PasterDeliveryTest, ReadinessDecidesWhetherThePasteKeyIsSent) {
     };
     const Row rows[] = {
         {"ready", [](auto&, auto&) {}, PasteOutcome::pasted, {command}, {}},
-        {"terminal", [](auto&, auto& o) { o.destination = PasteDestination::terminal; }, PasteOutcome::pasted,
+        {"terminal", [](auto&, auto& o) { o.pasteKey = PasteKeys::ctrlShiftV; }, PasteOutcome::pasted,
          {command | shift}, {}},
+        {"terminal pasting the primary selection", [](auto&, auto& o) { o.pasteKey = PasteKeys::shiftInsert; },
+         PasteOutcome::pasted, {shift}, {}},
+        {"terminal whose key is not known",
+         [](auto&, auto& o) {
+             o.destination = PasteDestination::terminal;
+             o.pasteKey.reset();
+         },
+         PasteOutcome::copied, {}, {}},
         {"copy only", [](auto& t, auto&) { t.settings.setPasteMode(PasteMode::copyOnly); }, PasteOutcome::copied,
          {}, {}},
         {"no permission", [](auto& t, auto&) { t.accessibility.granted = false; }, PasteOutcome::needsAccessibility,

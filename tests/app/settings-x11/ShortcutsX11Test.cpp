@@ -41,7 +41,15 @@ class Host : public SettingsHost {
 public:
     explicit Host(AppSettings& settings) : m_settings(settings) {}
     bool registerHotKey() override {
+        m_isSuspended = false;
         return hotKeys.registerHotKey(m_settings.hotKey(), [this] { ++presses; });
+    }
+    void suspendHotKey() override {
+        m_isSuspended = true;
+        hotKeys.unregister();
+    }
+    void resumeHotKey() override {
+        if (m_isSuspended) registerHotKey();
     }
     void settingsDidChangeMenuBarVisibility() override {}
     void showAllShortcuts() override {}
@@ -51,6 +59,7 @@ public:
 
 private:
     AppSettings& m_settings;
+    bool m_isSuspended = false;
 };
 
 class ShortcutsX11Test : public ::testing::Test {
@@ -118,6 +127,37 @@ TEST_F(ShortcutsX11Test, ARecordedKeyFiresAndAHeldOneLeavesThePreviousKeyWorking
 
     holder.closeWriteChannel();
     EXPECT_TRUE(holder.waitForFinished(5000));
+}
+
+TEST_F(ShortcutsX11Test, TheRegisteredHotKeyIsRecordedAgainAndWorksAfterEveryWayOut) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(host.registerHotKey());
+
+    // The registered combination reaches the recorder, not the hot key's action.
+    ASSERT_TRUE(startRecording());
+    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    ASSERT_TRUE(waitFor([&] { return !pane->recorder()->isRecording(); }));
+    EXPECT_EQ(settings.hotKey(), HotKey::defaultKey());
+    EXPECT_FALSE(pane->hotKeyProblem());
+    EXPECT_EQ(host.presses, 0);
+    ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+    ASSERT_TRUE(waitFor([&] { return host.presses == 1; }));
+
+    // Escape, a second click and leaving the tab each give the hot key back.
+    const std::vector<std::function<void()>> waysOut = {
+        [] { xdotool({"key", "Escape"}); },
+        [&] { click(*pane->recorder()); },
+        [&] { tabs->select(1); },
+    };
+    for (std::size_t way = 0; way < waysOut.size(); ++way) {
+        tabs->select(0);
+        ASSERT_TRUE(waitFor([&] { return pane->recorder()->isVisible(); }));
+        ASSERT_TRUE(startRecording()) << way;
+        waysOut[way]();
+        ASSERT_TRUE(waitFor([&] { return !pane->recorder()->isRecording(); })) << way;
+        ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+        EXPECT_TRUE(waitFor([&] { return host.presses == int(way) + 2; })) << way;
+    }
 }
 
 TEST_F(ShortcutsX11Test, LeavingTheTabMidRecordingGivesKeysBackToTheApplication) {

@@ -37,6 +37,8 @@ namespace {
 class CountingHost : public SettingsHost {
 public:
     bool registerHotKey() override { return true; }
+    void suspendHotKey() override {}
+    void resumeHotKey() override {}
     void settingsDidChangeMenuBarVisibility() override { ++menuBarChanges; }
     void showAllShortcuts() override {}
 

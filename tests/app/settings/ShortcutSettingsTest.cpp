@@ -48,6 +48,10 @@ public:
     bool registerHotKey() override {
         return m_hotKeys.registerHotKey(m_settings.hotKey(), [] {});
     }
+    void suspendHotKey() override { m_hotKeys.unregister(); }
+    void resumeHotKey() override {
+        if (!m_hotKeys.registered) registerHotKey();
+    }
     void settingsDidChangeMenuBarVisibility() override {}
     void showAllShortcuts() override { ++shortcutWindows; }
     int shortcutWindows = 0;
@@ -93,10 +97,13 @@ TEST_F(ShortcutSettingsTest, StartingClearsTheProblemAndEscapeEndsSilently) {
     EXPECT_EQ(pane.recorder()->accessibleDescription(), "Recording");
     EXPECT_FALSE(pane.hotKeyProblem());
     EXPECT_EQ(announcer.posts, (std::vector<FakeAnnouncer::Post>{{"Type the new shortcut. Escape cancels.", 50}}));
+    // The hot key lets go of its keys while the recorder listens, and is back once it ends.
+    EXPECT_FALSE(hotKeys.registered);
 
     announcer.posts.clear();
     pane.recorder()->record(escapeKey, ctrl | shift);
     EXPECT_FALSE(pane.recorder()->isRecording());
+    EXPECT_EQ(hotKeys.registered, HotKey::defaultKey());
     EXPECT_TRUE(announcer.posts.empty());
     EXPECT_FALSE(pane.hotKeyProblem());
     EXPECT_EQ(settings.hotKey(), HotKey::defaultKey());

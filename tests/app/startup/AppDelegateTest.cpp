@@ -158,6 +158,7 @@ TEST_F(DelegateTest, ThePanelsSettingsActionShowsTheSettingsWindow) {
 }
 
 TEST_F(DelegateTest, StartedToOpenThePanelItOpensItOnceTheHistoryIsLoaded) {
+    AppSettings(defaults).setHasCompletedOnboarding(true);
     launch({.opensPanelWhenReady = true});
     EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
 }

@@ -1,8 +1,10 @@
 // The tray icon's SVGs against the icon's geometry drawn with QPainterPath: an 18-point ring tilted by 40 degrees
-// (even-odd), with four dots (one with a hole) when running and two pause bars when paused.
+// (even-odd), with four dots (one with a hole) when running and two pause bars when paused; and the icon drawn
+// from them on light and dark trays.
 #include "tests/app/startup/StartupTesting.h"
 
 #include "app/startup/MenuBarIcon.h"
+#include "tests/support/ContrastRatio.h"
 
 #include <QImage>
 #include <QPainter>
@@ -103,12 +105,40 @@ TEST_P(MenuBarIconTest, TheBundledSvgIsTheGeometry) {
     // Anti-aliasing decides a few pixels along the edges differently.
     EXPECT_LT(differingPixels(svg, expected), coveredPixels(expected) / 100);
     svg.save(QStringLiteral("%1.png").arg(MenuBarIcon::themeName(paused)));
-
-    // The application's icon, with no such theme icon here, is the bundled SVG.
-    const QImage fromIcon =
-        MenuBarIcon::icon(paused).pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    EXPECT_LT(differingPixels(fromIcon, expected), coveredPixels(expected) / 100);
     EXPECT_EQ(MenuBarIcon::accessibleName(paused), paused ? "Vanto, paused" : "Vanto");
+}
+
+TEST_P(MenuBarIconTest, ReadsOnLightAndDarkTraysInTheDesktopsColours) {
+    const bool paused = GetParam();
+    const QColor lightTray(0xf2, 0xf2, 0xf2);
+    const QColor darkTray(0x2b, 0x2b, 0x2b);
+    for (const bool darkDesktop : {false, true}) {
+        // The glyph in the desktop's text colour: strong on a tray of the desktop's own lightness.
+        const MenuBarIcon::Colors colors = MenuBarIcon::colors(darkDesktop);
+        EXPECT_GE(contrastRatio(colors.glyph, darkDesktop ? darkTray : lightTray), 4.5) << darkDesktop;
+        const QImage icon = MenuBarIcon::icon(paused, darkDesktop).pixmap(22, 22).toImage();
+        ASSERT_EQ(icon.width(), 22);
+        for (const QColor& tray : {lightTray, darkTray}) {
+            QImage shown(icon.size(), QImage::Format_RGB32);
+            shown.fill(tray);
+            QPainter(&shown).drawImage(0, 0, icon);
+            // Of the pixels the icon covers, a good part stands out from the tray by 3:1 or more.
+            int covered = 0;
+            int standing = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x) {
+                    if (icon.pixelColor(x, y).alphaF() < 0.5) continue;
+                    ++covered;
+                    if (contrastRatio(shown.pixelColor(x, y), tray) >= 3.0) ++standing;
+                }
+            ASSERT_GT(covered, 60);
+            EXPECT_GE(standing * 3, covered) << "dark desktop " << darkDesktop << ", tray " << tray.name().toStdString()
+                                             << ": " << standing << " of " << covered;
+            shown.scaled(220, 220).save(QStringLiteral("tray-icon-%1-%2-desktop-on-%3.png")
+                                            .arg(paused ? "paused" : "running", darkDesktop ? "dark" : "light",
+                                                 tray.name().mid(1)));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paused, MenuBarIconTest, ::testing::Bool());

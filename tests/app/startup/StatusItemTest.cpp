@@ -8,6 +8,7 @@
 #include "app/startup/StatusItemController.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -164,17 +165,27 @@ TEST(MainMenu, WindowsCarryTheCommandsWithTheirKeys) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST(AboutPanel, ShowsTheCreditsInOneWindowThatCarriesTheCommands) {
+TEST(AboutPanel, ShowsTheIconVersionAndCreditsInOneWindowThatCarriesTheCommands) {
     ensureApplication();
     const MainMenu mainMenu(MainMenu::Commands{});
     QWidget* panel = AboutPanel::show(mainMenu);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->windowTitle(), "About Vanto");
     std::vector<QString> texts;
-    for (const QLabel* label : panel->findChildren<QLabel*>()) texts.push_back(label->text());
+    QImage icon;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) icon = label->pixmap().toImage();
+        texts.push_back(label->text());
+    }
     EXPECT_EQ(texts, (std::vector<QString>{
-                         "Vanto",
+                         "", "Vanto", "Version " VANTO_VERSION " (1)",
                          "Everything you copy, one shortcut away. History is encrypted and stays on this computer."}));
+    // The application's own icon, in colour, not the tray's grey glyph.
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GE(icon.width(), 64);
+    const QColor face = icon.pixelColor(icon.width() * 15 / 100, icon.height() * 15 / 100);
+    EXPECT_EQ(face.alpha(), 255);
+    EXPECT_GT(face.saturation(), 100);
     EXPECT_EQ(panel->actions().size(), 4);
     EXPECT_EQ(AboutPanel::show(mainMenu), panel);
     panel->close();

@@ -6,6 +6,7 @@
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "platform/fake/FakeInputShape.h"
 #include "tests/app/views/ViewsTesting.h"
+#include "tests/support/ContrastRatio.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -88,6 +89,22 @@ TEST_F(ChromeTest, BackgroundVariantFollowsTheCompositor) {
     EXPECT_TRUE(background.shadow({}).has_value());
     EXPECT_EQ(background.shadow({})->opacity, 0.3);
     EXPECT_FALSE(background.shadow({.reducedTransparency = true}).has_value());
+}
+
+TEST_F(ChromeTest, TheTranslucentFillLetsOnlyAFaintTraceOfWhatIsBehindThrough) {
+    // Nothing blurs what lies behind a window on X11: text behind the panel must not compete with the panel's own.
+    // Over black and over white, the fill differs by no more than 1.1:1 in either theme.
+    for (const Theme& theme : {lightTheme(), darkTheme()}) {
+        QColor fill = theme.solidBackground();
+        fill.setAlphaF(float(PanelBackground::materialOpacity));
+        const auto over = [&](const QColor& behind) {
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.fill(behind);
+            QPainter(&image).fillRect(0, 0, 1, 1, fill);
+            return image.pixelColor(0, 0);
+        };
+        EXPECT_LE(contrastRatio(over(Qt::black), over(Qt::white)), 1.1) << theme.appearance().isDark;
+    }
 }
 
 TEST_F(ChromeTest, IncreasedContrastThickensTheBorder) {

@@ -1,4 +1,5 @@
 #include "core/paste/PasteDestination.h"
+#include "core/paste/PasteKey.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ TEST(PasteDestination, ClassifiesApplicationIdentifiersInAnyCase) {
         {"org.kde.konsole", D::terminal},
         {"kitty", D::terminal},
         {"Alacritty", D::terminal},
+        {"debian-xterm", D::terminal},
         {"com.apple.dt.XCODE", D::codeEditor},
         {"com.jetbrains.intellij", D::codeEditor},
         {"com.JetBrains.pycharm", D::codeEditor},
@@ -45,4 +47,41 @@ TEST(PasteDestination, SetsAreLowerCaseAndDisjoint) {
             for (std::size_t j = i + 1; j < 4; ++j) EXPECT_FALSE(sets[j]->contains(id)) << id;
         }
     }
+}
+
+TEST(PasteDestination, ADesktopEntryOfATerminalEmulatorMakesATerminal) {
+    EXPECT_EQ(PasteDestinations::from("Eterm", true), PasteDestination::terminal);
+    EXPECT_EQ(PasteDestinations::from(std::nullopt, true), PasteDestination::terminal);
+    EXPECT_EQ(PasteDestinations::from("Eterm", false), PasteDestination::other);
+}
+
+TEST(PasteKeys, EachTerminalGetsTheKeyThatPastesThereAndUnknownOnesNone) {
+    using D = PasteDestination;
+    struct Case {
+        D destination;
+        std::optional<std::string> id;
+        std::optional<PasteKey> key;
+        const char* name;
+    } cases[] = {
+        {D::other, std::nullopt, PasteKeys::ctrlV, "Ctrl+V"},
+        {D::codeEditor, "code", PasteKeys::ctrlV, "Ctrl+V"},
+        {D::terminal, "org.gnome.Terminal", PasteKeys::ctrlShiftV, "Ctrl+Shift+V"},
+        {D::terminal, "Lxterminal", PasteKeys::ctrlShiftV, "Ctrl+Shift+V"},
+        {D::terminal, "debian-xterm", PasteKeys::shiftInsert, "Shift+Insert"},
+        {D::terminal, "XTerm", PasteKeys::shiftInsert, "Shift+Insert"},
+        {D::terminal, "URxvt", PasteKeys::shiftInsert, "Shift+Insert"},
+        // A terminal known only by its desktop entry's category, and one known on the other system only.
+        {D::terminal, "Eterm", std::nullopt, ""},
+        {D::terminal, "com.apple.Terminal", std::nullopt, ""},
+        {D::terminal, std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PasteKey> key = PasteKeys::of(c.destination, c.id);
+        EXPECT_EQ(key, c.key) << c.id.value_or("<none>");
+        if (key) EXPECT_EQ(PasteKeys::name(*key), c.name);
+    }
+    EXPECT_TRUE(PasteKeys::shiftInsert.pastesPrimarySelection);
+    EXPECT_FALSE(PasteKeys::ctrlShiftV.pastesPrimarySelection);
+    for (const auto* terminals : {&PasteKeys::ctrlShiftVTerminals(), &PasteKeys::shiftInsertTerminals()})
+        for (const std::string& id : *terminals) EXPECT_EQ(PasteDestinations::from(id), D::terminal) << id;
 }

@@ -41,14 +41,16 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
     // The user's folder comes first; a hidden entry there removes the system's.
     write(user.filePath("org.gnome.Terminal.desktop"),
           "[Desktop Entry]\nType=Application\nName=My Terminal\nStartupWMClass=Gnome-terminal\n"
-          "Icon=utilities-terminal\n");
+          "Icon=utilities-terminal\nCategories=GTK;System;TerminalEmulator;\n");
     write(system.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\n");
     write(user.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\nHidden=true\n");
 
     DesktopEntries entries({user.path(), system.path()});
     EXPECT_EQ(entries.find("org.gnome.Terminal"),
-              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", ""}));
+              (DesktopEntries::Entry{
+                  "org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", "", false, true}));
     EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
+    EXPECT_FALSE(entries.find("kde-org.kde.kate")->isTerminalEmulator);
     EXPECT_EQ(entries.find("link"), std::nullopt);
     EXPECT_EQ(entries.find("removed"), std::nullopt);
     EXPECT_EQ(entries.findByStartupWMClass("Gnome-terminal")->name, "My Terminal");

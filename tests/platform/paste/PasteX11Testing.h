@@ -114,10 +114,12 @@ protected:
         return report.value_or(PasteReport{});
     }
 
+    // The stand-in terminal pastes with Ctrl+Shift+V, as most terminals do.
     static PasteOptions into(const Receiver& receiver, PasteDestination destination = PasteDestination::other) {
         PasteOptions options;
         options.targetProcessID = receiver.pid;
         options.destination = destination;
+        options.pasteKey = destination == PasteDestination::terminal ? PasteKeys::ctrlShiftV : PasteKeys::ctrlV;
         return options;
     }
 
@@ -162,6 +164,7 @@ protected:
     TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
     ClipHistory history{time, time, temporaryFiles};
     X11Pasteboard pasteboard;
+    X11Pasteboard primarySelection{X11Pasteboard::Selection::primary};
     DesktopEntries entries;
     X11Workspace workspace{entries};
     LinuxClipboardAccess access;
@@ -173,7 +176,7 @@ protected:
     LinuxAccessibilityPermission accessibility;
     Paster paster{history, monitor, settings,
                   Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
-                                   QCoreApplication::applicationPid()}};
+                                   QCoreApplication::applicationPid(), &primarySelection}};
     std::deque<Receiver> receivers;
 };
 
