@@ -45,7 +45,6 @@
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QTextStream>
 
 #include <cstdio>
@@ -255,10 +254,14 @@ int main(int argc, char* argv[]) {
     if (commandLine.onlyForwards()) {
         QCoreApplication application(argc, argv);
         const int status = forward(commandLine, bus, out, err);
-        // Leave the bus while the application still stands: a message arriving during the exit would otherwise be
-        // decoded against Qt's type registry as it is torn down, and warn on stderr.
-        QDBusConnection::disconnectFromBus(QDBusConnection::sessionBus().name());
-        return status;
+        // Ends without the process's exit handlers. Qt keeps the session bus open until its own exit handler closes
+        // it, and its bus thread goes on delivering what arrives meanwhile (the bus's NameLost as the connection
+        // goes) after Qt's type registry, torn down earlier, has gone: Qt then warns "Trying to construct an
+        // instance of an invalid type" on stderr. A forwarding start holds nothing that needs cleaning up.
+        out.flush();
+        err.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     if (!hasDesktopSession()) {
         err << "vanto: Vanto needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";

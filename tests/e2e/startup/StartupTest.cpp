@@ -74,8 +74,7 @@ TEST_F(Startup, CopiesAreKeptAcrossStartsAndProtectedOnesNeverReachTheFile) {
 
     VantoProcess again;
     ASSERT_TRUE(again.waitUntilWatching());
-    EXPECT_TRUE(again.log().contains("app.vanto.Vanto.store info: History loaded: 3 items"))
-        << again.log().toStdString();
+    EXPECT_TRUE(again.waitForLine("app.vanto.Vanto.store info: History loaded: 3 items")) << again.log().toStdString();
     copy("third copy");
     ASSERT_TRUE(waitUntil([] { return stores("third copy"); }));
     EXPECT_EQ(again.stop(SIGTERM), 0);
@@ -83,9 +82,13 @@ TEST_F(Startup, CopiesAreKeptAcrossStartsAndProtectedOnesNeverReachTheFile) {
 }
 
 TEST_F(Startup, ASecondStartHandsOverAndExits) {
-    const CommandResult notRunning = runVanto({"--resume"});
-    EXPECT_EQ(notRunning.status, 1);
-    EXPECT_EQ(notRunning.err.toStdString(), "vanto: Vanto is not running in this session (start it with vanto)\n");
+    // Many times: a warning of Qt's at the exit came in some runs only.
+    for (int run = 0; run < 40; ++run) {
+        const CommandResult notRunning = runVanto({"--resume"});
+        ASSERT_EQ(notRunning.status, 1);
+        ASSERT_EQ(notRunning.err.toStdString(), "vanto: Vanto is not running in this session (start it with vanto)\n")
+            << "run " << run;
+    }
     EXPECT_EQ(runVanto({"--pause", "2h"}).err.toStdString(), "vanto: --pause takes a duration: 15m, 1h or tomorrow\n");
 
     VantoProcess first;
