@@ -57,6 +57,13 @@ bool isReadOnlyError(const StoreError& error) {
     return error.kind() == StoreError::Kind::sqlite && (error.code() & 0xFF) == SQLITE_READONLY;
 }
 
+// What reading a file in write-ahead-log mode fails with where its shared memory cannot be made: SQLITE_READONLY
+// in a folder this user may not write, SQLITE_CANTOPEN on a read-only mount.
+bool isMissingSharedMemory(const StoreError& error) {
+    return isReadOnlyError(error) ||
+           (error.kind() == StoreError::Kind::sqlite && (error.code() & 0xFF) == SQLITE_CANTOPEN);
+}
+
 // The path as a SQLite URI path: every byte but unreserved characters and "/" percent-escaped.
 std::string uriEscaped(const std::string& path) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -190,9 +197,9 @@ void HistoryStore::openReadOnly(const std::filesystem::path& path, const std::ex
         try {
             open(uri + "?mode=ro", readOnlyFlags);
         } catch (const StoreError& error) {
-            if (!isReadOnlyError(error)) throw;
-            // In a folder it cannot write, SQLite has no place for the write-ahead log's shared memory: read the
-            // file as it stands.
+            if (!isMissingSharedMemory(error)) throw;
+            // Where it cannot write, SQLite has no place for the write-ahead log's shared memory: read the file as
+            // it stands.
             open(uri + "?mode=ro&immutable=1", readOnlyFlags);
         }
     } catch (const StoreError&) {

@@ -3,6 +3,7 @@
 #include "core/support/Log.h"
 #include "core/support/PrivateFolder.h"
 #include "core/text/Utf8.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace vanto {
@@ -135,15 +138,15 @@ JsonFileDefaults::JsonFileDefaults(std::string domain) : m_domain(std::move(doma
 }
 
 void JsonFileDefaults::load() {
-    QFile file(m_path);
-    if (!file.exists()) return;
+    if (RegularFile::kind(m_path) == RegularFile::Kind::missing) return;
     m_unreadable = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Log::error(Log::Category::app) << "Cannot read the defaults of " << m_domain << ": "
-                                       << file.errorString().toStdString();
+    // Anything but a regular file (a named pipe would hold start-up for ever) is set aside like a damaged file.
+    const std::unique_ptr<QFile> file = RegularFile::open(m_path);
+    if (!file) {
+        Log::error(Log::Category::app) << "Cannot read the defaults of " << m_domain << ": not a readable file";
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file->readAll();
     try {
         std::optional<json> parsed = parseBounded(bytes);
         if (!parsed) {
@@ -179,7 +182,8 @@ void JsonFileDefaults::write() {
     if (m_unreadable) {
         const QString corrupt = m_path + QStringLiteral(".corrupt");
         QFile::remove(corrupt);
-        if (QFile::rename(m_path, corrupt))
+        // Renamed in place, never copied: the file may be a pipe that a copy would wait on.
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(corrupt).constData()) == 0)
             Log::error(Log::Category::app) << "Kept the unreadable defaults of " << m_domain << " aside";
         m_unreadable = false;
     }

@@ -5,10 +5,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 using namespace vanto;
@@ -153,6 +159,58 @@ TEST_F(HistoryStoreTest, AFileThatCannotBeWrittenIsReadInReadOnlyMode) {
         EXPECT_THROW(HistoryStore(file(), key), std::filesystem::filesystem_error);
     }
     ::chmod(file().c_str(), 0600);
+}
+
+// Runs `body` in a child process that sees `folder` mounted read-only, in a mount namespace of its own (as root,
+// or as a user mapped to root where user namespaces are allowed). The body's failures are printed by the child; the
+// child's exit status tells the parent: 0 passed, 77 no such mount could be made here.
+int withReadOnlyMount(const std::filesystem::path& folder, const std::function<bool()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const uid_t user = ::geteuid();
+        const gid_t group = ::getegid();
+        if (::unshare(CLONE_NEWNS) != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << user << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << group << " 1";
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            ::_exit(77);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(HistoryStoreTest, AHistoryOnAReadOnlyMountIsRead) {
+    const ClipItem item = imageItem("photo.png", 100);
+    {
+        HistoryStore store(file(), key);
+        store.save(item, bytesOf("pixels"));
+    }
+    // Closed cleanly: the write-ahead log and its shared memory are gone, and cannot be made on the mount.
+    ASSERT_FALSE(std::filesystem::exists(file().string() + "-shm"));
+
+    const int status = withReadOnlyMount(file().parent_path(), [&] {
+        try {
+            HistoryStore store(file(), key);
+            const bool read = store.isReadOnly() && store.loadAll() == std::vector{item} &&
+                              store.blob(item.id) == bytesOf("pixels") && store.sizes().size() == 1;
+            if (!read) std::fprintf(stderr, "the history was opened but not read as it stands\n");
+            return read;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "opening failed: %s\n", error.what());
+            return false;
+        }
+    });
+    if (status == 77) GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(HistoryStore(file(), key).loadAll(), ElementsAre(item));
 }
 
 TEST_F(HistoryStoreTest, ReopeningKeepsTheItemsAndTheVersion) {

@@ -1,4 +1,5 @@
 #include "platform/linux/JsonFileDefaults.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -161,6 +162,21 @@ TEST_F(JsonFileDefaultsTest, AFileNestedTooDeepIsUnreadableAndKeptAside) {
                   (DefaultsDictionary{{"onboarded", DefaultsValue{true}}}));
         EXPECT_EQ(contents(appFile() + ".corrupt"), file);
     }
+}
+
+TEST_F(JsonFileDefaultsTest, ANamedPipeInPlaceOfTheFileIsSetAsideWithoutWaitingOnIt) {
+    QDir().mkpath(folder());
+    vanto::testing::NamedPipe pipe(QFile::encodeName(appFile()).toStdString());
+    pipe.releaseReadersAfter(std::chrono::seconds(5));
+    JsonFileDefaults defaults(Defaults::appDomain);
+    EXPECT_FALSE(pipe.stopReleasing()) << "reading the settings waited on the pipe";
+    EXPECT_EQ(defaults.entries(), std::nullopt);
+
+    defaults.set("onboarded", DefaultsValue{true});
+    EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).entries(),
+              (DefaultsDictionary{{"onboarded", DefaultsValue{true}}}));
+    const QFileInfo aside(appFile() + ".corrupt");
+    EXPECT_TRUE(aside.exists() && !aside.isFile()) << "the pipe itself is kept aside";
 }
 
 TEST_F(JsonFileDefaultsTest, AnExistingFolderIsMadePrivateButNeverThroughALink) {
