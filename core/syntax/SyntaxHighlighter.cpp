@@ -241,18 +241,23 @@ public:
 
     // The end of the string whose opening quote starts at `open`: after its closing quote, before a line feed
     // (except for backtick strings, which span lines), or the end of the text. A backslash escapes the next
-    // character.
+    // character. Only a character that starts with a quote, a backslash or a line feed (or is CR LF) can end the
+    // string or escape, so the walk jumps from one such byte to the next and looks at the character holding it.
     std::size_t stringEnd(std::size_t open, char quote) {
         std::size_t at = next(open);
         while (at < size()) {
-            const std::size_t end = next(at);
-            const std::string_view c = text(at, end);
+            std::size_t found = at;
+            while (found < size() && m_text[found] != quote && m_text[found] != '\\' && m_text[found] != '\n') ++found;
+            if (found == size()) return size();
+            const std::size_t start = characterStart(at, found);
+            const std::size_t end = next(start);
+            const std::string_view c = text(start, end);
             if (is(c, '\\')) {
                 at = next(end);
             } else if (is(c, quote)) {
                 return end;
             } else if (isLineFeed(c) && quote != '`') {
-                return at;
+                return start;
             } else {
                 at = end;
             }
@@ -261,6 +266,19 @@ public:
     }
 
 private:
+    // The start of the character that holds the ASCII byte at `found`, at or after the character start `from`.
+    // An ASCII byte starts its character unless it is the LF of CR LF or follows a prepended mark (the one kind
+    // of character that joins what follows it); only then are the rules asked.
+    std::size_t characterStart(std::size_t from, std::size_t found) {
+        if (found == from) return found;
+        const auto before = static_cast<unsigned char>(m_text[found - 1]);
+        if (before < 0x80) return before == '\r' && m_text[found] == '\n' ? found - 1 : found;
+        std::size_t previous = found;
+        const char32_t c = Utf8::previous(m_text, previous);
+        if (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_PREPEND) return found;
+        return m_cursor.previous(found + 1);
+    }
+
     std::string_view m_text;
     Graphemes::Cursor m_cursor;
 };
@@ -351,8 +369,9 @@ std::vector<Token> codeTokens(std::string_view text, Language language) {
             std::size_t length = 0;
             const std::size_t end = runEnd(
                 scan, characterEnd, length,
-                [](unsigned char b) { return (asciiClasses[b] & (numberClass | hexClass)) || b == '.' || b == '_' ||
-                                             b == 'x'; },
+                [](unsigned char b) {
+                    return (asciiClasses[b] & (numberClass | hexClass)) || b == '.' || b == '_' || b == 'x';
+                },
                 [](std::string_view n) {
                     return isNumber(n) || is(n, '.') || is(n, '_') || is(n, 'x') || isHexDigit(n);
                 });
