@@ -1,6 +1,7 @@
 // Throughput of the sensitive-data detector on ordinary text (10 MB of prose and code, nothing to find) and on
 // text dense with findings (1 MB), stage by stage, beside the whole-text work every detection starts with: the
-// lowered copy and one byte search per prefilter keyword.
+// lowered copy and one byte search per prefilter keyword. wholeDetector's counter vs_baseline gives its time as a
+// multiple of that baseline's in the same run.
 //
 // Then texts built to be slow to search, each one short piece over and over (an assignment whose annotation
 // opens a bracket and never closes it, at-signs without domains, list words…), at 64 KB and 1 MB beside
@@ -19,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,15 +202,22 @@ const std::string& fixture(bool dense) {
     return dense ? denseText() : ordinaryText();
 }
 
+// Runs `work` over the text; the mean time of one run.
 template <typename Work>
-void run(benchmark::State& state, const std::string& text, Work work) {
+double run(benchmark::State& state, const std::string& text, Work work) {
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(work(text));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    return elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
+
+// The baseline's mean time in this run, for each fixture (ordinary, dense).
+double baselineSeconds[2] = {};
 
 // The baseline: the lowered copy, and every occurrence of each prefilter keyword found by memmem.
 void baseline(benchmark::State& state, bool dense) {
-    run(state, fixture(dense), [](const std::string& text) {
+    baselineSeconds[dense] = run(state, fixture(dense), [](const std::string& text) {
         FoldedText folded{std::vector<std::uint8_t>(text.begin(), text.end())};
         for (auto& b : folded.bytes)
             if (b >= 'A' && b <= 'Z') b = static_cast<std::uint8_t>(b | 0x20);
@@ -218,7 +228,9 @@ void baseline(benchmark::State& state, bool dense) {
 }
 
 void wholeDetector(benchmark::State& state, bool dense) {
-    run(state, fixture(dense), [](const std::string& text) { return Detector::matches(text).size(); });
+    const double seconds =
+        run(state, fixture(dense), [](const std::string& text) { return Detector::matches(text).size(); });
+    if (baselineSeconds[dense] > 0) state.counters["vs_baseline"] = seconds / baselineSeconds[dense];
     for (const SensitiveMatch& match : Detector::matches(fixture(dense)))
         state.counters[std::string(SensitiveKinds::rawValue(match.kind))] += 1;
 }

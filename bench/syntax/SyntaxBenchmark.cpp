@@ -1,11 +1,15 @@
 // The highlighter over a 1 MB source file cut into pieces of at most 50,000 bytes (the most it colours at once),
 // guessing the language as the preview does and with the language given, beside a plain byte scan of the same
-// pieces: one table lookup per byte, the floor any tokenizer pays.
+// pieces: one table lookup per byte, the floor any tokenizer pays. Counters: vs_byte_scan, the time as a multiple
+// of the byte scan's in the same run; digest, a sum over the tokens that changes when any token does.
 #include "core/syntax/SyntaxHighlighter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,14 +90,33 @@ const std::vector<std::string>& pieces() {
     return cut;
 }
 
+// The byte scan's mean time over all pieces in this run.
+double byteScanSeconds = 0;
+
+// Runs `work` over every piece; the mean time of one pass over them all.
 template <typename Work>
-void overPieces(benchmark::State& state, Work work) {
+double overPieces(benchmark::State& state, Work work) {
     std::size_t bytes = 0;
     for (const std::string& piece : pieces()) bytes += piece.size();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         for (const std::string& piece : pieces()) benchmark::DoNotOptimize(work(piece));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["pieces"] = static_cast<double>(pieces().size());
+    return elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// Highlights every piece, then gives the time beside the byte scan's and a digest of the tokens.
+void highlight(benchmark::State& state, std::optional<SyntaxHighlighter::Language> language) {
+    const double seconds = overPieces(
+        state, [language](const std::string& piece) { return SyntaxHighlighter::tokens(piece, language).size(); });
+    if (byteScanSeconds > 0) state.counters["vs_byte_scan"] = seconds / byteScanSeconds;
+    double digest = 0;
+    for (const std::string& piece : pieces())
+        for (const SyntaxHighlighter::Token& token : SyntaxHighlighter::tokens(piece, language))
+            digest += static_cast<double>(token.start % 9973 + token.end % 7919 + static_cast<int>(token.kind));
+    state.counters["digest"] = digest;
 }
 
 void byteScan(benchmark::State& state) {
@@ -103,7 +126,7 @@ void byteScan(benchmark::State& state) {
             table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? 1 : c >= 0x80 ? 2 : 0;
         return table;
     }();
-    overPieces(state, [](const std::string& piece) {
+    byteScanSeconds = overPieces(state, [](const std::string& piece) {
         std::size_t sum = 0;
         for (unsigned char c : piece) sum += classes[c];
         return sum;
@@ -111,13 +134,11 @@ void byteScan(benchmark::State& state) {
 }
 
 void tokensGuessed(benchmark::State& state) {
-    overPieces(state, [](const std::string& piece) { return SyntaxHighlighter::tokens(piece).size(); });
+    highlight(state, std::nullopt);
 }
 
 void tokensSwift(benchmark::State& state) {
-    overPieces(state, [](const std::string& piece) {
-        return SyntaxHighlighter::tokens(piece, SyntaxHighlighter::Language::swift).size();
-    });
+    highlight(state, SyntaxHighlighter::Language::swift);
 }
 
 void guess(benchmark::State& state) {

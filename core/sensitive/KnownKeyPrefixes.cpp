@@ -263,24 +263,34 @@ std::vector<SensitiveMatch> matches(std::string_view text) {
             ++i;
             continue;
         }
-        const Format* matched = nullptr;
-        std::size_t end = 0;
-        for (const Format* format : index.groups[index.groupOf[lead]]) {
-            end = tokenEnd(*format, bytes, n, i);
-            if (end != 0) {
-                matched = format;
-                break;
-            }
-        }
-        if (!matched) {
+        std::optional<SensitiveMatch> match = matchAt(text, i);
+        if (!match) {
             ++i;
             continue;
         }
-        found.push_back(
-            {SensitiveKind::apiKey, {i, end}, matched->prefix + "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"});
-        i = end;
+        i = match->range.upper;
+        found.push_back(std::move(*match));
     }
     return found;
+}
+
+bool continuesToken(std::uint8_t byte) {
+    return tokenBytes()[byte];
+}
+
+std::optional<SensitiveMatch> matchAt(std::string_view text, std::size_t start) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t n = text.size();
+    if (start + 1 >= n) return std::nullopt;
+    const LeadIndex& index = byLead();
+    const unsigned lead = leadOf(bytes[start], bytes[start + 1]);
+    if (!index.has(lead)) return std::nullopt;
+    for (const Format* format : index.groups[index.groupOf[lead]])
+        if (const std::size_t end = tokenEnd(*format, bytes, n, start))
+            return SensitiveMatch{SensitiveKind::apiKey,
+                                  {start, end},
+                                  format->prefix + "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"};
+    return std::nullopt;
 }
 
 }  // namespace vanto::KnownKeyPrefixes

@@ -3,6 +3,7 @@
 #include "core/sensitive/SensitiveMatch.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,10 @@ const std::vector<Format>& formats();
 
 // Every known token in a text, in text order, masked as its prefix followed by eight bullets.
 std::vector<SensitiveMatch> matches(std::string_view text);
+
+// The pieces of that pass, for a scan that looks for more at every byte: whether a token goes on through a byte
+// (a token starts at 0 and after a byte that does not), and the known token at a token start, if any.
+bool continuesToken(std::uint8_t byte);
+std::optional<SensitiveMatch> matchAt(std::string_view text, std::size_t start);
 
 }  // namespace vanto::KnownKeyPrefixes

@@ -9,6 +9,7 @@
 #include "core/sensitive/PasswordFinder.h"
 #include "core/sensitive/RecoveryPhrase.h"
 #include "core/sensitive/TokenFinder.h"
+#include "core/sensitive/TriggerScan.h"
 #include "core/support/Localization.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
@@ -28,51 +29,44 @@ namespace {
 std::vector<ByteRange> windowsAround(std::string_view lowered, std::string_view text,
                                      const std::vector<std::string_view>& words) {
     const std::size_t n = text.size();
-    auto lineFeedFrom = [&text, n](std::size_t from) {
-        const void* feed = from < n ? std::memchr(text.data() + from, '\n', n - from) : nullptr;
-        return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) : n;
-    };
     std::vector<ByteRange> windows;
     for (std::string_view word : words) {
         for (std::size_t from = 0; from < n;) {
             const void* hit = memmem(lowered.data() + from, n - from, word.data(), word.size());
             if (!hit) break;
-            const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(hit) - lowered.data());
-            const void* feedBefore = memrchr(text.data(), '\n', k);
-            const std::size_t start =
-                feedBefore ? static_cast<std::size_t>(static_cast<const char*>(feedBefore) - text.data()) + 1 : 0;
-            const std::size_t lineEnd = lineFeedFrom(k);
-            if (lineEnd == n) {
-                windows.push_back({start, n});
-                break;
-            }
-            std::size_t next = lineEnd;
-            while (next < n && (text[next] == ' ' || text[next] == '\t' || text[next] == '\n' || text[next] == '\r'))
-                ++next;
-            const std::size_t nextEnd = lineFeedFrom(next);
-            windows.push_back({start, nextEnd == n ? n : nextEnd + 1});
-            from = lineEnd + 1;
+            const LineWindow line =
+                lineWindow(text, static_cast<std::size_t>(static_cast<const char*>(hit) - lowered.data()));
+            windows.push_back(line.window);
+            from = line.lineEnd + 1;
         }
     }
     return stringRanges(std::move(windows), text);
 }
 
-// The windows of one detection: keyword windows when prefiltered, else the whole text. The copy with ASCII
-// capitals lowered is made once, on first use, and shared by every keyword search.
+// The windows and known keys of one detection. Prefiltered, one pass finds every keyword and known key, on first
+// use; unfiltered, every window is the whole text.
 class Windows {
 public:
     Windows(std::string_view text, bool prefiltered) : m_text(text), m_prefiltered(prefiltered) {}
 
-    std::vector<ByteRange> around(const std::vector<std::string_view>& words) {
+    std::vector<ByteRange> around(KeywordGroup group) {
         if (!m_prefiltered) return {ByteRange{0, m_text.size()}};
-        if (!m_lowered) m_lowered = Text::asciiLowercased(m_text);
-        return windowsAround(*m_lowered, m_text, words);
+        return found().windowsOf(group);
+    }
+    std::vector<SensitiveMatch> knownKeys() {
+        if (!m_prefiltered) return KnownKeyPrefixes::matches(m_text);
+        return found().knownKeys;
     }
 
 private:
+    const Triggers& found() {
+        if (!m_triggers) m_triggers = triggers(m_text);
+        return *m_triggers;
+    }
+
     std::string_view m_text;
     bool m_prefiltered;
-    std::optional<std::string> m_lowered;
+    std::optional<Triggers> m_triggers;
 };
 
 template <typename Finder>
@@ -92,8 +86,8 @@ std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text
         }
         case SensitiveKind::password:
             collect(
-                windows.around({"pass", "pwd", "pin", "://"}),
-                [&](ByteRange window) { return passwords(text, window); }, found);
+                windows.around(KeywordGroup::password), [&](ByteRange window) { return passwords(text, window); },
+                found);
             break;
         case SensitiveKind::recoveryPhrase:
             for (const RecoveryPhrase::Found& phrase : RecoveryPhrase::find(text, prefiltered))
@@ -102,14 +96,13 @@ std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text
                      Localization::format("\u2022\u2022\u2022\u2022 (%lld words)", {}, {phrase.wordCount})});
             break;
         case SensitiveKind::apiKey: {
-            found = KnownKeyPrefixes::matches(text);
-            if (!windows.around({"private key"}).empty()) {
+            found = windows.knownKeys();
+            if (!windows.around(KeywordGroup::privateKey).empty()) {
                 std::vector<SensitiveMatch> blocks = privateKeys(text);
                 found.insert(found.end(), blocks.begin(), blocks.end());
             }
             collect(
-                windows.around({"key", "secret", "token", "credential", "bearer", teamsWebhookHost}),
-                [&](ByteRange window) { return apiKeys(text, window); }, found);
+                windows.around(KeywordGroup::key), [&](ByteRange window) { return apiKeys(text, window); }, found);
             break;
         }
         case SensitiveKind::jwt:
@@ -117,7 +110,7 @@ std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text
             break;
         case SensitiveKind::email:
             collect(
-                windows.around({"@"}), [&](ByteRange window) { return emails(text, window); }, found);
+                windows.around(KeywordGroup::email), [&](ByteRange window) { return emails(text, window); }, found);
             break;
     }
     return found;

@@ -6,14 +6,33 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
-#include <unordered_set>
 
 namespace vanto::SyntaxHighlighter {
 
 namespace {
 
-using Words = std::unordered_set<std::string_view>;
+// A language's keywords by their first byte: a word is compared only with the few of its first byte and length.
+class Words {
+public:
+    Words() = default;
+    Words(std::initializer_list<std::string_view> words) {
+        for (std::string_view word : words) m_byFirstByte[static_cast<unsigned char>(word[0])].push_back(word);
+    }
+
+    bool contains(std::string_view word) const {
+        if (word.empty()) return false;
+        for (std::string_view keyword : m_byFirstByte[static_cast<unsigned char>(word[0])])
+            if (keyword.size() == word.size() && keyword == word) return true;
+        return false;
+    }
+
+private:
+    std::array<std::vector<std::string_view>, 256> m_byFirstByte;
+};
 
 const Words& keywords(Language language) {
     static const Words swift = {"func",   "let",    "var",       "if",         "else",        "guard",  "return",
@@ -119,6 +138,21 @@ bool hasBlockComments(Language language) {
     return false;
 }
 
+// Classes of the one-byte (ASCII) characters, looked up instead of tested.
+enum : std::uint8_t { letterClass = 1, numberClass = 2, upperClass = 4, hexClass = 8 };
+
+constexpr std::array<std::uint8_t, 128> asciiClasses = [] {
+    std::array<std::uint8_t, 128> table{};
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = letterClass | (c <= 'f' ? hexClass : 0);
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = letterClass | upperClass | (c <= 'F' ? hexClass : 0);
+    for (int c = '0'; c <= '9'; ++c) table[c] = numberClass | hexClass;
+    return table;
+}();
+
+bool hasAsciiClass(std::string_view c, std::uint8_t classes) {
+    return static_cast<unsigned char>(c[0]) < 0x80 && (asciiClasses[static_cast<unsigned char>(c[0])] & classes);
+}
+
 // Character classes are those of a character's first code point; one-byte characters are ASCII.
 char32_t firstCodePoint(std::string_view character) {
     std::size_t offset = 0;
@@ -126,22 +160,22 @@ char32_t firstCodePoint(std::string_view character) {
 }
 
 bool isLetter(std::string_view c) {
-    if (c.size() == 1) return (c[0] >= 'a' && c[0] <= 'z') || (c[0] >= 'A' && c[0] <= 'Z');
+    if (c.size() == 1) return hasAsciiClass(c, letterClass);
     return u_hasBinaryProperty(static_cast<UChar32>(firstCodePoint(c)), UCHAR_ALPHABETIC);
 }
 
 bool isNumber(std::string_view c) {
-    if (c.size() == 1) return c[0] >= '0' && c[0] <= '9';
+    if (c.size() == 1) return hasAsciiClass(c, numberClass);
     return u_getIntPropertyValue(static_cast<UChar32>(firstCodePoint(c)), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 bool isUppercase(std::string_view c) {
-    if (c.size() == 1) return c[0] >= 'A' && c[0] <= 'Z';
+    if (c.size() == 1) return hasAsciiClass(c, upperClass);
     return u_hasBinaryProperty(static_cast<UChar32>(firstCodePoint(c)), UCHAR_UPPERCASE);
 }
 
 bool isHexDigit(std::string_view c) {
-    if (c.size() == 1) return (c[0] >= '0' && c[0] <= '9') || ((c[0] | 0x20) >= 'a' && (c[0] | 0x20) <= 'f');
+    if (c.size() == 1) return hasAsciiClass(c, hexClass);
     return u_hasBinaryProperty(static_cast<UChar32>(firstCodePoint(c)), UCHAR_HEX_DIGIT);
 }
 
@@ -151,7 +185,8 @@ bool is(std::string_view c, char ascii) {
 }
 
 bool isWordCharacter(std::string_view c) {
-    return isLetter(c) || isNumber(c) || is(c, '_');
+    if (c.size() == 1) return hasAsciiClass(c, letterClass | numberClass) || c[0] == '_';
+    return isLetter(c) || isNumber(c);
 }
 
 // A lone line feed, or the one of a CR LF pair (one character).
@@ -165,8 +200,20 @@ public:
     explicit Scanner(std::string_view text) : m_text(text), m_cursor(text) {}
 
     std::size_t size() const { return m_text.size(); }
+    // Whether the character at `at` is the one byte there: an ASCII byte followed by another (other than CR LF) or
+    // by the end. The grapheme rules are asked only around bytes of 0x80 and above.
+    bool isOneByte(std::size_t at) const {
+        const auto c = static_cast<unsigned char>(m_text[at]);
+        if (at + 1 == size()) return c < 0x80;
+        const auto following = static_cast<unsigned char>(m_text[at + 1]);
+        return (c | following) < 0x80 && !(c == '\r' && following == '\n');
+    }
     // The end of the character that starts at `at`.
-    std::size_t next(std::size_t at) { return m_cursor.next(at); }
+    std::size_t next(std::size_t at) {
+        if (at < size() && isOneByte(at)) return at + 1;
+        return m_cursor.next(at);
+    }
+    unsigned char byte(std::size_t at) const { return static_cast<unsigned char>(m_text[at]); }
     std::string_view text(std::size_t start, std::size_t end) const { return m_text.substr(start, end - start); }
     std::string_view character(std::size_t at) { return text(at, next(at)); }
 
@@ -194,18 +241,23 @@ public:
 
     // The end of the string whose opening quote starts at `open`: after its closing quote, before a line feed
     // (except for backtick strings, which span lines), or the end of the text. A backslash escapes the next
-    // character.
+    // character. Only a character that starts with a quote, a backslash or a line feed (or is CR LF) can end the
+    // string or escape, so the walk jumps from one such byte to the next and looks at the character holding it.
     std::size_t stringEnd(std::size_t open, char quote) {
         std::size_t at = next(open);
         while (at < size()) {
-            const std::size_t end = next(at);
-            const std::string_view c = text(at, end);
+            std::size_t found = at;
+            while (found < size() && m_text[found] != quote && m_text[found] != '\\' && m_text[found] != '\n') ++found;
+            if (found == size()) return size();
+            const std::size_t start = characterStart(at, found);
+            const std::size_t end = next(start);
+            const std::string_view c = text(start, end);
             if (is(c, '\\')) {
                 at = next(end);
             } else if (is(c, quote)) {
                 return end;
             } else if (isLineFeed(c) && quote != '`') {
-                return at;
+                return start;
             } else {
                 at = end;
             }
@@ -214,6 +266,19 @@ public:
     }
 
 private:
+    // The start of the character that holds the ASCII byte at `found`, at or after the character start `from`.
+    // An ASCII byte starts its character unless it is the LF of CR LF or follows a prepended mark (the one kind
+    // of character that joins what follows it); only then are the rules asked.
+    std::size_t characterStart(std::size_t from, std::size_t found) {
+        if (found == from) return found;
+        const auto before = static_cast<unsigned char>(m_text[found - 1]);
+        if (before < 0x80) return before == '\r' && m_text[found] == '\n' ? found - 1 : found;
+        std::size_t previous = found;
+        const char32_t c = Utf8::previous(m_text, previous);
+        if (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_PREPEND) return found;
+        return m_cursor.previous(found + 1);
+    }
+
     std::string_view m_text;
     Graphemes::Cursor m_cursor;
 };
@@ -223,6 +288,29 @@ bool isKeyword(const Words& words, std::string_view word, bool foldsCase) {
     return words.contains(Text::lowercased(word));
 }
 
+// The end of the run of characters that `belongs` accepts from `from` on, and how many characters it holds.
+// One-byte characters are judged by `oneByte` (the same answer for ASCII, without making a character first).
+template <typename OneByte, typename Belongs>
+std::size_t runEnd(Scanner& scan, std::size_t from, std::size_t& length, OneByte oneByte, Belongs belongs) {
+    std::size_t end = from;
+    while (end < scan.size()) {
+        if (scan.isOneByte(end)) {
+            if (!oneByte(scan.byte(end))) break;
+            ++end;
+        } else {
+            const std::string_view c = scan.character(end);
+            if (!belongs(c)) break;
+            end += c.size();
+        }
+        ++length;
+    }
+    return end;
+}
+
+bool isWordByte(unsigned char c) {
+    return (asciiClasses[c] & (letterClass | numberClass)) || c == '_';
+}
+
 std::vector<Token> codeTokens(std::string_view text, Language language) {
     const Words& words = keywords(language);
     const std::string_view marker = lineCommentMarker(language);
@@ -230,6 +318,11 @@ std::vector<Token> codeTokens(std::string_view text, Language language) {
     const bool backtickStrings = language != Language::shell;
     const bool foldsCase = language == Language::sql;
     const bool hasTypes = language != Language::shell && language != Language::sql && language != Language::css;
+    // One-byte characters that start nothing and are no word characters (blanks, most punctuation): skipped at once.
+    std::array<bool, 128> plain{};
+    for (unsigned char c = 0; c < 128; ++c)
+        plain[c] = !(asciiClasses[c] & (letterClass | numberClass)) && c != '_' && c != '@' && c != '#' && c != '"' &&
+                   c != '\'' && c != '`' && !(blockComments && c == '/') && !(!marker.empty() && c == marker[0]);
 
     Scanner scan(text);
     std::vector<Token> out;
@@ -239,6 +332,11 @@ std::vector<Token> codeTokens(std::string_view text, Language language) {
     bool afterWordCharacter = false;
     std::size_t at = 0;
     while (at < text.size()) {
+        if (scan.isOneByte(at) && plain[scan.byte(at)]) {
+            afterWordCharacter = false;
+            ++at;
+            continue;
+        }
         if (!marker.empty() && scan.startsWith(at, marker)) {
             const std::size_t end = scan.lineFeed(at);
             out.push_back({at, end, TokenKind::comment});
@@ -268,22 +366,22 @@ std::vector<Token> codeTokens(std::string_view text, Language language) {
                 at = characterEnd;
                 continue;
             }
-            std::size_t end = characterEnd;
-            for (std::string_view n; end < text.size(); end += n.size()) {
-                n = scan.character(end);
-                if (!isNumber(n) && !is(n, '.') && !is(n, '_') && !is(n, 'x') && !isHexDigit(n)) break;
-            }
+            std::size_t length = 0;
+            const std::size_t end = runEnd(
+                scan, characterEnd, length,
+                [](unsigned char b) {
+                    return (asciiClasses[b] & (numberClass | hexClass)) || b == '.' || b == '_' || b == 'x';
+                },
+                [](std::string_view n) {
+                    return isNumber(n) || is(n, '.') || is(n, '_') || is(n, 'x') || isHexDigit(n);
+                });
             out.push_back({at, end, TokenKind::number});
             at = end;
             continue;
         }
         if (isLetter(c) || is(c, '_') || is(c, '@') || is(c, '#')) {
-            std::size_t end = characterEnd;
             std::size_t length = 1;
-            for (std::string_view n; end < text.size(); end += n.size(), ++length) {
-                n = scan.character(end);
-                if (!isWordCharacter(n)) break;
-            }
+            const std::size_t end = runEnd(scan, characterEnd, length, isWordByte, isWordCharacter);
             const std::string_view word = scan.text(at, end);
             if (isKeyword(words, word, foldsCase)) {
                 out.push_back({at, end, TokenKind::keyword});

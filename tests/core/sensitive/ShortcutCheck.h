@@ -9,11 +9,13 @@
 #include "core/sensitive/CardNetwork.h"
 #include "core/sensitive/CharacterScan.h"
 #include "core/sensitive/EmailFinder.h"
+#include "core/sensitive/KnownKeyPrefixes.h"
 #include "core/sensitive/PasswordFinder.h"
 #include "core/sensitive/RecoveryPhrase.h"
 #include "core/sensitive/Regex.h"
 #include "core/sensitive/SensitiveDataDetector.h"
 #include "core/sensitive/TokenFinder.h"
+#include "core/sensitive/TriggerScan.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
@@ -179,6 +181,15 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
         if (fast != plain)
             return std::string(shortcut.name) + ": shortcut" + describe(fast) + " plain" + describe(plain);
     }
+    // The one pass for keywords and known keys against a search for each keyword and the prefix table's own walk.
+    const SensitiveDataDetector::Triggers triggers = SensitiveDataDetector::triggers(text);
+    for (std::size_t group = 0; group < SensitiveDataDetector::keywordGroupCount; ++group) {
+        const auto keywordGroup = static_cast<SensitiveDataDetector::KeywordGroup>(group);
+        if (triggers.windowsOf(keywordGroup) !=
+            SensitiveDataDetector::regions(text, SensitiveDataDetector::keywords(keywordGroup)))
+            return "keyword windows of group " + std::to_string(group) + " differ";
+    }
+    if (triggers.knownKeys != KnownKeyPrefixes::matches(text)) return std::string("known keys differ");
     for (const std::vector<ByteRange>& windows :
          {std::vector<ByteRange>{{0, text.size()}}, SensitiveDataDetector::cardRegions(text)}) {
         std::vector<ByteRange> fast;

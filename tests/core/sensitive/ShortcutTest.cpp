@@ -49,7 +49,16 @@ TEST(Shortcuts, FindWhatThePlainWayFinds) {
         "4111 1111 1111 1111 \"4111 1111 1111 1111",
         "\U0001F1FA\U0001F1F8\U0001F1FA4111 1111 1111 1111\u0301 \r\n4111 1111 1111 1111\u2028card\u00A0"
         "4111111111111111",
-        "card\r4111111111111111 visa\u0085" "4111111111111111 cc\x0B" "4111111111111111\ncard\r\n\r\n4111111111111111",
+        "card\r4111111111111111 visa\u0085"
+        "4111111111111111 cc\x0B"
+        "4111111111111111\ncard\r\n\r\n4111111111111111",
+        // Keywords in any case, several on a line, at both ends of the text; known keys at the start, glued to a
+        // letter, inside another key, one after another.
+        "Pass\nPWD\r\n\n \t\npIn://Bearer TOKEN SeCrEt Private Key credential WEBHOOK.office.com key@",
+        "@",
+        "ghp_abcdefghijklmnopqrstuvwxyz0123456789 xghp_abcdefghijklmnopqrstuvwxyz0123456789 "
+        "sk-abc1ghp_abcdefghijklmnopqrstuvwxyz0123456789sk_live_abcdefghijklmnop1",
+        "hooks.slack.com/services/T0000/B0000/XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX/sk-abcdefghijklmnopqrst1 pin",
     };
     for (const std::string& text : cases) EXPECT_EQ(vanto::testing::shortcutDifference(text), std::nullopt) << text;
 

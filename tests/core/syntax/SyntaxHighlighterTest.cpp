@@ -79,6 +79,10 @@ TEST(SyntaxHighlighter, Strings) {
         // another character, so the string runs on to the end of the line.
         {Language::generic, "\"👍🏽 e\u0301 👩‍💻\" x", {"string \"👍🏽 e\u0301 👩‍💻\""}},
         {Language::generic, "\"a\"\u0301 b\nc", {"string \"a\"\u0301 b"}},
+        // A prepended mark joins the quote after it into one character, which ends nothing; CR LF ends the line.
+        {Language::generic, "\"a\u0600\"b\" x", {"string \"a\u0600\"b\""}},
+        {Language::generic, "\"a\u0600\\\"\" x", {"string \"a\u0600\\\"", "string \" x"}},
+        {Language::generic, "'\u00e9\r\nb'", {"string '\u00e9", "string '"}},
     });
 }
 
