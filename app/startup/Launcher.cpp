@@ -3,6 +3,7 @@
 #include "app/lifecycle/LegacyMigration.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AppDelegate.h"
+#include "app/startup/InstallLocation.h"
 #include "app/startup/QtTranslation.h"
 #include "app/startup/UnixSignals.h"
 #include "app/views/Announcement.h"
@@ -45,6 +46,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -151,6 +153,7 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
     QApplication::setDesktopFileName(QString::fromLatin1(AppDelegate::applicationID));
     QApplication::setQuitOnLastWindowClosed(false);
     QtTranslation::install();
+    InstallLocation::findInstalledIcons(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 
     // Taken before anything reads the history key, so that two starts never race to create it.
     switch (bus.claimName()) {
