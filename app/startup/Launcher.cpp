@@ -17,6 +17,7 @@
 #include "platform/linux/DesktopDiskUsageAnalyzer.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/DesktopRegionSettings.h"
+#include "platform/linux/DpkgPackageDatabase.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LibavVideoProbe.h"
 #include "platform/linux/LinuxAccessibilityPermission.h"
@@ -92,6 +93,7 @@ struct LinuxServices {
     DesktopDiskUsageAnalyzer diskUsage{desktopEntries};
     LinuxOtherClipboardManagers otherManagers{processes, AppDelegate::applicationID};
     XInputKeyListener keyListener;
+    DpkgPackageDatabase packages;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -133,6 +135,7 @@ struct LinuxServices {
                       .keyListener = &keyListener},
             .regionSettings = &regionSettings,
             .diskUsage = &diskUsage,
+            .packages = &packages,
         };
     }
 };
