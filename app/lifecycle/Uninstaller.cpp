@@ -11,6 +11,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/LoginItem.h"
+#include "platform/PackageDatabase.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -27,8 +28,11 @@ namespace vanto::Uninstaller {
 
 namespace {
 
-// The names under which Vanto's desktop entry and icons may sit in the user's data folder.
-constexpr const char* desktopEntryName = "app.vanto.Vanto.desktop";
+// What an install into the user's own folders (`cmake --install --prefix ~/.local`) places in the data folder,
+// besides the icons.
+constexpr const char* installedFiles[] = {"applications/app.vanto.Vanto.desktop",
+                                          "dbus-1/services/app.vanto.Vanto.service",
+                                          "metainfo/app.vanto.Vanto.metainfo.xml"};
 constexpr const char* iconNames[] = {"app.vanto.Vanto", "app.vanto.Vanto-symbolic", "app.vanto.Vanto-paused-symbolic"};
 
 // Modal to the window, else to the whole application; returns at once.
@@ -61,9 +65,9 @@ void runFrom(const std::shared_ptr<const std::vector<Step>>& steps, std::size_t 
     }
 }
 
-// A desktop entry or icons of Vanto's installed for this user alone; links are removed, never followed.
+// Vanto's files installed for this user alone; links are removed, never followed.
 void removeDesktopFiles() {
-    ::unlink((DataFolder::path("applications") / desktopEntryName).c_str());
+    for (const char* file : installedFiles) ::unlink(DataFolder::path(file).c_str());
     const std::filesystem::path hicolor = DataFolder::path("icons") / "hicolor";
     std::error_code error;
     for (const auto& size : std::filesystem::directory_iterator(hicolor, error)) {
@@ -91,23 +95,11 @@ void removeKey(const Services& services) {
     }
 }
 
-// The program to the Trash; when it cannot go, the alert tells what is left. Quits in every case.
-void removeProgram(const Services& services, std::function<void()> done) {
-    const auto quit = [quit = services.quit, done = std::move(done)] {
-        quit();
-        done();
-    };
-    const bool mayMove = mayMoveToTrash(services.executable, services.home);
-    if (mayMove && QFile::moveToTrash(QFile::decodeName(services.executable.c_str()))) {
-        Log::info(Log::Category::app) << "Uninstall: the app was moved to the Trash";
-        quit();
-        return;
-    }
-    Log::error(Log::Category::app) << "Uninstall: app not moved to the Trash: "
-                                   << (mayMove ? "the Trash refused it"
-                                               : "it is not a file of this user's inside the home folder");
+// The alert that tells what is left to remove, then quits.
+void showWhatIsLeft(const Services& services, const std::optional<std::string>& package,
+                    const std::function<void()>& quit) {
     auto* alert = new QMessageBox(QMessageBox::Warning, localized("Vanto"), localized("Vanto’s data was removed"));
-    alert->setInformativeText(whatIsLeftText(services.executable));
+    alert->setInformativeText(whatIsLeftText(services.executable, package));
     QPushButton* show = alert->addButton(localized("Show in Files"), QMessageBox::ActionRole);
     alert->addButton(localized("Quit"), QMessageBox::AcceptRole);
     alert->setDefaultButton(show);
@@ -123,6 +115,30 @@ void removeProgram(const Services& services, std::function<void()> done) {
     showModal(alert, nullptr);
     alert->raise();
     alert->activateWindow();
+}
+
+// The program to the Trash; when it cannot go, the alert tells what is left. Quits in every case.
+void removeProgram(const Services& services, std::function<void()> done) {
+    const auto quit = [quit = services.quit, done = std::move(done)] {
+        quit();
+        done();
+    };
+    const bool mayMove = mayMoveToTrash(services.executable, services.home);
+    if (mayMove && QFile::moveToTrash(QFile::decodeName(services.executable.c_str()))) {
+        Log::info(Log::Category::app) << "Uninstall: the app was moved to the Trash";
+        quit();
+        return;
+    }
+    Log::error(Log::Category::app) << "Uninstall: app not moved to the Trash: "
+                                   << (mayMove ? "the Trash refused it"
+                                               : "it is not a file of this user's inside the home folder");
+    if (!services.packages) {
+        showWhatIsLeft(services, std::nullopt, quit);
+        return;
+    }
+    services.packages->findOwner(services.executable, [services, quit](const PackageDatabase::Owner& package) {
+        showWhatIsLeft(services, package, quit);
+    });
 }
 
 }  // namespace
@@ -195,7 +211,11 @@ bool mayMoveToTrash(const std::filesystem::path& executable, const std::filesyst
     return !inside.empty() && *inside.begin() != "..";
 }
 
-QString whatIsLeftText(const std::filesystem::path& executable) {
+QString whatIsLeftText(const std::filesystem::path& executable, const std::optional<std::string>& package) {
+    if (package)
+        return localizedFormat(
+            "To finish uninstalling, remove the package %@ with your software manager or “sudo apt remove %@”.",
+            {*package, *package});
     return localizedFormat("To finish uninstalling, remove %@ or the package that installed it.",
                            {executable.string()});
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class Defaults;
 class FileManager;
 class Keyring;
 class LoginItem;
+class PackageDatabase;
 class TemporaryFiles;
 
 // Removes everything Vanto keeps for the user (history, key, settings, login item, temporary files, what the
@@ -52,12 +54,14 @@ struct Services {
     std::function<void()> beginUninstalling;
     // Ends the application.
     std::function<void()> quit;
+    // Which package installed the program, for the alert when it stays; none: the alert names the program's path.
+    PackageDatabase* packages = nullptr;
 };
 
 // The removals in order: stop writing; clear the history and close its store; the data folder; the key; the login
-// item; the desktop entry and icons in the user's data folder; the Accessibility grant; the temporary files; the
-// earlier edition's leftovers; the settings (last, so that nothing writes them again); the program, to the Trash
-// or, when it cannot go, an alert that says what is left to remove; then quit.
+// item; the desktop entry, icons, bus service and metainfo in the user's data folder; the Accessibility grant; the
+// temporary files; the earlier edition's leftovers; the settings (last, so that nothing writes them again); the
+// program, to the Trash or, when it cannot go, an alert that says what is left to remove; then quit.
 std::vector<Step> steps(const Services& services);
 
 // Runs the steps in order, each once the one before has finished.
@@ -70,8 +74,8 @@ void confirmAndUninstall(QWidget* window, std::function<void()> uninstall);
 // Whether the program may go to the Trash: a regular file (not a link) of this user's, inside `home`.
 bool mayMoveToTrash(const std::filesystem::path& executable, const std::filesystem::path& home);
 
-// The alert's explanation when the program stays.
-QString whatIsLeftText(const std::filesystem::path& executable);
+// The alert's explanation when the program stays: the package to remove when one installed it, else the path.
+QString whatIsLeftText(const std::filesystem::path& executable, const std::optional<std::string>& package);
 
 }  // namespace Uninstaller
 }  // namespace vanto

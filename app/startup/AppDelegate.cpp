@@ -299,6 +299,7 @@ void AppDelegate::uninstall(QWidget* window) {
         .home = QFile::encodeName(QDir::homePath()).toStdString(),
         .beginUninstalling = [this] { beginUninstalling(); },
         .quit = [this] { quit(); },
+        .packages = m_services.packages,
     };
     QPointer<AppDelegate> self(this);
     Uninstaller::confirmAndUninstall(window, [self, services] {

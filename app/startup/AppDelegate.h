@@ -32,6 +32,7 @@ class Keyring;
 class KeyringWatcher;
 class LoginItem;
 class OnboardingWindowController;
+class PackageDatabase;
 class Pasteboard;
 class Paster;
 class RegionSettings;
@@ -88,6 +89,8 @@ public:
         UpdateFramework* updateFramework = nullptr;
         // The desktop's disk-usage analyser, for the storage banner's "Manage Storage…"; none hides it.
         DiskUsageAnalyzer* diskUsage = nullptr;
+        // Which package installed Vanto, for the uninstaller's last alert; none names the program's path there.
+        PackageDatabase* packages = nullptr;
     };
 
     struct Options {

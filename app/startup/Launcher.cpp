@@ -4,6 +4,7 @@
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AppDelegate.h"
+#include "app/startup/InstallLocation.h"
 #include "app/startup/QtTranslation.h"
 #include "app/startup/UnixSignals.h"
 #include "app/views/Announcement.h"
@@ -17,6 +18,7 @@
 #include "platform/linux/DesktopDiskUsageAnalyzer.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/DesktopRegionSettings.h"
+#include "platform/linux/DpkgPackageDatabase.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/LibavVideoProbe.h"
 #include "platform/linux/LinuxAccessibilityPermission.h"
@@ -45,6 +47,7 @@
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -90,6 +93,7 @@ struct LinuxServices {
     DesktopDiskUsageAnalyzer diskUsage{desktopEntries};
     LinuxOtherClipboardManagers otherManagers{processes, AppDelegate::applicationID};
     XInputKeyListener keyListener;
+    DpkgPackageDatabase packages;
 
     // The views and everything that speaks reach these through shared entry points.
     LinuxServices() {
@@ -131,6 +135,7 @@ struct LinuxServices {
                       .keyListener = &keyListener},
             .regionSettings = &regionSettings,
             .diskUsage = &diskUsage,
+            .packages = &packages,
         };
     }
 };
@@ -152,6 +157,7 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
     QApplication::setWindowIcon(ApplicationIcon::icon());
     QApplication::setQuitOnLastWindowClosed(false);
     QtTranslation::install();
+    InstallLocation::findInstalledIcons(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 
     // Taken before anything reads the history key, so that two starts never race to create it.
     switch (bus.claimName()) {

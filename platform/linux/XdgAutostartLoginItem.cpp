@@ -74,7 +74,7 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem() {
                               "Name=Vanto\n"
                               "Comment=Everything you copy, one shortcut away\n"
                               "Exec=%1\n"
-                              "Icon=app.vanto.Vanto-symbolic\n"
+                              "Icon=app.vanto.Vanto\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n")
                               .arg(*exec);

@@ -8,6 +8,7 @@
 #include "core/store/KeychainKey.h"
 #include "platform/fake/FakeFileManager.h"
 #include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakePackageDatabase.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "tests/app/history/HistoryTesting.h"
@@ -217,6 +218,25 @@ TEST_F(UninstallStepsTest, WithEveryRemovalFailingEachStillRunsAndTheAlertSaysWh
     settle();
 }
 
+TEST_F(UninstallStepsTest, TheAlertNamesThePackageThatInstalledTheProgram) {
+    FakePackageDatabase packages;
+    packages.owner = "vanto";
+    Uninstaller::Services withPackages = services();
+    withPackages.packages = &packages;
+    Uninstaller::uninstall(Uninstaller::steps(withPackages));
+
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(packages.asked, std::vector<fs::path>{executable});
+    EXPECT_EQ(alert->text(), dataRemoved);
+    EXPECT_EQ(alert->informativeText(),
+              QString::fromUtf8("To finish uninstalling, remove the package vanto with your software manager or "
+                                "“sudo apt remove vanto”."));
+    buttonOf(alert, "Quit")->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
+    settle();
+}
+
 TEST_F(UninstallStepsTest, QuitLeavesTheProgramUnshown) {
     Uninstaller::uninstall(Uninstaller::steps(services()));
     QMessageBox* alert = visibleAlert();
@@ -270,8 +290,14 @@ TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
     JsonFileDefaults(Defaults::earlierEditionDomain).set("hotKey", DefaultsValue{std::string("1:2")});
     fs::create_directories(dataHome / "applications");
     std::ofstream(dataHome / "applications" / "app.vanto.Vanto.desktop").flush();
-    fs::create_directories(dataHome / "icons" / "hicolor" / "scalable" / "apps");
-    std::ofstream(dataHome / "icons" / "hicolor" / "scalable" / "apps" / "app.vanto.Vanto-symbolic.svg").flush();
+    // What `cmake --install --prefix ~/.local` places there.
+    for (const char* file :
+         {"icons/hicolor/scalable/apps/app.vanto.Vanto.svg", "icons/hicolor/symbolic/apps/app.vanto.Vanto-symbolic.svg",
+          "icons/hicolor/symbolic/apps/app.vanto.Vanto-paused-symbolic.svg", "dbus-1/services/app.vanto.Vanto.service",
+          "metainfo/app.vanto.Vanto.metainfo.xml"}) {
+        fs::create_directories((dataHome / file).parent_path());
+        std::ofstream(dataHome / file).flush();
+    }
 
     JsonFileDefaults settings(Defaults::appDomain);
     XdgAutostartLoginItem startsAtLogin("/usr/bin/vanto");
@@ -285,7 +311,7 @@ TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
     fs::create_directory(temporary);
     ::chmod(temporary.c_str(), 0700);
     std::ofstream(temporary / "pasted.png").flush();
-    ASSERT_GE(filesOfVanto().size(), 7u);
+    ASSERT_GE(filesOfVanto().size(), 11u);
 
     bool quitFinished = false;
     QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { quitFinished = true; });

@@ -30,7 +30,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return QTest::qWaitFor(condition, static_cast<int>(deadline.count()));
 }
 
-VantoProcess::VantoProcess(const QStringList& arguments, const QProcessEnvironment& environment)
+VantoProcess::VantoProcess(const QStringList& arguments, const QProcessEnvironment& environment, const QString& program)
     : m_process(std::make_unique<QProcess>()) {
     QProcessEnvironment pinned = environment;
     // Qt's own configuration decides what shows and how; pinned so that the category and level show too.
@@ -38,7 +38,7 @@ VantoProcess::VantoProcess(const QStringList& arguments, const QProcessEnvironme
     pinned.remove("QT_LOGGING_RULES");
     m_process->setProcessEnvironment(pinned);
     m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->start(QStringLiteral(VANTO_EXECUTABLE), arguments);
+    m_process->start(program, arguments);
     m_process->waitForStarted();
 }
 

@@ -23,11 +23,13 @@ void ensureApplication();
 // Waits (for real, handling events) until the condition holds; false at the deadline.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 20s);
 
-// The real `vanto` in the test's session, with its log (standard error) collected.
+// The real `vanto` in the test's session, with its log (standard error) collected: the built program unless the
+// test names another (an installed one).
 class VantoProcess {
 public:
     explicit VantoProcess(const QStringList& arguments = {},
-                          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+                          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                          const QString& program = QStringLiteral(VANTO_EXECUTABLE));
     ~VantoProcess();
 
     // Waits until the log holds the line ("app.vanto.Vanto.capture info: Watching the clipboard").

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace vanto;
 
@@ -44,6 +45,13 @@ TEST_F(LoginItemTest, RegisteringWritesAnEntryThatStartsThisProgram) {
     EXPECT_TRUE(written.startsWith("[Desktop Entry]\n")) << written.toStdString();
     for (const char* line : {"\nType=Application\n", "\nName=Vanto\n", "\nExec=\"/opt/My Apps/vanto\"\n"})
         EXPECT_TRUE(written.contains(line)) << line;
+    // The session reads it as any other desktop entry.
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start("desktop-file-validate", {item.path()});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0);
+    EXPECT_EQ(validate.readAll(), "");
 
     EXPECT_EQ(item.unregisterItem(), std::nullopt);
     EXPECT_FALSE(QFile::exists(item.path()));
