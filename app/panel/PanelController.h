@@ -130,6 +130,11 @@ public:
                                                 const std::optional<PasteKey>& key);
     // Paste All's own toast for `count` items; none where the shared one applies.
     static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count);
+    // How many of the items the first part holds when Paste All sends them as parts in a row; none when they go out
+    // in one write. The clipboard holds one part, so a destination that is not ready gets only that one.
+    static std::optional<std::int64_t> firstPartCount(const std::vector<ClipItem>& items, TextFormat format);
+    // The shared toast, saying how many of `count` items the clipboard holds.
+    static ToastText partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count);
 
     PanelController(Services services, ViewFactory viewFactory, QObject* parent = nullptr);
     ~PanelController() override;
@@ -184,7 +189,9 @@ protected:
 
 private:
     using PasteFunction = std::function<void(const PasteOptions&, std::function<void(PasteReport)>)>;
-    using ToastFunction = std::function<std::optional<ToastText>(const PasteReport&, const PasteOptions&)>;
+    // Given the shared toast of the outcome, answers the toast to show.
+    using ToastFunction =
+        std::function<std::optional<ToastText>(const PasteReport&, const PasteOptions&, std::optional<ToastText>)>;
     // What a paste request takes from the panel before closing it.
     struct HandOff {
         std::optional<Placement> placement;

@@ -10,6 +10,7 @@
 #include "app/paste/Paster.h"
 #include "app/views/PasteToast.h"
 #include "app/views/Texts.h"
+#include "core/paste/PasteBatch.h"
 #include "core/paste/PasteDestination.h"
 #include "core/support/Log.h"
 #include "platform/Announcer.h"
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace vanto {
 
@@ -120,6 +123,29 @@ PasteOptions PanelController::aimedAtPreviousApp(const PasteOptions& requested) 
     return options;
 }
 
+std::optional<std::int64_t> PanelController::firstPartCount(const std::vector<ClipItem>& items, TextFormat format) {
+    // Plain text always joins; otherwise the plan decides, and only a row of parts is split.
+    if (format == TextFormat::plain) return std::nullopt;
+    const auto text = [](const ClipItem& item) { return PasteBatch::plainText(item, std::nullopt); };
+    const PasteBatch::Plan plan = PasteBatch::plan(items, text);
+    const auto* sequence = std::get_if<PasteBatch::Sequence>(&plan);
+    if (!sequence || sequence->parts.size() < 2) return std::nullopt;
+    if (std::holds_alternative<PasteBatch::ItemPart>(sequence->parts.front())) return 1;
+    // A text part joins the items before the first one that goes as itself.
+    const auto end = std::find_if(items.begin(), items.end(), [&](const ClipItem& item) {
+        return item.kind() == ClipKind::secret || !text(item);
+    });
+    return std::int64_t(end - items.begin());
+}
+
+PanelController::ToastText PanelController::partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count) {
+    const QString note = copied == 1 ? localizedFormat("Only the first of %lld items was copied.", {}, {count})
+                                     : localizedFormat("Only the first %lld of %lld items were copied.", {},
+                                                       {copied, count});
+    shared.detail = shared.detail.isEmpty() ? note : shared.detail + QLatin1Char(' ') + note;
+    return shared;
+}
+
 PanelController::HandOff PanelController::beginHandOff(const PasteOptions& requested) {
     HandOff handOff;
     if (m_model) handOff.placement = m_model->placement();
@@ -142,9 +168,9 @@ void PanelController::deliver(const PasteOptions& requested, PasteFunction paste
                               if (!self) return;
                               Log::notice(Log::Category::paste)
                                   << "Paste outcome: " << std::string(PasteOutcomes::name(report.outcome));
-                              std::optional<ToastText> text = toast(report, handOff.options);
-                              if (!text)
-                                  text = sharedToast(report, handOff.destinationName, handOff.options.pasteKey);
+                              const std::optional<ToastText> text = toast(
+                                  report, handOff.options,
+                                  sharedToast(report, handOff.destinationName, handOff.options.pasteKey));
                               if (text) self->showToast(handOff.placement, text->title, text->detail);
                           });
                       });
@@ -156,9 +182,8 @@ void PanelController::paste(const ClipItem& item, const PasteOptions& options) {
         [this, item](const PasteOptions& used, std::function<void(PasteReport)> done) {
             m_services.paster.paste(item, used, std::move(done));
         },
-        [item](const PasteReport& report, const PasteOptions&) -> std::optional<ToastText> {
-            if (report.outcome != PasteOutcome::failed) return std::nullopt;
-            return failedItemToast(item);
+        [item](const PasteReport& report, const PasteOptions&, std::optional<ToastText> shared) {
+            return report.outcome == PasteOutcome::failed ? std::optional(failedItemToast(item)) : shared;
         });
 }
 
@@ -169,7 +194,13 @@ void PanelController::pasteAll(const std::vector<ClipItem>& items, const PasteOp
         [this, items](const PasteOptions& used, std::function<void(PasteReport)> done) {
             m_services.paster.pasteAll(items, used, std::move(done));
         },
-        [count](const PasteReport& report, const PasteOptions&) { return pasteAllToast(report, count); });
+        [count, first = firstPartCount(items, options.format)](
+            const PasteReport& report, const PasteOptions&, std::optional<ToastText> shared) {
+            if (std::optional<ToastText> own = pasteAllToast(report, count)) return own;
+            // The outcomes that leave the items on the clipboard: only the first part is there.
+            if (shared && first) return std::optional(partlyCopied(std::move(*shared), *first, count));
+            return shared;
+        });
 }
 
 void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const PasteOptions& options) {

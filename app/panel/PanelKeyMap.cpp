@@ -210,9 +210,10 @@ PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
         }
     }
 
-    // Ctrl+Up/Down, and Home/End alone, jump to an end of the list.
+    // Ctrl+Up/Down, and Home/End alone outside the search field, jump to an end of the list. In the field Home and
+    // End move its caret, as in every Linux text field.
     const bool jumpKey = ((key == Qt::Key_Up || key == Qt::Key_Down) && command && !shift && !option) ||
-                         ((key == Qt::Key_Home || key == Qt::Key_End) && none);
+                         ((key == Qt::Key_Home || key == Qt::Key_End) && none && !editing);
     if (jumpKey) {
         const bool last = key == Qt::Key_Down || key == Qt::Key_End;
         if (!editing) {

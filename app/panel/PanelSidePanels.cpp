@@ -9,7 +9,9 @@
 #include "app/previews/QuickLookView.h"
 #include "app/settings/AppSettings.h"
 #include "app/views/InfoBubbleView.h"
+#include "app/views/Texts.h"
 #include "core/paste/PasteFormats.h"
+#include "platform/Announcer.h"
 #include "platform/Screens.h"
 
 #include <QDir>
@@ -125,6 +127,9 @@ void PanelController::updateShortcuts(PopoverModel& model) {
     if (!overlay) return;
     placeCentred(*m_shortcutsPanel, m_shortcutsPanel->setContent(overlay));
     if (!m_shortcutsPanel->isVisible() || m_shortcutsPanel->windowOpacity() < 1) m_shortcutsPanel->fadeIn();
+    // As the separate window does: the panel keeps the keys, so the overlay is never read by taking the focus.
+    m_services.platform.announcer.post(localized("Keyboard shortcuts"), Announcer::mediumPriority,
+                                       m_shortcutsPanel.get());
 }
 
 void PanelController::updateInfoBubble(PopoverModel& model) {

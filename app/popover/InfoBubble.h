@@ -38,7 +38,7 @@ struct InfoBubble {
     };
     using Content = std::variant<SmartPasteFixes, Protection, NotSavedCopy>;
 
-    // The screen rectangle of the badge; the bubble is placed against it.
+    // The badge's rectangle in Qt's global coordinates; the bubble is placed against it.
     QRectF frame;
     Content content;
 

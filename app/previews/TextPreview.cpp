@@ -4,6 +4,7 @@
 #include "app/views/ViewEnvironment.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -133,6 +134,10 @@ void TextPreview::rebuild() {
         cursor.insertText(note(), noteText);
     }
     cursor.endEditBlock();
+    // The view's own cursor moved along with the inserted text, and the view keeps its cursor in sight: put it
+    // back at the start, where a preview opens.
+    m_view->setTextCursor(QTextCursor(document));
+    m_view->verticalScrollBar()->setValue(0);
     applyColors(theme);
 }
 

@@ -2,19 +2,13 @@
 
 #include "app/popover/PopoverModel.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace vanto {
 
 std::optional<QRectF> InfoBubbleHover::screenFrame(const QWidget& widget, const QRectF& rect) {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!widget.isVisible() || !widget.window()->windowHandle() || !primary) return std::nullopt;
-    const QPointF topLeft = widget.mapToGlobal(rect.topLeft());
-    const QRect screen = primary->geometry();
-    const qreal bottom = screen.y() + screen.height();
-    return QRectF(topLeft.x(), bottom - (topLeft.y() + rect.height()), rect.width(), rect.height());
+    if (!widget.isVisible() || !widget.window()->windowHandle()) return std::nullopt;
+    return QRectF(widget.mapToGlobal(rect.topLeft()), rect.size());
 }
 
 void InfoBubbleHover::setContent(std::optional<InfoBubble::Content> content) {

@@ -30,8 +30,8 @@ public:
     void pointerMoved(const QWidget& widget, const QRectF& badge, const QPointF& pointer);
     void pointerLeft();
 
-    // The rectangle of `widget` in the global coordinates placement uses (origin at the bottom-left corner of the
-    // primary screen, y up); none when the widget is not on a screen.
+    // The rectangle of `widget` in Qt's global coordinates (the panel turns it into placement coordinates, at the
+    // one seam for it); none when the widget is not on a screen.
     static std::optional<QRectF> screenFrame(const QWidget& widget, const QRectF& rect);
 
 private:

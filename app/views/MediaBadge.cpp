@@ -24,15 +24,17 @@ QFont textFont() {
 }  // namespace
 
 std::optional<QString> MediaBadge::formatName(const MediaInfo& media) {
-    QString extension = QFileInfo(QString::fromStdString(media.name)).suffix();
-    if (extension.isEmpty()) {
-        const auto preferred = TypeIdentifiers::preferredExtension(media.typeIdentifier);
-        if (!preferred) return std::nullopt;
-        extension = QString::fromUtf8(preferred->data(), qsizetype(preferred->size()));
+    // A name's "extension" is often no extension at all ("Image … at 6.40.06 AM"): it counts only when it names a
+    // known type, and only when the item's own type has no extension to give.
+    std::optional<std::string_view> extension = TypeIdentifiers::preferredExtension(media.typeIdentifier);
+    QString text = extension ? QString::fromUtf8(extension->data(), qsizetype(extension->size())) : QString();
+    if (text.isEmpty()) {
+        const QString suffix = QFileInfo(QString::fromStdString(media.name)).suffix();
+        if (TypeIdentifiers::forExtension(suffix.toLower().toStdString())) text = suffix;
     }
-    if (extension.isEmpty()) return std::nullopt;
-    extension = extension.toUpper();
-    return extension == u"JPEG" ? QStringLiteral("JPG") : extension;
+    if (text.isEmpty()) return std::nullopt;
+    text = text.toUpper();
+    return text == u"JPEG" ? QStringLiteral("JPG") : text;
 }
 
 std::optional<MediaBadge::Content> MediaBadge::content(const MediaInfo& media, bool isSelected) {

@@ -32,8 +32,8 @@ struct MediaBadge {
 
     // What the badge shows; none when it shows nothing.
     static std::optional<Content> content(const MediaInfo& media, bool isSelected);
-    // The upper-cased file-name extension of the media's name, else its type's preferred extension; "JPEG" reads
-    // "JPG". None without either.
+    // The upper-cased preferred extension of the media's type, else the extension of its name when that names a
+    // known type; "JPEG" reads "JPG". None without either.
     static std::optional<QString> formatName(const MediaInfo& media);
 
     QSizeF sizeHint() const;

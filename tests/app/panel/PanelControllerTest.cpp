@@ -400,6 +400,31 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          Qt::Key_Down,
          Qt::ControlModifier,
          [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        {"end in the list jumps to the last row", {}, Qt::Key_End, Qt::NoModifier,
+         [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        // In the field Home and End move its caret: a Backspace after them edits the text, never the history.
+        {"home in a typed search moves the field's caret",
+         [this] {
+             press(Qt::Key_N);
+             press(Qt::Key_O);
+         },
+         Qt::Key_Home, Qt::NoModifier,
+         [this] {
+             QLineEdit* field = panel.presenter().window()->findChild<QLineEdit*>();
+             EXPECT_TRUE(panel.model()->isSearchFocused());
+             EXPECT_EQ(field->cursorPosition(), 0);
+             press(Qt::Key_End);
+             EXPECT_EQ(field->cursorPosition(), 2);
+             press(Qt::Key_Backspace);
+             EXPECT_EQ(panel.model()->query(), "n");
+             EXPECT_EQ(history.items().size(), 2u);
+         }},
+        {"ctrl+up in a typed search jumps to the first row", [this] { press(Qt::Key_N); }, Qt::Key_Up,
+         Qt::ControlModifier,
+         [this] {
+             EXPECT_FALSE(panel.model()->isSearchFocused());
+             EXPECT_EQ(selectedText(), "text:a");
+         }},
         {"a letter types into the search",
          {},
          Qt::Key_B,
@@ -519,6 +544,50 @@ TEST_F(PanelKeyMapTest, SidePanelsFollowTheirModel) {
 }  // namespace
 
 namespace {
+
+// The overlay beside the panel never takes the focus, so it is announced when it opens, as its own window is.
+TEST_F(PanelKeyMapTest, TheShortcutOverlayIsAnnouncedWhenItOpens) {
+    panel.shortcutOverlayView = [](PopoverModel&) -> QWidget* { return new QLineEdit; };
+    openPanel();
+    announcer.posts.clear();
+    panel.model()->toggleShortcutOverlay();
+    // (The offscreen platform then hands the keys to the overlay, which closes the panel and its side panels.)
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.shortcutsPanel());
+    EXPECT_EQ(announcer.posts,
+              (std::vector<FakeAnnouncer::Post>{{"Keyboard shortcuts", Announcer::mediumPriority,
+                                                 panel.shortcutsPanel()}}));
+}
+
+// The badge's rectangle comes in Qt's coordinates and is turned into placement coordinates once: the bubble's
+// outline sits 6 below the badge, at its left edge, also when the primary screen is not at Qt's x = 0.
+TEST_F(PanelKeyMapTest, AnInfoBubbleSitsUnderItsBadge) {
+    const struct {
+        const char* name;
+        std::vector<ScreenInfo> monitors;
+        QRectF badge;
+    } cases[] = {
+        {"one screen", {{{0, 0, 1440, 900}, {0, 25, 1440, 875}, 1}}, {300, 200, 70, 18}},
+        {"primary on the right",
+         {{{1440, 0, 1440, 900}, {1440, 25, 1440, 875}, 1}, {{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}},
+         {1800, 200, 70, 18}},
+        {"badge on the left screen",
+         {{{1440, 0, 1440, 900}, {1440, 25, 1440, 875}, 1}, {{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}},
+         {300, 200, 70, 18}},
+    };
+    for (const auto& c : cases) {
+        screens.monitors = c.monitors;
+        openPanel();
+        panel.model()->setInfoBubble(InfoBubble{c.badge, InfoBubble::Protection{}});
+        QCoreApplication::processEvents();
+        time.advance(Seconds(0.5));
+        ASSERT_TRUE(panel.infoBubblePanel()->isVisible()) << c.name;
+        const QRect frame = panel.infoBubblePanel()->geometry();
+        EXPECT_EQ(frame.x() + 32, c.badge.x()) << c.name;
+        EXPECT_EQ(frame.y() + 32, c.badge.bottom() + 6) << c.name;
+        panel.closePopover("test");
+    }
+}
 
 TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
     LogLines log;

@@ -176,4 +176,34 @@ TEST(PasteToastTextTest, PasteAllCountsWhatWasLeftOut) {
     for (const Case& c : cases) EXPECT_EQ(PanelController::pasteAllToast(c.report.made(), c.count), c.toast);
 }
 
+// X11's clipboard holds one part: when Paste All goes out as parts and the destination is not ready, the toast says
+// how many items the clipboard holds.
+TEST(PasteToastTextTest, PasteAllInPartsNamesWhatTheClipboardHolds) {
+    const auto text = [](const char* plain) { return ClipItem{.content = ClipContent::text({.plain = plain})}; };
+    const ClipItem image{.content = ClipContent::media({.name = "shot.png", .art = MediaInfo::Art::photo,
+                                                        .typeIdentifier = "public.png"})};
+    const ClipItem file{.content = ClipContent::media({.name = "a.txt", .fileURL = URL::fileURL("/tmp/a.txt")})};
+    const struct {
+        const char* name;
+        std::vector<ClipItem> items;
+        TextFormat format;
+        std::optional<std::int64_t> first;
+    } cases[] = {
+        {"texts join", {text("a"), text("b")}, TextFormat::original, std::nullopt},
+        {"files go in one write", {file, file}, TextFormat::original, std::nullopt},
+        {"plain text joins", {text("a"), image, text("b")}, TextFormat::plain, std::nullopt},
+        {"two texts before an image", {text("a"), text("b"), image, text("c")}, TextFormat::original, 2},
+        {"an image first", {image, text("a")}, TextFormat::original, 1},
+        {"one image alone is one part", {image}, TextFormat::original, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PanelController::firstPartCount(c.items, c.format), c.first) << c.name;
+
+    const Toast shared{"Copied — press Ctrl+V to paste", "Vanto is set to copy only."};
+    EXPECT_EQ(PanelController::partlyCopied(shared, 2, 4),
+              (Toast{"Copied — press Ctrl+V to paste",
+                     "Vanto is set to copy only. Only the first 2 of 4 items were copied."}));
+    EXPECT_EQ(PanelController::partlyCopied(shared, 1, 2).detail,
+              "Vanto is set to copy only. Only the first of 2 items was copied.");
+}
+
 }  // namespace

@@ -75,6 +75,22 @@ TEST_F(TextAndColorTest, ACutTextEndsWithTheNote) {
     saveCard(cut, "preview-text-cut");
 }
 
+// A long text opens at its first line, shown and after a change of appearance alike.
+TEST_F(TextAndColorTest, ALongTextOpensAtItsStart) {
+    std::string text;
+    for (int line = 0; line < 400; ++line) text += "Line " + std::to_string(line) + "\n";
+    QuickLookView view({.item = {.content = ClipContent::text({.plain = text})}});
+    view.show();
+    QCoreApplication::processEvents();
+    QTextEdit* edit = textViewOf(view).textView();
+    ASSERT_GT(edit->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(edit->textCursor().position(), 0);
+    useDarkAppearance(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(TextAndColorTest, CodeIsColouredOnceAfterItIsShown) {
     for (const bool dark : {false, true}) {
         useDarkAppearance(dark);

@@ -259,10 +259,18 @@ TEST_F(PicturesTest, FormatNames) {
         const char* type;
         std::optional<QString> format;
     } cases[] = {
-        {"photo.jpeg", "public.jpeg", "JPG"},   {"photo.JPEG", "public.png", "JPG"},
-        {"photo.jpg", "public.jpeg", "JPG"},    {"scan.tiff", "public.tiff", "TIFF"},
-        {"Screenshot", "public.png", "PNG"},    {"clip", "com.compuserve.gif", "GIF"},
-        {"clip", "public.image", std::nullopt}, {"clip", "org.example.unknown", std::nullopt},
+        {"photo.jpeg", "public.jpeg", "JPG"},
+        {"photo.JPEG", "public.png", "PNG"},
+        {"scan.tiff", "public.tiff", "TIFF"},
+        {"Screenshot", "public.png", "PNG"},
+        {"clip", "com.compuserve.gif", "GIF"},
+        // A name whose last dot is no extension names no format; the type does.
+        {"Image 2026-12-15 at 6.40.06 AM", "public.png", "PNG"},
+        {"Image 2026-12-15 at 6.40.06 AM", "public.image", std::nullopt},
+        // A generic type leaves a real extension to name it.
+        {"photo.JPEG", "public.image", "JPG"},
+        {"clip", "public.image", std::nullopt},
+        {"clip", "org.example.unknown", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MediaBadge::formatName({.name = c.name, .typeIdentifier = c.type}), c.format) << c.name;
