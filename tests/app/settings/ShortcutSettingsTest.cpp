@@ -152,7 +152,8 @@ TEST_F(ShortcutSettingsTest, ReservedCombinationsAreRefusedByWhatTheKeyTypes) {
         EXPECT_FALSE(pane.recorder()->isRecording());
         EXPECT_EQ(settings.hotKey(), HotKey::defaultKey());
     }
-    EXPECT_EQ(hotKeys.registerCount, 1);
+    // Each refusal gives the hot key back as it was.
+    EXPECT_EQ(hotKeys.registered, HotKey::defaultKey());
     record(vKey, ctrl);
     EXPECT_EQ(problem(), "Ctrl+V is used by the system or most apps. Choose a different shortcut.");
 

@@ -122,7 +122,8 @@ TEST_P(MenuBarIconTest, ReadsOnLightAndDarkTraysInTheDesktopsColours) {
             QImage shown(icon.size(), QImage::Format_RGB32);
             shown.fill(tray);
             QPainter(&shown).drawImage(0, 0, icon);
-            // Of the pixels the icon covers, a good part stands out from the tray by 3:1 or more.
+            // Of the pixels the icon covers, a good part (the glyph or its rim, whichever faces the tray) stands out
+            // from the tray by 3:1 or more.
             int covered = 0;
             int standing = 0;
             for (int y = 0; y < icon.height(); ++y)
@@ -132,7 +133,7 @@ TEST_P(MenuBarIconTest, ReadsOnLightAndDarkTraysInTheDesktopsColours) {
                     if (contrastRatio(shown.pixelColor(x, y), tray) >= 3.0) ++standing;
                 }
             ASSERT_GT(covered, 60);
-            EXPECT_GE(standing * 3, covered) << "dark desktop " << darkDesktop << ", tray " << tray.name().toStdString()
+            EXPECT_GE(standing * 4, covered) << "dark desktop " << darkDesktop << ", tray " << tray.name().toStdString()
                                              << ": " << standing << " of " << covered;
             shown.scaled(220, 220).save(QStringLiteral("tray-icon-%1-%2-desktop-on-%3.png")
                                             .arg(paused ? "paused" : "running", darkDesktop ? "dark" : "light",

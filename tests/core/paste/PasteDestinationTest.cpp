@@ -78,7 +78,9 @@ TEST(PasteKeys, EachTerminalGetsTheKeyThatPastesThereAndUnknownOnesNone) {
     for (const Case& c : cases) {
         const std::optional<PasteKey> key = PasteKeys::of(c.destination, c.id);
         EXPECT_EQ(key, c.key) << c.id.value_or("<none>");
-        if (key) EXPECT_EQ(PasteKeys::name(*key), c.name);
+        if (key) {
+            EXPECT_EQ(PasteKeys::name(*key), c.name);
+        }
     }
     EXPECT_TRUE(PasteKeys::shiftInsert.pastesPrimarySelection);
     EXPECT_FALSE(PasteKeys::ctrlShiftV.pastesPrimarySelection);
