@@ -181,6 +181,29 @@ TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {
     EXPECT_FALSE(delegate->resumeCapture());
 }
 
+TEST_F(DelegateTest, AResumeRightAfterAPauseAnswersFromThePauseSetWhileAReadRuns) {
+    launch();
+    clipboard.holdsReads = true;
+    copy("slow to answer");
+    poll();
+    ASSERT_GE(clipboard.heldReadCount(), 1u);
+    // Both wait for the read; the resume still knows capture was paused, and ends up not paused.
+    delegate->pauseCapture(time.now() + 3600.0);
+    EXPECT_TRUE(delegate->resumeCapture());
+    EXPECT_FALSE(delegate->resumeCapture());
+    clipboard.finishReads();
+    EXPECT_FALSE(history().isPaused());
+
+    // A pause asked for while a read runs is in place once it ends.
+    copy("slow again");
+    poll();
+    ASSERT_GE(clipboard.heldReadCount(), 1u);
+    delegate->pauseCapture(time.now() + 3600.0);
+    clipboard.finishReads();
+    EXPECT_TRUE(history().isPaused());
+    EXPECT_TRUE(delegate->resumeCapture());
+}
+
 TEST_F(DelegateTest, QuitDeletesWhatWasRemovedAndRecordsTheProtectedItems) {
     launch();
     copy("removed");
