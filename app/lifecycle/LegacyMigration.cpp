@@ -34,13 +34,11 @@ bool isTrue(const Defaults& defaults, const char* key) {
     return flag && *flag;
 }
 
-// Linux keeps no per-application grants of the kind the earlier edition held; the flag still records that this
-// first run has dealt with them.
+// Linux keeps no per-application grants of the kind the earlier edition held, so there is nothing to remove and
+// nothing to log; the flag still records that this first run has dealt with them.
 void removeEarlierPermissions(Defaults& defaults) {
     if (isTrue(defaults, removedPermissionsKey)) return;
     defaults.set(removedPermissionsKey, DefaultsValue{true});
-    Log::info(Log::Category::app)
-        << "No permission entries of the earlier Tamberlin app to remove: this system keeps no such grants";
 }
 
 void copySettings(Defaults& defaults) {

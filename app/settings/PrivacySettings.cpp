@@ -4,7 +4,6 @@
 #include "app/settings/ApplicationChooser.h"
 #include "app/settings/SensitiveKindsInfoButton.h"
 #include "app/settings/SettingsSection.h"
-#include "app/settings/SettingsToggle.h"
 #include "app/views/AppIcons.h"
 #include "app/views/Symbols.h"
 #include "app/views/Texts.h"
@@ -125,22 +124,11 @@ PrivacySettings::PrivacySettings(AppSettings& settings, Workspace& workspace, QW
     appsLayout->addLayout(buttons);
     appsSection->addRow(appsRow);
 
-    auto* remote = new SettingsToggle(
-        localized("Ignore copies from other devices"),
-        localizedWithKeys("Copies from your iPhone, iPad or other computers (Universal Clipboard) aren’t saved. They "
-                          "still paste with ⌘V."));
-    m_ignoresRemoteCopies = remote->checkBox();
-    connect(m_ignoresRemoteCopies, &QCheckBox::toggled, &m_settings, &AppSettings::setIgnoresRemoteCopies);
-    addSection()->addRow(remote);
-
+    // "Ignore copies from other devices" is not offered: no Linux source marks copies as coming from another
+    // device, so the setting (kept as stored) changes nothing here.
     connect(&m_settings, &AppSettings::sensitiveKindsChanged, this, &PrivacySettings::showKinds);
     connect(&m_settings, &AppSettings::sensitiveLifetimeSecondsChanged, this, &PrivacySettings::showLifetime);
     connect(&m_settings, &AppSettings::excludedAppsChanged, this, &PrivacySettings::showApps);
-    connect(&m_settings, &AppSettings::ignoresRemoteCopiesChanged, this, [this] {
-        const QSignalBlocker blocker(m_ignoresRemoteCopies);
-        m_ignoresRemoteCopies->setChecked(m_settings.ignoresRemoteCopies());
-    });
-    m_ignoresRemoteCopies->setChecked(m_settings.ignoresRemoteCopies());
     showKinds();
     showLifetime();
     showApps();
@@ -212,18 +200,29 @@ void PrivacySettings::showLifetime() {
     m_lifetime->setCurrentIndex(m_lifetime->findData(static_cast<int>(m_settings.sensitiveLifetimeSeconds())));
 }
 
+std::vector<ExcludedApp> PrivacySettings::shownApps() const {
+    std::vector<ExcludedApp> shown;
+    for (const ExcludedApp& app : m_settings.excludedApps()) {
+        // A built-in entry whose application is not installed is nothing the user chose or could recognise.
+        if (ExcludedApp::isBuiltIn(app.bundleID) && !m_workspace.applicationName(app.bundleID)) continue;
+        shown.push_back(app);
+    }
+    return shown;
+}
+
 void PrivacySettings::showApps() {
     const QSignalBlocker blocker(m_apps);
     m_apps->clear();
     const auto installedName = [this](const std::string& bundleID) { return m_workspace.applicationName(bundleID); };
-    for (const ExcludedApp& app : m_settings.excludedApps()) {
+    const std::vector<ExcludedApp> shown = shownApps();
+    for (const ExcludedApp& app : shown) {
         auto* item =
             new QListWidgetItem(icon(app.bundleID), QString::fromStdString(app.displayName(installedName)), m_apps);
         item->setData(Qt::UserRole, QString::fromStdString(app.bundleID));
         item->setSizeHint(QSize(0, rowHeight));
         if (m_selectedApp && app.bundleID == *m_selectedApp) item->setSelected(true);
     }
-    m_apps->setFixedHeight(listHeight(m_settings.excludedApps().size()));
+    m_apps->setFixedHeight(listHeight(shown.size()));
     if (m_selectedApp && m_apps->selectedItems().isEmpty()) m_selectedApp.reset();
     m_remove->setEnabled(m_selectedApp.has_value());
 }

@@ -24,9 +24,9 @@ class AppSettings;
 class ApplicationChooser;
 class SensitiveKindsInfoButton;
 
-// The Privacy pane: which kinds of sensitive content are protected and for how long, the applications whose copies
-// are never saved, and whether copies from other devices are skipped. Every control writes its setting at once;
-// the list's selection is the pane's own. Main thread only.
+// The Privacy pane: which kinds of sensitive content are protected and for how long, and the applications whose
+// copies are never saved. Every control writes its setting at once; the list's selection is the pane's own.
+// Main thread only.
 class PrivacySettings : public SettingsForm {
     Q_OBJECT
 
@@ -54,13 +54,14 @@ public:
     QListWidget* appList() const { return m_apps; }
     QToolButton* addButton() const { return m_add; }
     QToolButton* removeButton() const { return m_remove; }
-    QCheckBox* remoteCopiesSwitch() const { return m_ignoresRemoteCopies; }
     SensitiveKindsInfoButton* infoButton() const { return m_info; }
     std::optional<std::string> selectedApp() const { return m_selectedApp; }
 
 private:
     void showKinds();
     void showLifetime();
+    // The stored list as the pane lists it.
+    std::vector<ExcludedApp> shownApps() const;
     void showApps();
 
     AppSettings& m_settings;
@@ -71,7 +72,6 @@ private:
     QListWidget* m_apps = nullptr;
     QToolButton* m_add = nullptr;
     QToolButton* m_remove = nullptr;
-    QCheckBox* m_ignoresRemoteCopies = nullptr;
     SensitiveKindsInfoButton* m_info = nullptr;
 };
 

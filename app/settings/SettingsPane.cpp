@@ -15,6 +15,7 @@ SettingsPane::SettingsPane(QWidget* content, QWidget* parent) : QScrollArea(pare
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     setWidget(content);
+    content->installEventFilter(this);
 }
 
 int SettingsPane::naturalHeight(int width) const {
@@ -27,6 +28,12 @@ void SettingsPane::setNeedsScrolling(bool needs) {
     if (needs == m_needsScrolling) return;
     m_needsScrolling = needs;
     setVerticalScrollBarPolicy(needs ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+bool SettingsPane::eventFilter(QObject* watched, QEvent* event) {
+    // A change anywhere inside the pane reaches the content's own layout as a layout request.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) emit contentLayoutChanged();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 bool SettingsPane::viewportEvent(QEvent* event) {

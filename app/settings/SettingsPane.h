@@ -21,7 +21,12 @@ public:
     bool needsScrolling() const { return m_needsScrolling; }
     void setNeedsScrolling(bool needs);
 
+signals:
+    // The content's layout changed (rows added or shown, a list grown): its natural height may differ now.
+    void contentLayoutChanged();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

@@ -74,7 +74,9 @@ SettingsTabViewController::~SettingsTabViewController() = default;
 
 void SettingsTabViewController::add(const QString& label, const QString& symbol, QWidget* view) {
     const int index = count();
-    m_stack->addWidget(new SettingsPane(view));
+    auto* pane = new SettingsPane(view);
+    m_stack->addWidget(pane);
+    connect(pane, &SettingsPane::contentLayoutChanged, this, [this, pane] { followPaneHeight(pane); });
     m_labels.push_back(label);
     auto* action = new QAction(Symbols::qicon(symbol), label, m_tabActions);
     action->setCheckable(true);
@@ -142,6 +144,14 @@ void SettingsTabViewController::didSelect(int index) {
     if (window() == this) return;
     if (auto* settingsWindow = qobject_cast<SettingsWindow*>(window())) settingsWindow->holdFocusUntilUserActs();
     resizeWindow(height(index), pane(index));
+}
+
+void SettingsTabViewController::followPaneHeight(SettingsPane* pane) {
+    if (window() == this || !window()->isVisible() || pane != m_stack->currentWidget()) return;
+    // A pane being switched to lays itself out while the window grows to the height measured for it.
+    if (m_animation && m_animation->state() == QAbstractAnimation::Running) return;
+    const QSize size = windowSize(height(selectedIndex()));
+    if (size != window()->size()) window()->setFixedSize(size);
 }
 
 QSize SettingsTabViewController::windowSize(int paneHeight) const {

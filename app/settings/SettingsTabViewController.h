@@ -19,8 +19,8 @@ class Defaults;
 class SettingsPane;
 
 // The settings window's content: a toolbar of exclusive tabs over the panes. It sizes the window to the selected
-// pane (keeping the window's top edge where it is), remembers the last tab in the user defaults ("settingsPane")
-// and passes the tab's label on as the window title. Main thread only.
+// pane (keeping the window's top edge where it is), also when that pane grows or shrinks while shown, remembers the
+// last tab in the user defaults ("settingsPane") and passes the tab's label on as the window title. Main thread only.
 class SettingsTabViewController : public QWidget {
     Q_OBJECT
 
@@ -79,6 +79,8 @@ public:
 
 private:
     void didSelect(int index);
+    // The shown pane's height changed while shown: the window follows it at once, within the screen.
+    void followPaneHeight(SettingsPane* pane);
     QSize windowSize(int paneHeight) const;
     void resizeWindow(int paneHeight, SettingsPane* pane);
     void finishAnimation();

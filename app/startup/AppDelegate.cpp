@@ -367,15 +367,19 @@ void AppDelegate::pauseCapture(Date until) {
 
 bool AppDelegate::resumeCapture() {
     if (!m_history) return false;
-    const bool wasPaused = m_history->isPaused();
+    // The pause the user has set, also when it still waits for a running clipboard read before it applies.
+    const bool wasPaused =
+        m_pendingPause ? *m_pendingPause && **m_pendingPause > m_services.capture.clock.now() : m_history->isPaused();
     changePause(std::nullopt);
     return wasPaused;
 }
 
 void AppDelegate::changePause(std::optional<Date> until) {
     if (!m_history) return;
-    const auto apply = [self = QPointer<AppDelegate>(this), until] {
+    m_pendingPause = until;
+    const auto apply = [self = QPointer<AppDelegate>(this), until, change = ++m_pauseChanges] {
         if (!self) return;
+        if (change == self->m_pauseChanges) self->m_pendingPause.reset();
         self->m_history->setPausedUntil(until);
         self->m_statusItem->refreshIcon();
     };

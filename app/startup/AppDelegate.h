@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -212,6 +213,10 @@ private:
     bool m_isHotKeySuspended = false;
     bool m_isRunning = false;
     bool m_isQuitting = false;
+    // The pause end last asked for while it still waits for its poll (none inside: a resume), and the number of
+    // changes asked for, so that only the latest one's end clears it.
+    std::optional<std::optional<Date>> m_pendingPause;
+    std::uint64_t m_pauseChanges = 0;
     // Nothing may write the history, its key or a setting any more.
     bool m_isUninstalling = false;
     bool m_hasFinishedQuitting = false;

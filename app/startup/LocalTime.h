@@ -11,7 +11,10 @@ namespace vanto::LocalTime {
 
 QDateTime dateTime(Date date, const QTimeZone& zone);
 Date date(const QDateTime& dateTime);
-// The time of day in the zone, in the locale's short time style ("15:15", "3:15 PM").
+// A time format with its seconds and fractions left out, with the separators before them ("HH:mm:ss" → "HH:mm");
+// quoted text stays.
+QString withoutSeconds(const QString& format);
+// The time of day in the zone, in the locale's short time style without seconds ("15:15", "3:15 PM").
 QString shortTime(Date date, const QTimeZone& zone, const QLocale& locale);
 
 }  // namespace vanto::LocalTime

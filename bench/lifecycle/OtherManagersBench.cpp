@@ -1,6 +1,7 @@
 // What the panel pays at each opening to learn whether another clipboard manager runs: one
-// LinuxOtherClipboardManagers::running() query (a fresh scan of the user's processes, each identified by its
-// executable, and the list kept from the difference), beside the bare listing of /proc that any scan starts with.
+// LinuxOtherClipboardManagers::running() query (a scan of the user's processes, each identified by its executable
+// once and known again by its pid and /proc inode, and the list kept from the difference), beside the bare listing
+// of /proc that any scan starts with. The goal: a query costs at most 3× the listing.
 
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LinuxOtherClipboardManagers.h"
@@ -31,7 +32,7 @@ void BM_ProcListing(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcListing);
 
-// The scan alone: every process's owner, state, start time and executable.
+// Every process of this session with its state read again, as a caller without a filter gets them.
 void BM_ProcessScan(benchmark::State& state) {
     DesktopEntries entries;
     ProcRunningProcesses processes(entries);

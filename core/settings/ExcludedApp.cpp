@@ -2,16 +2,35 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace vanto {
 
 const std::vector<ExcludedApp>& ExcludedApp::defaults() {
+    // The password managers Debian and Flathub ship, by the ids of their desktop entries.
     static const std::vector<ExcludedApp> apps = {
-        {"com.apple.Passwords", "Passwords"},          {"com.apple.keychainaccess", "Keychain Access"},
-        {"org.keepassxc.KeePassXC", "KeePassXC"},      {"org.gnome.seahorse.Application", "Passwords and Keys"},
-        {"org.kde.kwalletmanager5", "KWalletManager"}, {"bitwarden", "Bitwarden"},
-        {"com.bitwarden.desktop", "Bitwarden"},        {"1password", "1Password"},
+        {"org.keepassxc.KeePassXC", "KeePassXC"},
+        {"keepass2", "KeePass2"},
+        {"org.gnome.seahorse.Application", "Passwords and Keys"},
+        {"org.gnome.World.Secrets", "Secrets"},
+        {"org.kde.kwalletmanager5", "KWalletManager"},
+        {"pwsafe", "PasswordSafe"},
+        {"qtpass", "QtPass"},
+        {"com.bitwarden.desktop", "Bitwarden"},
+        {"me.proton.Pass", "Proton Pass"},
+        {"net.keeweb.KeeWeb", "KeeWeb"},
     };
     return apps;
+}
+
+bool ExcludedApp::isBuiltIn(std::string_view bundleID) {
+    // Earlier versions' defaults, which their settings files may still hold: two identifiers no Linux application
+    // has, and two that vendors' own packages use.
+    static const std::vector<std::string_view> earlier = {"com.apple.Passwords", "com.apple.keychainaccess",
+                                                          "bitwarden", "1password"};
+    return std::find(earlier.begin(), earlier.end(), bundleID) != earlier.end() ||
+           std::any_of(defaults().begin(), defaults().end(),
+                       [&](const ExcludedApp& app) { return app.bundleID == bundleID; });
 }
 
 std::string ExcludedApp::encodeList(const std::vector<ExcludedApp>& apps) {

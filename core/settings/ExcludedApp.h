@@ -22,6 +22,9 @@ struct ExcludedApp {
 
     // The password managers excluded until the user changes the list.
     static const std::vector<ExcludedApp>& defaults();
+    // One of the defaults, or of an earlier version's defaults: a list entry the user did not choose, shown only
+    // while that application is installed.
+    static bool isBuiltIn(std::string_view bundleID);
 
     // The stored form: a JSON array of {"bundleID", "name"} objects.
     static std::string encodeList(const std::vector<ExcludedApp>& apps);

@@ -3,24 +3,32 @@
 #include "platform/TextRecognizer.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 
 namespace vanto {
 
-// Answers every image with the text the test set (none by default) and counts the calls; any thread.
+// Answers each image the test gave an answer for with that answer, and every other image with the text the test
+// set (none by default); counts the calls; any thread.
 class FakeTextRecognizer : public TextRecognizer {
 public:
-    std::optional<std::string> recognizeText(const Bytes&) override {
+    std::optional<std::string> recognizeText(const Bytes& image) override {
         ++calls;
         std::lock_guard lock(m_mutex);
-        return m_text;
+        const auto answer = m_answers.find(image);
+        return answer != m_answers.end() ? answer->second : m_text;
     }
 
     void setText(std::optional<std::string> text) {
         std::lock_guard lock(m_mutex);
         m_text = std::move(text);
+    }
+    // The answer for this very image.
+    void setText(const Bytes& image, std::optional<std::string> text) {
+        std::lock_guard lock(m_mutex);
+        m_answers[image] = std::move(text);
     }
 
     std::atomic<int> calls = 0;
@@ -28,6 +36,7 @@ public:
 private:
     std::mutex m_mutex;
     std::optional<std::string> m_text;
+    std::map<Bytes, std::optional<std::string>> m_answers;
 };
 
 }  // namespace vanto

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,24 @@ bool isRunning(char state) {
     return state != 'Z' && state != 'X' && state != 'x';
 }
 
+// A process seen this soon after it started may not yet run its own program (between fork and exec).
+constexpr double settlingSeconds = 2.0;
+
+bool hasSettled(std::uint64_t startTime) {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    const double started = double(startTime) / double(::sysconf(_SC_CLK_TCK));
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started >= settlingSeconds;
+}
+
+ProcessSession sessionOf(int folder, const std::string& name) {
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    ProcessSession session = ProcessSession::read(fd);
+    ::close(fd);
+    return session;
+}
+
 // The process with this pid belongs to this user, runs, and started at `startTime`.
 bool isSameProcess(std::int64_t pid, std::uint64_t startTime) {
     const std::string folder = "/proc/" + std::to_string(pid);
@@ -82,7 +101,8 @@ std::optional<ProcRunningProcesses::Status> ProcRunningProcesses::parseStatus(st
     return Status{state, startTime};
 }
 
-ProcRunningProcesses::ProcRunningProcesses(DesktopEntries& entries) : m_entries(entries) {}
+ProcRunningProcesses::ProcRunningProcesses(DesktopEntries& entries, ProcessSession session)
+    : m_entries(entries), m_session(std::move(session)) {}
 
 std::vector<RunningApplication> ProcRunningProcesses::applications(const Filter& wanted) {
     std::vector<RunningApplication> out;
@@ -92,27 +112,43 @@ std::vector<RunningApplication> ProcRunningProcesses::applications(const Filter&
         return out;
     }
     const int folder = ::dirfd(proc);
-    const uid_t user = ::getuid();
+    const std::uint64_t scan = ++m_scans;
     while (const dirent* entry = ::readdir(proc)) {
         const std::optional<std::int64_t> pid = pidFrom(entry->d_name);
         if (!pid) continue;
-        struct stat info {};
-        if (::fstatat(folder, entry->d_name, &info, 0) != 0 || info.st_uid != user) continue;
+        auto found = m_known.find(*pid);
+        if (found == m_known.end() || found->second.inode != entry->d_ino || !found->second.isSettled)
+            found = m_known.insert_or_assign(*pid, identify(folder, entry->d_name, *pid, entry->d_ino)).first;
+        Known& process = found->second;
+        process.scan = scan;
+        if (!process.application || (wanted && !wanted(*process.application))) continue;
+        // An ended process keeps its entry until its parent collects it.
         const std::string name(entry->d_name);
-        // An ended process has no executable left to read.
-        const std::string executable = readLink(folder, name + "/exe");
-        if (executable.empty()) continue;
-        RunningApplication application = identify(*pid, executable);
-        if (wanted && !wanted(application)) continue;
-        // Reading stat costs most of a scan: only for the processes wanted.
         const std::optional<Status> status = parseStatus(readSmallFile(folder, name + "/stat"));
-        if (!status || !isRunning(status->state)) continue;
-        application.startTime = status->startTime;
-        out.push_back(std::move(application));
+        if (!status || !isRunning(status->state) || status->startTime != process.application->startTime) continue;
+        if (!process.isInSession) process.isInSession = sessionOf(folder, name).belongsTo(m_session);
+        if (*process.isInSession) out.push_back(*process.application);
     }
     ::closedir(proc);
+    std::erase_if(m_known, [scan](const auto& known) { return known.second.scan != scan; });
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
     return out;
+}
+
+ProcRunningProcesses::Known ProcRunningProcesses::identify(int folder, const char* name, std::int64_t pid,
+                                                           ino_t inode) {
+    Known known{.inode = inode};
+    struct stat info {};
+    if (::fstatat(folder, name, &info, 0) != 0 || info.st_uid != ::getuid()) return known;
+    // An ended process has no executable left to read.
+    const std::string executable = readLink(folder, std::string(name) + "/exe");
+    if (executable.empty()) return known;
+    const std::optional<Status> status = parseStatus(readSmallFile(folder, std::string(name) + "/stat"));
+    if (!status) return known;
+    known.application = identify(pid, executable);
+    known.application->startTime = status->startTime;
+    known.isSettled = hasSettled(status->startTime);
+    return known;
 }
 
 RunningApplication ProcRunningProcesses::identify(std::int64_t pid, const std::string& executable) {
@@ -131,7 +167,8 @@ bool ProcRunningProcesses::terminate(const RunningApplication& application) {
     const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (handle < 0 && errno != ENOSYS) return false;
     bool sent = false;
-    if (isSameProcess(pid, application.startTime)) {
+    if (isSameProcess(pid, application.startTime) &&
+        sessionOf(AT_FDCWD, "/proc/" + std::to_string(pid)).belongsTo(m_session)) {
         sent = handle >= 0 ? ::syscall(SYS_pidfd_send_signal, handle, SIGTERM, nullptr, 0) == 0
                            : ::kill(pid_t(pid), SIGTERM) == 0;
     }

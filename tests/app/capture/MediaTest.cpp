@@ -4,6 +4,7 @@
 #include "tests/app/capture/VideoFixture.h"
 
 #include "app/capture/MediaEnrichment.h"
+#include "platform/fake/FakeTextRecognizer.h"
 #include "platform/linux/LibavVideoProbe.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 
@@ -12,6 +13,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 using namespace vanto;
@@ -81,9 +86,13 @@ TEST_F(MediaTest, ReadsTheLengthAndFirstFrameOfVideos) {
 }
 
 TEST_F(MediaTest, EnrichmentFillsInTheItemsThroughTheHistory) {
-    TesseractTextRecognizer realRecognizer;
+    // Enrichment runs at idle priority, which a loaded machine may leave without time for a whole recognition: the
+    // picture is read here beforehand, and enrichment's recognizer answers those very bytes with it.
+    const auto picture = std::make_shared<const Bytes>(fixture("three-lines.png"));
+    FakeTextRecognizer recognizer;
+    recognizer.setText(*picture, TesseractTextRecognizer().recognizeText(*picture));
     LibavVideoProbe realProbe;
-    MediaEnrichment enrichment(*history, realRecognizer, realProbe);
+    MediaEnrichment enrichment(*history, recognizer, realProbe);
 
     const std::string path = folder.filePath("clip.mp4").toStdString();
     ASSERT_TRUE(writeTestVideo(path, 64, 48, 10, 5));
@@ -97,7 +106,6 @@ TEST_F(MediaTest, EnrichmentFillsInTheItemsThroughTheHistory) {
         .content = ClipContent::media({.name = "Image", .art = MediaInfo::Art::photo}), .contentKey = "image:y"});
     history->remove(gone.id);
 
-    const auto picture = std::make_shared<const Bytes>(fixture("three-lines.png"));
     enrichment.describeFile(URL::fileURL(path), MediaInfo::Art::video, video.id);
     enrichment.recognizeText(picture, image.id);
     enrichment.recognizeText(picture, gone.id);
@@ -114,6 +122,23 @@ TEST_F(MediaTest, EnrichmentFillsInTheItemsThroughTheHistory) {
     EXPECT_EQ(thumbnail.size(), QSize(64, 48));
     EXPECT_EQ(history->item(image.id)->liveText, threeLines);
     EXPECT_FALSE(history->item(gone.id));
+}
+
+// What the product keeps: enrichment never competes with the user's own work.
+TEST_F(MediaTest, EnrichmentRunsAtIdlePriority) {
+    class NicenessProbe : public TextRecognizer {
+    public:
+        std::optional<std::string> recognizeText(const Bytes&) override {
+            niceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            return std::nullopt;
+        }
+        std::atomic<int> niceness = -100;
+    } probe;
+    LibavVideoProbe realProbe;
+    MediaEnrichment enrichment(*history, probe, realProbe);
+    enrichment.recognizeText(std::make_shared<const Bytes>(fixture("three-lines.png")), Uuid::random());
+    ASSERT_TRUE(waitFor([&] { return probe.niceness != -100; }));
+    EXPECT_GE(probe.niceness, 10);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The history over a real store file: loading, saving, deletions with undo, order, quit, a store that comes late,
 // and the records of protected items across a quit.
+#include "core/classify/Classifier.h"
 #include "core/model/ItemJson.h"
 #include "tests/app/history/DiskFullVfs.h"
 #include "tests/app/history/HistoryTesting.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <nlohmann/json.hpp>
 
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -333,7 +336,7 @@ TEST_F(StoredHistoryTest, ProtectedItemsComeBackAsPlaceholdersForAnHourAfterAQui
     time.advance(Seconds(1800));
     makeHistory(true);
     load();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"newer", "Password", "Password", "older"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"newer", "••••••", "••••••", "older"})) << "the titles seen";
     EXPECT_EQ(history->items()[1].removal, SecretRemoval::expired);
     EXPECT_EQ(history->items()[2].removal, SecretRemoval::quit);
     EXPECT_EQ(history->items()[2].content.asSecret()->value, "");
@@ -358,6 +361,46 @@ TEST_F(StoredHistoryTest, ProtectedItemsComeBackAsPlaceholdersForAnHourAfterAQui
     defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{stored});
     history->saveRemovedSecrets(defaults);
     EXPECT_FALSE(defaults.value(ClipHistory::removedSecretsKey));
+}
+
+TEST_F(StoredHistoryTest, ProtectedItemsKeepTheTitleTheyShowedAndNoMoreOfTheirValue) {
+    const std::string card = "4000 0566 5566 5556";
+    makeHistory(true);
+    for (const std::string& text : {card, std::string("user: ada password: 73Zq9041x")}) {
+        const PasteboardSnapshot copy{.string = text};
+        history->add(Classifier::classify(copy, {}, ago(60)).asCapture()->item);
+    }
+    const std::vector<std::string> seen = titles();
+    ASSERT_EQ(seen, (std::vector<std::string>{"user: ada password: ••••••••", "Visa •••• 5556"}));
+    settle();
+    history->saveRemovedSecrets(defaults);
+    const Bytes stored = std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value);
+
+    // Beside the dates, the stored records hold the digits the titles show and none of the rest.
+    const std::string records(stored.begin(), stored.end());
+    nlohmann::json withoutDates = nlohmann::json::parse(records);
+    for (nlohmann::json& record : withoutDates) {
+        record.erase("copiedAt");
+        record.erase("removedAt");
+    }
+    std::string digits;
+    for (char c : withoutDates.dump())
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    EXPECT_EQ(digits, "5556");
+
+    history.reset();
+    makeHistory(true);
+    load();
+    EXPECT_EQ(titles(), seen);
+
+    // A record written by an earlier version has no title of its own: the kind's name stands in.
+    std::string earlier = records;
+    for (std::size_t at; (at = earlier.find("\"maskedLabel\"")) != std::string::npos;)
+        earlier.erase(at, earlier.find(',', at) + 1 - at);
+    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
+    makeHistory(true);
+    load();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Password", "Card"}));
 }
 
 TEST_F(StoredHistoryTest, LoadClearsLegacyPinsAndTitles) {

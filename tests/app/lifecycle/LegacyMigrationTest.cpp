@@ -102,7 +102,8 @@ TEST_F(LegacyMigrationTest, TheFirstRunCopiesOnlyWhatVantoLacksAndSetsBothFlags)
     EXPECT_EQ(defaults.value("pasteMode"), std::nullopt);
     EXPECT_EQ(defaults.value("hotKey"), text("9:393216"));
     EXPECT_EQ(log.count("Copied settings from the earlier Tamberlin app"), 1);
-    EXPECT_EQ(log.count("No permission entries of the earlier Tamberlin app to remove"), 1);
+    // A step that cannot apply on Linux leaves no line in the log.
+    EXPECT_EQ(log.count("No permission entries"), 0);
 }
 
 TEST_F(LegacyMigrationTest, WithoutEarlierSettingsOnlyTheFlagsAreWritten) {

@@ -1,5 +1,5 @@
-// The Privacy pane: the protected kinds, their lifetime, the applications never saved from (chosen from the
-// desktop entries in the test's own data folder, with their icons), and the remote-copies switch.
+// The Privacy pane: the protected kinds, their lifetime, and the applications never saved from (chosen from the
+// desktop entries in the test's own data folder, with their icons).
 #include "app/settings/AppSettings.h"
 #include "app/settings/ApplicationChooser.h"
 #include "app/settings/PrivacySettings.h"
@@ -30,8 +30,8 @@ namespace {
 
 const QColor iconColour(0xC0, 0x30, 0x30);
 
-// Desktop entries in the test's own data folder: two applications, one hidden from the menus, one whose icon is a
-// picture beside it.
+// Desktop entries in the test's own data folder: three applications, one hidden from the menus, two whose icon is
+// a picture beside it (one of them a password manager of the defaults).
 struct DesktopFolder {
     DesktopFolder() {
         QDir(path).removeRecursively();
@@ -42,6 +42,7 @@ struct DesktopFolder {
         write("org.example.Editor", "Name=Editor.app Pro.app\nIcon=" + path + "/editor.png\n");
         write("org.example.Viewer", "Name=Viewer\n");
         write("org.example.Helper", "Name=Helper\nNoDisplay=true\n");
+        write("org.keepassxc.KeePassXC", "Name=KeePassXC\nIcon=" + path + "/editor.png\n");
     }
     void write(const QString& id, const QString& keys) const {
         QFile file(path + "/" + id + ".desktop");
@@ -86,8 +87,40 @@ TEST_F(PrivacySettingsTest, DefaultsProtectEveryKindButEmailForNinetySeconds) {
         EXPECT_EQ(toggle->toolTip(), QString::fromStdString("Shown as " + SensitiveKinds::example(kind)));
     }
     EXPECT_EQ(defaultPane.lifetimePicker()->currentText(), "90 seconds");
-    EXPECT_FALSE(defaultPane.remoteCopiesSwitch()->isChecked());
-    EXPECT_EQ(defaultPane.appList()->height(), PrivacySettings::listHeight(ExcludedApp::defaults().size()));
+    // Of the default password managers, the one installed here, once, with its icon.
+    EXPECT_EQ(defaultSettings.excludedApps(), ExcludedApp::defaults());
+    ASSERT_EQ(defaultPane.appList()->count(), 1);
+    EXPECT_EQ(defaultPane.appList()->item(0)->text(), "KeePassXC");
+    EXPECT_EQ(defaultPane.appList()->item(0)->icon().pixmap(22).toImage().pixelColor(11, 11), iconColour);
+    EXPECT_EQ(defaultPane.appList()->height(), PrivacySettings::listHeight(1));
+}
+
+TEST_F(PrivacySettingsTest, ASettingsFileOfAnEarlierRunKeepsWorking) {
+    // Its defaults (with identifiers no Linux application has, and Bitwarden twice), and an application the user
+    // added.
+    const std::vector<ExcludedApp> earlier = {{"com.apple.Passwords", "Passwords"},
+                                              {"com.apple.keychainaccess", "Keychain Access"},
+                                              {"org.keepassxc.KeePassXC", "KeePassXC"},
+                                              {"org.gnome.seahorse.Application", "Passwords and Keys"},
+                                              {"bitwarden", "Bitwarden"},
+                                              {"com.bitwarden.desktop", "Bitwarden"},
+                                              {"1password", "1Password"},
+                                              {"org.example.Viewer", "Viewer"}};
+    const std::string stored = ExcludedApp::encodeList(earlier);
+    FakeDefaults earlierDefaults;
+    earlierDefaults.set("excludedApps", DefaultsValue{Bytes(stored.begin(), stored.end())});
+    AppSettings earlierSettings(earlierDefaults);
+    PrivacySettings earlierPane(earlierSettings, workspace);
+    EXPECT_EQ(earlierSettings.excludedApps(), earlier) << "nothing lost";
+    QStringList names;
+    for (int row = 0; row < earlierPane.appList()->count(); ++row) names << earlierPane.appList()->item(row)->text();
+    EXPECT_EQ(names, (QStringList{"KeePassXC", "Viewer"}));
+
+    // Removing a listed one keeps the hidden ones, which still keep their applications' copies out.
+    earlierPane.appList()->item(1)->setSelected(true);
+    earlierPane.removeButton()->click();
+    EXPECT_EQ(earlierSettings.excludedApps().size(), earlier.size() - 1);
+    EXPECT_TRUE(earlierSettings.capturePolicy().excludedBundleIDs.contains("com.bitwarden.desktop"));
 }
 
 TEST_F(PrivacySettingsTest, LifetimesReadInSecondsUpTo119AndInMinutesAbove) {
@@ -111,12 +144,9 @@ TEST_F(PrivacySettingsTest, EachSwitchChangesOnlyItsOwnSetting) {
     expected.insert(SensitiveKind::email);
     EXPECT_EQ(settings.sensitiveKinds(), expected);
 
-    const std::size_t writes = defaults.writes().size();
-    pane.remoteCopiesSwitch()->click();
-    EXPECT_TRUE(settings.ignoresRemoteCopies());
-    EXPECT_EQ(std::vector(defaults.writes().begin() + static_cast<std::ptrdiff_t>(writes), defaults.writes().end()),
-              (std::vector<std::string>{"ignoresRemoteCopies"}));
-    EXPECT_EQ(settings.sensitiveKinds(), expected);
+    // No source on this system marks copies as coming from another device: the pane offers no such switch.
+    for (const QCheckBox* box : pane.findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->text().contains("other devices")) << box->text().toStdString();
 }
 
 TEST_F(PrivacySettingsTest, TheListIsThreeRowsHighAtLeast) {
@@ -144,7 +174,7 @@ TEST_F(PrivacySettingsTest, TheChooserOffersTheMenuApplicationsAndAddsTheChosenO
     ASSERT_NE(chooser, nullptr);
     QStringList offered;
     for (int row = 0; row < chooser->list()->count(); ++row) offered << chooser->list()->item(row)->text();
-    EXPECT_EQ(offered, (QStringList{"Editor.app Pro.app", "Viewer"}));
+    EXPECT_EQ(offered, (QStringList{"Editor.app Pro.app", "KeePassXC", "Viewer"}));
     QAbstractButton* add = chooser->buttons()->buttons().first();
     EXPECT_EQ(add->text(), "Add");
     EXPECT_FALSE(add->isEnabled());
@@ -152,14 +182,15 @@ TEST_F(PrivacySettingsTest, TheChooserOffersTheMenuApplicationsAndAddsTheChosenO
     add->click();
 
     EXPECT_EQ(settings.excludedApps(), (std::vector<ExcludedApp>{{"org.example.Viewer", "Old viewer name"},
-                                                                 {"org.example.Editor", "Editor Pro"}}));
+                                                                 {"org.example.Editor", "Editor Pro"},
+                                                                 {"org.keepassxc.KeePassXC", "KeePassXC"}}));
     // Installed names win over the stored ones; the installed icon is the entry's picture.
-    EXPECT_EQ(listed(), (QStringList{"Viewer", "Editor.app Pro.app"}));
+    EXPECT_EQ(listed(), (QStringList{"Viewer", "Editor.app Pro.app", "KeePassXC"}));
     EXPECT_EQ(pane.appList()->item(1)->icon().pixmap(22).toImage().pixelColor(11, 11), iconColour);
 
     // A cancelled chooser changes nothing.
     pane.addApp()->reject();
-    EXPECT_EQ(settings.excludedApps().size(), 2u);
+    EXPECT_EQ(settings.excludedApps().size(), 3u);
 }
 
 TEST_F(PrivacySettingsTest, AnUninstalledAppShowsItsStoredNameAndTheGenericIcon) {

@@ -138,6 +138,28 @@ TEST_F(SettingsWindowTest, APaneTallerThanTheScreenScrollsAndOneThatFitsDoesNot)
     EXPECT_EQ(tabs().pane(1)->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
+TEST_F(SettingsWindowTest, TheWindowFollowsAShownPaneThatGrowsWithinTheScreen) {
+    makeWindow({200, 300});
+    show();
+    const QPoint topLeft = window->pos();
+    auto* layout = static_cast<QVBoxLayout*>(tabs().pane(0)->content()->layout());
+    auto* grown = new QWidget;
+    grown->setFixedHeight(150);
+    layout->addWidget(grown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == toolBarHeight() + 350; }));
+    EXPECT_FALSE(tabs().pane(0)->needsScrolling());
+    EXPECT_EQ(window->pos(), topLeft);
+
+    // Past the screen it scrolls; shrinking again, it fits and stops scrolling.
+    const int available = QGuiApplication::primaryScreen()->availableGeometry().height() - Tabs::screenMargin;
+    grown->setFixedHeight(available);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == toolBarHeight() + available; }));
+    EXPECT_TRUE(tabs().pane(0)->needsScrolling());
+    grown->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->height() == toolBarHeight() + 200; }));
+    EXPECT_FALSE(tabs().pane(0)->needsScrolling());
+}
+
 TEST_F(SettingsWindowTest, SwitchingBetweenTabsOfOneHeightAnimatesNothing) {
     makeWindow();
     show();

@@ -36,14 +36,15 @@ TEST_F(DelegateTest, SavesWhatItCapturesAndListsItAgainAtTheNextStart) {
     copy("second");
     poll();
     ASSERT_EQ(texts().size(), 3u);
+    const std::string cardTitle = texts()[1];
     ASSERT_TRUE(waitFor([&] { return storedTexts().size() == 2; }));
     quit();
 
     // The protected copy never reached the file.
     EXPECT_EQ(storedTexts(), (std::vector<std::string>{"second", "first"}));
     launch();
-    // Between them, the placeholder that stands for the protected item of the last session.
-    EXPECT_EQ(texts(), (std::vector<std::string>{"second", "Card", "first"}));
+    // Between them, the placeholder that stands for the protected item of the last session, with its title.
+    EXPECT_EQ(texts(), (std::vector<std::string>{"second", cardTitle, "first"}));
     EXPECT_TRUE(history().items()[1].isPlaceholder());
     EXPECT_EQ(keyring->addCount(), 1);
 }
@@ -179,6 +180,29 @@ TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {
     poll();
     EXPECT_EQ(texts(), (std::vector<std::string>{"after", "before"}));
     EXPECT_FALSE(delegate->resumeCapture());
+}
+
+TEST_F(DelegateTest, AResumeRightAfterAPauseAnswersFromThePauseSetWhileAReadRuns) {
+    launch();
+    clipboard.holdsReads = true;
+    copy("slow to answer");
+    poll();
+    ASSERT_GE(clipboard.heldReadCount(), 1u);
+    // Both wait for the read; the resume still knows capture was paused, and ends up not paused.
+    delegate->pauseCapture(time.now() + 3600.0);
+    EXPECT_TRUE(delegate->resumeCapture());
+    EXPECT_FALSE(delegate->resumeCapture());
+    clipboard.finishReads();
+    EXPECT_FALSE(history().isPaused());
+
+    // A pause asked for while a read runs is in place once it ends.
+    copy("slow again");
+    poll();
+    ASSERT_GE(clipboard.heldReadCount(), 1u);
+    delegate->pauseCapture(time.now() + 3600.0);
+    clipboard.finishReads();
+    EXPECT_TRUE(history().isPaused());
+    EXPECT_TRUE(delegate->resumeCapture());
 }
 
 TEST_F(DelegateTest, QuitDeletesWhatWasRemovedAndRecordsTheProtectedItems) {

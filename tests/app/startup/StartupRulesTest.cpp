@@ -116,6 +116,28 @@ TEST(StatusMenu, PausedTextShowsACountdownBelowAnHour) {
               "Paused until 16:00");
 }
 
+TEST(LocalTime, ShortTimesCarryNoSecondsInAnyLocale) {
+    // The C locale's short style is "HH:mm:ss"; a plain "LANG=C" session shows times in it.
+    const Date end = LocalTime::date(QDateTime(QDate(2024, 5, 1), QTime(8, 0, 37), berlin));
+    EXPECT_EQ(LocalTime::shortTime(end, berlin, QLocale::c()), "08:00");
+    EXPECT_EQ(LocalTime::shortTime(end, berlin, english), "8:00 AM");
+    EXPECT_EQ(StatusMenu::pausedText(end, end - 7200.0, berlin, QLocale::c()), "Paused until 08:00");
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        EXPECT_FALSE(LocalTime::shortTime(end, berlin, locale).contains(locale.toString(37)))
+            << locale.name().toStdString();
+
+    const struct {
+        const char* format;
+        const char* shortened;
+    } formats[] = {{"HH:mm:ss", "HH:mm"},
+                   {"h:mm:ss AP", "h:mm AP"},
+                   {"HH.mm.ss.zzz", "HH.mm"},
+                   {"H 'h' mm", "H 'h' mm"},
+                   {"h:mm:ss 'o''clock'", "h:mm 'o''clock'"}};
+    for (const auto& f : formats) EXPECT_EQ(LocalTime::withoutSeconds(f.format), f.shortened) << f.format;
+}
+
 TEST(PauseChoice, EndsAfterTheDurationOrAtEightTheNextDay) {
     struct Case {
         PauseChoice choice;

@@ -5,6 +5,7 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LinuxOtherClipboardManagers.h"
 #include "platform/linux/ProcRunningProcesses.h"
+#include "platform/linux/ProcessSession.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 
@@ -13,12 +14,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace vanto;
 using namespace vanto::testing;
 
 namespace {
 
-// The banner against the user's real processes: a copy of a small program under a listed manager's name.
+// The banner against the user's real processes: a copy of a small program under a listed manager's name. The test
+// looks at a session of its own, to which only its stand-in belongs (by the display in its environment), so that a
+// clipboard manager the user runs on this machine is never found, let alone quit.
 class OtherManagerBannerTest : public PopoverTest {
 protected:
     static void SetUpTestSuite() { ensureApplication(); }
@@ -49,7 +54,8 @@ protected:
     QTemporaryDir programs;
     // No desktop entries: the program is known by its executable's name.
     DesktopEntries entries{{programs.filePath(QStringLiteral("applications"))}};
-    ProcRunningProcesses processes{entries};
+    const ProcessSession session{.display = "vanto-test-" + std::to_string(::getpid()) + ":0"};
+    ProcRunningProcesses processes{entries, session};
     LinuxOtherClipboardManagers managers{processes, "app.vanto.Vanto"};
     FakeDiskUsageAnalyzer diskUsage;
     QProcess program;
@@ -60,6 +66,9 @@ protected:
 TEST_F(OtherManagerBannerTest, FoundSkippedOnceDismissedAndQuitFromTheBanner) {
     const QString path = programs.filePath(QStringLiteral("parcellite"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(session.display));
+    program.setProcessEnvironment(environment);
     program.start(path, {QStringLiteral("600")});
     ASSERT_TRUE(program.waitForStarted());
 

@@ -2,17 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vanto;
 
-TEST(ExcludedApp, DefaultsKeepTheDesignRowsAndAddTheLinuxPasswordManagers) {
+TEST(ExcludedApp, DefaultsAreThePasswordManagersOfDebianAndFlathubEachOnce) {
     std::vector<std::string> ids;
-    for (const ExcludedApp& app : ExcludedApp::defaults()) ids.push_back(app.bundleID);
-    EXPECT_EQ(ids,
-              (std::vector<std::string>{"com.apple.Passwords", "com.apple.keychainaccess", "org.keepassxc.KeePassXC",
-                                        "org.gnome.seahorse.Application", "org.kde.kwalletmanager5", "bitwarden",
-                                        "com.bitwarden.desktop", "1password"}));
-    EXPECT_EQ(ExcludedApp::defaults()[0].name, "Passwords");
-    EXPECT_EQ(ExcludedApp::defaults()[1].name, "Keychain Access");
+    std::set<std::string> names;
+    for (const ExcludedApp& app : ExcludedApp::defaults()) {
+        ids.push_back(app.bundleID);
+        EXPECT_TRUE(names.insert(app.name).second) << app.name << " twice";
+        EXPECT_TRUE(ExcludedApp::isBuiltIn(app.bundleID));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"org.keepassxc.KeePassXC", "keepass2", "org.gnome.seahorse.Application",
+                                             "org.gnome.World.Secrets", "org.kde.kwalletmanager5", "pwsafe", "qtpass",
+                                             "com.bitwarden.desktop", "me.proton.Pass", "net.keeweb.KeeWeb"}));
+    // Earlier versions' defaults are built in too; what the user adds is not.
+    for (const char* id : {"com.apple.Passwords", "com.apple.keychainaccess", "bitwarden", "1password"})
+        EXPECT_TRUE(ExcludedApp::isBuiltIn(id)) << id;
+    EXPECT_FALSE(ExcludedApp::isBuiltIn("org.example.Editor"));
+    EXPECT_FALSE(ExcludedApp::isBuiltIn("org.keepassxc.keepassxc"));
 }
 
 TEST(ExcludedApp, ListRoundTripsThroughItsJson) {

@@ -2,6 +2,7 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LinuxOtherClipboardManagers.h"
 #include "platform/linux/ProcRunningProcesses.h"
+#include "platform/linux/ProcessSession.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -12,7 +13,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 using namespace vanto;
+using namespace std::string_literals;
 
 namespace {
 
@@ -145,7 +149,44 @@ TEST(ProcStatusTest, ReadsStateAndStartTimeWhateverTheCommandName) {
     }
 }
 
-// Real processes of this user, with no desktop entries installed.
+TEST(ProcessSessionTest, OnlyProcessesOfThisDesktopBelongToIt) {
+    const std::string_view inSession3 = "0::/user.slice/user-1000.slice/session-3.scope\n";
+    const std::string_view userService = "0::/user.slice/user-1000.slice/user@1000.service/app.slice/copyq.service\n";
+    const std::string environment =
+        "HOME=/home/ada\0DISPLAY=:0.0\0DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus\0"s;
+    EXPECT_EQ(ProcessSession::parse(inSession3, environment),
+              (ProcessSession{.logindSession = "3", .display = ":0", .bus = "unix:path=/run/user/1000/bus"}));
+    EXPECT_EQ(ProcessSession::parse(userService, ""), ProcessSession{});
+    EXPECT_EQ(ProcessSession::parse("1:name=systemd:/user.slice/user-1000.slice/session-c2.scope\n", "DISPLAY"),
+              ProcessSession{.logindSession = "c2"});
+
+    const ProcessSession ours{.logindSession = "3", .display = ":0", .bus = "unix:path=/run/user/1000/bus"};
+    const struct {
+        const char* what;
+        ProcessSession process;
+        bool belongs;
+    } cases[] = {
+        {"the same desktop", ours, true},
+        {"a user service of the desktop", {.display = ":0", .bus = ours.bus}, true},
+        {"a daemon the bus started without a display", {.bus = ours.bus}, true},
+        {"a second seat", {.logindSession = "7", .display = ":1", .bus = "unix:path=/tmp/other"}, false},
+        {"a remote session on the same display number",
+         {.logindSession = "8", .display = ":0", .bus = ours.bus},
+         false},
+        {"a nested session", {.logindSession = "3", .display = ":2", .bus = ours.bus}, false},
+        {"another bus without a display", {.bus = "unix:path=/tmp/other"}, false},
+        {"in our logind session, nothing else known", {.logindSession = "3"}, true},
+        {"nothing known", {}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.process.belongsTo(ours), c.belongs) << c.what;
+    // Without a logind session of our own, the display and the bus decide.
+    EXPECT_TRUE((ProcessSession{.logindSession = "3", .display = ":0"}.belongsTo({.display = ":0"})));
+    EXPECT_FALSE((ProcessSession{.logindSession = "3"}.belongsTo({.display = ":0"})));
+}
+
+// Real processes of this user, with no desktop entries installed. The tests look at a session of their own: only
+// the processes they start, with its display in their environment, belong to it, so that a clipboard manager the
+// user runs on this machine is never found, let alone signalled.
 class ProcRunningProcessesTest : public ::testing::Test {
 protected:
     ProcRunningProcessesTest() {
@@ -155,19 +196,25 @@ protected:
         static QCoreApplication application(argc, argv);
     }
     ~ProcRunningProcessesTest() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        for (QProcess* program : {&program, &elsewhere})
+            if (program->state() != QProcess::NotRunning) {
+                program->kill();
+                program->waitForFinished();
+            }
     }
 
-    // A copy of sleep under a listed manager's executable name, started from the test's folder.
-    void startManager(const QString& executable) {
-        const QString path = folder.filePath(executable);
-        ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
+    // A copy of sleep under a listed manager's executable name, started from the test's folder with `display`.
+    static void start(QProcess& program, const QString& path, const std::string& display) {
+        if (!QFile::exists(path)) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+        program.setProcessEnvironment(environment);
         program.start(path, {QStringLiteral("600")});
         ASSERT_TRUE(program.waitForStarted());
     }
+    void startManager(const QString& executable) { start(program, folder.filePath(executable), session.display); }
 
     std::optional<RunningApplication> withPid(std::int64_t pid) {
         for (const RunningApplication& application : processes.applications())
@@ -175,24 +222,37 @@ protected:
         return std::nullopt;
     }
 
+    const ProcessSession session{.display = "vanto-test-" + std::to_string(::getpid()) + ":0"};
     QTemporaryDir folder;
     DesktopEntries entries{{folder.filePath(QStringLiteral("applications"))}};
-    ProcRunningProcesses processes{entries};
+    ProcRunningProcesses processes{entries, session};
     QProcess program;
+    QProcess elsewhere;
 };
 
-TEST_F(ProcRunningProcessesTest, ListsTheUsersProcessesByExecutable) {
+TEST_F(ProcRunningProcessesTest, ListsTheUsersProcessesOfTheSessionByExecutable) {
     startManager(QStringLiteral("parcellite"));
+    // The same program in another session of the same user.
+    start(elsewhere, folder.filePath(QStringLiteral("parcellite")), "elsewhere:0");
     const std::optional<RunningApplication> found = withPid(program.processId());
     ASSERT_TRUE(found);
     EXPECT_EQ(found->bundleID, "parcellite");
     EXPECT_EQ(found->name, "parcellite");
     EXPECT_GT(found->startTime, 0u);
-    EXPECT_TRUE(withPid(::getpid())) << "this test itself";
-    EXPECT_FALSE(withPid(1) && ::getuid() != 0) << "another user's process";
+    EXPECT_FALSE(withPid(elsewhere.processId())) << "another session's process";
+    EXPECT_FALSE(withPid(::getpid())) << "outside the tests' session";
+    EXPECT_TRUE(withPid(program.processId())) << "the same again, from what the first scan learnt";
+
+    // This process's own session holds this process; no other user's.
+    const std::vector<RunningApplication> own = ProcRunningProcesses(entries).applications();
+    const auto listed = [&](std::int64_t pid) {
+        return std::any_of(own.begin(), own.end(), [&](const auto& application) { return application.pid == pid; });
+    };
+    EXPECT_TRUE(listed(::getpid()));
+    EXPECT_FALSE(listed(1) && ::getuid() != 0) << "another user's process";
 }
 
-TEST_F(ProcRunningProcessesTest, SignalsOnlyThatVeryProcess) {
+TEST_F(ProcRunningProcessesTest, SignalsOnlyThatVeryProcessOfTheSession) {
     startManager(QStringLiteral("diodon"));
     const RunningApplication found = *withPid(program.processId());
 
@@ -204,6 +264,9 @@ TEST_F(ProcRunningProcessesTest, SignalsOnlyThatVeryProcess) {
     EXPECT_FALSE(processes.terminate(process("", "", ::getpid())));
     EXPECT_FALSE(processes.terminate(process("", "", 0)));
     EXPECT_FALSE(processes.terminate(process("", "", -1)));
+    // Found in its own session, it is not ours to quit.
+    EXPECT_FALSE(ProcRunningProcesses(entries, {.display = "elsewhere:0"}).terminate(found));
+    EXPECT_FALSE(program.waitForFinished(100));
 
     EXPECT_TRUE(processes.terminate(found));
     ASSERT_TRUE(program.waitForFinished(5000));
@@ -221,9 +284,7 @@ TEST_F(ProcRunningProcessesTest, FoundByItsDesktopEntryWhenOneRunsThatExecutable
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write("[Desktop Entry]\nType=Application\nName=CopyQ\nExec=\"" + path.toUtf8() + "\" --start-server %U\n");
     entry.close();
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
-    program.start(path, {QStringLiteral("600")});
-    ASSERT_TRUE(program.waitForStarted());
+    start(program, path, session.display);
 
     LinuxOtherClipboardManagers managers(processes, ownID);
     const std::optional<RunningApplication> found = managers.running({});
