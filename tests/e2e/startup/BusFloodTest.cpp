@@ -39,8 +39,8 @@ TEST(BusFlood, OpenPanelCallsJoinOneOpeningAndLeaveNothingBehind) {
     const long warm = statusKilobytes(vanto.pid(), "VmRSS");
 
     constexpr int seconds = 3;
-    const CommandResult flood = run(QStringLiteral(BUS_FLOOD), {"OpenPanel", "1000", QString::number(seconds)}, {},
-                                    std::chrono::seconds(120));
+    const CommandResult flood =
+        run(QStringLiteral(BUS_FLOOD), {"OpenPanel", "1000", QString::number(seconds)}, {}, std::chrono::seconds(120));
     EXPECT_EQ(flood.status, 0) << flood.out.toStdString() << flood.err.toStdString();
     // (The log is read while this thread handles events.)
     QTest::qWait(1000);
@@ -50,9 +50,10 @@ TEST(BusFlood, OpenPanelCallsJoinOneOpeningAndLeaveNothingBehind) {
     const int later = openings(vanto);
     const long after = statusKilobytes(vanto.pid(), "VmRSS");
     const long peak = statusKilobytes(vanto.pid(), "VmHWM");
-    std::printf("[ figures  ] %d OpenPanel calls in %d s: %s[ figures  ] openings %d (2 s later %d); RSS %ld kB "
-                "warm, %ld kB peak, %ld kB after\n",
-                1000 * seconds, seconds, flood.out.toUtf8().constData(), afterFlood - 1, later - 1, warm, peak, after);
+    std::printf(
+        "[ figures  ] %d OpenPanel calls in %d s: %s[ figures  ] openings %d (2 s later %d); RSS %ld kB "
+        "warm, %ld kB peak, %ld kB after\n",
+        1000 * seconds, seconds, flood.out.toUtf8().constData(), afterFlood - 1, later - 1, warm, peak, after);
 
     // At most one opening per merge window while the calls last (and the first).
     EXPECT_LE(afterFlood - 1, seconds + 2);
