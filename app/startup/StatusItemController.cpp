@@ -36,6 +36,7 @@ StatusItemController::StatusItemController(const ClipHistory& history, const App
         refreshIcon();
         scheduleResumeRefresh();
     });
+    connect(&history, &ClipHistory::isWaitingForStoreChanged, this, &StatusItemController::refreshIcon);
 }
 
 StatusItemController::~StatusItemController() {
@@ -63,7 +64,9 @@ void StatusItemController::refreshIcon() {
     if (!m_trayIcon) return;
     const bool paused = m_history.isPaused();
     m_trayIcon->setIcon(MenuBarIcon::icon(paused));
-    m_trayIcon->setToolTip(MenuBarIcon::accessibleName(paused));
+    QString toolTip = MenuBarIcon::accessibleName(paused);
+    if (m_history.isWaitingForStore()) toolTip += QLatin1Char('\n') + StatusMenu::notSavingText();
+    m_trayIcon->setToolTip(toolTip);
 }
 
 std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
@@ -71,6 +74,7 @@ std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
     return StatusMenu::rows(StatusMenu::State{
         .items = m_history.items(),
         .pausedUntil = m_history.pausedUntil(),
+        .isNotSaving = m_history.isWaitingForStore(),
         .now = m_clock.now(),
         .pasteMode = m_settings.pasteMode(),
         .hotKeyText = QString::fromStdString(hotKey.displayString(m_keyboardLayout.character(hotKey.keyCode, false))),
@@ -116,6 +120,7 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
         case Kind::resume:
             addCommand(m_menu, text, callback(&Callbacks::resume));
             return;
+        case Kind::notSavingLine:
         case Kind::pausedLine: {
             auto* label = new QLabel(text);
             QFont font = label->font();
