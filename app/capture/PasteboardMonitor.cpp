@@ -34,9 +34,9 @@ PasteboardMonitor::~PasteboardMonitor() {
     for (Pending& pending : m_classifying) {
         if (pending.done) pending.done(false);
     }
-    for (auto& [id, done] : m_serviceRequests) {
-        if (done) done(false);
-    }
+    for (auto& [id, read] : m_serviceReads)
+        for (Done& done : read.requests)
+            if (done) done(false);
 }
 
 void PasteboardMonitor::start() {
@@ -71,18 +71,29 @@ bool PasteboardMonitor::accessIsDenied() const {
 }
 
 void PasteboardMonitor::recordFromService(Pasteboard& pasteboard, std::function<void(bool)> done) {
+    for (auto& [id, read] : m_serviceReads) {
+        if (read.pasteboard != &pasteboard) continue;
+        if (read.requests.size() < sharedServiceReadLimit)
+            read.requests.push_back(std::move(done));
+        else if (done)
+            done(false);
+        return;
+    }
     // Kept here, so that a request still being read when the monitor goes is answered.
-    const std::uint64_t id = ++m_serviceRequestCount;
-    m_serviceRequests.emplace(id, std::move(done));
+    const std::uint64_t id = ++m_serviceReadCount;
+    ServiceRead& read = m_serviceReads[id];
+    read.pasteboard = &pasteboard;
+    read.requests.push_back(std::move(done));
     m_reader.makeSnapshot(pasteboard, [this, id](SnapshotReader::Result result) {
-        const auto request = m_serviceRequests.find(id);
-        Done done = std::move(request->second);
-        m_serviceRequests.erase(request);
-        if (!result.snapshot) {
-            if (done) done(false);
-            return;
-        }
-        record(std::move(*result.snapshot), result.tooLarge, std::move(done));
+        const auto finished = m_serviceReads.find(id);
+        std::vector<Done> requests = std::move(finished->second.requests);
+        m_serviceReads.erase(finished);
+        const Done answer = [requests = std::move(requests)](bool recorded) {
+            for (const Done& done : requests)
+                if (done) done(recorded);
+        };
+        if (!result.snapshot) return answer(false);
+        record(std::move(*result.snapshot), result.tooLarge, answer);
     });
 }
 

@@ -51,6 +51,8 @@ public:
     static constexpr std::size_t backgroundClassificationBytes = 64'000;
     // Polls of a change whose clipboard offers nothing before the change is given up.
     static constexpr int emptyPollLimit = 5;
+    // Services requests that share one read of their clipboard; any more while it lasts are refused at once.
+    static constexpr std::size_t sharedServiceReadLimit = 64;
 
     // The outside services the monitor reads; all must outlive it.
     struct Services {
@@ -86,7 +88,8 @@ public:
     // Records what another application hands over (the services entry), even while capture is paused. `done`
     // learns whether an item was recorded once that is known: once the content has been read for a copy classified
     // inline, later for one classified in the background. A placeholder for a copy too large to keep counts as not
-    // recorded.
+    // recorded. Requests that come while the same clipboard is being read for an earlier one share that read and its
+    // outcome (its owner may take the whole time limit to answer, or never answer).
     void recordFromService(Pasteboard& pasteboard, std::function<void(bool recorded)> done);
     // A background classification has not finished.
     bool isClassifying() const { return !m_classifying.empty(); }
@@ -106,6 +109,12 @@ private:
         std::optional<NotSaved> tooLarge;
         std::optional<Classification> result;
         Done done;
+    };
+
+    // A read of a clipboard for the services entry, and the requests waiting for its outcome.
+    struct ServiceRead {
+        const Pasteboard* pasteboard = nullptr;
+        std::vector<Done> requests;
     };
 
     // A caller of pollNow(), waiting for a poll that starts after the one numbered `afterPoll`.
@@ -146,8 +155,8 @@ private:
     std::uint64_t m_pollCount = 0;
     bool m_isReading = false;
     std::vector<Waiter> m_waiters;
-    std::map<std::uint64_t, Done> m_serviceRequests;
-    std::uint64_t m_serviceRequestCount = 0;
+    std::map<std::uint64_t, ServiceRead> m_serviceReads;
+    std::uint64_t m_serviceReadCount = 0;
     std::function<void()> m_onOutsideChange;
     std::optional<EmptyChange> m_emptyChange;
     std::deque<Pending> m_classifying;

@@ -50,9 +50,16 @@ void ClipHistory::setStorageDirectory(std::optional<std::filesystem::path> direc
     m_storageDirectory = std::move(directory);
 }
 
+void ClipHistory::setIsWaitingForStore(bool waiting) {
+    if (waiting == m_isWaitingForStore) return;
+    m_isWaitingForStore = waiting;
+    emit isWaitingForStoreChanged();
+}
+
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_store = std::move(store);
     for (const ClipItem& item : m_items) persist(item, m_blobs.find(item.id));
+    setIsWaitingForStore(false);
 }
 
 void ClipHistory::closeStore() {

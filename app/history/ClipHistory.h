@@ -86,8 +86,12 @@ public:
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
     bool hasStore() const { return m_store != nullptr; }
+    // The history is meant to be saved but has no store (the keyring is locked or absent, or the file could not be
+    // opened): copies are held in memory and are lost at quit unless a store comes first.
+    bool isWaitingForStore() const { return m_isWaitingForStore; }
+    void setIsWaitingForStore(bool waiting);
     // For a history made without a store (the keyring unlocked late): saves every persistable item the session
-    // holds, with its bytes. Call load() next to bring in what the store held before.
+    // holds, with its bytes, and ends the wait. Call load() next to bring in what the store held before.
     void setStore(std::unique_ptr<StoreExecutor> store);
     // Uninstalling: runs what was submitted to the store so far, then closes the database file; the history lives in
     // memory from then on.
@@ -158,6 +162,7 @@ signals:
     void pausedUntilChanged();
     void storageChanged();
     void isLowOnSpaceChanged();
+    void isWaitingForStoreChanged();
 
 private:
     using Sizes = std::unordered_map<Uuid, std::int64_t>;
@@ -234,6 +239,7 @@ private:
     std::optional<Date> m_pausedUntil;
     StorageBreakdown m_storage;
     bool m_isLowOnSpace = false;
+    bool m_isWaitingForStore = false;
     bool m_lastSaveRanOutOfSpace = false;
     std::optional<std::filesystem::path> m_storageDirectory;
 

@@ -116,6 +116,8 @@ void PanelController::toggle() {
 }
 
 void PanelController::show() {
+    if (m_isOpening) return;
+    if (isVisible() && m_shownAt && m_services.clock.uptime() - *m_shownAt < openingMergeWindow) return;
     OpeningTimer timer(m_services.clock);
     closePopover(QStringLiteral("action"));
     // A Paste in Order still running ends: the user has moved on.
@@ -177,6 +179,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
     QWidget* view = m_viewFactory(*m_model);
     timer.mark("view");
     m_presenter.present(view, placement, space);
+    m_shownAt = m_services.clock.uptime();
     timer.mark("show");
 
     m_services.history.checkDiskSpace();

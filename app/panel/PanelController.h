@@ -102,6 +102,9 @@ public:
 
     // The opening waits at most this long for the clipboard poll, so that a copy made just before shows at once.
     static constexpr Seconds pollWaitLimit{0.25};
+    // A request to open that comes while an opening waits, or this soon after the panel was shown, joins that
+    // opening: a burst of requests (a flood on the bus) builds the panel once, not once per request.
+    static constexpr Seconds openingMergeWindow{1.0};
     // From opening to the spoken opening.
     static constexpr Seconds announcementDelay{0.3};
     // From closing the panel to showing the settings window.
@@ -142,6 +145,8 @@ public:
     bool isVisible() const { return m_presenter.isVisible(); }
     // Closes a visible panel (or an opening under way), else opens it.
     void toggle();
+    // Opens the panel afresh beside the caret (closing one that is open), unless the request joins an opening
+    // (openingMergeWindow).
     void show();
     // Also ends an opening under way; logs nothing when nothing is open.
     void closePopover(const QString& reason);
@@ -264,6 +269,8 @@ private:
     // Counts openings, so that a late clipboard poll continues only its own.
     std::uint64_t m_opening = 0;
     bool m_isOpening = false;
+    // When the panel was last shown, on the clock's uptime.
+    std::optional<Seconds> m_shownAt;
     ScheduledCall m_pollWait;
     bool m_monitorsInstalled = false;
     // The modifier held now was used with a key or a click: it shows no hint.

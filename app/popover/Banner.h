@@ -23,6 +23,8 @@ struct Banner {
         lowDiskSpace,
         // The system asks the user before each read of the clipboard.
         accessAsks,
+        // The history has no store (the keyring is locked or absent): new copies are lost at quit.
+        notSaving,
     };
 
     Kind kind = Kind::paused;

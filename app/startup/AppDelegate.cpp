@@ -157,9 +157,14 @@ void AppDelegate::runStartupTask() {
     if (usesMemoryOnlyHistory()) {
         addSampleItems();
         startCapture();
+        finishStartup();
         return;
     }
-    openStore(true, [this](StoreOpening::Result result) { storeOpened(std::move(result), true); });
+    // Capture does not wait for the keyring: copies made before the store opens are held in memory and saved once
+    // it does. An unlock by any route, while the prompt is open or later, brings a new opening.
+    startCapture();
+    watchKeyring();
+    openStore();
 }
 
 void AppDelegate::addSampleItems() {
@@ -183,44 +188,87 @@ void AppDelegate::addSampleItems() {
                                   << static_cast<long long>(milliseconds.count()) << " ms";
 }
 
-void AppDelegate::openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then) {
+void AppDelegate::openStore() {
+    if (m_isQuitting || m_isUninstalling || m_history->hasStore()) return;
+    if (m_isOpening) {
+        m_opensAgain = true;
+        return;
+    }
+    m_isOpening = true;
     ++m_openingsUnderWay;
+    // Never a prompt here: openings follow each change of the keyring, and the one prompt is askToUnlock()'s.
     StoreOpening::openInBackground(m_services.keyring, m_options.dataDirectory / databaseFileName,
-                                   m_options.keychainService, mayPrompt, m_options.earlierDataDirectory, this,
-                                   [this, then = std::move(then)](StoreOpening::Result result) {
-                                       --m_openingsUnderWay;
-                                       then(std::move(result));
-                                       if (m_openingGrace.isPending() && m_openingsUnderWay == 0) finishQuit();
+                                   m_options.keychainService, m_options.earlierDataDirectory, this,
+                                   [this](StoreOpening::Result result) {
+                                       m_isOpening = false;
+                                       backgroundWorkEnded();
+                                       storeOpened(std::move(result));
+                                       if (m_opensAgain) {
+                                           m_opensAgain = false;
+                                           openStore();
+                                       }
                                    });
 }
 
-void AppDelegate::storeOpened(StoreOpening::Result result, bool isFirstTry) {
-    if (m_isQuitting || m_isUninstalling) return;
+void AppDelegate::backgroundWorkEnded() {
+    --m_openingsUnderWay;
+    if (m_openingGrace.isPending() && m_openingsUnderWay == 0) finishQuit();
+}
+
+void AppDelegate::storeOpened(StoreOpening::Result result) {
+    if (m_isQuitting || m_isUninstalling || m_history->hasStore()) return;
     if (!result.store) {
-        if (isFirstTry || !result.keyringOutOfReach)
+        // Copies are not being saved: the tray and the panel say so until a store comes.
+        m_history->setIsWaitingForStore(true);
+        if (result.keyringLocked && !m_hasAskedToUnlock) {
+            askToUnlock();
+        } else if (!m_isAskingToUnlock && (!m_hasLoggedNotSaved || !result.keyringOutOfReach)) {
             Log::error(Log::Category::store) << "History will not be saved this session: " << result.failure;
-        if (result.keyringOutOfReach)
-            watchKeyring();
-        else
-            m_services.keyringWatcher.stop();
-        if (isFirstTry) startCapture();
+            m_hasLoggedNotSaved = true;
+        }
+        // A failure of the file itself does not pass when the keyring changes.
+        if (!result.keyringOutOfReach) m_services.keyringWatcher.stop();
+        finishStartup();
         return;
     }
     m_services.keyringWatcher.stop();
-    if (!isFirstTry) Log::info(Log::Category::store) << "The keyring is open: the history is saved from now on";
+    if (m_history->isWaitingForStore())
+        Log::info(Log::Category::store) << "The keyring is open: the history is saved from now on";
     m_history->setStore(std::move(result.store));
-    m_history->load(m_settings.retentionDays(), m_services.defaults, [this, isFirstTry] {
+    m_history->load(m_settings.retentionDays(), m_services.defaults, [this] {
         Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(m_history->items().size())
                                         << " items";
-        if (isFirstTry) startCapture();
+        finishStartup();
     });
+}
+
+void AppDelegate::askToUnlock() {
+    m_hasAskedToUnlock = true;
+    m_isAskingToUnlock = true;
+    ++m_openingsUnderWay;
+    Log::info(Log::Category::store) << "The keyring is locked: asking to unlock it";
+    StoreOpening::unlockInBackground(
+        m_services.keyring, m_options.keychainService, this, [this](std::optional<std::int32_t> failure) {
+            m_isAskingToUnlock = false;
+            backgroundWorkEnded();
+            if (failure)
+                Log::info(Log::Category::store) << "The keyring's unlock prompt ended with status " << *failure;
+            // Whatever the prompt says, the keyring is read once more: it may have
+            // been unlocked another way meanwhile.
+            openStore();
+        });
 }
 
 void AppDelegate::startCapture() {
     m_history->startMaintenance([this] { return m_settings.retentionDays(); });
     m_monitor->start();
-    m_isRunning = true;
+    m_isCapturing = true;
     Log::info(Log::Category::capture) << "Watching the clipboard";
+}
+
+void AppDelegate::finishStartup() {
+    if (m_isRunning) return;
+    m_isRunning = true;
     emit running();
     if (!m_options.opensPanelWhenReady) return;
     // A first start shows onboarding alone: its last page has the user open the panel with the hot key.
@@ -234,25 +282,7 @@ void AppDelegate::startCapture() {
 void AppDelegate::watchKeyring() {
     QPointer<AppDelegate> self(this);
     m_services.keyringWatcher.start([self] {
-        if (self) self->retryStore();
-    });
-}
-
-void AppDelegate::retryStore() {
-    if (m_isQuitting || m_isUninstalling || m_history->hasStore()) return;
-    if (m_isRetrying) {
-        m_retryAgain = true;
-        return;
-    }
-    m_isRetrying = true;
-    // No prompt this time: the user has been asked once, and a change of the keyring is what brings us here.
-    openStore(false, [this](StoreOpening::Result result) {
-        m_isRetrying = false;
-        storeOpened(std::move(result), false);
-        if (m_retryAgain) {
-            m_retryAgain = false;
-            retryStore();
-        }
+        if (self) self->openStore();
     });
 }
 
@@ -385,7 +415,7 @@ void AppDelegate::changePause(std::optional<Date> until) {
     };
     // A copy made just before pausing is still recorded, and one made while paused is never recorded, even when
     // the next poll would only have come after the change.
-    if (m_isRunning && !m_isQuitting)
+    if (m_isCapturing && !m_isQuitting)
         m_monitor->pollNow(apply);
     else
         apply();

@@ -50,9 +50,11 @@ class Updates;
 // history and starts capture. It reacts to the screen locking, and quits in order. The hot key, the bus service,
 // the tray menu and the application's windows reach the rest of the application through its operations.
 //
-// A keyring that is locked or absent at start leaves the history in memory; the delegate then watches the keyring
-// and, once the key can be read (or, in an unlocked keyring without one, made), hands the store to the history,
-// which saves what the session holds. Main thread only.
+// Capture starts at once, whatever the keyring does: until the store opens, copies are held in memory. A keyring
+// that is locked or absent at start leaves the history waiting for its store (the tray and the panel say so); the
+// delegate asks once to unlock it and watches the keyring meanwhile, and once the key can be read (or, in an
+// unlocked keyring without one, made), after any unlock, by the prompt or another route, hands the store to the
+// history, which saves what the session holds. Main thread only.
 class AppDelegate : public QObject, public IntentTarget, public SettingsHost {
     Q_OBJECT
 
@@ -158,10 +160,10 @@ public:
     // The commands every window of the application carries.
     const MainMenu& mainMenu() const { return m_mainMenu; }
     bool usesMemoryOnlyHistory() const { return m_options.usesDemoData || m_options.usesSeedData; }
-    // The start-up task has run: the history is loaded and capture runs.
+    // The start-up task has run: capture runs, and the history is loaded or known to wait for its store.
     bool isRunning() const { return m_isRunning; }
-    // A store opening is still under way (waiting for the keyring's prompt): the process must not run its exit
-    // clean-ups under it.
+    // A store opening or the keyring's unlock prompt is still under way on its thread: the process must not run its
+    // exit clean-ups under it.
     bool isOpeningStore() const { return m_openingsUnderWay > 0; }
 
 signals:
@@ -174,13 +176,19 @@ private:
     void runStartupTask();
     // The items of "--demo" or "--seed", into the memory-only history.
     void addSampleItems();
-    void openStore(bool mayPrompt, std::function<void(StoreOpening::Result)> then);
-    void storeOpened(StoreOpening::Result result, bool isFirstTry);
+    // Opens the store without a prompt, one opening at a time; a request during one asks for one more after it.
+    void openStore();
+    void storeOpened(StoreOpening::Result result);
+    // The keyring's own prompt, once a session.
+    void askToUnlock();
+    // An opening or the prompt has ended; quitting may be waiting for that.
+    void backgroundWorkEnded();
     void finishQuit();
     void beginUninstalling();
     void startCapture();
+    // Once, when the history is loaded or known to wait for its store.
+    void finishStartup();
     void watchKeyring();
-    void retryStore();
     void observeScreenLock();
     void hotKeyPressed();
     OnboardingWindowController& onboarding();
@@ -211,6 +219,7 @@ private:
     ScheduledCall m_panelAfterOnboarding;
     // The shortcut recorder listens: the hot key is let go until it resumes or is registered anew.
     bool m_isHotKeySuspended = false;
+    bool m_isCapturing = false;
     bool m_isRunning = false;
     bool m_isQuitting = false;
     // The pause end last asked for while it still waits for its poll (none inside: a resume), and the number of
@@ -220,11 +229,16 @@ private:
     // Nothing may write the history, its key or a setting any more.
     bool m_isUninstalling = false;
     bool m_hasFinishedQuitting = false;
+    // Store openings and unlock prompts still on their threads.
     int m_openingsUnderWay = 0;
     ScheduledCall m_openingGrace;
-    // A store opening after the keyring changed is running; another change asks for one more.
-    bool m_isRetrying = false;
-    bool m_retryAgain = false;
+    // A store opening is running; another request (a keyring change) asks for one more after it.
+    bool m_isOpening = false;
+    bool m_opensAgain = false;
+    bool m_hasAskedToUnlock = false;
+    bool m_isAskingToUnlock = false;
+    // "History will not be saved this session" is in the log.
+    bool m_hasLoggedNotSaved = false;
 };
 
 }  // namespace vanto

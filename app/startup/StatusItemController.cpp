@@ -39,6 +39,7 @@ StatusItemController::StatusItemController(const ClipHistory& history, const App
     });
     // The icon's colours follow the desktop's light or dark scheme.
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &StatusItemController::refreshIcon);
+    connect(&history, &ClipHistory::isWaitingForStoreChanged, this, &StatusItemController::refreshIcon);
 }
 
 StatusItemController::~StatusItemController() {
@@ -66,7 +67,9 @@ void StatusItemController::refreshIcon() {
     if (!m_trayIcon) return;
     const bool paused = m_history.isPaused();
     m_trayIcon->setIcon(MenuBarIcon::icon(paused, ViewEnvironment::shared().appearance().isDark));
-    m_trayIcon->setToolTip(MenuBarIcon::accessibleName(paused));
+    QString toolTip = MenuBarIcon::accessibleName(paused);
+    if (m_history.isWaitingForStore()) toolTip += QLatin1Char('\n') + StatusMenu::notSavingText();
+    m_trayIcon->setToolTip(toolTip);
 }
 
 std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
@@ -74,6 +77,7 @@ std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
     return StatusMenu::rows(StatusMenu::State{
         .items = m_history.items(),
         .pausedUntil = m_history.pausedUntil(),
+        .isNotSaving = m_history.isWaitingForStore(),
         .now = m_clock.now(),
         .pasteMode = m_settings.pasteMode(),
         .hotKeyText = QString::fromStdString(hotKey.displayString(m_keyboardLayout.character(hotKey.keyCode, false))),
@@ -119,6 +123,7 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
         case Kind::resume:
             addCommand(m_menu, text, callback(&Callbacks::resume));
             return;
+        case Kind::notSavingLine:
         case Kind::pausedLine: {
             auto* label = new QLabel(text);
             QFont font = label->font();

@@ -18,10 +18,10 @@ class AppSettings;
 class ClipHistory;
 class KeyboardLayout;
 
-// The tray item: an icon that shows whether capture is paused, and a menu, built afresh each time it opens, to
-// open the panel, pause or resume capture, paste one of the latest items, open the settings, see About and quit.
-// The item exists while the settings want it and a tray host runs (Qt docks it when a host appears later).
-// Main thread only.
+// The tray item: an icon that shows whether capture is paused (its tooltip also whether copies are being saved), and
+// a menu, built afresh each time it opens, to open the panel, pause or resume capture, paste one of the latest
+// items, open the settings, see About and quit. The item exists while the settings want it and a tray host runs
+// (Qt docks it when a host appears later). Main thread only.
 class StatusItemController : public QObject {
     Q_OBJECT
 
@@ -47,8 +47,8 @@ public:
 
     // Shows or removes the item as the settings want, and sets its icon.
     void update();
-    // Sets the icon for the current pause state and the desktop's light or dark scheme; nothing while there is no
-    // item.
+    // Sets the icon for the current pause state and the desktop's light or dark scheme, and its tooltip for the
+    // pause and saving state; nothing while there is no item.
     void refreshIcon();
 
     // The tray icon while the item is shown.

@@ -23,6 +23,7 @@ std::vector<Row> rows(const State& state) {
     std::vector<Row> rows;
     rows.push_back(row(Row::Kind::about, localized("About Vanto")));
     rows.push_back(row(Row::Kind::separator));
+    if (state.isNotSaving) rows.push_back(row(Row::Kind::notSavingLine, notSavingText()));
     if (isPaused)
         rows.push_back(row(Row::Kind::pausedLine, pausedText(*state.pausedUntil, state.now, state.zone, state.locale)));
     rows.push_back(row(Row::Kind::open, localized("Open Vanto"), state.hotKeyText));
@@ -48,6 +49,10 @@ std::vector<Row> rows(const State& state) {
     rows.push_back(row(Row::Kind::separator));
     rows.push_back(row(Row::Kind::quit, localized("Quit Vanto"), QStringLiteral("Ctrl+Q")));
     return rows;
+}
+
+QString notSavingText() {
+    return localized("History isn’t being saved");
 }
 
 std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items) {

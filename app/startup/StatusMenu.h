@@ -23,7 +23,19 @@ inline constexpr std::size_t titleLimit = 44;
 
 // One row of the tray menu, as the menu is built each time it opens.
 struct Row {
-    enum class Kind { about, separator, pausedLine, open, pause, resume, recentHeader, recent, settings, quit };
+    enum class Kind {
+        about,
+        separator,
+        notSavingLine,
+        pausedLine,
+        open,
+        pause,
+        resume,
+        recentHeader,
+        recent,
+        settings,
+        quit
+    };
 
     Kind kind = Kind::separator;
     QString title{};
@@ -41,6 +53,8 @@ struct Row {
 struct State {
     const std::vector<ClipItem>& items;
     std::optional<Date> pausedUntil{};
+    // The history has no store yet: copies are not being saved.
+    bool isNotSaving = false;
     Date now{};
     PasteMode pasteMode = PasteMode::pasteIntoApp;
     // The global hot key as the key names show it ("Shift+Super+V").
@@ -49,9 +63,12 @@ struct State {
     QLocale locale = QLocale::system();
 };
 
-// The rows, top to bottom: About, the paused line while paused, Open, Pause (or Resume), the Recent section
-// (only when there is something to list), Settings…, Quit.
+// The rows, top to bottom: About, the not-saving line while copies are not saved, the paused line while paused, Open,
+// Pause (or Resume), the Recent section (only when there is something to list), Settings…, Quit.
 std::vector<Row> rows(const State& state);
+
+// "History isn’t being saved": the not-saving line, and the tray's tooltip while it holds.
+QString notSavingText();
 
 // The first `recentCount` items, newest first, that are not placeholders.
 std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items);

@@ -11,6 +11,26 @@
 
 namespace vanto::StoreOpening {
 
+namespace {
+
+// Runs `work` on a thread of its own and hands its result to `done` on the main thread, unless `context` is gone.
+template <typename Value>
+void inBackground(std::function<Value()> work, QObject* context, std::function<void(Value)> done) {
+    QPointer<QObject> guard(context);
+    std::thread([work = std::move(work), guard = std::move(guard), done = std::move(done)]() mutable {
+        auto value = std::make_shared<Value>(work());
+        // Handed over through the application object, which outlives every context; the context is checked there.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done = std::move(done), value] {
+                if (guard) done(std::move(*value));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+}  // namespace
+
 Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt,
                  const std::optional<std::filesystem::path>& earlierFolder) {
     Result result;
@@ -25,6 +45,7 @@ Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std:
         result.store = std::make_unique<StoreExecutor>(std::move(store));
     } catch (const KeychainError& error) {
         result.keyringOutOfReach = KeyringStatus::isOutOfReach(error.status());
+        result.keyringLocked = error.status() == KeyringStatus::locked;
         result.failure = error.what();
     } catch (const std::exception& error) {
         result.failure = error.what();
@@ -32,21 +53,29 @@ Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std:
     return result;
 }
 
-void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service, bool mayPrompt,
+void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service,
                       std::optional<std::filesystem::path> earlierFolder, QObject* context,
                       std::function<void(Result)> done) {
-    QPointer<QObject> guard(context);
-    std::thread([keyring = std::move(keyring), file = std::move(file), service = std::move(service), mayPrompt,
-                 earlierFolder = std::move(earlierFolder), guard = std::move(guard), done = std::move(done)]() mutable {
-        auto result = std::make_shared<Result>(makeStore(*keyring, file, service, mayPrompt, earlierFolder));
-        // Handed over through the application object, which outlives every context; the context is checked there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), result] {
-                if (guard) done(std::move(*result));
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    inBackground<std::shared_ptr<Result>>(
+        [keyring = std::move(keyring), file = std::move(file), service = std::move(service),
+         earlierFolder = std::move(earlierFolder)] {
+            return std::make_shared<Result>(makeStore(*keyring, file, service, false, earlierFolder));
+        },
+        context, [done = std::move(done)](std::shared_ptr<Result> result) { done(std::move(*result)); });
+}
+
+void unlockInBackground(std::shared_ptr<Keyring> keyring, std::string service, QObject* context,
+                        std::function<void(std::optional<std::int32_t>)> done) {
+    inBackground<std::optional<std::int32_t>>(
+        [keyring = std::move(keyring), service = std::move(service)]() -> std::optional<std::int32_t> {
+            try {
+                keyring->unlock(service, KeychainKey::historyAccount);
+                return std::nullopt;
+            } catch (const KeychainError& error) {
+                return error.status();
+            }
+        },
+        context, std::move(done));
 }
 
 }  // namespace vanto::StoreOpening

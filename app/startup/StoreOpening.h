@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,7 +15,8 @@
 namespace vanto {
 
 // Opening the persistent history: the key from the keyring (made and stored when the keyring has none), then the
-// database file. The keyring may ask the user to unlock it, so this runs off the main thread.
+// database file; and asking the user to unlock the keyring. Both talk to another process (the unlock waits for the
+// user), so they run off the main thread.
 namespace StoreOpening {
 
 struct Result {
@@ -23,6 +25,8 @@ struct Result {
     // The keyring was locked, its unlock prompt dismissed, or no keyring service answered: a later try may
     // succeed once the keyring changes.
     bool keyringOutOfReach = false;
+    // Of those, the keyring was locked (or had no collection to hold the key): its unlock prompt may open it.
+    bool keyringLocked = false;
     // Why there is no store, for the log.
     std::string failure;
 };
@@ -32,11 +36,16 @@ struct Result {
 Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt,
                  const std::optional<std::filesystem::path>& earlierFolder = std::nullopt);
 
-// makeStore on a thread of its own; `done` gets the result on the main thread, unless `context` is gone by then.
-// Nothing waits for the thread: quitting while the keyring's prompt is open must not hang.
-void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service, bool mayPrompt,
+// makeStore, without a prompt, on a thread of its own; `done` gets the result on the main thread, unless `context` is
+// gone by then. Nothing waits for the thread: quitting while the keyring does not answer must not hang.
+void openInBackground(std::shared_ptr<Keyring> keyring, std::filesystem::path file, std::string service,
                       std::optional<std::filesystem::path> earlierFolder, QObject* context,
                       std::function<void(Result)> done);
+
+// Keyring::unlock on a thread of its own; `done` gets, on the main thread, the status the prompt failed with (none
+// when it ended without an error), unless `context` is gone by then. Nothing waits for the thread.
+void unlockInBackground(std::shared_ptr<Keyring> keyring, std::string service, QObject* context,
+                        std::function<void(std::optional<std::int32_t> failure)> done);
 
 }  // namespace StoreOpening
 }  // namespace vanto

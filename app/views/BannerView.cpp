@@ -107,6 +107,8 @@ QString BannerView::text(const Banner& banner, Date now, const QTimeZone& zone, 
             return localized(
                 "The system asks before Vanto reads each copy. Set Vanto to Allow under Paste from Other "
                 "Apps.");
+        case Banner::Kind::notSaving:
+            return localized("History isn’t being saved. New copies may be lost when Vanto quits.");
     }
     return {};
 }
@@ -124,6 +126,7 @@ std::optional<QString> BannerView::actionTitle(const Banner& banner, bool canMan
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:
         case Banner::Kind::accessAsks:
+        case Banner::Kind::notSaving:
             return std::nullopt;
     }
     return std::nullopt;
@@ -142,6 +145,7 @@ Theme::SystemColor BannerView::dotColor(Banner::Kind kind) {
         case Banner::Kind::pastingOff:
             return Theme::SystemColor::gray;
         case Banner::Kind::accessDenied:
+        case Banner::Kind::notSaving:
             return Theme::SystemColor::red;
     }
     return Theme::SystemColor::gray;
@@ -153,6 +157,7 @@ bool BannerView::isStacked(Banner::Kind kind) {
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::lowDiskSpace:
         case Banner::Kind::accessAsks:
+        case Banner::Kind::notSaving:
             return true;
         case Banner::Kind::paused:
         case Banner::Kind::pastingOff:
@@ -172,7 +177,8 @@ BannerView::BannerView(PopoverModel& model, Services services, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ClipHistory& history = model.history();
-    for (auto changed : {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged})
+    for (auto changed :
+         {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged, &ClipHistory::isWaitingForStoreChanged})
         connect(&history, changed, this, &BannerView::refresh);
     for (auto changed : {&PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
                          &PopoverModel::pastingIsOffChanged, &PopoverModel::otherManagerChanged,
@@ -285,6 +291,7 @@ void BannerView::perform() {
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:
         case Banner::Kind::accessAsks:
+        case Banner::Kind::notSaving:
             break;
     }
 }

@@ -44,6 +44,11 @@ public:
                      bool mayPrompt) = 0;
     // Deletes the item; a missing item counts as deleted.
     virtual void remove(std::string_view service, std::string_view account, bool mayPrompt) = 0;
+    // Asks the user, through the keyring's own prompt, to open what holds or would hold the item: the locked
+    // items that match, else the default collection when it is locked, or (asking for its password) when there is
+    // none. Returns once the prompt has ended, at once when nothing is locked; throws `promptDismissed` when the
+    // user dismissed it. Reads and makes nothing: what the prompt opened is read with a later call.
+    virtual void unlock(std::string_view service, std::string_view account) = 0;
 };
 
 }  // namespace vanto

@@ -308,4 +308,13 @@ void SecretServiceKeyring::remove(std::string_view service, std::string_view acc
         session.deleteItem(item);
 }
 
+void SecretServiceKeyring::unlock(std::string_view service, std::string_view account) {
+    Session session;
+    const Matches matches = session.search(service, account);
+    if (const std::vector<std::string> locked = lockedPlaces(session, matches); !locked.empty())
+        session.unlock(locked);
+    else if (matches.empty() && !session.defaultCollection())
+        session.createDefaultCollection();
+}
+
 }  // namespace vanto

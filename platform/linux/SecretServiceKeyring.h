@@ -17,6 +17,7 @@ public:
     void add(const Bytes& secret, std::string_view service, std::string_view account, std::string_view label,
              bool mayPrompt) override;
     void remove(std::string_view service, std::string_view account, bool mayPrompt) override;
+    void unlock(std::string_view service, std::string_view account) override;
 };
 
 }  // namespace vanto

@@ -68,4 +68,27 @@ TEST_F(ServiceProviderTest, AnswersABackgroundClassificationOnlyOnceItIsRecorded
     EXPECT_TRUE(items()[0].notSaved.has_value());
 }
 
+TEST_F(ServiceProviderTest, RequestsWhileTheSelectionIsBeingReadShareThatRead) {
+    selection.copy({text("selected once")});
+    selection.holdsReads = true;
+    std::vector<QDBusPendingCall> calls;
+    for (std::size_t i = 0; i < PasteboardMonitor::sharedServiceReadLimit + 3; ++i) calls.push_back(addSelection());
+    // The three beyond the limit are refused at once; the others wait for the one read.
+    ASSERT_TRUE(waitFor([&] { return calls.back().isFinished(); }));
+    EXPECT_EQ(selection.heldReadCount(), 1u);
+    for (std::size_t i = PasteboardMonitor::sharedServiceReadLimit; i < calls.size(); ++i)
+        EXPECT_EQ(answer(calls[i]), ServiceProvider::errorText());
+    EXPECT_FALSE(calls.front().isFinished());
+
+    selection.finishReads();
+    for (std::size_t i = 0; i < PasteboardMonitor::sharedServiceReadLimit; ++i) EXPECT_EQ(answer(calls[i]), "");
+    EXPECT_EQ(items().size(), 1u);
+
+    // A request after the read has ended reads the selection again.
+    selection.holdsReads = false;
+    selection.copy({text("selected again")});
+    EXPECT_EQ(answer(addSelection()), "");
+    EXPECT_EQ(plainTextAt(0), "selected again");
+}
+
 }  // namespace

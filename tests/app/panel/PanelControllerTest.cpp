@@ -182,6 +182,27 @@ TEST_F(PanelControllerTest, AnOpeningWaitsBrieflyForTheClipboard) {
     }
 }
 
+TEST_F(PanelControllerTest, RequestsDuringAnOpeningOrJustAfterItJoinIt) {
+    LogLines log;
+    pasteboard.holdsReads = true;
+    pasteboard.copy({textRepresentation("text/plain;charset=utf-8", "copied")});
+    for (int i = 0; i < 50; ++i) controller.show();
+    pasteboard.finishReads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    for (int i = 0; i < 50; ++i) controller.show();
+    time.advance(PanelController::openingMergeWindow - Seconds(0.01));
+    controller.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.starting("Popover opened in ").size(), 1u);
+    EXPECT_TRUE(log.starting("Popover closed: ").empty());
+
+    // Later, a request opens the panel afresh where the caret is now.
+    time.advance(Seconds(0.01));
+    controller.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.starting("Popover opened in ").size() == 2; }));
+    EXPECT_EQ(log.starting("Popover closed: "), std::vector<std::string>{"Popover closed: action"});
+}
+
 TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
     accessibility.granted = false;
     clipboardAccess.current = ClipboardAccess::State::asks;
@@ -197,6 +218,7 @@ TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
 
     settings.setPasteMode(PasteMode::copyOnly);
     clipboardAccess.current = ClipboardAccess::State::denied;
+    time.advance(PanelController::openingMergeWindow);
     open();
     EXPECT_FALSE(controller.model()->pastingIsOff());
     EXPECT_TRUE(controller.model()->clipboardAccessDenied());
@@ -208,6 +230,7 @@ TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItems) {
     EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
     history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
     for (const int left : {1, 0, 0}) {
+        time.advance(PanelController::openingMergeWindow);
         open();
         EXPECT_EQ(settings.shortcutTipOpensLeft(), left);
     }
@@ -218,7 +241,8 @@ TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
     controller.toggle();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
     const PopoverModel* first = controller.model();
-    // Opening again closes the open panel first, with a new model.
+    // Opening again (past the merge window) closes the open panel first, with a new model.
+    time.advance(PanelController::openingMergeWindow);
     open();
     EXPECT_NE(controller.model(), first);
     controller.toggle();

@@ -19,7 +19,7 @@ protected:
     // "paused", "otherManager Keeper", … or "none".
     std::string shown() const {
         static const char* names[] = {"paused",       "otherManager", "otherManagerQuit", "pastingOff",
-                                      "accessDenied", "lowDiskSpace", "accessAsks"};
+                                      "accessDenied", "lowDiskSpace", "accessAsks",       "notSaving"};
         const std::optional<Banner> banner = model->banner();
         if (!banner) return "none";
         std::string out = names[static_cast<int>(banner->kind)];
@@ -33,10 +33,11 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
         const char* banner;
         std::function<void(PopoverModel&)> turnOn;
     };
-    // By rank. (A full disk ranks between denied and asking access; the history alone decides it.)
+    // By rank. (A full disk ranks between not saving and asking access; the history alone decides it.)
     const std::vector<Input> inputs = {
         {"paused", [this](PopoverModel&) { history.setPausedUntil(time.now() + 60); }},
         {"accessDenied", [](PopoverModel& m) { m.setClipboardAccessDenied(true); }},
+        {"notSaving", [this](PopoverModel&) { history.setIsWaitingForStore(true); }},
         {"accessAsks", [](PopoverModel& m) { m.setClipboardAccessAsks(true); }},
         {"pastingOff", [](PopoverModel& m) { m.setPastingIsOff(true); }},
         {"otherManagerQuit Keeper",
@@ -51,12 +52,14 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
     for (std::size_t row = 0; row < inputs.size(); ++row) {
         SCOPED_TRACE(inputs[row].banner);
         history.setPausedUntil(std::nullopt);
+        history.setIsWaitingForStore(false);
         makeModel();
         // The running manager first, so that quitting Keeper comes after it.
         for (std::size_t i = inputs.size(); i-- > row;) inputs[i].turnOn(*model);
         EXPECT_EQ(shown(), inputs[row].banner);
     }
     history.setPausedUntil(std::nullopt);
+    history.setIsWaitingForStore(false);
     makeModel();
     EXPECT_EQ(shown(), "none");
 }

@@ -55,12 +55,14 @@ TEST_F(DelegateTest, ALockedKeyringKeepsTheSessionInMemoryUntilItUnlocks) {
     keyring->setLocked(true);
     LogLines log;
     launch();
-    // Asked once to unlock (dismissed), and never a new key while locked.
+    // Asked once to unlock (dismissed), read once more, and never a new key while locked.
+    ASSERT_TRUE(waitFor(
+        [&] { return log.count("History will not be saved this session: Keyring error, status -25308") == 1; }));
     EXPECT_EQ(keyring->promptCount(), 1);
     EXPECT_EQ(keyring->addCount(), 0);
     EXPECT_FALSE(history().hasStore());
+    EXPECT_TRUE(history().isWaitingForStore());
     EXPECT_TRUE(keyringWatcher.isWatching());
-    EXPECT_EQ(log.count("History will not be saved this session: Keyring error, status -128"), 1);
 
     copy("during the session");
     poll();
@@ -68,23 +70,63 @@ TEST_F(DelegateTest, ALockedKeyringKeepsTheSessionInMemoryUntilItUnlocks) {
     keyringWatcher.change();
     ASSERT_TRUE(waitFor([&] { return history().hasStore(); }));
     ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"during the session"}; }));
+    EXPECT_FALSE(history().isWaitingForStore());
     EXPECT_FALSE(keyringWatcher.isWatching());
     EXPECT_EQ(keyring->addCount(), 0);
     EXPECT_EQ(keyring->item(service, KeychainKey::historyAccount)->secret, existingKey);
     EXPECT_EQ(keyring->promptCount(), 1);
     EXPECT_EQ(log.count("The keyring is open: the history is saved from now on"), 1);
+    EXPECT_EQ(log.count("History will not be saved this session: Keyring error, status -25308"), 1);
 }
+
+// The unlock prompt stays open while the user decides; meanwhile the keyring is unlocked another way, which the
+// watcher reports, or does not (the prompt's end then brings a new look at the keyring).
+class UnlockPromptTest : public DelegateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnlockPromptTest, CaptureRunsWhileThePromptIsOpenAndAnUnlockElsewhereEndsTheWait) {
+    const bool isReported = GetParam();
+    keyring->put(service, KeychainKey::historyAccount, Bytes(32, 9));
+    keyring->setLocked(true);
+    keyring->holdPrompts(true);
+    LogLines log;
+    launch();
+    ASSERT_TRUE(waitFor([&] { return keyring->isPromptOpen(); }));
+    EXPECT_TRUE(history().isWaitingForStore());
+    copy("while the prompt is open");
+    poll();
+    EXPECT_EQ(texts(), std::vector<std::string>{"while the prompt is open"});
+
+    keyring->setLocked(false);
+    if (isReported) {
+        keyringWatcher.change();
+        ASSERT_TRUE(waitFor([&] { return history().hasStore(); }));
+    }
+    // The user dismisses the prompt that is still open.
+    keyring->holdPrompts(false);
+    ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"while the prompt is open"}; }));
+    EXPECT_FALSE(history().isWaitingForStore());
+    EXPECT_EQ(keyring->promptCount(), 1);
+    EXPECT_EQ(log.count("History will not be saved this session: Keyring error, status -25308"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnlockedElsewhere, UnlockPromptTest, ::testing::Bool());
 
 TEST_F(DelegateTest, AKeyringThatCameLateWithoutAKeyGetsOne) {
     keyring->setReachable(false);
+    LogLines log;
     launch();
+    // No keyring service at all: nothing to prompt with, and the user is told.
     EXPECT_TRUE(keyringWatcher.isWatching());
+    EXPECT_TRUE(history().isWaitingForStore());
+    EXPECT_EQ(keyring->promptCount(), 0);
+    EXPECT_EQ(log.count("History will not be saved this session: Keyring error, status -25291"), 1);
     copy("early");
     poll();
     keyring->setReachable(true);
     keyringWatcher.change();
     ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"early"}; }));
     EXPECT_EQ(keyring->addCount(), 1);
+    EXPECT_FALSE(history().isWaitingForStore());
 }
 
 TEST_F(DelegateTest, ANewerFormatFileIsReadButNotChanged) {

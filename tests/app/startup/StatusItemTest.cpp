@@ -70,9 +70,9 @@ TEST_F(StatusItemTest, TheMenuListsTheLatestItemsAndOffersThePause) {
     add("second");
     add("third");
     add("salt & pepper");
-    EXPECT_EQ(openMenu(),
-              (std::vector<QString>{"About Vanto", "", "Open Vanto\tShift+Super+V", "Pause Capture", "", "Recent",
-                                    "salt && pepper", "third", "second", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
+    EXPECT_EQ(openMenu(), (std::vector<QString>{"About Vanto", "", "Open Vanto\tShift+Super+V", "Pause Capture", "",
+                                                "Recent", "salt && pepper", "third", "second", "", "Settings…\tCtrl+,",
+                                                "", "Quit Vanto\tCtrl+Q"}));
     EXPECT_EQ(action("salt && pepper")->toolTip(), "Paste");
     EXPECT_FALSE(action("Recent")->isEnabled());
 
@@ -96,6 +96,21 @@ TEST_F(StatusItemTest, WhilePausedTheMenuShowsTheLineAndResume) {
                                     "Resume Capture", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
     action("Resume Capture")->trigger();
     EXPECT_EQ(commands, std::vector<std::string>{"resume"});
+}
+
+TEST_F(StatusItemTest, WhileCopiesAreNotSavedTheMenuAndTheToolTipSaySo) {
+    controller.update();
+    history.setIsWaitingForStore(true);
+    history.setPausedUntil(time.now() + 120.0);
+    EXPECT_EQ(toolTip(), "Vanto, paused\nHistory isn’t being saved");
+    EXPECT_EQ(openMenu(), (std::vector<QString>{"About Vanto", "", "History isn’t being saved",
+                                                "Paused · resumes in 2:00", "Open Vanto\tShift+Super+V",
+                                                "Resume Capture", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
+    EXPECT_FALSE(action("History isn’t being saved")->isEnabled());
+
+    history.setIsWaitingForStore(false);
+    EXPECT_EQ(toolTip(), "Vanto, paused");
+    EXPECT_EQ(openMenu()[2], "Paused · resumes in 2:00");
 }
 
 TEST_F(StatusItemTest, AListedItemIsPastedOnlyWhileItIsStillThereAndUsable) {

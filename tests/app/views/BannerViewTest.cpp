@@ -118,6 +118,12 @@ TEST_F(BannerViewTest, EachBannerHasItsTextActionDotAndLayout) {
          Color::orange,
          true,
          false},
+        {{.kind = Kind::notSaving},
+         "History isn’t being saved. New copies may be lost when Vanto quits.",
+         std::nullopt,
+         Color::red,
+         true,
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -37,7 +37,7 @@ TEST(Migration, VantoTakesOverTheEarlierEditionsHistoryKeyAndSettings) {
     earlierSettings.close();
 
     VantoProcess vanto;
-    ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+    ASSERT_TRUE(vanto.waitForLine("app.vanto.Vanto.store info: History loaded: 2 items")) << vanto.log().toStdString();
     for (const char* line : {"app.vanto.Vanto.app info: Copied settings from the earlier Tamberlin app",
                              "app.vanto.Vanto.app info: Copied the history key from the earlier Tamberlin app",
                              "app.vanto.Vanto.app info: Moved history from the earlier Tamberlin app",

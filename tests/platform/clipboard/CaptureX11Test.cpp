@@ -29,8 +29,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -202,6 +206,54 @@ TEST_F(CaptureX11Test, AddSelectionRecordsThePrimarySelectionOverTheSessionBus) 
     ASSERT_TRUE(reply.isValid()) << reply.error().message().toStdString();
     EXPECT_EQ(reply.value(), "");
     EXPECT_EQ(plainTextAt(0), "selected, not copied");
+    QDBusConnection::sessionBus().unregisterObject(ServiceProvider::objectPath);
+}
+
+TEST_F(CaptureX11Test, AddSelectionCallsShareTheReadOfAnOwnerThatNeverAnswers) {
+    X11Pasteboard primary(X11Pasteboard::Selection::primary);
+    ServiceProvider provider(*monitor, primary);
+    ASSERT_TRUE(provider.registerOn(QDBusConnection::sessionBus()));
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
+    const auto owner = HostileOwner::start({"--primary", "silent"});
+    ASSERT_TRUE(owner);
+    const auto addSelection = [&] {
+        return client.asyncCall(QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                               ServiceProvider::objectPath,
+                                                               ServiceProvider::interfaceName, "AddSelection"));
+    };
+
+    constexpr int count = 1000;
+    const long sizeBefore = memoryKilobytes("VmRSS");
+    MainThreadStalls stalls;
+    stalls.start();
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<QDBusPendingCall> calls;
+    for (int i = 0; i < count; ++i) calls.push_back(addSelection());
+    // One after the other, the reads would take 5 s each.
+    const bool allAnswered = waitFor(
+        [&] { return std::all_of(calls.begin(), calls.end(), [](const auto& call) { return call.isFinished(); }); },
+        30000);
+    const qint64 elapsed = clock.elapsed();
+    stalls.stop();
+    const long sizeAfter = memoryKilobytes("VmRSS");
+    std::printf(
+        "[ figures  ] %d AddSelection calls against a silent owner: answered in %lld ms, the owner asked %d "
+        "times, main thread held %lld ms at most, RSS %+ld kB\n",
+        count, static_cast<long long>(elapsed), owner->requests(), static_cast<long long>(stalls.longestMilliseconds()),
+        sizeAfter - sizeBefore);
+    ASSERT_TRUE(allAnswered);
+    EXPECT_EQ(owner->requests(), 1);
+    for (const QDBusPendingCall& call : calls)
+        EXPECT_EQ(QDBusPendingReply<QString>(call).value(), ServiceProvider::errorText());
+    EXPECT_LT(stalls.longestMilliseconds(), 1000);
+
+    // Once the read has given up, the next call reads the selection afresh.
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("selected after the silent owner"), "primary"));
+    QDBusPendingCall after = addSelection();
+    ASSERT_TRUE(waitFor([&] { return after.isFinished(); }));
+    EXPECT_EQ(QDBusPendingReply<QString>(after).value(), "");
+    EXPECT_EQ(plainTextAt(0), "selected after the silent owner");
     QDBusConnection::sessionBus().unregisterObject(ServiceProvider::objectPath);
 }
 

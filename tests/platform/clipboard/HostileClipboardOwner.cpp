@@ -5,6 +5,7 @@
 //   hostile_clipboard_owner stall         sends UTF8_STRING in pieces and stops after the first
 //   hostile_clipboard_owner flood         sends UTF8_STRING in pieces without end, announcing one byte
 //   hostile_clipboard_owner many <count>  offers UTF8_STRING ("many targets") and <count> made-up targets more
+// With "--primary" first, it owns the PRIMARY selection instead.
 // Prints "ready" once it owns the clipboard, then "request" for every request it gets.
 
 #include <unistd.h>
@@ -43,6 +44,11 @@ void notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool isPrimary = argc > 1 && std::string(argv[1]) == "--primary";
+    if (isPrimary) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) return 2;
     const std::string mode = argv[1];
     connection = xcb_connect(nullptr, nullptr);
@@ -51,7 +57,7 @@ int main(int argc, char** argv) {
     const xcb_window_t window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    const xcb_atom_t clipboard = atom("CLIPBOARD");
+    const xcb_atom_t clipboard = isPrimary ? xcb_atom_t{XCB_ATOM_PRIMARY} : atom("CLIPBOARD");
     const xcb_atom_t targetsAtom = atom("TARGETS");
     const xcb_atom_t text = atom("UTF8_STRING");
     const xcb_atom_t incr = atom("INCR");
@@ -124,8 +130,8 @@ int main(int argc, char** argv) {
             }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
-            const bool isAskingForMore = change->window == requestor && change->atom == property &&
-                                         change->state == XCB_PROPERTY_DELETE;
+            const bool isAskingForMore =
+                change->window == requestor && change->atom == property && change->state == XCB_PROPERTY_DELETE;
             if (isAskingForMore && (mode == "flood" || !hasSentPiece)) {
                 xcb_change_property(connection, XCB_PROP_MODE_REPLACE, requestor, property, text, 8,
                                     static_cast<std::uint32_t>(piece.size()), piece.data());
