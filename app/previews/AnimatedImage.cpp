@@ -3,6 +3,7 @@
 #include "app/views/DarkModeImageDimming.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QMovie>
@@ -38,19 +39,21 @@ void AnimatedImage::setPicture(Picture picture) {
 
 void AnimatedImage::start() {
     m_movie.reset();
-    m_buffer.reset();
+    m_device.reset();
     m_drawn = {};
     if (!m_picture.isAnimated) return;
     if (m_picture.bytes) {
         const auto& bytes = *m_picture.bytes;
-        m_buffer = std::make_unique<QBuffer>();
-        m_buffer->setData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        m_buffer->open(QIODevice::ReadOnly);
-        m_movie = std::make_unique<QMovie>(m_buffer.get());
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        buffer->open(QIODevice::ReadOnly);
+        m_device = std::move(buffer);
     } else {
-        m_movie = std::make_unique<QMovie>(m_picture.file);
+        // Opened again without waiting: the name may stand for a pipe by now.
+        m_device = RegularFile::open(m_picture.file);
+        if (!m_device) return;
     }
+    m_movie = std::make_unique<QMovie>(m_device.get());
     m_movie->setCacheMode(QMovie::CacheNone);
     connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
     m_movie->start();

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QBuffer;
+class QIODevice;
 class QMovie;
 
 namespace vanto {
@@ -35,7 +35,8 @@ private:
     void start();
 
     Picture m_picture;
-    std::unique_ptr<QBuffer> m_buffer;
+    // What the animation reads: the bytes, or its file as it was opened.
+    std::unique_ptr<QIODevice> m_device;
     std::unique_ptr<QMovie> m_movie;
     // The frame as last drawn: scaled to the widget and dimmed as the appearance asks.
     struct Drawn {
