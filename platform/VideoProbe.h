@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
-#include <QString>
 
 #include <optional>
 
@@ -19,8 +19,9 @@ public:
 
     virtual ~VideoProbe() = default;
 
-    // What could be read; empty fields for a file that is not a readable video.
-    virtual Description describe(const QString& path) = 0;
+    // What could be read from the open file (read from where it stands, and moved about in); empty fields for a
+    // file that is not a readable video.
+    virtual Description describe(QIODevice& file) = 0;
 };
 
 }  // namespace vanto

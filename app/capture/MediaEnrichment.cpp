@@ -1,6 +1,7 @@
 #include "app/capture/MediaEnrichment.h"
 
 #include "app/capture/Thumbnails.h"
+#include "platform/RegularFile.h"
 #include "platform/TextRecognizer.h"
 #include "platform/VideoProbe.h"
 
@@ -11,6 +12,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace vanto {
@@ -57,17 +59,14 @@ void MediaEnrichment::describeFile(const URL& url, MediaInfo::Art art, const Uui
         lowerThreadPriority();
         std::optional<Bytes> thumbnail;
         std::optional<double> duration;
-        std::error_code error;
         // A pipe or a device would hold the thread forever.
-        if (path && std::filesystem::is_regular_file(*path, error)) {
-            const QString file = QFile::decodeName(QByteArray::fromStdString(*path));
-            if (art == MediaInfo::Art::video) {
-                const VideoProbe::Description description = m_videoProbe.describe(file);
-                thumbnail = Thumbnails::png(description.firstFrame, fileThumbnailSize);
-                duration = description.durationSeconds;
-            } else if (art != MediaInfo::Art::document) {
-                thumbnail = Thumbnails::png(file, fileThumbnailSize);
-            }
+        const std::unique_ptr<QFile> file = path ? RegularFile::open(std::filesystem::path(*path)) : nullptr;
+        if (file && art == MediaInfo::Art::video) {
+            const VideoProbe::Description description = m_videoProbe.describe(*file);
+            thumbnail = Thumbnails::png(description.firstFrame, fileThumbnailSize);
+            duration = description.durationSeconds;
+        } else if (file && art != MediaInfo::Art::document) {
+            thumbnail = Thumbnails::png(*file, fileThumbnailSize);
         }
         QMetaObject::invokeMethod(
             this,

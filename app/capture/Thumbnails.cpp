@@ -1,10 +1,11 @@
 #include "app/capture/Thumbnails.h"
 
+#include "platform/RegularFile.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
-#include <filesystem>
+#include <memory>
 
 namespace vanto::Thumbnails {
 
@@ -41,11 +42,6 @@ std::optional<Bytes> thumbnail(QImageReader& reader, QSize box) {
                        : image.scaled(fitted(image.size(), box), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-bool isRegularFile(const QString& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error);
-}
-
 QSize square(int side) {
     return {side, side};
 }
@@ -53,7 +49,10 @@ QSize square(int side) {
 }  // namespace
 
 std::optional<Bytes> png(const QString& imagePath) {
-    return png(imagePath, square(maxPixelSize));
+    // A pipe or a device would block the reader, or never end.
+    const std::unique_ptr<QFile> file = RegularFile::open(imagePath);
+    if (!file) return std::nullopt;
+    return png(*file, square(maxPixelSize));
 }
 
 std::optional<Bytes> png(const Bytes& imageData) {
@@ -75,10 +74,8 @@ std::optional<PixelSize> pixelSize(const Bytes& imageData) {
     return PixelSize{size.width(), size.height()};
 }
 
-std::optional<Bytes> png(const QString& imagePath, QSize box) {
-    // A pipe or a device would block the reader, or never end.
-    if (!isRegularFile(imagePath)) return std::nullopt;
-    QImageReader reader(imagePath);
+std::optional<Bytes> png(QFile& imageFile, QSize box) {
+    QImageReader reader(&imageFile);
     return thumbnail(reader, box);
 }
 

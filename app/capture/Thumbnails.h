@@ -2,6 +2,7 @@
 
 #include "core/model/Bytes.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -32,8 +33,8 @@ std::optional<Bytes> png(const Bytes& imageData);
 // The stored size of encoded image data, read without decoding the pixels; none when the format does not tell.
 std::optional<PixelSize> pixelSize(const Bytes& imageData);
 
-// Thumbnails that fit a box rather than a side, for the previews of copied files.
-std::optional<Bytes> png(const QString& imagePath, QSize box);
+// Thumbnails that fit a box rather than a side, for the previews of copied files; the file is read where it stands.
+std::optional<Bytes> png(QFile& imageFile, QSize box);
 std::optional<Bytes> png(const QImage& image, QSize box);
 
 }  // namespace Thumbnails

@@ -9,6 +9,7 @@
 #include "core/support/Log.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileManager.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -21,14 +22,19 @@ namespace {
 
 const QString action = QStringLiteral("action");
 
+// Files and folders only: a pipe or a device would hold the application it is handed to.
 std::vector<std::filesystem::path> existingFiles(const MediaInfo& media) {
     std::vector<std::filesystem::path> files;
     for (const URL& url : media.allFileURLs()) {
         const std::optional<std::string> path = url.filePath();
-        std::error_code error;
-        if (path && std::filesystem::exists(*path, error)) files.emplace_back(*path);
+        if (path && RegularFile::canBeHandedOn(*path)) files.emplace_back(*path);
     }
     return files;
+}
+
+bool isSpecialFile(const URL& url) {
+    const std::optional<std::string> path = url.filePath();
+    return path && RegularFile::kind(std::filesystem::path(*path)) == RegularFile::Kind::other;
 }
 
 }  // namespace
@@ -40,8 +46,14 @@ void PanelOtherActions::showInFiles(const ClipItem& item) {
     const MediaInfo* media = item.content.asMedia();
     if (!media || !media->fileURL) return;
     std::vector<std::filesystem::path> files;
+    // A file gone is still looked for in its folder; a pipe or a device is not shown.
     for (const URL& url : media->allFileURLs())
-        if (const std::optional<std::string> path = url.filePath()) files.emplace_back(*path);
+        if (const std::optional<std::string> path = url.filePath(); path && !isSpecialFile(url))
+            files.emplace_back(*path);
+    if (files.empty()) {
+        m_services.beeper.beep();
+        return;
+    }
     m_closePanel(action);
     m_services.fileManager.showItems(files, {});
 }
@@ -89,6 +101,10 @@ void PanelOtherActions::openInViewer(const ClipItem& item) {
         return;
     }
     if (media->fileURL) {
+        if (isSpecialFile(*media->fileURL)) {
+            m_services.beeper.beep();
+            return;
+        }
         m_closePanel(action);
         m_services.opener.open(*media->fileURL);
         return;

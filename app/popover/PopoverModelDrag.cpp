@@ -5,6 +5,7 @@
 #include "app/popover/LinkURL.h"
 #include "app/popover/MediaDragData.h"
 #include "core/classify/TypeIdentifiers.h"
+#include "platform/RegularFile.h"
 
 #include <QUrl>
 
@@ -47,11 +48,10 @@ std::unique_ptr<QMimeData> PopoverModel::dragProvider(const ClipItem& item) {
     } else if (const ColorValue* color = item.content.asColor()) {
         data->setText(QString::fromStdString(color->string(std::nullopt)));
     } else if (const MediaInfo* media = item.content.asMedia()) {
-        // Only the first file of a group is offered.
+        // Only the first file of a group is offered; a pipe or a device would hold the drop target.
         if (media->fileURL) {
             const std::optional<std::string> path = media->fileURL->filePath();
-            std::error_code error;
-            if (path && std::filesystem::exists(*path, error)) {
+            if (path && RegularFile::canBeHandedOn(*path)) {
                 data->setUrls({qurl(*media->fileURL)});
                 return data;
             }

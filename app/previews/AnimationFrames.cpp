@@ -1,5 +1,7 @@
 #include "app/previews/AnimationFrames.h"
 
+#include "platform/RegularFile.h"
+
 namespace vanto {
 
 namespace {
@@ -14,19 +16,21 @@ AnimationFrames::AnimationFrames(Picture picture) : m_picture(std::move(picture)
 
 bool AnimationFrames::open() {
     m_reader.reset();
-    m_buffer.reset();
+    m_device.reset();
     if (m_picture.bytes) {
         const Bytes& bytes = *m_picture.bytes;
-        m_buffer = std::make_unique<QBuffer>();
-        m_buffer->setData(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        m_buffer->open(QIODevice::ReadOnly);
-        m_reader = std::make_unique<QImageReader>(m_buffer.get());
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        buffer->open(QIODevice::ReadOnly);
+        m_device = std::move(buffer);
     } else if (!m_picture.file.isEmpty()) {
-        m_reader = std::make_unique<QImageReader>(m_picture.file);
+        // Opened again without waiting: the name may stand for a pipe by now.
+        m_device = RegularFile::open(m_picture.file);
+        if (!m_device) return false;
     } else {
         return false;
     }
+    m_reader = std::make_unique<QImageReader>(m_device.get());
     m_reader->setAutoTransform(true);
     return true;
 }

@@ -33,7 +33,8 @@ private:
     bool open();
 
     Picture m_picture;
-    std::unique_ptr<QBuffer> m_buffer;
+    // What the reader reads: the bytes, or the file as it was opened.
+    std::unique_ptr<QIODevice> m_device;
     std::unique_ptr<QImageReader> m_reader;
     // -1: for ever.
     int m_loopsLeft = 0;

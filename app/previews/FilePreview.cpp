@@ -7,6 +7,7 @@
 #include "app/views/Theme.h"
 #include "core/model/FileSize.h"
 #include "core/text/Utf8.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,10 +22,9 @@ namespace {
 
 // The start of a regular file as UTF-8, repaired; none when it cannot be read.
 std::optional<std::string> readText(const QString& path, qint64 limit) {
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = file.read(limit);
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file) return std::nullopt;
+    const QByteArray data = file->read(limit);
     std::string_view bytes(data.constData(), std::size_t(data.size()));
     // A character cut at the limit is left out rather than turned into a replacement character.
     if (data.size() == limit) {

@@ -2,6 +2,7 @@
 
 #include "app/views/DarkModeImageDimming.h"
 #include "app/views/FileIcons.h"
+#include "platform/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <memory>
 
 namespace vanto {
 
@@ -30,12 +32,13 @@ QImage fitted(QImage image, QSize pixels) {
 }
 
 // The cache's entry for the file when it describes the file as it is now (same URI, same modification time).
-std::optional<QImage> cachedThumbnail(const QFileInfo& file, QSize pixels) {
-    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+std::optional<QImage> cachedThumbnail(const QString& absolutePath, const QFile& file, QSize pixels) {
+    const QByteArray path = QFile::encodeName(absolutePath);
     const QString uri = QString::fromStdString(URL::fileURL(path.toStdString()).text());
     const QString name = QString::fromLatin1(QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()) +
                          QStringLiteral(".png");
-    const QString mtime = QString::number(file.lastModified().toSecsSinceEpoch());
+    // The time of the file opened, through its descriptor.
+    const QString mtime = QString::number(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch());
     // The size classes by how well they fill the request, largest useful first.
     for (const char* size : {"x-large", "xx-large", "large", "normal"}) {
         // The keys hold colons, which the reader's own text lookup cannot take; the decoded image's can.
@@ -47,8 +50,8 @@ std::optional<QImage> cachedThumbnail(const QFileInfo& file, QSize pixels) {
     return std::nullopt;
 }
 
-std::optional<QImage> imageFileThumbnail(const QString& path, QSize pixels) {
-    QImageReader reader(path);
+std::optional<QImage> imageFileThumbnail(QFile& file, QSize pixels) {
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) return std::nullopt;
     QSize size = reader.size();
@@ -84,11 +87,11 @@ QString FileThumbnail::cacheFolder() {
 }
 
 std::optional<QImage> FileThumbnail::load(const QString& path, QSize pixels) {
-    const QFileInfo file(path);
     // Only regular files: a pipe or device would block the reader.
-    if (!file.isFile()) return std::nullopt;
-    if (auto cached = cachedThumbnail(file, pixels)) return cached;
-    return imageFileThumbnail(file.absoluteFilePath(), pixels);
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file) return std::nullopt;
+    if (auto cached = cachedThumbnail(QFileInfo(path).absoluteFilePath(), *file, pixels)) return cached;
+    return imageFileThumbnail(*file, pixels);
 }
 
 void FileThumbnail::paint(QPainter& painter, const QRectF& frame, const Theme& theme) const {

@@ -8,8 +8,9 @@
 #include "app/views/MediaArt.h"
 #include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
+#include "platform/RegularFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -63,7 +64,11 @@ std::optional<VideoSource> MediaPreview::videoSource(const MediaInfo& media, boo
 bool MediaPreview::fileExists(const MediaInfo& media) {
     if (!media.fileURL) return false;
     const QString path = pathOf(*media.fileURL);
-    return !path.isEmpty() && QFileInfo::exists(path);
+    if (path.isEmpty()) return false;
+    // Only what can be shown without waiting: a pipe or a device named like a video counts as no file.
+    const RegularFile::Kind kind = RegularFile::kind(path);
+    return kind == RegularFile::Kind::regularFile ||
+           (kind == RegularFile::Kind::folder && media.art != MediaInfo::Art::video);
 }
 
 QString MediaPreview::pictureAccessibleName(const ClipItem& item) {

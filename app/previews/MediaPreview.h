@@ -29,7 +29,8 @@ public:
     // For video art: the file while it exists, else the stored bytes when they were loaded; none otherwise.
     static std::optional<VideoSource> videoSource(const MediaInfo& media, bool fileExists,
                                                   const ClipHistory::Blob& videoData);
-    // The file manager reports a file at the media's file path.
+    // A regular file is at the media's file path, or a folder unless the media is a video: a pipe or a device is
+    // no file to show.
     static bool fileExists(const MediaInfo& media);
     // "Image containing text: …" for a picture with recognised text, else the media's name.
     static QString pictureAccessibleName(const ClipItem& item);

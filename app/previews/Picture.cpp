@@ -1,8 +1,11 @@
 #include "app/previews/Picture.h"
 
+#include "platform/RegularFile.h"
+
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
+
+#include <memory>
 
 namespace vanto {
 
@@ -35,8 +38,9 @@ std::optional<Picture> Picture::decode(ClipHistory::Blob bytes) {
 
 std::optional<Picture> Picture::decodeFile(const QString& path) {
     // Only regular files: a pipe or device would block the reader.
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file) return std::nullopt;
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
     const bool isAnimated = animates(reader);
     QImage image = reader.read();

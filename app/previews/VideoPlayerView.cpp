@@ -3,8 +3,10 @@
 #include "app/previews/MemoryVideoLoader.h"
 #include "app/views/PanelShape.h"
 #include "app/views/Texts.h"
+#include "platform/RegularFile.h"
 
 #include <QAudioOutput>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -99,7 +101,11 @@ void VideoPlayerView::play(const VideoSource& source) {
         m_loader = std::make_unique<MemoryVideoLoader>(memory->data, memory->typeIdentifier);
         m_player->setSourceDevice(m_loader.get(), m_loader->url());
     } else {
-        m_player->setSource(QUrl::fromLocalFile(std::get<VideoFile>(source).path));
+        // The player gets the file as it was opened and checked, never its name: a pipe named like a video would
+        // hold the main thread while the player opens it.
+        const QString& path = std::get<VideoFile>(source).path;
+        m_file = RegularFile::open(path);
+        if (m_file) m_player->setSourceDevice(m_file.get(), QUrl::fromLocalFile(path));
     }
     m_player->play();
     updateControls();
@@ -113,6 +119,7 @@ void VideoPlayerView::stop() {
         m_player.reset();
     }
     m_loader.reset();
+    m_file.reset();
 }
 
 void VideoPlayerView::updateControls() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAudioOutput;
+class QFile;
 class QLabel;
 class QMediaPlayer;
 class QSlider;
@@ -60,6 +61,7 @@ private:
     std::optional<Uuid> m_id;
     // Declared before the player, so that the player is gone before the device it reads.
     std::unique_ptr<MemoryVideoLoader> m_loader;
+    std::unique_ptr<QFile> m_file;
     std::unique_ptr<QMediaPlayer> m_player;
 };
 

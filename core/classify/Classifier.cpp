@@ -165,7 +165,7 @@ Classification fileItem(const PasteboardSnapshot& snapshot, Date now) {
     if (moreURLs.empty()) {
         key = "file:" + paths.front();
     } else {
-        media.moreFileURLs = std::move(moreURLs);
+        media.moreFileURLs = FileList(moreURLs);
         std::sort(paths.begin(), paths.end());
         key = "files:";
         for (std::size_t i = 0; i < paths.size(); ++i) {

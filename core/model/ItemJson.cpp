@@ -132,7 +132,8 @@ OrderedJson encodeMedia(const MediaInfo& media) {
     if (media.durationSeconds) object["durationSeconds"] = checkedNumber(*media.durationSeconds, "durationSeconds");
     if (media.moreFileURLs) {
         OrderedJson urls = OrderedJson::array();
-        for (const URL& url : *media.moreFileURLs) urls.push_back(url.text());
+        for (std::size_t i = 0; i < media.moreFileURLs->size(); ++i)
+            urls.push_back(std::string(media.moreFileURLs->text(i)));
         object["moreFileURLs"] = std::move(urls);
     }
     return object;
@@ -366,9 +367,11 @@ MediaInfo decodeMedia(const ObjectReader& reader) {
     if (const Json* urls = reader.optional("moreFileURLs")) {
         std::string path = reader.pathOf("moreFileURLs");
         if (!urls->is_array()) throw ObjectReader::mismatch("an array", path);
-        media.moreFileURLs.emplace();
+        std::vector<URL> read;
+        read.reserve(urls->size());
         for (std::size_t i = 0; i < urls->size(); ++i)
-            media.moreFileURLs->push_back(ObjectReader::readURL((*urls)[i], path + "[" + std::to_string(i) + "]"));
+            read.push_back(ObjectReader::readURL((*urls)[i], path + "[" + std::to_string(i) + "]"));
+        media.moreFileURLs = FileList(read);
     }
     return media;
 }

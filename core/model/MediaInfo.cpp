@@ -39,7 +39,10 @@ std::int64_t MediaInfo::fileCount() const {
 std::vector<URL> MediaInfo::allFileURLs() const {
     std::vector<URL> urls;
     if (fileURL) urls.push_back(*fileURL);
-    if (moreFileURLs) urls.insert(urls.end(), moreFileURLs->begin(), moreFileURLs->end());
+    if (moreFileURLs) {
+        urls.reserve(urls.size() + moreFileURLs->size());
+        urls.insert(urls.end(), moreFileURLs->begin(), moreFileURLs->end());
+    }
     return urls;
 }
 
@@ -69,7 +72,9 @@ std::size_t std::hash<vanto::MediaInfo>::operator()(const vanto::MediaInfo& medi
     vanto::hashCombine(seed, vanto::bytesHash(media.thumbnailPNG));
     // 0 and -0 are equal durations.
     vanto::hashCombine(seed, media.durationSeconds ? std::hash<double>()(*media.durationSeconds + 0.0) : 0);
+    // A URL hashes as its text.
     if (media.moreFileURLs)
-        for (const vanto::URL& url : *media.moreFileURLs) vanto::hashCombine(seed, std::hash<vanto::URL>()(url));
+        for (std::size_t i = 0; i < media.moreFileURLs->size(); ++i)
+            vanto::hashCombine(seed, std::hash<std::string_view>()(media.moreFileURLs->text(i)));
     return seed;
 }

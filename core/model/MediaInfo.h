@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Bytes.h"
+#include "core/model/FileList.h"
 #include "core/model/URL.h"
 
 #include <cstddef>
@@ -32,7 +33,7 @@ struct MediaInfo {
     std::optional<Bytes> thumbnailPNG{};
     std::optional<double> durationSeconds{};
     // The further files of a copy of several files, after the first.
-    std::optional<std::vector<URL>> moreFileURLs{};
+    std::optional<FileList> moreFileURLs{};
 
     static std::string_view rawValue(Art art);
     // Exactly the five raw values; anything else gives none.

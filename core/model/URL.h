@@ -33,6 +33,9 @@ public:
     friend bool operator==(const URL&, const URL&) = default;
 
 private:
+    // Rebuilds URLs from the texts of URLs it holds.
+    friend class FileList;
+
     URL(std::string text, std::size_t schemeLength) : m_text(std::move(text)), m_schemeLength(schemeLength) {}
 
     std::string m_text;

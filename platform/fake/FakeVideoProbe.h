@@ -10,7 +10,7 @@ namespace vanto {
 // Describes every file with what the test set (nothing by default) and counts the calls; any thread.
 class FakeVideoProbe : public VideoProbe {
 public:
-    Description describe(const QString&) override {
+    Description describe(QIODevice&) override {
         ++calls;
         std::lock_guard lock(m_mutex);
         return m_description;

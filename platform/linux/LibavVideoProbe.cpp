@@ -8,7 +8,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <QFile>
 #include <QTransform>
 
 #include <cmath>
@@ -20,6 +19,12 @@ namespace {
 
 struct InputCloser {
     void operator()(AVFormatContext* input) const { avformat_close_input(&input); }
+};
+struct ReaderFreer {
+    void operator()(AVIOContext* reader) const {
+        av_freep(&reader->buffer);
+        avio_context_free(&reader);
+    }
 };
 struct CodecFreer {
     void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
@@ -94,16 +99,56 @@ QImage firstFrame(AVFormatContext& input, int streamIndex, const AVCodec& decode
     return {};
 }
 
+// libav reads the file through the device it was opened as, never by its name.
+int readPacket(void* opaque, std::uint8_t* buffer, int size) {
+    const qint64 read = static_cast<QIODevice*>(opaque)->read(reinterpret_cast<char*>(buffer), size);
+    if (read < 0) return AVERROR(EIO);
+    return read == 0 ? AVERROR_EOF : static_cast<int>(read);
+}
+
+std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
+    auto* file = static_cast<QIODevice*>(opaque);
+    if (whence & AVSEEK_SIZE) return file->size();
+    switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_CUR:
+            offset += file->pos();
+            break;
+        case SEEK_END:
+            offset += file->size();
+            break;
+        case SEEK_SET:
+            break;
+        default:
+            return AVERROR(EINVAL);
+    }
+    return offset >= 0 && file->seek(offset) ? offset : AVERROR(EIO);
+}
+
+constexpr int readerBufferSize = 64 * 1024;
+
 }  // namespace
 
 LibavVideoProbe::LibavVideoProbe() {
     av_log_set_level(AV_LOG_QUIET);
 }
 
-VideoProbe::Description LibavVideoProbe::describe(const QString& path) {
+VideoProbe::Description LibavVideoProbe::describe(QIODevice& file) {
     Description description;
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, QFile::encodeName(path).constData(), nullptr, nullptr) < 0) return description;
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(readerBufferSize));
+    if (!buffer) return description;
+    std::unique_ptr<AVIOContext, ReaderFreer> reader(
+        avio_alloc_context(buffer, readerBufferSize, 0, &file, readPacket, nullptr, seekTo));
+    if (!reader) {
+        av_free(buffer);
+        return description;
+    }
+    AVFormatContext* opened = avformat_alloc_context();
+    if (!opened) return description;
+    opened->pb = reader.get();
+    opened->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // On failure the context is freed and set to null; the reader is still ours.
+    if (avformat_open_input(&opened, nullptr, nullptr, nullptr) < 0) return description;
+    // Declared after the reader, so that the input is closed before the reader goes.
     std::unique_ptr<AVFormatContext, InputCloser> input(opened);
     if (avformat_find_stream_info(input.get(), nullptr) < 0) return description;
     const AVCodec* decoder = nullptr;

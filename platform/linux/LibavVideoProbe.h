@@ -12,7 +12,7 @@ public:
 
     LibavVideoProbe();
 
-    Description describe(const QString& path) override;
+    Description describe(QIODevice& file) override;
 };
 
 }  // namespace vanto

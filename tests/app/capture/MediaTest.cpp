@@ -67,7 +67,9 @@ TEST_F(MediaTest, ReadsTheLengthAndFirstFrameOfVideos) {
     const std::string path = folder.filePath("clip.mp4").toStdString();
     ASSERT_TRUE(writeTestVideo(path, 64, 48, 10, 5));
     LibavVideoProbe probe;
-    const VideoProbe::Description video = probe.describe(QString::fromStdString(path));
+    QFile clip(QString::fromStdString(path));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const VideoProbe::Description video = probe.describe(clip);
     ASSERT_TRUE(video.durationSeconds);
     EXPECT_NEAR(*video.durationSeconds, 2.0, 0.05);
     ASSERT_FALSE(video.firstFrame.isNull());
@@ -80,7 +82,8 @@ TEST_F(MediaTest, ReadsTheLengthAndFirstFrameOfVideos) {
     file.open(QIODevice::WriteOnly);
     file.write("plain words, not a video");
     file.close();
-    const VideoProbe::Description nothing = probe.describe(QString::fromStdString(notVideo));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const VideoProbe::Description nothing = probe.describe(file);
     EXPECT_FALSE(nothing.durationSeconds);
     EXPECT_TRUE(nothing.firstFrame.isNull());
 }

@@ -12,6 +12,7 @@
 #include "platform/fake/FakeFileManager.h"
 #include "tests/app/panel/PanelTesting.h"
 #include "tests/support/ManualTime.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -95,7 +96,8 @@ TEST_F(PanelOtherActionsTest, OpenSendsEachKindWhereItBelongs) {
         {"no URL", linkItem("not a link"), {}, false, 0},
         {"text", ClipItem{.content = ClipContent::text({.plain = "words"})}, {}, false, 1},
         {"group with a file deleted",
-         mediaItem({.name = "a.txt", .art = MediaInfo::Art::document, .fileURL = first, .moreFileURLs = {{gone, third}}}),
+         mediaItem(
+             {.name = "a.txt", .art = MediaInfo::Art::document, .fileURL = first, .moreFileURLs = {{gone, third}}}),
          {first.text(), third.text()},
          true,
          0},
@@ -147,9 +149,8 @@ TEST_F(PanelOtherActionsTest, ViewerSendsGroupsToTheirApplicationsAndFilesToTheD
 }
 
 TEST_F(PanelOtherActionsTest, MediaWithoutAFileOpensASavedCopyEachTime) {
-    const ClipItem image =
-        history.add(mediaItem({.name = "Screenshot.PNG", .typeIdentifier = "public.png"}),
-                    std::make_shared<const Bytes>(bytes("png bytes")));
+    const ClipItem image = history.add(mediaItem({.name = "Screenshot.PNG", .typeIdentifier = "public.png"}),
+                                       std::make_shared<const Bytes>(bytes("png bytes")));
     for (const char* expected : {"Screenshot.png", "Screenshot 2.png"}) {
         SCOPED_TRACE(expected);
         opener.opened.clear();
@@ -199,6 +200,29 @@ TEST_F(PanelOtherActionsTest, ShowInFilesSelectsEveryFileOfTheItem) {
     EXPECT_EQ(fileManager.requests, 1);
     EXPECT_TRUE(closes.empty());
     EXPECT_EQ(beeper.beeps, 0);
+}
+
+TEST_F(PanelOtherActionsTest, APipeOrADeviceIsNeitherOpenedNorShownButAFolderIs) {
+    const NamedPipe pipe(root / "clip.webm");
+    for (const URL& special : {URL::fileURL(pipe.path().string()), URL::fileURL("/dev/zero")}) {
+        SCOPED_TRACE(special.text());
+        beeper.beeps = 0;
+        const ClipItem item = mediaItem({.name = "clip.webm", .art = MediaInfo::Art::video, .fileURL = special});
+        actions.open(item);
+        actions.openInViewer(item);
+        actions.showInFiles(item);
+        EXPECT_TRUE(opener.opened.empty());
+        EXPECT_EQ(fileManager.requests, 0);
+        EXPECT_EQ(beeper.beeps, 2) << "the viewer and the file manager refuse it";
+    }
+
+    fs::create_directory(root / "Folder");
+    const ClipItem folder = mediaItem(
+        {.name = "Folder", .art = MediaInfo::Art::document, .fileURL = URL::fileURL((root / "Folder").string())});
+    actions.open(folder);
+    actions.showInFiles(folder);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{URL::fileURL((root / "Folder").string()).text()});
+    EXPECT_EQ(fileManager.shown, std::vector<fs::path>{root / "Folder"});
 }
 
 TEST_F(PanelOtherActionsTest, PrivacySettingsCloseThePanelAndAreLogged) {

@@ -1,5 +1,6 @@
 // What a drop receives when a row is dragged out of the panel.
 #include "tests/app/popover/PopoverTesting.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QFile>
 #include <QUrl>
@@ -54,6 +55,8 @@ TEST_F(PopoverDragTest, EachKindOfItemGivesItsOwnForm) {
     const std::filesystem::path existing = folder / "report.pdf";
     std::ofstream(existing) << "pdf";
     const URL existingURL = URL::fileURL(existing.string());
+    const NamedPipe pipe(folder / "clip.pdf");
+    const URL pipeURL = URL::fileURL(pipe.path().string());
     ColorValue uncopied = *ColorValue::parse("#336699");
     uncopied.original.reset();
     ClipItem secret =
@@ -89,6 +92,8 @@ TEST_F(PopoverDragTest, EachKindOfItemGivesItsOwnForm) {
         {"a file that is gone as the stored bytes",
          mediaItem("gone.pdf", "com.adobe.pdf", URL::fileURL("/nonexistent/gone.pdf")), bytes("stored"),
          "application/pdf=stored; text/uri-list=file://" + folder.string() + "/temporary/gone.pdf"},
+        {"a pipe named like a file as the stored bytes", mediaItem("clip.pdf", "com.adobe.pdf", pipeURL),
+         bytes("stored"), "application/pdf=stored; text/uri-list=file://" + folder.string() + "/temporary/clip.pdf"},
         {"an image of an unknown type as PNG", mediaItem("shot", "com.example.unknown"), bytes("png bytes"),
          "image/png=png bytes; text/uri-list=file://" + folder.string() + "/temporary/shot.png"},
         {"an image whose bytes are gone offers its types with nothing in them", mediaItem("lost", "com.compuserve.gif"),

@@ -3,9 +3,11 @@
 #include "app/previews/AnimatedImage.h"
 #include "app/previews/FileGroupGrid.h"
 #include "app/previews/FilePreview.h"
+#include "app/previews/FileThumbnail.h"
 #include "app/previews/MediaPreview.h"
 #include "app/previews/TextPreview.h"
 #include "tests/app/previews/PreviewsTesting.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -167,7 +169,7 @@ TEST_F(MediaTest, AGroupOfThirteenShowsTwelveTilesAndTheRest) {
     const QPoint middle = tile->mapTo(&view, QPoint(52, 38));
     EXPECT_EQ(pixelAt(card, middle.x(), middle.y()), QColor(Qt::red));
 
-    media.moreFileURLs->pop_back();
+    media.moreFileURLs = std::vector<URL>(urls.begin() + 1, urls.end() - 1);
     QuickLookView twelve({.item = {.content = ClipContent::media(media)}});
     EXPECT_FALSE(qobject_cast<FileGroupGrid*>(mediaOf(twelve).contentView())->moreLabel());
 }
@@ -218,6 +220,27 @@ TEST_F(MediaTest, FilesOnDiskByTheirType) {
     QFile::remove(archive);
     QuickLookView gone({.item = itemFor(archive, MediaInfo::Art::document)});
     EXPECT_EQ(mediaOf(gone).shownView(), MediaPreview::View::placeholder);
+}
+
+TEST_F(MediaTest, PipesNamedLikeFilesAreNoFilesToShowAndNothingWaitsOnThem) {
+    QTemporaryDir files;
+    for (const char* name : {"photo.png", "notes.txt", "clip.gif"}) {
+        SCOPED_TRACE(name);
+        NamedPipe pipe(files.filePath(name).toStdString());
+        const QString path = QString::fromStdString(pipe.path().string());
+        pipe.releaseReadersAfter(std::chrono::seconds(5));
+        QuickLookView view(
+            {.item = ClipItem{.content = ClipContent::media({.name = name,
+                                                             .art = MediaInfo::Art::document,
+                                                             .typeIdentifier = "public.data",
+                                                             .fileURL = URL::fileURL(pipe.path().string())})}});
+        settle();
+        EXPECT_EQ(mediaOf(view).shownView(), MediaPreview::View::placeholder);
+        // Readers handed the name all the same find no picture in it.
+        EXPECT_FALSE(Picture::decodeFile(path));
+        EXPECT_FALSE(FileThumbnail::load(path, FileThumbnail::requestSize));
+        EXPECT_FALSE(pipe.stopReleasing()) << "something waited on the pipe";
+    }
 }
 
 }  // namespace

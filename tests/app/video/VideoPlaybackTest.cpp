@@ -4,12 +4,14 @@
 #include "app/previews/MemoryVideoLoader.h"
 #include "app/previews/VideoPlayerView.h"
 #include "tests/app/previews/PreviewsTesting.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QFile>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QVideoWidget>
 
 using namespace vanto;
@@ -90,6 +92,40 @@ TEST_F(VideoPlaybackTest, ThePreviewPlaysAStoredVideoFromMemory) {
     save(view.screen()->grabWindow(view.winId()).toImage(), QStringLiteral("preview-video"));
     player->player()->play();
     EXPECT_TRUE(playsToTheEnd(*player->player()));
+}
+
+TEST_F(VideoPlaybackTest, AVideoFilePlaysFromTheFileAsItWasOpened) {
+    VideoPlayerView view(VideoFile{QStringLiteral(VANTO_PREVIEWS_DATA "/ball.webm")}, Uuid::random());
+    view.resize(320, 240);
+    view.show();
+    // The player reads the checked file, never its name.
+    ASSERT_TRUE(view.player()->sourceDevice());
+    EXPECT_TRUE(playsToTheEnd(*view.player()));
+}
+
+TEST_F(VideoPlaybackTest, APipeNamedLikeAVideoIsShownAsNoFileWithoutWaitingOnIt) {
+    QTemporaryDir folder;
+    NamedPipe pipe(folder.filePath(QStringLiteral("clip.webm")).toStdString());
+    const ClipItem item{.content = ClipContent::media({.name = "clip.webm",
+                                                       .art = MediaInfo::Art::video,
+                                                       .typeIdentifier = webm,
+                                                       .fileURL = URL::fileURL(pipe.path().string())}),
+                        .contentKey = "file:" + pipe.path().string()};
+    pipe.releaseReadersAfter(std::chrono::seconds(5));
+    QuickLookView view({.item = item, .history = &history()});
+    view.show();
+    settle();
+    EXPECT_FALSE(pipe.stopReleasing()) << "the preview waited on the pipe";
+    auto* media = qobject_cast<MediaPreview*>(view.contentView());
+    ASSERT_TRUE(media);
+    EXPECT_EQ(media->shownView(), MediaPreview::View::placeholder);
+
+    // Swapped in after the preview looked: the player is handed nothing.
+    pipe.releaseReadersAfter(std::chrono::seconds(5));
+    VideoPlayerView player(VideoFile{QString::fromStdString(pipe.path().string())}, Uuid::random());
+    settle();
+    EXPECT_FALSE(pipe.stopReleasing()) << "the player waited on the pipe";
+    EXPECT_FALSE(player.player()->sourceDevice());
 }
 
 TEST_F(VideoPlaybackTest, OnlyAnotherItemRestartsThePlayer) {

@@ -30,8 +30,9 @@ MediaInfo mediaWithFiles(int files) {
                     .fileURL = URL::fileURL("/tmp/a.png"),
                     .byteCount = 10};
     if (files > 1) {
-        media.moreFileURLs.emplace();
-        for (int i = 1; i < files; ++i) media.moreFileURLs->push_back(URL::fileURL("/tmp/" + std::to_string(i)));
+        std::vector<URL> more;
+        for (int i = 1; i < files; ++i) more.push_back(URL::fileURL("/tmp/" + std::to_string(i)));
+        media.moreFileURLs = more;
     }
     return media;
 }

@@ -97,7 +97,7 @@ TEST(ItemJsonTest, FixturesHoldTheExpectedValues) {
     const MediaInfo& media = *mediaItem.content.asMedia();
     EXPECT_EQ(media.fileURL, URL::fileURL("/home/ana/My Photos/shot #1.png"));
     EXPECT_EQ(media.fileURL->filePath(), "/home/ana/My Photos/shot #1.png");
-    EXPECT_EQ(media.moreFileURLs->at(1).filePath(), "/home/ana/caf\u00E9.pdf");
+    EXPECT_EQ((*media.moreFileURLs)[1].filePath(), "/home/ana/caf\u00E9.pdf");
     EXPECT_EQ(media.thumbnailPNG, (Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
     EXPECT_EQ(media.fileCount(), 3);
     EXPECT_EQ(mediaItem.title(), "shot #1.png and 2 more");
