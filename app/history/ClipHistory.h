@@ -112,9 +112,10 @@ public:
     // current version; an index made for another version is ignored.
     void setSearchIndex(SearchIndex index, std::int64_t madeForVersion);
 
-    // Purges rows older than the retention (unless the store is read-only), loads the rest, merged with what the
-    // session already holds, restores the records of protected items removed at the last quit from `defaults`,
-    // clears legacy pins and titles, and enforces the limits; then calls `done`. Without a store only calls `done`.
+    // Purges rows older than the retention (unless the store is read-only), loads the rest newest first up to the
+    // count cap (older rows are deleted unread), merged with what the session already holds, restores the records
+    // of protected items removed at the last quit from `defaults`, clears legacy pins and titles, and enforces the
+    // limits; then calls `done`. Without a store only calls `done`.
     // `defaults` must outlive the load.
     void load(int retentionDays, Defaults& defaults, std::function<void()> done = {});
     // Removes what exceeds the caps (media first beyond the byte cap) and recomputes `storage`; then `done`.
@@ -202,6 +203,7 @@ private:
     void restoreRemovedSecrets(Defaults& defaults);
     void unpinLegacyItems();
     std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
+    void limitLoadedHistory(double unreadBefore, std::function<void()> done);
     void persist(const ClipItem& item, Blob blob);
     void applyLimits(Sizes storedSizes, std::function<void()> done);
     void scheduleLimitCheck();

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <malloc.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -39,6 +40,21 @@ std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) 
     return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
 }
 
+// The items a session holds, by id and by content key.
+struct SessionContent {
+    std::unordered_set<Uuid> ids;
+    std::unordered_set<std::string> keys;
+
+    explicit SessionContent(const std::vector<ClipItem>& items) {
+        for (const ClipItem& item : items) {
+            ids.insert(item.id);
+            keys.insert(item.contentKey);
+        }
+    }
+    // A stored item that gives way to the session's own.
+    bool holds(const ClipItem& item) const { return ids.contains(item.id) || keys.contains(item.contentKey); }
+};
+
 }  // namespace
 
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
@@ -48,21 +64,55 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
     }
     const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
     const bool isReadOnly = m_store->isReadOnly();
+    // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession): they
+    // do not count towards the rows read.
+    auto counts = [session = SessionContent(m_items)](const ClipItem& item) { return !session.holds(item); };
     submitToStore(
-        [cutoff, isReadOnly](HistoryStore& store) {
+        [cutoff, isReadOnly, counts = std::move(counts)](HistoryStore& store) {
             if (!isReadOnly) store.purge(cutoff);
-            return store.loadAll();
+            // Rows beyond the count limit are dropped before they are opened: a file that holds far more rows
+            // than the limits keep (an older version, a lowered limit, a restore) costs no more to load.
+            return store.loadNewest(static_cast<std::size_t>(HistoryLimits::maximumItems), counts);
         },
-        [this, &defaults, done](StoreOutcome<std::vector<ClipItem>> outcome) {
+        [this, &defaults, done](StoreOutcome<HistoryStore::Newest> outcome) {
             if (!outcome.succeeded()) {
                 Log::error(Log::Category::store) << "Loading history failed: " << describe(outcome.error());
                 if (done) done();
                 return;
             }
-            assignItems(mergedWithSession(std::move(outcome.value())));
+            HistoryStore::Newest& newest = outcome.value();
+            assignItems(mergedWithSession(std::move(newest.items)));
             restoreRemovedSecrets(defaults);
             unpinLegacyItems();
-            enforceLimits(done);
+            if (!newest.unreadBefore) {
+                enforceLimits(done);
+                return;
+            }
+            limitLoadedHistory(*newest.unreadBefore, done);
+        });
+}
+
+// After a load that left rows unread: at least 2000 items in memory are newer than any of those rows, so the
+// limits keep none of them and only the sizes of the rows read count. The unread rows are deleted once the
+// history is in use, as deleting many rows (each overwritten) takes seconds.
+void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> done) {
+    submitToStore(
+        [unreadBefore](HistoryStore& store) { return store.sizesFrom(unreadBefore); },
+        [this, unreadBefore, done](StoreOutcome<Sizes> outcome) {
+            applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, [this, unreadBefore, done] {
+                // Reading a large file leaves much of the heap free but held: give it back.
+                ::malloc_trim(0);
+                if (done) done();
+                submitToStore([unreadBefore](HistoryStore& store) { return store.removeBefore(unreadBefore); },
+                              [](StoreOutcome<int> removal) {
+                                  if (!removal.succeeded())
+                                      Log::error(Log::Category::store)
+                                          << "Removing items over the limits failed: " << describe(removal.error());
+                                  else
+                                      Log::info(Log::Category::store)
+                                          << "Removed " << removal.value() << " items over the history limits";
+                              });
+            });
         });
 }
 
@@ -71,17 +121,12 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
 // session copied again gives way, as an older copy does.
 std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loaded) {
     if (m_items.empty()) return loaded;
-    std::unordered_set<Uuid> sessionIDs;
-    std::unordered_set<std::string> sessionKeys;
-    for (const ClipItem& item : m_items) {
-        sessionIDs.insert(item.id);
-        sessionKeys.insert(item.contentKey);
-    }
+    const SessionContent session(m_items);
     std::vector<ClipItem> stored;
     std::vector<Uuid> superseded;
     for (ClipItem& item : loaded) {
-        if (sessionIDs.contains(item.id)) continue;
-        if (sessionKeys.contains(item.contentKey))
+        if (session.ids.contains(item.id)) continue;
+        if (session.keys.contains(item.contentKey))
             superseded.push_back(item.id);
         else
             stored.push_back(std::move(item));

@@ -1,17 +1,21 @@
 // How long the real vanto takes from its process start until it watches the clipboard, with a history of 2000
 // stored items, beside HistoryStore::loadAll of the same file and the bare start of the executable (`--help`) in
-// the same run; and how much memory it holds then.
+// the same run; and how much memory it holds then. Then the same start with 100,000 rows in the file (the same
+// newest 2000 and 98,000 older ones, all within the retention), which the limits cut back to those 2000: its
+// time and memory are also given as ratios to the 2000-row start of the same run.
 //
 // The program runs itself again inside a session of its own (a private X display through xvfb-run, and the
 // isolation wrapper's bus and unlocked keyring), where it stores the history key and writes the history file
 // before measuring. The first clipboard poll follows the start of capture after one poll interval (0.4 s).
 //
 // Counters of BM_StartToCapture: rss_MiB, the resident memory once capture runs; first_poll_ms, the mean time to
-// the first poll. BM_IdleCpu and its floor, BM_IdleFloor: cpu_percent of one core and wakeups_per_s while idle.
+// the first poll. BM_StartToCaptureOversized adds time_vs_2000 and rss_vs_2000. BM_IdleCpu and its floor,
+// BM_IdleFloor: cpu_percent of one core and wakeups_per_s while idle.
 
 #include "core/model/ItemJson.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
+#include "core/store/SealedBox.h"
 #include "platform/linux/SecretServiceKeyring.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -39,6 +44,7 @@ using namespace vanto;
 namespace {
 
 constexpr int storedItems = 2000;
+constexpr int oversizedRows = 100'000;
 // Every twentieth item is an image with its bytes, as copies of screenshots are.
 constexpr int imageEvery = 20;
 constexpr std::size_t imageBytes = 256 * 1024;
@@ -81,26 +87,70 @@ ClipItem storedItem(int index, Date copiedAt) {
                     .copiedAt = copiedAt};
 }
 
-// The session's key (as vanto will find it) and the history file, written once: the newest item a minute old,
-// each earlier one a minute before, all inside the retention.
+std::filesystem::path templateFile(int rows) {
+    return historyFile().parent_path() / ("History-" + std::to_string(rows) + ".template");
+}
+
+// The rows that follow the 2000 items, older than all of them: a second apart, inside the retention. Written in one
+// transaction, as the store's own saves would take minutes.
+void appendOlderRows(const std::filesystem::path& file, const SymmetricKey& key, Date oldest) {
+    sqlite3* connection = nullptr;
+    if (sqlite3_open(file.c_str(), &connection) != SQLITE_OK) throw std::runtime_error("cannot open the copy");
+    sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(connection, "INSERT INTO items (id, copied_at, pinned, payload) VALUES (?, ?, 0, ?)", -1,
+                       &insert, nullptr);
+    for (int index = storedItems; index < oversizedRows; ++index) {
+        ClipItem item = storedItem(index * imageEvery + 1, oldest - (index - storedItems + 1));
+        const std::string json = ItemJson::encode(item);
+        const Bytes payload =
+            SealedBox::seal(key, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+        const std::string id = item.id.text();
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 2, item.copiedAt.unixSeconds());
+        sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(connection));
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(connection, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+}
+
+// The session's key (as vanto will find it) and the two history files, written once as templates: the newest item
+// a minute old, each earlier one of the 2000 a minute before.
 const SymmetricKey& preparedHistory() {
     static const SymmetricKey key = [] {
         SecretServiceKeyring keyring;
         const SymmetricKey made =
             KeychainKey::loadOrCreate(keyring, "app.vanto.Vanto", KeychainKey::historyAccount, false);
-        HistoryStore store(historyFile(), made);
         const Date now = Date::fromUnix(static_cast<double>(std::time(nullptr)));
-        const Bytes pixels(imageBytes, 0x5A);
-        for (int index = storedItems - 1; index >= 0; --index) {
-            const ClipItem item = storedItem(index, now - 60.0 * (index + 1));
-            store.save(item, index % imageEvery == 0 ? std::optional<Bytes>(pixels) : std::nullopt);
+        {
+            HistoryStore store(historyFile(), made);
+            const Bytes pixels(imageBytes, 0x5A);
+            for (int index = storedItems - 1; index >= 0; --index) {
+                const ClipItem item = storedItem(index, now - 60.0 * (index + 1));
+                store.save(item, index % imageEvery == 0 ? std::optional<Bytes>(pixels) : std::nullopt);
+            }
         }
+        std::filesystem::copy_file(historyFile(), templateFile(storedItems));
+        std::filesystem::copy_file(historyFile(), templateFile(oversizedRows));
+        appendOlderRows(templateFile(oversizedRows), made, now - 60.0 * (storedItems + 1));
         return made;
     }();
     return key;
 }
 
+// Puts the template of `rows` in place of the history file, as the last run of vanto left it.
+void useHistory(int rows) {
+    preparedHistory();
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(historyFile().string() + suffix);
+    std::filesystem::copy_file(templateFile(rows), historyFile(), std::filesystem::copy_options::overwrite_existing);
+}
+
 void BM_LoadAll(benchmark::State& state) {
+    useHistory(storedItems);
     HistoryStore store(historyFile(), preparedHistory());
     std::size_t loaded = 0;
     for (auto _ : state) {
@@ -120,41 +170,69 @@ long residentKiB(qint64 pid) {
     return 0;
 }
 
-void BM_StartToCapture(benchmark::State& state) {
-    preparedHistory();
-    const QByteArray ready = "Watching the clipboard";
+struct StartFigures {
+    double seconds = 0;
     double residentMiB = 0;
-    double totalSeconds = 0;
+};
+// The 2000-row start of this run, the baseline of the oversized one.
+StartFigures ordinaryStart;
+
+// Starts vanto and waits until it watches the clipboard; false, with the benchmark skipped, when it does not. The
+// log read so far goes to `log`.
+bool startUntilCapturing(benchmark::State& state, QProcess& vanto, QByteArray& log) {
+    const QByteArray ready = "Watching the clipboard";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_MESSAGE_PATTERN", "%{message}");
+    vanto.setProcessEnvironment(environment);
+    vanto.setStandardOutputFile(QProcess::nullDevice());
+    vanto.setReadChannel(QProcess::StandardError);
+    vanto.start(VANTO_EXECUTABLE, {});
+    while (!log.contains(ready) && vanto.waitForReadyRead(60000)) log += vanto.readAllStandardError();
+    if (log.contains(ready)) return true;
+    state.SkipWithError(("vanto did not start capture: " + log.toStdString()).c_str());
+    return false;
+}
+
+// Starts vanto over a fresh copy of the history of `rows` rows, timed from the process start until it watches the
+// clipboard; the mean time and the last resident memory.
+StartFigures startToCapture(benchmark::State& state, int rows) {
+    StartFigures figures;
     for (auto _ : state) {
+        state.PauseTiming();
+        useHistory(rows);
+        state.ResumeTiming();
         QProcess vanto;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_MESSAGE_PATTERN", "%{message}");
-        vanto.setProcessEnvironment(environment);
-        vanto.setStandardOutputFile(QProcess::nullDevice());
-        vanto.setReadChannel(QProcess::StandardError);
         QElapsedTimer clock;
         clock.start();
-        vanto.start(VANTO_EXECUTABLE, {});
         QByteArray log;
-        while (!log.contains(ready) && vanto.waitForReadyRead(60000)) log += vanto.readAllStandardError();
+        if (!startUntilCapturing(state, vanto, log)) break;
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        if (!log.contains(ready)) {
-            state.SkipWithError(("vanto did not start capture: " + log.toStdString()).c_str());
-            break;
-        }
         if (!log.contains("History loaded: 2000 items")) state.SkipWithError("the history was not loaded");
         state.SetIterationTime(seconds);
-        totalSeconds += seconds;
-        residentMiB = static_cast<double>(residentKiB(vanto.processId())) / 1024.0;
+        figures.seconds += seconds;
+        figures.residentMiB = static_cast<double>(residentKiB(vanto.processId())) / 1024.0;
         ::kill(static_cast<pid_t>(vanto.processId()), SIGTERM);
         vanto.waitForFinished(30000);
     }
-    state.counters["rss_MiB"] = residentMiB;
-    if (state.iterations() > 0)
-        state.counters["first_poll_ms"] =
-            (totalSeconds / static_cast<double>(state.iterations()) + pollInterval) * 1000;
+    if (state.iterations() > 0) figures.seconds /= static_cast<double>(state.iterations());
+    state.counters["rss_MiB"] = figures.residentMiB;
+    return figures;
+}
+
+void BM_StartToCapture(benchmark::State& state) {
+    ordinaryStart = startToCapture(state, storedItems);
+    state.counters["first_poll_ms"] = (ordinaryStart.seconds + pollInterval) * 1000;
 }
 BENCHMARK(BM_StartToCapture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_StartToCaptureOversized(benchmark::State& state) {
+    const StartFigures figures = startToCapture(state, oversizedRows);
+    if (ordinaryStart.seconds > 0) {
+        state.counters["time_vs_2000"] = figures.seconds / ordinaryStart.seconds;
+        state.counters["rss_vs_2000"] = figures.residentMiB / ordinaryStart.residentMiB;
+    }
+}
+BENCHMARK(BM_StartToCaptureOversized)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // What starting the executable costs before any of the application runs: loading its libraries, then printing
 // the help and leaving.
@@ -214,22 +292,11 @@ void measureIdle(benchmark::State& state, QProcess& process) {
 }
 
 void BM_IdleCpu(benchmark::State& state) {
-    preparedHistory();
     for (auto _ : state) {
+        useHistory(storedItems);
         QProcess vanto;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_MESSAGE_PATTERN", "%{message}");
-        vanto.setProcessEnvironment(environment);
-        vanto.setStandardOutputFile(QProcess::nullDevice());
-        vanto.setReadChannel(QProcess::StandardError);
-        vanto.start(VANTO_EXECUTABLE, {});
         QByteArray log;
-        while (!log.contains("Watching the clipboard") && vanto.waitForReadyRead(60000))
-            log += vanto.readAllStandardError();
-        if (!log.contains("Watching the clipboard")) {
-            state.SkipWithError(("vanto did not start capture: " + log.toStdString()).c_str());
-            break;
-        }
+        if (!startUntilCapturing(state, vanto, log)) break;
         measureIdle(state, vanto);
     }
 }

@@ -32,6 +32,8 @@ constexpr const char* schemaScript =
     "CREATE INDEX IF NOT EXISTS items_copied_at ON items (copied_at);";
 
 constexpr std::string_view selectPayloads = "SELECT payload FROM items ORDER BY copied_at DESC";
+constexpr std::string_view selectNewest = "SELECT copied_at, payload FROM items ORDER BY copied_at DESC";
+constexpr std::string_view deleteBefore = "DELETE FROM items WHERE copied_at < ?";
 constexpr std::string_view selectBlob = "SELECT blob FROM items WHERE id = ?";
 constexpr std::string_view upsert =
     "INSERT INTO items (id, copied_at, pinned, payload, blob) VALUES (?, ?, ?, ?, ?)\n"
@@ -40,6 +42,8 @@ constexpr std::string_view upsert =
 constexpr std::string_view deleteOne = "DELETE FROM items WHERE id = ?";
 constexpr std::string_view purgeBefore = "DELETE FROM items WHERE pinned = 0 AND copied_at < ?";
 constexpr std::string_view selectSizes = "SELECT id, length(payload) + IFNULL(length(blob), 0) FROM items";
+constexpr std::string_view selectSizesFrom =
+    "SELECT id, length(payload) + IFNULL(length(blob), 0) FROM items WHERE copied_at >= ?";
 constexpr std::string_view selectUserVersion = "PRAGMA user_version";
 
 // Read-write, create, serialized threading mode.
@@ -222,16 +226,60 @@ std::vector<ClipItem> HistoryStore::loadAll() {
         // A history read only in part must not pass for the whole history.
         if (result != SQLITE_ROW) throw lastError(result);
 
-        const std::optional<Bytes> json = SealedBox::open(m_key, columnBytes(statement.get(), 0));
-        if (!json) continue;
-        try {
-            items.push_back(
-                ItemJson::decode(std::string_view(reinterpret_cast<const char*>(json->data()), json->size())));
-        } catch (const JsonError&) {
-            // Not an item: the row stays in the file and out of the history.
-        }
+        if (std::optional<ClipItem> item = opened(columnBytes(statement.get(), 0))) items.push_back(std::move(*item));
     }
     return items;
+}
+
+std::optional<ClipItem> HistoryStore::opened(std::span<const std::uint8_t> payload) const {
+    const std::optional<Bytes> json = SealedBox::open(m_key, payload);
+    if (!json) return std::nullopt;
+    try {
+        return ItemJson::decode(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()));
+    } catch (const JsonError&) {
+        // Not an item: the row stays in the file and out of the history.
+        return std::nullopt;
+    }
+}
+
+HistoryStore::Newest HistoryStore::loadNewest(std::size_t keep, const std::function<bool(const ClipItem&)>& counts) {
+    Statement statement = prepare(selectNewest);
+    Newest newest;
+    std::size_t counted = 0;
+    // The copy time of the last row counted, as stored: the older rows are those copied strictly before it.
+    std::optional<double> boundary;
+    for (;;) {
+        const int result = sqlite3_step(statement.get());
+        if (result == SQLITE_DONE) break;
+        if (result != SQLITE_ROW) throw lastError(result);
+
+        const double copiedAt = sqlite3_column_double(statement.get(), 0);
+        if (boundary && copiedAt < *boundary) {
+            newest.unreadBefore = boundary;
+            break;
+        }
+        std::optional<ClipItem> item = opened(columnBytes(statement.get(), 1));
+        if (!item) continue;
+        if (counted < keep && counts(*item) && ++counted == keep) boundary = copiedAt;
+        newest.items.push_back(std::move(*item));
+    }
+    return newest;
+}
+
+std::unordered_map<Uuid, std::int64_t> HistoryStore::sizesFrom(double copiedAt) {
+    Statement statement = prepare(selectSizesFrom);
+    sqlite3_bind_double(statement.get(), 1, copiedAt);
+    return readSizes(statement);
+}
+
+int HistoryStore::removeBefore(double copiedAt) {
+    refuseIfReadOnly();
+    Statement statement = prepare(deleteBefore);
+    sqlite3_bind_double(statement.get(), 1, copiedAt);
+    stepToEnd(statement);
+    const int removed = sqlite3_changes(m_connection);
+    execute("VACUUM");
+    return removed;
 }
 
 std::optional<Bytes> HistoryStore::blob(const Uuid& id) {
@@ -286,6 +334,10 @@ int HistoryStore::purge(Date before) {
 
 std::unordered_map<Uuid, std::int64_t> HistoryStore::sizes() {
     Statement statement = prepare(selectSizes);
+    return readSizes(statement);
+}
+
+std::unordered_map<Uuid, std::int64_t> HistoryStore::readSizes(Statement& statement) {
     std::unordered_map<Uuid, std::int64_t> sizes;
     for (;;) {
         const int result = sqlite3_step(statement.get());

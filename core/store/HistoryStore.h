@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +53,24 @@ public:
     // payload are skipped (and stay in the file); a failure to read the rows throws.
     std::vector<ClipItem> loadAll();
 
+    // What loadNewest read.
+    struct Newest {
+        std::vector<ClipItem> items;
+        // The rows copied before this time (seconds since 1970, as stored) were left unread; none when every row
+        // was read.
+        std::optional<double> unreadBefore;
+    };
+    // The history within a count limit, read newest first as loadAll reads it, but only until `keep` items for
+    // which `counts` holds have been read (rows that cannot be opened count for nothing), and those copied at the
+    // same time as the last one. Every older row lies beyond the limit whatever the items read turn out to be.
+    // A failure to read the rows throws.
+    Newest loadNewest(std::size_t keep, const std::function<bool(const ClipItem&)>& counts);
+    // The stored bytes of the rows copied at or after `copiedAt` (seconds since 1970, as stored).
+    std::unordered_map<Uuid, std::int64_t> sizesFrom(double copiedAt);
+    // Deletes every row copied before `copiedAt` (seconds since 1970, as stored), pinned or not, then compacts
+    // the file; returns how many went.
+    int removeBefore(double copiedAt);
+
     // The item's content bytes; none when it has no row or no bytes. Throws when the stored bytes cannot be opened.
     std::optional<Bytes> blob(const Uuid& id);
 
@@ -83,10 +103,14 @@ private:
     // Opens a file that cannot be written for reading; when even that fails, throws `writeFailure`.
     void openReadOnly(const std::filesystem::path& path, const std::exception_ptr& writeFailure);
     void refuseIfReadOnly() const;
+    // The item a sealed payload holds; none when it cannot be opened or decoded.
+    std::optional<ClipItem> opened(std::span<const std::uint8_t> payload) const;
     Statement prepare(std::string_view sql);
     void execute(const char* sql);
     // Steps a statement that yields no rows; results other than row or done throw.
     void stepToEnd(Statement& statement);
+    // The id and size of every row a sizes statement yields.
+    std::unordered_map<Uuid, std::int64_t> readSizes(Statement& statement);
     std::int32_t userVersion();
     StoreError lastError(int code) const;
 

@@ -72,7 +72,25 @@ TEST_F(StoredHistoryTest, LoadPurgesByAgeThenTrimsToTheCap) {
     EXPECT_GT(history->storage().totalBytes(), 0);
 }
 
-TEST_F(StoredHistoryTest, ReadOnlyStoreLoadsEverythingAndKeepsNewBytesInMemory) {
+// Rows beyond the count limit are dropped before they are read, yet the history ends as a full load would leave
+// it: the session's own items, and a stored item its copy supersedes, take no place among the rows read.
+TEST_F(StoredHistoryTest, LoadReadsOnlyWhatTheLimitsKeepBesideTheSessionsItems) {
+    seedFile(rows(2005, 1000));
+    makeHistory(true);
+    history->add(textItem("row 3", ago(2)));
+    history->add(textItem("this session", ago(1)));
+    settle();
+
+    load();
+    std::vector<std::string> expected = {"this session", "row 3"};
+    for (int i = 0; i < 1999; ++i)
+        if (i != 3) expected.push_back("row " + std::to_string(i));
+    EXPECT_EQ(titles(), expected);
+    EXPECT_EQ(log.count("Removed 4 items over the history limits"), 1) << "read no further than row 2000";
+    EXPECT_EQ(storedItems().size(), 2000u);
+}
+
+TEST_F(StoredHistoryTest, ReadOnlyStoreLoadsWithinTheLimitsDeletesNothingAndKeepsNewBytesInMemory) {
     std::vector<ClipItem> seeded = rows(2000, 1000);
     seeded.push_back(textItem("ancient", ago(11 * 86400)));
     seedFile(seeded);

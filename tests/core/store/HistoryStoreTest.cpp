@@ -342,6 +342,43 @@ TEST_F(HistoryStoreTest, PurgeDeletesOnlyUnpinnedRowsStrictlyBeforeTheDate) {
     EXPECT_EQ(store.purge(Date{100}), 0);
 }
 
+// Rows beyond the count limit are left unopened; rows that cannot be opened, and items the caller does not count,
+// take no place under the limit; rows copied at the same time as the last one counted are read too. The rows left
+// unread can be measured apart and deleted, pinned or not.
+TEST_F(HistoryStoreTest, LoadingTheNewestLeavesTheOlderRowsUnopened) {
+    ClipItem pinned = textItem("pinned", 200);
+    pinned.isPinned = true;
+    const ClipItem unreadable = textItem("unreadable", 500);
+    const ClipItem oldUnreadable = textItem("old unreadable", 100);
+    const ClipItem c = textItem("c", 300);
+    {
+        HistoryStore store(file(), key);
+        for (const ClipItem& item :
+             {textItem("newest", 600), unreadable, textItem("held", 400), c, textItem("b", 300), pinned, oldUnreadable})
+            store.save(item, std::nullopt);
+        RawDatabase raw(file());
+        raw.setPayload(unreadable.id.text(), Bytes(27, 1));
+        raw.setPayload(oldUnreadable.id.text(), Bytes(27, 1));
+    }
+    HistoryStore store(file(), key);
+    const auto counts = [](const ClipItem& item) { return item.content.asRichText()->plain != "held"; };
+    EXPECT_EQ(store.loadNewest(7, counts).unreadBefore, std::nullopt) << "fewer rows count than the limit";
+
+    const HistoryStore::Newest newest = store.loadNewest(2, counts);
+    const std::vector<std::string> texts = plainTexts(newest.items);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_THAT(std::vector(texts.begin(), texts.begin() + 2), ElementsAre("newest", "held"));
+    EXPECT_THAT(std::vector(texts.begin() + 2, texts.end()), UnorderedElementsAre("c", "b"));
+    ASSERT_EQ(newest.unreadBefore, c.copiedAt.unixSeconds());
+
+    EXPECT_EQ(store.sizesFrom(*newest.unreadBefore).size(), 5u);
+    EXPECT_FALSE(store.sizesFrom(*newest.unreadBefore).contains(pinned.id));
+    EXPECT_EQ(store.removeBefore(*newest.unreadBefore), 2);
+    EXPECT_EQ(idsOf(store).size(), 5u);
+    EXPECT_FALSE(idsOf(store).contains(pinned.id));
+    EXPECT_TRUE(idsOf(store).contains(unreadable.id)) << "a newer unreadable row stays, as loadAll leaves it";
+}
+
 TEST_F(HistoryStoreTest, RemovingSeveralIdsDeletesAllOrNone) {
     HistoryStore store(file(), key);
     const ClipItem a = textItem("a", 1), b = textItem("b", 2), c = textItem("c", 3), d = textItem("d", 4);
@@ -405,6 +442,7 @@ TEST_F(HistoryStoreTest, ANewerFormatOpensReadOnlyAndRefusesEveryWrite) {
         [&] { store.remove(std::vector<Uuid>{}); },
         [&] { store.remove(std::vector<Uuid>{item.id}); },
         [&] { store.purge(Date{1000}); },
+        [&] { store.removeBefore(1000); },
         [&] { store.removeAll(true); },
         [&] { store.removeAll(false); },
     };
