@@ -20,6 +20,14 @@ fs::path environmentPath(const char* name) {
     return fs::path(qEnvironmentVariable(name).toStdString());
 }
 
+// A desktop's call of one of the desktop entry's actions.
+QDBusMessage activateAction(const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall("app.vanto.Vanto", "/app/vanto/Vanto",
+                                                       "org.freedesktop.Application", "ActivateAction");
+    call.setArguments({name, QVariantList(), QVariantMap()});
+    return call;
+}
+
 class Installed : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -50,10 +58,7 @@ TEST_F(Installed, TheBusStartsTheInstalledProgramForADesktopAction) {
     ASSERT_EQ(environment.status, 0) << environment.err.toStdString();
     ASSERT_FALSE(bus.interface()->isServiceRegistered("app.vanto.Vanto"));
 
-    QDBusMessage pause = QDBusMessage::createMethodCall("app.vanto.Vanto", "/app/vanto/Vanto",
-                                                        "org.freedesktop.Application", "ActivateAction");
-    pause.setArguments({QStringLiteral("pause-15m"), QVariantList(), QVariantMap()});
-    const QDBusMessage answer = bus.call(pause, QDBus::Block, 60000);
+    const QDBusMessage answer = bus.call(activateAction("pause-15m"), QDBus::Block, 60000);
     ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
 
     const uint pid = bus.interface()->servicePid("app.vanto.Vanto");
@@ -62,10 +67,7 @@ TEST_F(Installed, TheBusStartsTheInstalledProgramForADesktopAction) {
     const CommandResult resumed = run(program(), {"--resume"});
     EXPECT_EQ(resumed.out.trimmed(), "Vanto is capturing again.") << resumed.err.toStdString();
 
-    QDBusMessage quit = QDBusMessage::createMethodCall("app.vanto.Vanto", "/app/vanto/Vanto",
-                                                       "org.freedesktop.Application", "ActivateAction");
-    quit.setArguments({QStringLiteral("quit"), QVariantList(), QVariantMap()});
-    bus.call(quit);
+    bus.call(activateAction("quit"));
     EXPECT_TRUE(waitUntil([&] { return !bus.interface()->isServiceRegistered("app.vanto.Vanto"); }));
 }
 
