@@ -51,15 +51,24 @@ void FocusReturn::poll(std::shared_ptr<Wait> wait) {
         m_scheduler.after(pollInterval, [this, wait] { poll(wait); });
         return;
     }
-    m_scheduler.after(settle, [this, wait] {
-        const bool active = isInFront(wait->application.pid);
-        char elapsed[48];
-        std::snprintf(elapsed, sizeof elapsed, "%.6f seconds", (m_clock.uptime() - wait->start).count());
-        const std::string& id = wait->application.bundleID;
-        Log::notice(Log::Category::paste) << "Returned focus to " << (id.empty() ? std::string("unknown") : id) << ": "
-                                          << (active ? "true" : "false") << " after " << elapsed;
-        wait->done();
-    });
+    wait->deadline = m_clock.uptime() + settle;
+    settleFocus(std::move(wait));
+}
+
+void FocusReturn::settleFocus(std::shared_ptr<Wait> wait) {
+    // Keys may go as soon as the server has given the application the keyboard: they reach its window after the
+    // focus change. The settle time bounds the wait for a window manager that moves the focus late, or never.
+    if (m_workspace.keyboardFocusProcess() != wait->application.pid && m_clock.uptime() < wait->deadline) {
+        m_scheduler.after(pollInterval, [this, wait] { settleFocus(wait); });
+        return;
+    }
+    const bool active = isInFront(wait->application.pid);
+    char elapsed[48];
+    std::snprintf(elapsed, sizeof elapsed, "%.6f seconds", (m_clock.uptime() - wait->start).count());
+    const std::string& id = wait->application.bundleID;
+    Log::notice(Log::Category::paste) << "Returned focus to " << (id.empty() ? std::string("unknown") : id) << ": "
+                                      << (active ? "true" : "false") << " after " << elapsed;
+    wait->done();
 }
 
 }  // namespace vanto

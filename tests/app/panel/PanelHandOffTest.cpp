@@ -19,6 +19,8 @@ struct FocusCase {
     bool alreadyInFront;
     // Virtual time after which the editor comes forward on its own; none: never.
     std::optional<double> comesForwardAfter;
+    // Whether the keyboard focus comes with it (some window managers move it later, or not at all).
+    bool focusFollows;
     std::vector<std::int64_t> activations;
     double waited;
     bool inFront;
@@ -33,6 +35,7 @@ TEST_P(FocusReturnTest, WaitsForTheApplicationWithinItsBounds) {
     workspace.processes[editor] = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
     workspace.activationWorks = false;
     if (c.alreadyInFront) workspace.frontmostPid = editor;
+    if (c.alreadyInFront && c.focusFollows) workspace.focusPid = editor;
     FocusReturn focus(workspace, time, time);
     LogLines log;
     const Seconds start = time.uptime();
@@ -42,8 +45,10 @@ TEST_P(FocusReturnTest, WaitsForTheApplicationWithinItsBounds) {
     focus.run(application, true, ownProcess, [&] { doneAt = time.uptime(); });
     for (int step = 0; step < 200 && !doneAt; ++step) {
         time.advance(Seconds(0.01));
-        if (c.comesForwardAfter && time.uptime() - start >= Seconds(*c.comesForwardAfter))
+        if (c.comesForwardAfter && time.uptime() - start >= Seconds(*c.comesForwardAfter)) {
             workspace.frontmostPid = editor;
+            if (c.focusFollows) workspace.focusPid = editor;
+        }
     }
     ASSERT_TRUE(doneAt);
     EXPECT_EQ(workspace.activations, c.activations);
@@ -56,12 +61,16 @@ TEST_P(FocusReturnTest, WaitsForTheApplicationWithinItsBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusReturnTest,
                          ::testing::Values(
-                             // Only the settle wait.
-                             FocusCase{"alreadyInFront", true, std::nullopt, {editor}, 0.15, true},
+                             // In front with the keyboard: nothing to wait for.
+                             FocusCase{"alreadyFocused", true, std::nullopt, true, {editor}, 0.0, true},
+                             // In front, but the keyboard never comes: the whole settle wait.
+                             FocusCase{"alreadyInFront", true, std::nullopt, false, {editor}, 0.15, true},
                              // Forward within the first wait: no second activation.
-                             FocusCase{"late", false, 0.3, {editor}, 0.3 + 0.15, true},
+                             FocusCase{"late", false, 0.3, true, {editor}, 0.3, true},
+                             FocusCase{"lateWithoutFocus", false, 0.3, false, {editor}, 0.3 + 0.15, true},
                              // Both waits run out.
-                             FocusCase{"never", false, std::nullopt, {editor, editor}, 0.6 + 0.4 + 0.15, false}),
+                             FocusCase{"never", false, std::nullopt, false, {editor, editor}, 0.6 + 0.4 + 0.15,
+                                       false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FocusReturnSkipTest, NothingIsWaitedForWithoutAnotherApplicationOrWhenNotInFront) {
