@@ -455,7 +455,11 @@ std::vector<Token> tokens(std::string_view text, std::optional<Language> languag
 }
 
 Language guess(std::string_view text) {
-    const std::string_view head = Graphemes::prefix(text, 2000);
+    // The first 2,000 characters, stepped with the scanner (the grapheme rules only around bytes of 0x80 and up).
+    Scanner scan(text);
+    std::size_t headEnd = 0;
+    for (int characters = 0; characters < 2000 && headEnd < text.size(); ++characters) headEnd = scan.next(headEnd);
+    const std::string_view head = text.substr(0, headEnd);
     const std::string_view trimmed = Text::trimmed(head);
     const std::string lower = Text::lowercased(trimmed);
     auto has = [&](std::string_view needle) { return head.find(needle) != std::string_view::npos; };
