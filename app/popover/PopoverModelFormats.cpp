@@ -2,12 +2,16 @@
 #include "app/popover/PopoverModel.h"
 
 #include "app/settings/AppSettings.h"
+#include "core/text/TextBudget.h"
 
 #include <algorithm>
 
 namespace vanto {
 
 namespace {
+
+// What the smart-paste badge looks at of a text.
+constexpr TextBudget previewedText{.bytes = 65'536, .characters = 65'536, .joinedEmoji = 65'536};
 
 // Steps wrap around at both ends.
 std::size_t wrapped(std::size_t at, int by, std::size_t count) {
@@ -141,7 +145,10 @@ std::optional<SmartPaste::Result> PopoverModel::smartPastePreview(const ClipItem
     if (const std::string* link = item.content.asLink()) {
         result = SmartPaste::applyToLink(*link, rules);
     } else if (const RichText* text = item.content.asRichText()) {
-        result = SmartPaste::apply(text->plain, item.kind() == ClipKind::code, m_pasteDestination, rules);
+        // The badge previews the clean-ups on the text's start: the whole of a long text would hold the main thread
+        // at every evaluation of the row (a paste still cleans up all of it).
+        result = SmartPaste::apply(previewedText.cut(text->plain), item.kind() == ClipKind::code, m_pasteDestination,
+                                   rules);
         if (result->richText == SmartPaste::RichText::matchStyle && text->hasRichRepresentation() &&
             !m_settings.pastesPlainTextByDefault())
             result->fixes.push_back(SmartPaste::Fix::matchedStyle);

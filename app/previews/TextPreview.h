@@ -25,7 +25,7 @@ public:
     // What the view lays out of a text. Qt lays out the whole text at once, and a long line in time that grows
     // faster than its length (100,000 characters on one line take seconds): about 250 lines of prose, or a few
     // hundred joined emoji, keep that within a few dozen milliseconds.
-    static constexpr TextBudget budget{.bytes = 16'384, .characters = 16'384, .joinedEmoji = 256};
+    static constexpr TextBudget budget{.bytes = 16'384, .characters = 16'384, .joinedEmoji = 128};
     static constexpr qreal backgroundRadius = 10;
     // The field is inset from the left, right and bottom; the scrolling text is not.
     static constexpr qreal backgroundInset = 12;

@@ -155,8 +155,11 @@ private:
 };
 
 QString PasteQueueView::title(const ClipItem& item, const PasteQueueState::TextOverrides& overrides) {
-    if (const auto override = overrides.find(item.id); override != overrides.end())
-        return shownText(singleLine(override->second));
+    if (const auto override = overrides.find(item.id); override != overrides.end()) {
+        // Cut before the lines are joined: the text can be megabytes.
+        const std::string_view kept = labelBudget.cut(override->second);
+        return QString::fromStdString(singleLine(kept) + (kept.size() < override->second.size() ? "…" : ""));
+    }
     if (const ColorValue* color = item.content.asColor()) return shownText(color->string(std::nullopt));
     return shownText(item.title());
 }

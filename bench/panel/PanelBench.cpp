@@ -1,10 +1,11 @@
 // How long the panel takes to open: from the hot key (sent with XTest) to the first paint of the panel's window over
-// a history of 2,000 items, with an accessible text window in front; the baseline is the same key showing a bare
-// window of the panel's size, so the difference is what the opening adds (the clipboard poll, the caret lookup,
-// the model and the view). And the caret lookup alone, with the text window accessible and without (an application
-// that is not on the accessibility bus). And a paste from the panel: from Return in the open panel until the top
-// item's text is in the text window, against the paster alone pasting the same item into the same window; the
-// difference is the hand-off (the panel closing and the keys going back to the window).
+// a history of 2,000 items, with an accessible text window in front, and again with a hostile text (a megabyte on
+// one line, one character of four megabytes, right-to-left or emoji text) as the newest of them; the baseline is
+// the same key showing a bare window of the panel's size, so the difference is what the opening adds (the clipboard
+// poll, the caret lookup, the model and the view). And the caret lookup alone, with the text window accessible and
+// without (an application that is not on the accessibility bus). And a paste from the panel: from Return in the
+// open panel until the top item's text is in the text window, against the paster alone pasting the same item into
+// the same window; the difference is the hand-off (the panel closing and the keys going back to the window).
 //
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
@@ -16,6 +17,7 @@
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
+#include "tests/platform/panel/HostileTexts.h"
 #include "tests/platform/panel/PanelSession.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace vanto;
@@ -145,9 +149,14 @@ void report(benchmark::State& state, std::vector<double> milliseconds) {
 }
 
 // From the hot key to the first paint: of the panel, or of a bare window of the panel's size, made afresh each time
-// as the panel's window is.
-void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel) {
+// as the panel's window is; with the hostile text, if any, as the newest copy.
+void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel, const HostileText* hostile = nullptr) {
     PanelRig& b = bench().rig;
+    std::optional<Uuid> added;
+    if (hostile)
+        added = b.history.add(ClipItem{.content = ClipContent::text({.plain = hostile->text()}),
+                                       .contentKey = std::string("hostile:") + hostile->name})
+                    .id;
     TextWindow text(true);
     if (!text.isReady() || !waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); })) {
         state.SkipWithError("the text window did not start");
@@ -184,6 +193,7 @@ void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel) {
         waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); }, 2000);
     }
     b.hotKeys.unregister();
+    if (added) b.history.remove(*added);
     report(state, milliseconds);
 }
 
@@ -293,6 +303,12 @@ int main(int argc, char* argv[]) {
     for (const bool opensPanel : {false, true})
         benchmark::RegisterBenchmark(opensPanel ? "HotKeyToFirstPaint/Panel" : "HotKeyToFirstPaint/BareWindow",
                                      [opensPanel](benchmark::State& state) { hotKeyToFirstPaint(state, opensPanel); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (const HostileText& hostile : hostileTexts)
+        benchmark::RegisterBenchmark(
+            (std::string("HotKeyToFirstPaint/Panel/") + hostile.name).c_str(),
+            [&hostile](benchmark::State& state) { hotKeyToFirstPaint(state, true, &hostile); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (const bool fromPanel : {false, true})

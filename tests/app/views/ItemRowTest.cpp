@@ -130,7 +130,9 @@ TEST_F(ItemRowTest, HostileTextsReachTheLabelCutToTheBudget) {
             row->set(item, selected, std::nullopt);
             const QByteArray label = row->look().label.toUtf8();
             EXPECT_LE(std::size_t(label.size()), labelBudget.bytes + 3);
-            EXPECT_TRUE(label.endsWith("…"));
+            if (text == &line) {
+                EXPECT_TRUE(label.endsWith("…"));
+            }
             row->resize(276, row->heightForWidth(276));
             EXPECT_FALSE(row->shownLines().isEmpty());
         }

@@ -29,6 +29,7 @@
 #include "platform/linux/XInputPointerWatcher.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -42,6 +43,21 @@
 #include <string>
 
 namespace vanto::testing {
+
+// The widgets application of an x11 test binary, made on first use. Never destroyed: Qt's own desktop widget would
+// outlive the thread storage it needs at exit.
+inline void ensureWidgetsApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "vanto-x11-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// A member that makes the application before the members after it make their X connections.
+struct WidgetsApplication {
+    WidgetsApplication() { ensureWidgetsApplication(); }
+};
 
 inline bool accessibilityBusRuns() {
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",

@@ -29,15 +29,6 @@ using namespace vanto::testing;
 
 namespace {
 
-// Never destroyed: Qt's own desktop widget would outlive the thread storage it needs at exit.
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_panel";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 bool xdotool(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
 }
@@ -65,15 +56,10 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// The Qt application exists before the X connections are made.
-struct Application {
-    Application() { ensureApplication(); }
-};
-
 class PanelX11Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ensureApplication();
+        ensureWidgetsApplication();
         s_accessibilityBus = new QProcess;
         s_accessibilityBus->setStandardOutputFile(QProcess::nullDevice());
         s_accessibilityBus->setStandardErrorFile(QProcess::nullDevice());
@@ -124,7 +110,7 @@ protected:
     }
 
     static inline QProcess* s_accessibilityBus = nullptr;
-    Application application;
+    WidgetsApplication application;
     PanelLog log;
     ManualTime time;
     PanelRig rig{time, time, [](PopoverModel&) { return new QLineEdit; }};
