@@ -10,7 +10,7 @@
 #include "app/views/TextBlock.h"
 #include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDesktopPreferences.h"
-#include "tests/app/popover/PopoverTesting.h"
+#include "tests/app/views/PopoverViewTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 
 #include <QApplication>
@@ -81,42 +81,8 @@ std::vector<std::string> clippedTexts(QWidget& root) {
     return out;
 }
 
-class ClippingAuditTest : public PopoverTest {
-protected:
-    static void SetUpTestSuite() { ensureApplication(); }
-    void SetUp() override {
-        preferences.setReducedMotion(true);
-        ViewEnvironment::shared().setPreferences(&preferences);
-    }
-    void TearDown() override {
-        view.reset();
-        ViewEnvironment::shared().setPreferences(nullptr);
-    }
-
-    PopoverView& open(const PopoverMetrics& metrics) {
-        view.reset();
-        Placement placement;
-        placement.maxHeight = metrics.maxHeight;
-        placement.metrics = metrics;
-        model = std::make_unique<PopoverModel>(
-            history, settings, placement,
-            PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
-        model->setActions(&actions);
-        view = std::make_unique<PopoverView>(*model);
-        view->show();
-        settle();
-        return *view;
-    }
-    void settle() {
-        for (int round = 0; round < 4; ++round) {
-            runner.releaseAll();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    FakeDesktopPreferences preferences;
-    std::unique_ptr<PopoverView> view;
-};
+// The panel's root at a preset, as the view tests open it.
+class ClippingAuditTest : public PopoverViewTest {};
 
 TEST_F(ClippingAuditTest, EveryPanelViewFitsAtBothWidths) {
     struct State {
