@@ -3,42 +3,21 @@
 // suggestions. The monitors come through the Screens seam: one at x = 0, and a primary on the right of a second one
 // (Xvfb has one screen, and the panel places by the monitors it is told of). The windows themselves are real, and
 // so is every coordinate the X server reports.
-#include "app/capture/PasteboardMonitor.h"
-#include "app/history/ClipHistory.h"
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
-#include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
-#include "app/popover/SearchRunner.h"
-#include "app/settings/AppSettings.h"
 #include "app/views/ItemRow.h"
 #include "app/views/PopoverView.h"
-#include "app/views/SearchField.h"
 #include "app/views/PanelSurface.h"
+#include "app/views/SearchField.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/TagSuggestionList.h"
 #include "app/views/Theme.h"
-#include "platform/fake/FakeAnnouncer.h"
-#include "platform/fake/FakeDefaults.h"
-#include "platform/fake/FakeKeyInjection.h"
-#include "platform/fake/FakeKeyboardFocus.h"
-#include "platform/fake/FakeKeyboardLayout.h"
-#include "platform/fake/FakeOtherClipboardManagers.h"
-#include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakePermissions.h"
-#include "platform/fake/FakePointerWatcher.h"
-#include "platform/fake/FakeScreens.h"
-#include "platform/fake/FakeTextAccessibility.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeVideoProbe.h"
-#include "platform/fake/FakeWorkspace.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/panel/PanelFakes.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
@@ -96,7 +75,7 @@ struct Layout {
     QRect caret;
 };
 
-class PlacementX11Test : public ::testing::TestWithParam<Layout> {
+class PlacementX11Test : public ::testing::TestWithParam<Layout>, protected PanelFakes {
 protected:
     PlacementX11Test() {
         x11Application();
@@ -137,38 +116,7 @@ protected:
     // The visible frame of the primary monitor, in Qt's coordinates.
     QRect primaryArea() const { return GetParam().monitors.front().availableGeometry; }
 
-    ManualTime time;
-    FakeDefaults defaults;
-    AppSettings settings{defaults};
-    QTemporaryDir folder;
-    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
-    ClipHistory history{time, time, temporaryFiles};
-    FakePasteboard pasteboard;
-    FakeWorkspace workspace;
-    FakeClipboardAccess clipboardAccess;
-    FakeTextRecognizer recognizer;
-    FakeVideoProbe videoProbe;
-    PasteboardMonitor monitor{
-        history, settings, {pasteboard, workspace, clipboardAccess, recognizer, videoProbe, time, time}};
-    FakeKeyInjection keys;
-    FakeKeyboardLayout layout;
-    FakeAccessibilityPermission accessibility;
-    Paster paster{history, monitor, settings,
-                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time, 100}};
-    PoolSearchRunner searchRunner;
-    FakeScreens screens;
-    FakeTextAccessibility textAccessibility;
-    FakePointerWatcher pointerWatcher;
-    FakeKeyboardFocus keyboardFocus;
-    FakeAnnouncer announcer;
-    FakeOtherClipboardManagers otherManagers;
-    PanelController panel{
-        PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
-                                  clipboardAccess, searchRunner, time, time,
-                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
-                                                            announcer, &otherManagers},
-                                  100},
-        [](PopoverModel& model) { return new PopoverView(model); }};
+    PanelController panel{services(), [](PopoverModel& model) { return new PopoverView(model); }};
 };
 
 constexpr int shadow = 32;
