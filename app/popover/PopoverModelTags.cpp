@@ -2,6 +2,7 @@
 #include "app/popover/PopoverModel.h"
 
 #include "app/settings/AppSettings.h"
+#include "app/views/TagSuggestionList.h"
 #include "app/views/Texts.h"
 #include "core/search/SearchFacets.h"
 #include "core/text/Text.h"
@@ -44,6 +45,17 @@ void PopoverModel::updateTagSuggestions(int caretUTF16Offset) {
     }
     std::vector<SearchSuggestion> suggestions =
         SearchFacets::suggestions(tag->trigger, tag->prefix, m_history.items(), m_searchTokens);
+    // The empty list says nothing of this sort was copied yet: true only when the bare trigger finds nothing
+    // either. A typed tag that matches nothing ("#secret") leaves the no-results state to say why.
+    if (suggestions.empty() && !tag->prefix.empty() &&
+        !SearchFacets::suggestions(tag->trigger, "", m_history.items(), m_searchTokens).empty()) {
+        dismissTagSuggestions();
+        return;
+    }
+    // The list does not scroll: it offers only what the panel's height shows, the first in their order.
+    const std::size_t capacity = TagSuggestionList::capacity(m_placement.maxHeight);
+    if (suggestions.size() > capacity)
+        suggestions.erase(suggestions.begin() + std::ptrdiff_t(capacity), suggestions.end());
     m_partialTagRange.emplace(tag->start, tag->end);
     setSuggestionTrigger(tag->trigger);
     if (suggestionIDs(suggestions) != suggestionIDs(m_tagSuggestions)) setHighlightedSuggestion(0);

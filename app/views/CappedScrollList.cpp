@@ -132,6 +132,7 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
                 m_rows.erase(found);
             } else {
                 row = new ItemRow(m_model, *item, view);
+                connect(row, &ItemRow::heightChanging, this, &CappedScrollList::layOut);
             }
             row->set(*item, m_model.showsSelected(id), matchReason(id));
             rows.push_back(row);

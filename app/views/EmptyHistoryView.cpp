@@ -1,6 +1,6 @@
 #include "app/views/EmptyHistoryView.h"
 
-#include "app/previews/KeyHintRow.h"
+#include "app/views/KeyPairRow.h"
 #include "app/views/Symbols.h"
 #include "app/views/TextBlock.h"
 #include "app/views/Texts.h"
@@ -67,7 +67,7 @@ EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTe
     column->addWidget(m_sentence);
 
     column->addSpacing(6);
-    m_keyRow = new KeyHintRow(
+    m_keyRow = new KeyPairRow(
         {{localized("space"), localized("Quick Look")}, {plainTextKey, plainTextKeyLabel(plainTextKeyKeepsFormatting)}},
         this);
     m_keyRow->setAccessibleName(keyRowLabel(plainTextKey, plainTextKeyKeepsFormatting));

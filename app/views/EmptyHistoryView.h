@@ -7,7 +7,7 @@ class QSpacerItem;
 
 namespace vanto {
 
-class KeyHintRow;
+class KeyPairRow;
 class TextBlock;
 
 // Takes the place of the list while the history is empty: how items arrive, which hot key opens the panel and
@@ -34,7 +34,7 @@ public:
                      QWidget* parent = nullptr);
 
     TextBlock& sentenceText() const { return *m_sentence; }
-    KeyHintRow& keyRow() const { return *m_keyRow; }
+    KeyPairRow& keyRow() const { return *m_keyRow; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,7 +43,7 @@ private:
     // Where the symbol tile is drawn: it is no element of its own for assistive technology.
     QSpacerItem* m_tile = nullptr;
     TextBlock* m_sentence = nullptr;
-    KeyHintRow* m_keyRow = nullptr;
+    KeyPairRow* m_keyRow = nullptr;
 };
 
 }  // namespace vanto

@@ -65,7 +65,8 @@ std::unique_ptr<InfoBubbleView> InfoBubbleView::make(const InfoBubble::Content& 
 
 InfoBubbleView::InfoBubbleView(QWidget* parent) : PanelSurface(cornerRadius, parent) {
     auto* content = new QWidget(this);
-    content->setFixedWidth(int(columnWidth));
+    // The text column is the full width; the padding lies outside it.
+    content->setFixedWidth(int(columnWidth + 2 * padding));
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
     m_column->setSpacing(int(spacing));
@@ -86,7 +87,7 @@ TextBlock& InfoBubbleView::addText(const QString& text, const QFont& font, bool 
     auto* block = new TextBlock(text, font, wraps ? TextBlock::Fit::wraps : TextBlock::Fit::elides, content());
     block->setTone(tone);
     // Wrapped at the column's width already in the size hint, which sizes the bubble.
-    block->setMaximumTextWidth(columnWidth - 2 * padding);
+    block->setMaximumTextWidth(columnWidth);
     m_column->addWidget(block);
     m_texts << text;
     return *block;

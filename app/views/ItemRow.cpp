@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vanto {
 
@@ -95,6 +97,25 @@ ItemRow::ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent)
         return true;
     }();
     (void)factoryInstalled;
+    m_expansion.setDuration(expansionMs);
+    m_expansion.setEasingCurve(QEasingCurve::OutQuad);
+    m_expansion.setStartValue(0.0);
+    m_expansion.setEndValue(1.0);
+    // The row's height follows; the list lays its rows out again at each step.
+    connect(&m_expansion, &QVariantAnimation::valueChanged, this, [this] {
+        updateGeometry();
+        emit heightChanging();
+    });
+    connect(&m_expansion, &QVariantAnimation::finished, this, [this] {
+        updateGeometry();
+        emit heightChanging();
+    });
+    m_heldKeyChange.setDuration(heldKeyMs);
+    m_heldKeyChange.setEasingCurve(QEasingCurve::OutQuad);
+    m_heldKeyChange.setStartValue(0.0);
+    m_heldKeyChange.setEndValue(1.0);
+    connect(&m_heldKeyChange, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_heldKeyChange, &QVariantAnimation::finished, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -106,6 +127,8 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
     m_isSelected = isSelected;
     m_matchReason = matchReason;
     const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
+    const ItemRowLook before = m_look;
+    const int heightBefore = height();
     m_look = ItemRowLook::of(ItemRowLook::Inputs::read(m_model, m_item, isSelected, matchReason, increasedContrast));
 
     std::vector<SearchHighlight::Range> hits;
@@ -115,8 +138,41 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
     m_label.set(m_look.label, hits, style);
     m_bubble.setContent(ItemRowRules::bubbleContent(m_look.badge));
     setToolTip(m_look.expiryHelp);
+    animateChanges(before, heightBefore);
     updateGeometry();
     update();
+}
+
+// The selected text row opens and closes in 0.15 s; the held key's hint and the badges it dims change in 0.12 s.
+// Neither moves with reduced motion, nor before the row is on screen.
+void ItemRow::animateChanges(const ItemRowLook& before, int heightBefore) {
+    const std::optional<PopoverModel::HeldKey> heldKey = m_model.heldKey();
+    const bool heldKeyChanged = std::exchange(m_heldKey, heldKey) != heldKey;
+    if (ViewEnvironment::shared().appearance().reducedMotion || !isVisible()) {
+        m_expansion.stop();
+        m_heldKeyChange.stop();
+        return;
+    }
+    if (before.isExpanded != m_look.isExpanded) {
+        m_expansion.stop();
+        m_expansionFrom = heightBefore;
+        m_expansion.start();
+    }
+    if (heldKeyChanged && (before.keyHint != m_look.keyHint || before.badgeOpacity != m_look.badgeOpacity)) {
+        m_badgeOpacityBefore = shownBadgeOpacity();
+        m_hintBefore = before.keyHint;
+        m_heldKeyChange.stop();
+        m_heldKeyChange.start();
+    }
+}
+
+qreal ItemRow::heldKeyProgress() const {
+    return m_heldKeyChange.state() == QAbstractAnimation::Running ? m_heldKeyChange.currentValue().toReal() : 1;
+}
+
+qreal ItemRow::shownBadgeOpacity() const {
+    const qreal progress = heldKeyProgress();
+    return m_badgeOpacityBefore + (m_look.badgeOpacity - m_badgeOpacityBefore) * progress;
 }
 
 RowLabel::Style ItemRow::labelStyle() const {
@@ -133,7 +189,7 @@ QSizeF ItemRow::badgeSize() const {
             if constexpr (std::is_same_v<B, std::monostate>)
                 return {};
             else if constexpr (std::is_same_v<B, ItemRowLook::PickNumber>)
-                return {pickCircle, pickCircle};
+                return pickBadgeSize(badge.number);
             else if constexpr (std::is_same_v<B, ItemRowLook::Note>)
                 return {QFontMetricsF(Theme::captionFont()).horizontalAdvance(badge.text),
                         QFontMetricsF(Theme::captionFont()).height()};
@@ -143,6 +199,16 @@ QSizeF ItemRow::badgeSize() const {
         m_look.badge);
 }
 
+QFont ItemRow::pickFont() {
+    return Theme::font(11, QFont::Bold);
+}
+
+// One digit fits the circle; more widen it into a capsule, so that "10" and "11" keep a margin inside it.
+QSizeF ItemRow::pickBadgeSize(std::size_t number) {
+    const qreal text = QFontMetricsF(pickFont()).horizontalAdvance(QLocale().toString(qulonglong(number)));
+    return {std::max(pickCircle, std::ceil(text) + 2 * pickMargin), pickCircle};
+}
+
 qreal ItemRow::labelWidth(qreal width) const {
     const qreal badge = badgeSize().width();
     return std::max<qreal>(0, width - Theme::contentInset - iconWidth - iconSpacing -
@@ -150,6 +216,13 @@ qreal ItemRow::labelWidth(qreal width) const {
 }
 
 int ItemRow::heightForWidth(int width) const {
+    const int target = targetHeight(width);
+    if (m_expansion.state() != QAbstractAnimation::Running) return target;
+    const qreal progress = m_expansion.currentValue().toReal();
+    return int(std::round(m_expansionFrom + (target - m_expansionFrom) * progress));
+}
+
+int ItemRow::targetHeight(int width) const {
     if (!m_look.isMultiLine()) return int(Theme::rowHeight);
     const qreal content = std::max(iconHeight, m_label.height(labelWidth(width)));
     return int(std::ceil(std::max<qreal>(Theme::rowHeight, content + 2 * multiLinePadding)));
@@ -175,7 +248,11 @@ QRectF ItemRow::badgeRect() const {
 
 QRectF ItemRow::keyHintRect() const {
     if (!m_look.keyHint) return {};
-    const QSizeF size = KeyHint{*m_look.keyHint, m_isSelected}.sizeHint();
+    return hintRect(KeyHint{*m_look.keyHint, m_isSelected});
+}
+
+QRectF ItemRow::hintRect(const KeyHint& hint) const {
+    const QSizeF size = hint.sizeHint();
     const qreal top = m_look.isMultiLine() ? multiLinePadding : (height() - size.height()) / 2;
     return {width() - trailingPadding - trailingPadding - size.width(), top, size.width(), size.height()};
 }
@@ -201,8 +278,8 @@ void ItemRow::paintBadge(QPainter& painter, const QRectF& frame, const Theme& th
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(theme.selectedLabel());
-                painter.drawEllipse(frame);
-                painter.setFont(Theme::font(11, QFont::Bold));
+                painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
+                painter.setFont(pickFont());
                 painter.setPen(theme.selection());
                 painter.drawText(frame, Qt::AlignCenter, QLocale().toString(qlonglong(badge.number)));
             } else if constexpr (std::is_same_v<B, ItemRowLook::Note>) {
@@ -268,13 +345,27 @@ void ItemRow::paintEvent(QPaintEvent*) {
     const qreal labelTop = multiLine ? multiLinePadding : (height() - labelHeight) / 2;
     paintLabel(painter, QRectF(labelLeft, labelTop, width, labelHeight), theme);
 
-    if (const QRectF badge = badgeRect(); !badge.isEmpty() && m_look.badgeOpacity > 0) {
+    if (const QRectF badge = badgeRect(); !badge.isEmpty() && shownBadgeOpacity() > 0) {
         painter.save();
-        painter.setOpacity(m_look.badgeOpacity);
+        painter.setOpacity(shownBadgeOpacity());
         paintBadge(painter, badge, theme);
         painter.restore();
     }
-    if (m_look.keyHint) KeyHint{*m_look.keyHint, m_isSelected}.paint(painter, keyHintRect(), theme);
+    // A hint that changes fades in; one that goes fades out where it was.
+    const qreal progress = heldKeyProgress();
+    if (progress < 1 && m_hintBefore && m_hintBefore != m_look.keyHint) {
+        const KeyHint going{*m_hintBefore, m_isSelected};
+        painter.save();
+        painter.setOpacity(1 - progress);
+        going.paint(painter, hintRect(going), theme);
+        painter.restore();
+    }
+    if (m_look.keyHint) {
+        painter.save();
+        if (m_hintBefore != m_look.keyHint) painter.setOpacity(progress);
+        KeyHint{*m_look.keyHint, m_isSelected}.paint(painter, keyHintRect(), theme);
+        painter.restore();
+    }
 }
 
 bool ItemRow::event(QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/popover/PopoverModel.h"
 #include "app/views/InfoBubbleHover.h"
 #include "app/views/ItemAccessibilityActions.h"
 #include "app/views/ItemRowLook.h"
@@ -7,14 +8,15 @@
 #include "core/model/ClipItem.h"
 #include "core/search/MatchReason.h"
 
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
 
 namespace vanto {
 
-class PopoverModel;
 class Theme;
+struct KeyHint;
 
 // One item's line in the panel's list: icon, label with the search hits, a trailing badge or note, and a key hint
 // while Ctrl or Shift is held alone. Clicks, double clicks, drags, its menu and assistive technology reach the
@@ -33,6 +35,10 @@ public:
     static constexpr qreal multiLinePadding = 7;
     static constexpr qreal fadeWidth = 28;
     static constexpr qreal pickCircle = 18;
+    // Between a picked row's number and the edge of its circle or capsule.
+    static constexpr qreal pickMargin = 4;
+    static constexpr int expansionMs = 150;
+    static constexpr int heldKeyMs = 120;
 
     ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent = nullptr);
 
@@ -58,6 +64,17 @@ public:
     QString accessibleValue() const;
     void stepFormat(int by);
     std::vector<ItemAccessibilityActions::Action> accessibilityActions() const;
+    // The badge that shows a picked row's place: a circle, widened into a capsule for longer numbers.
+    static QSizeF pickBadgeSize(std::size_t number);
+    static QFont pickFont();
+    // The opening or closing row's height, while it moves.
+    bool isChangingHeight() const { return m_expansion.state() == QAbstractAnimation::Running; }
+    // How far the held key's hint and dimmed badge have come, 0 to 1; 1 at rest.
+    qreal heldKeyProgress() const;
+
+signals:
+    // A step of the row's opening or closing: the list lays its rows out again.
+    void heightChanging();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +92,10 @@ private:
     QSizeF badgeSize() const;
     void paintBadge(QPainter& painter, const QRectF& frame, const Theme& theme) const;
     void paintLabel(QPainter& painter, const QRectF& frame, const Theme& theme);
+    int targetHeight(int width) const;
+    QRectF hintRect(const KeyHint& hint) const;
+    void animateChanges(const ItemRowLook& before, int heightBefore);
+    qreal shownBadgeOpacity() const;
 
     PopoverModel& m_model;
     ClipItem m_item;
@@ -85,6 +106,12 @@ private:
     InfoBubbleHover m_bubble;
     bool m_isHovered = false;
     std::optional<QPoint> m_pressPosition;
+    QVariantAnimation m_expansion;
+    QVariantAnimation m_heldKeyChange;
+    std::optional<PopoverModel::HeldKey> m_heldKey;
+    int m_expansionFrom = 0;
+    qreal m_badgeOpacityBefore = 1;
+    std::optional<QString> m_hintBefore;
 };
 
 }  // namespace vanto

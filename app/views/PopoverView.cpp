@@ -83,7 +83,7 @@ PopoverView::Children PopoverView::children(const Inputs& in) {
     shown.list = in.hasSections;
     if (!in.isSearching && in.isHistoryEmpty)
         shown.emptyState = EmptyState::emptyHistory;
-    else if (in.isSearching && !in.hasRows)
+    else if (in.isSearching && !in.hasRows && !in.showsSuggestions)
         shown.emptyState = EmptyState::noResults;
     shown.selectionBar = in.isMultiSelecting;
     shown.undoToast = in.hasUndo;
@@ -105,9 +105,7 @@ qreal PopoverView::listCap(const Inputs& in, qreal browseHeight) {
 
 qreal PopoverView::minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount) {
     const qreal searching = isSearching ? browseHeight : 0;
-    const qreal suggestions = showsSuggestions ? 2 * Theme::panelPadding + Theme::fieldHeight + 4 +
-                                                     TagSuggestionList::listHeight(suggestionCount) + 8
-                                               : 0;
+    const qreal suggestions = showsSuggestions ? TagSuggestionList::panelHeight(suggestionCount) : 0;
     return std::max(searching, suggestions);
 }
 
@@ -131,7 +129,8 @@ PopoverView::Inputs PopoverView::readInputs(const PopoverLayout& layout) const {
             .shortcutTipOpensLeft = m_model.settings().shortcutTipOpensLeft(),
             .hasUndo = m_model.undoLabel().has_value(),
             .isMultiSelecting = m_model.isMultiSelecting(),
-            .hasHeldKey = m_model.heldKey().has_value()};
+            .hasHeldKey = m_model.heldKey().has_value(),
+            .showsSuggestions = m_model.isShowingTagSuggestions()};
 }
 
 void PopoverView::refresh() {
@@ -314,7 +313,8 @@ void PopoverView::placeSuggestions() {
             QFontMetricsF(Theme::font(15)).horizontalAdvance(QString::fromStdString(m_model.textBeforeTag()));
         const qreal x =
             SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(), m_inputs.metrics.contentWidth());
-        m_suggestions->move(QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + 4).toPoint());
+        m_suggestions->move(QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + TagSuggestionList::gapAbove)
+                                  .toPoint());
         m_suggestions->raise();
     }
     m_suggestions->setShown(shows, ViewEnvironment::shared().appearance().reducedMotion);

@@ -51,6 +51,8 @@ public:
         bool hasUndo = false;
         bool isMultiSelecting = false;
         bool hasHeldKey = false;
+        // The tag suggestions hang over the list; no empty state shows under them.
+        bool showsSuggestions = false;
     };
     enum class EmptyState { none, emptyHistory, noResults };
     // Which children the root shows.

@@ -137,6 +137,7 @@ SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent)
     connect(&model, &PopoverModel::searchTokensChanged, this, &SearchField::refreshTexts);
     connect(&model, &PopoverModel::queryChanged, this, &SearchField::refreshTexts);
     connect(&model, &PopoverModel::isSearchFocusedChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &PopoverModel::isSearchFocusedChanged, this, &SearchField::refreshTexts);
     connect(&model, &PopoverModel::isSearchSlowChanged, this,
             [this] { m_leading->setSpinning(m_model.isSearchSlow()); });
     m_leading->setSpinning(model.isSearchSlow());
@@ -144,9 +145,11 @@ SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent)
     refreshTexts();
 }
 
-SearchField::TrailingButton SearchField::trailingButton(bool hasQuery, bool hasTokens) {
+SearchField::TrailingButton SearchField::trailingButton(bool hasQuery, bool hasTokens, bool isEditing) {
+    // Ctrl+Backspace clears the search only while typing; in the list the same key deletes the selected item.
     if (hasQuery || hasTokens)
-        return {QStringLiteral("xmark.circle.fill"), localized("Clear search"), localizedWithKeys("Clear search (⌘⌫)"),
+        return {QStringLiteral("xmark.circle.fill"), localized("Clear search"),
+                isEditing ? localizedWithKeys("Clear search (⌘⌫)") : localized("Clear search"),
                 TrailingButton::Action::clearSearch};
     return {QStringLiteral("questionmark.circle"), localized("Keyboard shortcuts"),
             localizedWithKeys("Keyboard shortcuts (⌘/)"), TrailingButton::Action::toggleShortcutOverlay};
@@ -210,7 +213,7 @@ void SearchField::rebuildChips() {
 void SearchField::refreshTexts() {
     const bool hasTokens = !m_model.searchTokens().empty();
     m_textField->setPlaceholderText(hasTokens ? QString() : placeholder());
-    m_trailing->setButton(trailingButton(!m_model.query().empty(), hasTokens));
+    m_trailing->setButton(trailingButton(!m_model.query().empty(), hasTokens, m_model.isSearchFocused()));
 }
 
 void SearchField::reportChipsWidth() {

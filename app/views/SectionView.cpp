@@ -4,14 +4,32 @@
 #include "app/views/SectionDivider.h"
 #include "app/views/Theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 
 #include <cmath>
 
 namespace vanto {
 
+namespace {
+
+constexpr const char* headingProperty = "vantoSectionTitle";
+
+// A section's title is a heading for assistive technology, so that a screen reader can jump between sections.
+QAccessibleInterface* titleAccessible(const QString& className, QObject* object) {
+    auto* label = className == QLatin1String("QLabel") ? qobject_cast<QLabel*>(object) : nullptr;
+    if (!label || !label->property(headingProperty).toBool()) return nullptr;
+    return new QAccessibleWidget(label, QAccessible::Heading);
+}
+
+}  // namespace
+
 SectionView::SectionView(QWidget* parent)
     : QWidget(parent), m_divider(new SectionDivider(false, this)), m_title(new QLabel(this)) {
+    static const bool factoryInstalled = (QAccessible::installFactory(titleAccessible), true);
+    Q_UNUSED(factoryInstalled);
+    m_title->setProperty(headingProperty, true);
     m_title->setFont(Theme::font(11, QFont::DemiBold));
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, Theme::current().secondaryLabel());

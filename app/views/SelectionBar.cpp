@@ -102,7 +102,7 @@ QString SelectionBar::countText(long long count, bool showsShortcutHints, qreal 
 SelectionBar::SelectionBar(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(int(Theme::contentInset), 6, 6, 6);
-    column->setSpacing(4);
+    column->setSpacing(int(lineSpacing));
 
     m_formatRow = new QWidget(this);
     auto* formatRow = new QHBoxLayout(m_formatRow);
@@ -131,14 +131,20 @@ SelectionBar::SelectionBar(PopoverModel& model, QWidget* parent) : QWidget(paren
     m_pasteAll = new PopoverButton(
         localized("Paste All"), [&model] { model.activateSelection(pasteAllAction(model.settings())); }, this);
     m_pasteAll->setProminent(true);
-    auto* group = new QHBoxLayout;
-    group->setSpacing(int(buttonSpacing) - 2 * ring);
+    m_group = new QHBoxLayout;
+    m_group->setSpacing(int(buttonSpacing) - 2 * ring);
     for (PopoverButton* button : {m_clear, m_inOrder, m_pasteAll}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        group->addWidget(button, 0, Qt::AlignVCenter);
+        m_group->addWidget(button, 0, Qt::AlignVCenter);
     }
-    buttons->addLayout(group);
+    buttons->addLayout(m_group);
     column->addLayout(buttons);
+    // In Order and Paste All move here when the line is too narrow for them with their keys.
+    m_secondRow = new QHBoxLayout;
+    m_secondRow->setContentsMargins(0, 0, 0, 0);
+    m_secondRow->setSpacing(int(buttonSpacing) - 2 * ring);
+    m_secondRow->addStretch(1);
+    column->addLayout(m_secondRow);
 
     for (auto signal :
          {&PopoverModel::multiSelectionChanged, &PopoverModel::barFocusChanged, &PopoverModel::heldKeyChanged,
@@ -183,20 +189,43 @@ void SelectionBar::refresh() {
     update();
 }
 
-void SelectionBar::fitCount() {
+// The margins, the gaps on either side of the spacer and the given buttons with the gaps between them.
+qreal SelectionBar::takenBy(std::initializer_list<PopoverButton*> shown) {
     const qreal ring = PopoverButton::focusRingMargin;
-    // The margins, the gaps on either side of the spacer and the buttons with the gaps between them.
     qreal taken = Theme::contentInset + 6 - ring + 2 * buttonSpacing - ring - (buttonSpacing - 2 * ring);
-    for (PopoverButton* button : {m_clear, m_inOrder, m_pasteAll})
+    for (PopoverButton* button : shown)
         if (!button->isHidden()) taken += button->sizeHint().width() + buttonSpacing - 2 * ring;
+    return taken;
+}
+
+bool SelectionBar::wrapsAt(int width) const {
+    const auto count = static_cast<long long>(m_model.multiSelection().count());
+    const qreal number = QFontMetricsF(countFont()).horizontalAdvance(QString::number(count));
+    return width - takenBy({m_clear, m_inOrder, m_pasteAll}) < number;
+}
+
+void SelectionBar::arrange(bool wrapped) {
+    if (wrapped == m_isWrapped) return;
+    m_isWrapped = wrapped;
+    QHBoxLayout* to = wrapped ? m_secondRow : m_group;
+    for (PopoverButton* button : {m_inOrder, m_pasteAll}) to->addWidget(button, 0, Qt::AlignVCenter);
+}
+
+void SelectionBar::fitCount() {
+    arrange(wrapsAt(width()));
+    const qreal taken = m_isWrapped ? takenBy({m_clear}) : takenBy({m_clear, m_inOrder, m_pasteAll});
     const bool hints = m_model.showsShortcutHints();
     const auto count = static_cast<long long>(m_model.multiSelection().count());
     m_count->setText(countText(count, hints, width() - taken));
 }
 
 int SelectionBar::heightForWidth(int width) const {
-    const int height = layout()->totalHeightForWidth(width);
-    return height > 0 ? height : sizeHint().height();
+    int height = layout()->totalHeightForWidth(width);
+    if (height <= 0) height = sizeHint().height();
+    // Measured as arranged now; the arrangement this width will have differs by the second line.
+    const int secondLine = m_pasteAll->sizeHint().height() + int(lineSpacing);
+    if (wrapsAt(width) != m_isWrapped) height += m_isWrapped ? -secondLine : secondLine;
+    return height;
 }
 
 void SelectionBar::resizeEvent(QResizeEvent* event) {

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <optional>
+
+class QHBoxLayout;
 
 namespace vanto {
 
@@ -20,6 +23,7 @@ class SelectionBar : public QWidget {
 
 public:
     static constexpr qreal radius = 12;
+    static constexpr qreal lineSpacing = 4;
 
     // What Paste All runs: the action bound to plain Enter, else the paste as copied.
     static PasteAction pasteAllAction(const AppSettings& settings);
@@ -33,6 +37,9 @@ public:
     explicit SelectionBar(PopoverModel& model, QWidget* parent = nullptr);
 
     TextBlock& countLabel() const { return *m_count; }
+    // In Order and Paste All on a line of their own: too wide beside the count with their keys (Ctrl held at the
+    // standard width).
+    bool isWrapped() const { return m_isWrapped; }
     // None without a format line.
     TextBlock* formatLine() const { return m_formatText; }
     // None while pasting is off.
@@ -52,6 +59,9 @@ private:
     // Rebuilds the pieces from the model.
     void refresh();
     void fitCount();
+    static qreal takenBy(std::initializer_list<PopoverButton*> shown);
+    bool wrapsAt(int width) const;
+    void arrange(bool wrapped);
 
     PopoverModel& m_model;
     QWidget* m_formatRow = nullptr;
@@ -61,6 +71,9 @@ private:
     PopoverButton* m_clear = nullptr;
     PopoverButton* m_inOrder = nullptr;
     PopoverButton* m_pasteAll = nullptr;
+    QHBoxLayout* m_group = nullptr;
+    QHBoxLayout* m_secondRow = nullptr;
+    bool m_isWrapped = false;
 };
 
 }  // namespace vanto

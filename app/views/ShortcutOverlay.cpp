@@ -206,12 +206,18 @@ void ShortcutOverlay::rebuild() {
     columns->setSpacing(28);
 
     const std::vector<Group> all = groups(m_settings);
-    const qreal keysWidth = keysColumnWidth(all);
+    // Each column's keys take that column's widest keys, so that one long key name does not narrow the labels of
+    // the other column.
+    const auto split = all.begin() + std::ptrdiff_t(std::min(leftGroups, all.size()));
+    const qreal leftKeys = keysColumnWidth({all.begin(), split});
+    const qreal rightKeys = keysColumnWidth({split, all.end()});
+    qreal keysWidth = leftKeys;
     const QFont labelFont = Theme::font(12);
     const int labelHeight = int(std::ceil(QFontMetricsF(labelFont).lineSpacing() * maximumLabelLines));
     QVBoxLayout* side = nullptr;
     for (std::size_t index = 0; index < all.size(); ++index) {
         if (index == 0 || index == leftGroups) {
+            keysWidth = index == 0 ? leftKeys : rightKeys;
             side = new QVBoxLayout;
             side->setSpacing(14);
             columns->addLayout(side, 1);

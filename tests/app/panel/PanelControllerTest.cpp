@@ -22,6 +22,7 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeVideoProbe.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "tests/app/panel/PanelFakes.h"
 #include "tests/app/panel/PanelTesting.h"
 #include "tests/support/ManualTime.h"
 
@@ -39,11 +40,10 @@ using namespace vanto::testing;
 namespace {
 
 constexpr std::int64_t terminal = 42;
-constexpr std::int64_t ownProcess = 100;
 
 // The real history, settings, capture monitor and paster over fakes of the desktop, in virtual time; the panel's
 // content is a search field. A terminal is in front, its caret at Qt's (600, 300) on a 1440 × 900 screen.
-class PanelControllerTest : public ::testing::Test {
+class PanelControllerTest : public ::testing::Test, protected PanelFakes {
 protected:
     static void SetUpTestSuite() { ensureApplication(); }
 
@@ -69,39 +69,8 @@ protected:
     QWidget* window() { return controller.presenter().window(); }
     QLineEdit* field() { return window() ? window()->findChild<QLineEdit*>() : nullptr; }
 
-    ManualTime time;
-    FakeDefaults defaults;
-    AppSettings settings{defaults};
-    QTemporaryDir folder;
-    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
-    ClipHistory history{time, time, temporaryFiles};
-    FakePasteboard pasteboard;
-    FakeWorkspace workspace;
-    FakeClipboardAccess clipboardAccess;
-    FakeTextRecognizer recognizer;
-    FakeVideoProbe videoProbe;
-    PasteboardMonitor monitor{
-        history, settings, {pasteboard, workspace, clipboardAccess, recognizer, videoProbe, time, time}};
-    FakeKeyInjection keys;
-    FakeKeyboardLayout layout;
-    FakeAccessibilityPermission accessibility;
-    Paster paster{
-        history, monitor, settings,
-        Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time, ownProcess}};
-    PoolSearchRunner searchRunner;
-    FakeScreens screens;
-    FakeTextAccessibility textAccessibility;
-    FakePointerWatcher pointerWatcher;
-    FakeKeyboardFocus keyboardFocus;
-    FakeAnnouncer announcer;
-    FakeOtherClipboardManagers otherManagers;
     PanelController controller{
-        PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
-                                  clipboardAccess, searchRunner, time, time,
-                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
-                                                            announcer, &otherManagers},
-                                  ownProcess},
-        [](PopoverModel&) { return new QLineEdit; }};
+services(), [](PopoverModel&) { return new QLineEdit; }};
 };
 
 TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
@@ -387,12 +356,7 @@ protected:
     }
 
     PanelController panel{
-        PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
-                                  clipboardAccess, searchRunner, time, time,
-                                  PanelController::Platform{screens, textAccessibility, pointerWatcher, keyboardFocus,
-                                                            announcer, &otherManagers},
-                                  ownProcess},
-        [](PopoverModel& model) { return new PopoverView(model); }};
+services(), [](PopoverModel& model) { return new PopoverView(model); }};
 };
 
 TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {

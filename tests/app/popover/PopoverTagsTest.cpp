@@ -75,6 +75,9 @@ TEST_F(PopoverTagsTest, SuggestionsFollowTheTagAtTheCaret) {
         {"an emoji before the tag counts as two units", "\U0001F600 #l", 5, "# [#links]", "\U0001F600 "},
         {"a caret inside an emoji is no position", "#l\U0001F600", 3, "none"},
         {"a caret past the end is no position", "#l", 3, "none"},
+        // The empty list would say nothing was copied; the no-results state tells what happened instead.
+        {"a tag that matches nothing offers no list", "#secret", {}, "none"},
+        {"an application tag that matches nothing offers no list", "@zz", {}, "none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +85,42 @@ TEST_F(PopoverTagsTest, SuggestionsFollowTheTagAtTheCaret) {
         type(c.query, c.caret);
         EXPECT_EQ(suggestions(), c.expected);
         EXPECT_EQ(model->textBeforeTag(), c.textBeforeTag);
+    }
+}
+
+// Thirty applications in a 620-high panel: the first 23 in the list's order, and the keyboard wraps among them.
+TEST_F(PopoverTest, OnlyTheSuggestionsThePanelShowsAreOffered) {
+    std::vector<ClipItem> items;
+    for (int app = 0; app < 30; ++app)
+        for (int copy = 0; copy <= app; ++copy) {
+            ClipItem item = textItem("copy " + std::to_string(app) + "." + std::to_string(copy));
+            item.sourceAppName = "App" + std::to_string(app);
+            item.sourceBundleID = "org.example.app" + std::to_string(app);
+            items.push_back(std::move(item));
+        }
+    add(std::move(items));
+    Placement placement;
+    placement.maxHeight = 620;
+    PopoverModel tall(history, settings, placement,
+                      PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
+    tall.setQuery("@");
+    tall.updateTagSuggestions(1);
+    ASSERT_EQ(tall.tagSuggestions().size(), 23u);
+    // Most items first: App29 with 30 copies down to App7 with 8.
+    EXPECT_EQ(tall.tagSuggestions().front().token.displayName(), "App29");
+    EXPECT_EQ(tall.tagSuggestions().back().token.displayName(), "App7");
+    tall.moveTagHighlight(-1);
+    EXPECT_EQ(tall.highlightedSuggestion(), 22);
+}
+
+// With nothing of the sort in the history, the list stays open with its empty line, whatever was typed.
+TEST_F(PopoverTest, AnEmptyHistoryKeepsTheEmptySuggestionList) {
+    makeModel();
+    for (const std::string query : {"#", "#sec", "@zz"}) {
+        model->setQuery(query);
+        model->updateTagSuggestions(static_cast<int>(query.size()));
+        EXPECT_TRUE(model->isShowingTagSuggestions()) << query;
+        EXPECT_TRUE(model->tagSuggestions().empty()) << query;
     }
 }
 
@@ -109,7 +148,7 @@ TEST_F(PopoverTagsTest, AcceptingASuggestionReplacesTheTagWithAChip) {
     EXPECT_EQ(actions.names(), std::vector<std::string>{"focusSearchField"});
 
     // Clicking a suggestion that is already a chip adds no second one, but still says so.
-    type("foo #l", 6);
+    type("foo #", 5);
     const SearchSuggestion links{SearchToken::kind(*SearchFilter::exactly("links")), 2};
     EXPECT_TRUE(model->acceptTagSuggestion(links));
     EXPECT_EQ(field(), "foo | #links");

@@ -8,6 +8,10 @@
 #include "app/views/ShownText.h"
 #include "tests/app/views/RowsTesting.h"
 
+#include "app/views/ViewEnvironment.h"
+#include "platform/fake/FakeDesktopPreferences.h"
+
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 
@@ -147,11 +151,57 @@ TEST_F(ItemRowTest, ExpandedRowGrowsToItsLinesAndAlignsToTheTop) {
     row->set(paragraph, true, std::nullopt);
     EXPECT_TRUE(row->look().isExpanded);
     EXPECT_EQ(row->look().lineLimit, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isChangingHeight(); }));
     EXPECT_GT(row->heightForWidth(276), Theme::rowHeight);
     row->resize(276, row->heightForWidth(276));
     const QStringList lines = row->shownLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.join('|').toStdString();
+}
+
+// The selected text row opens over 0.15 s and the held key's hint fades in over 0.12 s; with reduced motion both
+// change at once.
+TEST_F(ItemRowTest, OpeningAndHeldKeyHintsMoveUnlessMotionIsReduced) {
+    const ClipItem paragraph = history.add(textItem("a text of more than thirty-six characters, to open"));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        FakeDesktopPreferences preferences;
+        preferences.setReducedMotion(reduced);
+        ViewEnvironment::shared().setPreferences(&preferences);
+        model->setHeldKey(std::nullopt);
+        auto row = std::make_unique<ItemRow>(*model, paragraph);
+        row->set(paragraph, false, std::nullopt);
+        row->resize(276, row->heightForWidth(276));
+        row->show();
+        const int closed = row->heightForWidth(276);
+
+        QElapsedTimer clock;
+        clock.start();
+        row->set(paragraph, true, std::nullopt);
+        const int opened = row->look().isExpanded ? row->heightForWidth(276) : 0;
+        if (reduced) {
+            EXPECT_FALSE(row->isChangingHeight());
+            EXPECT_GT(opened, closed);
+        } else {
+            EXPECT_TRUE(row->isChangingHeight());
+            EXPECT_EQ(opened, closed) << "it starts where it was";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isChangingHeight(); }));
+            EXPECT_GE(clock.elapsed(), ItemRow::expansionMs - 20);
+            EXPECT_GT(row->heightForWidth(276), closed);
+        }
+
+        // Shift held alone: the plain-text hint comes in.
+        model->setHeldKey(PopoverModel::HeldKey::shift);
+        row->set(paragraph, true, std::nullopt);
+        ASSERT_TRUE(row->look().keyHint);
+        if (reduced) {
+            EXPECT_EQ(row->heldKeyProgress(), 1);
+        } else {
+            EXPECT_LT(row->heldKeyProgress(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return row->heldKeyProgress() == 1; }));
+        }
+        ViewEnvironment::shared().setPreferences(nullptr);
+    }
 }
 
 TEST_F(ItemRowTest, BadgeFollowsItsPrecedence) {
@@ -336,7 +386,8 @@ TEST_F(ItemRowTest, BadgeHoverAsksForItsBubbleAndClearsOnlyItsOwn) {
     QTest::mouseMove(row.get(), badge.center().toPoint());
     ASSERT_TRUE(model->infoBubble());
     EXPECT_TRUE(std::holds_alternative<InfoBubble::Protection>(model->infoBubble()->content));
-    EXPECT_EQ(model->infoBubble()->frame.size(), badge.size());
+    // The badge where Qt has it on the screen: the panel turns it into placement coordinates itself.
+    EXPECT_EQ(model->infoBubble()->frame, QRectF(row->mapToGlobal(badge.topLeft()), badge.size()));
     QTest::mouseMove(row.get(), QPoint(40, 16));
     EXPECT_FALSE(model->infoBubble());
 

@@ -5,6 +5,8 @@
 #include "app/views/SectionView.h"
 #include "tests/app/views/RowsTesting.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -137,6 +139,11 @@ TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
     EXPECT_FALSE(sections[0]->showsDivider());
     EXPECT_TRUE(sections[1]->showsDivider());
     EXPECT_EQ(sections[1]->title().toStdString(), *search->sections[1].title);
+    // The title is a heading for assistive technology, named by its text.
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(sections[1]->findChild<QLabel*>());
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_EQ(heading->text(QAccessible::Name), sections[1]->title());
     EXPECT_EQ(SectionDivider::heightFor(false), 13);
     EXPECT_EQ(SectionDivider::heightFor(true), 7);
 

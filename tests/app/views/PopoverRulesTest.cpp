@@ -109,6 +109,17 @@ TEST(PopoverRulesTest, MinimumHeightKeepsTheBrowseHeightAndRoomForSuggestions) {
             << c.isSearching << " " << c.browseHeight << " " << c.suggestions << " " << c.count;
     EXPECT_DOUBLE_EQ(TagSuggestionList::listHeight(3), 100);
     EXPECT_DOUBLE_EQ(TagSuggestionList::listHeight(0), 56);
+    // As many suggestions as the panel's maximum height holds whole, at least one: 106 + 22 n.
+    const struct {
+        qreal maxHeight;
+        std::size_t capacity;
+    } rooms[] = {{620, 23}, {612, 23}, {611, 22}, {300, 8}, {100, 1}};
+    for (const auto& room : rooms) {
+        EXPECT_EQ(TagSuggestionList::capacity(room.maxHeight), room.capacity) << room.maxHeight;
+        if (room.capacity > 1) {
+            EXPECT_LE(TagSuggestionList::panelHeight(int(room.capacity)), room.maxHeight);
+        }
+    }
 }
 
 TEST(PopoverRulesTest, ChildrenFollowTheHistoryTheSearchAndTheModifiers) {
@@ -125,6 +136,11 @@ TEST(PopoverRulesTest, ChildrenFollowTheHistoryTheSearchAndTheModifiers) {
     noResults.shortcutTipOpensLeft = 5;
     // While searching, neither strip nor tip, even with media ids and tips left.
     EXPECT_EQ(PopoverView::children(noResults), PopoverView::Children{.emptyState = Empty::noResults});
+
+    // A tag being typed: its suggestions, and no empty state under them.
+    Inputs typingTag = noResults;
+    typingTag.showsSuggestions = true;
+    EXPECT_EQ(PopoverView::children(typingTag), PopoverView::Children{});
 
     Inputs hits = noResults;
     hits.hasSections = true;
@@ -194,16 +210,20 @@ TEST(PopoverRulesTest, HeldKeyCandidatesDropTheMiddleEntriesFirst) {
 TEST(PopoverRulesTest, TrailingButtonClearsWhileThereIsAnythingToClear) {
     ensureApplication();
     using Action = SearchField::TrailingButton::Action;
-    const auto shortcuts = SearchField::trailingButton(false, false);
-    EXPECT_EQ(shortcuts.action, Action::toggleShortcutOverlay);
-    EXPECT_EQ(shortcuts.symbol, "questionmark.circle");
-    EXPECT_EQ(shortcuts.help, "Keyboard shortcuts (Ctrl+/)");
+    for (const bool editing : {false, true}) {
+        const auto shortcuts = SearchField::trailingButton(false, false, editing);
+        EXPECT_EQ(shortcuts.action, Action::toggleShortcutOverlay);
+        EXPECT_EQ(shortcuts.symbol, "questionmark.circle");
+        EXPECT_EQ(shortcuts.help, "Keyboard shortcuts (Ctrl+/)");
+    }
     for (auto [query, tokens] : {std::pair{true, false}, {false, true}, {true, true}}) {
-        const auto clear = SearchField::trailingButton(query, tokens);
+        const auto clear = SearchField::trailingButton(query, tokens, true);
         EXPECT_EQ(clear.action, Action::clearSearch);
         EXPECT_EQ(clear.symbol, "xmark.circle.fill");
         EXPECT_EQ(clear.label, "Clear search");
         EXPECT_EQ(clear.help, "Clear search (Ctrl+Backspace)");
+        // In the list Ctrl+Backspace deletes the item: the help names no key there.
+        EXPECT_EQ(SearchField::trailingButton(query, tokens, false).help, "Clear search");
     }
 }
 

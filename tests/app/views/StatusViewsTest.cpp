@@ -1,5 +1,5 @@
-#include "app/previews/KeyHintRow.h"
 #include "app/views/EmptyHistoryView.h"
+#include "app/views/KeyPairRow.h"
 #include "app/views/NoResultsView.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/views/PasteToast.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLayout>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -93,7 +94,7 @@ TEST_F(StatusViewsTest, EmptyHistoryShowsItsKeysAndSpeaksThemInWords) {
     shoot(view, QStringLiteral("empty-history"), 360);
     EXPECT_EQ(view.sentenceText().accessibleName(), EmptyHistoryView::spokenSentence(QStringLiteral("Shift+Super+V")));
     EXPECT_EQ(view.keyRow().accessibleName(), EmptyHistoryView::keyRowLabel(QStringLiteral("Shift+Enter"), true));
-    EXPECT_EQ(view.keyRow().hints().back().label, QStringLiteral("With formatting"));
+    EXPECT_EQ(view.keyRow().pairs().back().label, QStringLiteral("With formatting"));
     // The sentence wraps within its own narrow column, centred in the panel.
     EXPECT_GE(view.sentenceText().shownLines().size(), 2);
     for (const QString& line : view.sentenceText().shownLines())
@@ -242,8 +243,15 @@ TEST_F(StatusViewsTest, EachBubbleContentMakesItsBubble) {
         const std::unique_ptr<InfoBubbleView> bubble = InfoBubbleView::make(c.content);
         EXPECT_EQ(bubble->texts().front(), QString::fromUtf8(c.heading));
         bubble->adjustSize();
-        // 260 wide within the shadow margin on both sides.
-        EXPECT_EQ(bubble->content()->width(), int(InfoBubbleView::columnWidth)) << c.heading;
+        bubble->show();
+        bubble->content()->layout()->activate();
+        // A text column 260 wide with 12 of padding on each side, within the shadow margin.
+        EXPECT_EQ(bubble->content()->width(), int(InfoBubbleView::columnWidth + 2 * InfoBubbleView::padding))
+            << c.heading;
+        for (const TextBlock* text : bubble->content()->findChildren<TextBlock*>()) {
+            EXPECT_EQ(text->x(), int(InfoBubbleView::padding)) << c.heading;
+            EXPECT_EQ(text->width(), int(InfoBubbleView::columnWidth)) << c.heading;
+        }
     }
 }
 

@@ -1,0 +1,77 @@
+#include "app/views/KeyPairRow.h"
+
+#include "app/views/Keycap.h"
+#include "app/views/Theme.h"
+#include "app/views/ViewEnvironment.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace vanto {
+
+KeyPairRow::KeyPairRow(std::vector<Pair> pairs, QWidget* parent) : QWidget(parent), m_pairs(std::move(pairs)) {
+    // Not fixed: a fixed height would hold the row to its one-line size hint.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, qOverload<>(&QWidget::update));
+}
+
+qreal KeyPairRow::pairWidth(const Pair& pair) {
+    return Keycap{pair.keys}.sizeHint().width() + keySpacing +
+           QFontMetricsF(Theme::captionFont()).horizontalAdvance(pair.label);
+}
+
+qreal KeyPairRow::oneLineWidth() const {
+    qreal total = 0;
+    for (const Pair& pair : m_pairs) total += pairWidth(pair);
+    if (!m_pairs.empty()) total += pairSpacing * qreal(m_pairs.size() - 1);
+    return std::ceil(total);
+}
+
+std::vector<std::vector<KeyPairRow::Pair>> KeyPairRow::lines(qreal width) const {
+    if (oneLineWidth() <= width) return {m_pairs};
+    std::vector<std::vector<Pair>> out;
+    for (const Pair& pair : m_pairs) out.push_back({pair});
+    return out;
+}
+
+int KeyPairRow::heightForWidth(int width) const {
+    return int(lineHeight) * int(std::max<std::size_t>(1, lines(width).size()));
+}
+
+QSize KeyPairRow::sizeHint() const {
+    return {int(oneLineWidth()), int(lineHeight)};
+}
+
+void KeyPairRow::paintEvent(QPaintEvent*) {
+    const Theme theme = Theme::current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFont font = Theme::captionFont();
+    const QFontMetricsF metrics(font);
+    qreal top = 0;
+    for (const std::vector<Pair>& line : lines(width())) {
+        qreal total = 0;
+        for (const Pair& pair : line) total += pairWidth(pair);
+        total += pairSpacing * qreal(line.size() - 1);
+        qreal x = (width() - total) / 2;
+        const qreal middle = top + lineHeight / 2;
+        for (const Pair& pair : line) {
+            const Keycap cap{pair.keys};
+            const QSizeF capSize = cap.sizeHint();
+            cap.paint(painter, QRectF(QPointF(x, middle - capSize.height() / 2), capSize), theme);
+            x += capSize.width() + keySpacing;
+            const qreal labelWidth = metrics.horizontalAdvance(pair.label);
+            painter.setFont(font);
+            painter.setPen(theme.secondaryLabel());
+            painter.drawText(QRectF(x, top, labelWidth + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, pair.label);
+            x += labelWidth + pairSpacing;
+        }
+        top += lineHeight;
+    }
+}
+
+}  // namespace vanto
