@@ -2,6 +2,19 @@
 
 namespace vanto::testing {
 
+FakeKeyring& FakeKeyring::operator=(FakeKeyring&& other) {
+    const std::scoped_lock lock(m_mutex, other.m_mutex);
+    m_items = std::move(other.m_items);
+    m_locked = other.m_locked;
+    m_holdsPrompts = other.m_holdsPrompts;
+    m_isPromptOpen = other.m_isPromptOpen;
+    m_promptUnlocks = other.m_promptUnlocks;
+    m_reachable = other.m_reachable;
+    m_promptCount = other.m_promptCount;
+    m_addCount = other.m_addCount;
+    return *this;
+}
+
 std::optional<Bytes> FakeKeyring::load(std::string_view service, std::string_view account, bool mayPrompt) {
     std::unique_lock lock(m_mutex);
     requireAccess(lock, mayPrompt);

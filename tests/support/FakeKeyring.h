@@ -20,6 +20,10 @@ public:
         std::string label;
     };
 
+    FakeKeyring() = default;
+    // Starts over as the other keyring stands (items, state and counts).
+    FakeKeyring& operator=(FakeKeyring&& other);
+
     std::optional<Bytes> load(std::string_view service, std::string_view account, bool mayPrompt) override;
     void add(const Bytes& secret, std::string_view service, std::string_view account, std::string_view label,
              bool mayPrompt) override;

@@ -43,7 +43,7 @@ TEST_F(TakeOverTest, AKeyringLockedAtTheFirstLaunchTakesTheHistoryOverOnceItUnlo
     keyring->setLocked(true);
     launchOverTheEarlierEdition();
     // One prompt, dismissed: no key made, the earlier folder where it was, the session in memory.
-    EXPECT_EQ(keyring->promptCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return keyring->promptCount() == 1; }));
     EXPECT_EQ(appKey(), std::nullopt);
     EXPECT_TRUE(fs::exists(earlierFolder / "History.sqlite"));
     EXPECT_FALSE(history().hasStore());

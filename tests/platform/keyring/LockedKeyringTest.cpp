@@ -46,4 +46,20 @@ TEST(SecretServiceKeyring, ALockedCollectionIsRefusedWithoutAPrompt) {
     EXPECT_TRUE(probe.items(fresh, account).empty());
 }
 
+// The one prompt the application asks for: an unlock request for the locked default collection, which here (no
+// display for the prompt) ends without unlocking anything. After the test above, which leaves the keyring locked.
+TEST(SecretServiceKeyring, UnlockAsksToOpenTheLockedCollection) {
+    SecretServiceKeyring keyring;
+    SecretServiceProbe probe;
+    const std::string service = "app.vanto.Vanto.Unlock";
+    const std::string collection = probe.defaultCollection();
+    probe.lock(collection);
+    BusWatch watch({"type='method_call',interface='org.freedesktop.Secret.Service',member='Unlock'"});
+    EXPECT_EQ(statusOf([&] { keyring.unlock(service, account); }), KeyringStatus::promptDismissed);
+    const std::string seen = watch.seen();
+    EXPECT_NE(seen.find("member=Unlock"), std::string::npos) << seen;
+    EXPECT_NE(seen.find(collection), std::string::npos) << seen;
+    EXPECT_EQ(statusOf([&] { keyring.load(service, account, false); }), KeyringStatus::locked);
+}
+
 }  // namespace
