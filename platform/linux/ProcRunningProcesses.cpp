@@ -55,7 +55,7 @@ bool isRunning(char state) {
 }
 
 // A process seen this soon after it started may not yet run its own program (between fork and exec).
-constexpr double settlingSeconds = 2.0;
+constexpr double settlingSeconds = 0.25;
 
 bool hasSettled(std::uint64_t startTime) {
     timespec now{};
