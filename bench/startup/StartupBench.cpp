@@ -1,4 +1,4 @@
-// How long the real vanto takes from its process start until it watches the clipboard, with a history of 2000
+// How long the real vanto takes from its process start until it watches the clipboard with a history of 2000
 // stored items, beside HistoryStore::loadAll of the same file and the bare start of the executable (`--help`) in
 // the same run; and how much memory it holds then. Then the same start with 100,000 rows in the file (the same
 // newest 2000 and 98,000 older ones, all within the retention), which the limits cut back to those 2000: its
@@ -177,18 +177,20 @@ struct StartFigures {
 // The 2000-row start of this run, the baseline of the oversized one.
 StartFigures ordinaryStart;
 
-// Starts vanto and waits until it watches the clipboard; false, with the benchmark skipped, when it does not. The
-// log read so far goes to `log`.
+// Starts vanto and waits until it watches the clipboard with its history loaded (capture may start first); false,
+// with the benchmark skipped, when it does not. The log read so far goes to `log`.
 bool startUntilCapturing(benchmark::State& state, QProcess& vanto, QByteArray& log) {
-    const QByteArray ready = "Watching the clipboard";
+    const QByteArray watching = "Watching the clipboard";
+    const QByteArray loaded = "History loaded:";
+    const auto ready = [&] { return log.contains(watching) && log.contains(loaded); };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_MESSAGE_PATTERN", "%{message}");
     vanto.setProcessEnvironment(environment);
     vanto.setStandardOutputFile(QProcess::nullDevice());
     vanto.setReadChannel(QProcess::StandardError);
     vanto.start(VANTO_EXECUTABLE, {});
-    while (!log.contains(ready) && vanto.waitForReadyRead(60000)) log += vanto.readAllStandardError();
-    if (log.contains(ready)) return true;
+    while (!ready() && vanto.waitForReadyRead(60000)) log += vanto.readAllStandardError();
+    if (ready()) return true;
     state.SkipWithError(("vanto did not start capture: " + log.toStdString()).c_str());
     return false;
 }
@@ -207,7 +209,10 @@ StartFigures startToCapture(benchmark::State& state, int rows) {
         QByteArray log;
         if (!startUntilCapturing(state, vanto, log)) break;
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        if (!log.contains("History loaded: 2000 items")) state.SkipWithError("the history was not loaded");
+        if (!log.contains("History loaded: 2000 items")) {
+            state.SkipWithError("the history was not loaded");
+            break;
+        }
         state.SetIterationTime(seconds);
         figures.seconds += seconds;
         figures.residentMiB = static_cast<double>(residentKiB(vanto.processId())) / 1024.0;

@@ -198,6 +198,8 @@ TEST_P(PlacementX11Test, AToastHangsUnderTheCaret) {
 TEST_P(PlacementX11Test, TagSuggestionsHangUnderTheFieldInsideThePanel) {
     open();
     QWidget* window = panel.presenter().window();
+    // Keys reach the panel's focus only once the window manager has made it active, later on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window->windowHandle(), Qt::Key_At, Qt::ShiftModifier);
     QCoreApplication::processEvents();
     auto* list = window->findChild<TagSuggestionList*>();
