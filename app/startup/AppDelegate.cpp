@@ -20,6 +20,7 @@
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/ShortcutsWindow.h"
 #include "app/views/ThumbnailCache.h"
+#include "core/paste/DateRecognizer.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
 #include "core/support/Log.h"
@@ -264,6 +265,8 @@ void AppDelegate::startCapture() {
     m_monitor->start();
     m_isCapturing = true;
     Log::info(Log::Category::capture) << "Watching the clipboard";
+    // Built now rather than by the panel's first opening, which would wait for them.
+    m_services.capture.scheduler.after(Seconds(0), [] { DateRecognizer::prepare(FormatContext{}); });
 }
 
 void AppDelegate::finishStartup() {

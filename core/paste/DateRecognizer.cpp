@@ -26,7 +26,7 @@ constexpr double latest = 7258118400.0;
 using Parsers = std::vector<std::unique_ptr<icu::SimpleDateFormat>>;
 
 // Whether the locale writes the day before the month in its short numeric date.
-bool dayComesFirst(const icu::Locale& locale) {
+bool readDayComesFirst(const icu::Locale& locale) {
     std::unique_ptr<icu::DateFormat> shortDate(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(shortDate.get());
     if (!simple) return false;
@@ -35,6 +35,14 @@ bool dayComesFirst(const icu::Locale& locale) {
     const int32_t day = pattern.indexOf(u'd');
     const int32_t month = pattern.indexOf(u'M');
     return day >= 0 && month >= 0 && day < month;
+}
+
+// Building a date format to read its pattern is costly: once per thread and locale.
+bool dayComesFirst(const icu::Locale& locale) {
+    thread_local std::map<std::string, bool> cache;
+    const auto found = cache.find(locale.getName());
+    if (found != cache.end()) return found->second;
+    return cache.emplace(locale.getName(), readDayComesFirst(locale)).first->second;
 }
 
 Parsers makeParsers(const icu::Locale& locale, const std::string& timeZone, bool dayFirst) {
@@ -116,6 +124,13 @@ const std::vector<const char*>& patterns() {
         "EEE, d MMM yyyy HH:mm:ss Z",
     };
     return list;
+}
+
+void prepare(const FormatContext& context) {
+    const icu::Locale contextLocale(context.locale.c_str());
+    const bool dayFirst = dayComesFirst(contextLocale);
+    parsersFor("en_US", context.timeZone, dayFirst);
+    if (std::string_view(contextLocale.getLanguage()) != "en") parsersFor(context.locale, context.timeZone, dayFirst);
 }
 
 std::optional<RecognizedDate> recognize(std::string_view text, const FormatContext& context) {

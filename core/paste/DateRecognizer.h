@@ -31,6 +31,10 @@ const std::vector<const char*>& patterns();
 // context's time zone; a date alone stands for its midnight.
 std::optional<RecognizedDate> recognize(std::string_view text, const FormatContext& context);
 
+// Builds this thread's parsers for the context, which the first recognition would otherwise build: tens of
+// milliseconds that would fall on the first opening of the panel.
+void prepare(const FormatContext& context);
+
 // The text holds ":", or "am" or "pm" (any case) as a whole word.
 bool givesTime(std::string_view text);
 
