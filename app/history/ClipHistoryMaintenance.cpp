@@ -65,8 +65,7 @@ Seconds ClipHistory::nextMaintenanceDelay() const {
 void ClipHistory::maintenanceMayBeDueSooner() {
     // Not started, or inside the hourly pass, which schedules the next tick when it ends.
     if (!m_maintenance.isPending()) return;
-    if (m_clock.uptime() + nextMaintenanceDelay() < m_maintenanceDue)
-        scheduleMaintenanceTick(m_maintenanceGeneration);
+    if (m_clock.uptime() + nextMaintenanceDelay() < m_maintenanceDue) scheduleMaintenanceTick(m_maintenanceGeneration);
 }
 
 void ClipHistory::maintenanceTick(std::uint64_t generation) {

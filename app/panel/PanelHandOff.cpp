@@ -60,12 +60,12 @@ std::optional<PanelController::ToastText> PanelController::sharedToast(
         case PasteOutcome::copied:
             // A terminal whose paste key is not known: no key to name.
             if (!pasteKey)
-                return ToastText{localized("Copied"),
-                                 destinationName
-                                     ? localizedFormat("Vanto doesn’t know which key pastes in %@. Paste it there "
-                                                       "yourself.",
-                                                       {*destinationName})
-                                     : localized("Vanto doesn’t know which key pastes there. Paste it there yourself.")};
+                return ToastText{
+                    localized("Copied"),
+                    destinationName ? localizedFormat("Vanto doesn’t know which key pastes in %@. Paste it there "
+                                                      "yourself.",
+                                                      {*destinationName})
+                                    : localized("Vanto doesn’t know which key pastes there. Paste it there yourself.")};
             detail = localized("Vanto is set to copy only.");
             break;
         case PasteOutcome::needsAccessibility:
@@ -132,16 +132,15 @@ std::optional<std::int64_t> PanelController::firstPartCount(const std::vector<Cl
     if (!sequence || sequence->parts.size() < 2) return std::nullopt;
     if (std::holds_alternative<PasteBatch::ItemPart>(sequence->parts.front())) return 1;
     // A text part joins the items before the first one that goes as itself.
-    const auto end = std::find_if(items.begin(), items.end(), [&](const ClipItem& item) {
-        return item.kind() == ClipKind::secret || !text(item);
-    });
+    const auto end = std::find_if(items.begin(), items.end(),
+                                  [&](const ClipItem& item) { return item.kind() == ClipKind::secret || !text(item); });
     return std::int64_t(end - items.begin());
 }
 
 PanelController::ToastText PanelController::partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count) {
-    const QString note = copied == 1 ? localizedFormat("Only the first of %lld items was copied.", {}, {count})
-                                     : localizedFormat("Only the first %lld of %lld items were copied.", {},
-                                                       {copied, count});
+    const QString note = copied == 1
+                             ? localizedFormat("Only the first of %lld items was copied.", {}, {count})
+                             : localizedFormat("Only the first %lld of %lld items were copied.", {}, {copied, count});
     shared.detail = shared.detail.isEmpty() ? note : shared.detail + QLatin1Char(' ') + note;
     return shared;
 }
@@ -168,9 +167,9 @@ void PanelController::deliver(const PasteOptions& requested, PasteFunction paste
                               if (!self) return;
                               Log::notice(Log::Category::paste)
                                   << "Paste outcome: " << std::string(PasteOutcomes::name(report.outcome));
-                              const std::optional<ToastText> text = toast(
-                                  report, handOff.options,
-                                  sharedToast(report, handOff.destinationName, handOff.options.pasteKey));
+                              const std::optional<ToastText> text =
+                                  toast(report, handOff.options,
+                                        sharedToast(report, handOff.destinationName, handOff.options.pasteKey));
                               if (text) self->showToast(handOff.placement, text->title, text->detail);
                           });
                       });
@@ -194,8 +193,8 @@ void PanelController::pasteAll(const std::vector<ClipItem>& items, const PasteOp
         [this, items](const PasteOptions& used, std::function<void(PasteReport)> done) {
             m_services.paster.pasteAll(items, used, std::move(done));
         },
-        [count, first = firstPartCount(items, options.format)](
-            const PasteReport& report, const PasteOptions&, std::optional<ToastText> shared) {
+        [count, first = firstPartCount(items, options.format)](const PasteReport& report, const PasteOptions&,
+                                                               std::optional<ToastText> shared) {
             if (std::optional<ToastText> own = pasteAllToast(report, count)) return own;
             // The outcomes that leave the items on the clipboard: only the first part is there.
             if (shared && first) return std::optional(partlyCopied(std::move(*shared), *first, count));

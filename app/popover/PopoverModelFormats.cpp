@@ -147,8 +147,8 @@ std::optional<SmartPaste::Result> PopoverModel::smartPastePreview(const ClipItem
     } else if (const RichText* text = item.content.asRichText()) {
         // The badge previews the clean-ups on the text's start: the whole of a long text would hold the main thread
         // at every evaluation of the row (a paste still cleans up all of it).
-        result = SmartPaste::apply(previewedText.cut(text->plain), item.kind() == ClipKind::code, m_pasteDestination,
-                                   rules);
+        result =
+            SmartPaste::apply(previewedText.cut(text->plain), item.kind() == ClipKind::code, m_pasteDestination, rules);
         if (result->richText == SmartPaste::RichText::matchStyle && text->hasRichRepresentation() &&
             !m_settings.pastesPlainTextByDefault())
             result->fixes.push_back(SmartPaste::Fix::matchedStyle);

@@ -86,8 +86,8 @@ void AnimatedImage::paintEvent(QPaintEvent*) {
     if (m_drawn.frameKey != frame.cacheKey() || m_drawn.pixels != pixels || m_drawn.isDark != isDark) {
         // Frames read off the thread come scaled already; only the picture's own image, or a frame read for
         // another size, is scaled here.
-        QImage scaled = frame.size() == pixels ? frame
-                                               : frame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage scaled =
+            frame.size() == pixels ? frame : frame.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_drawn = {frame.cacheKey(), pixels, isDark,
                    QPixmap::fromImage(DarkModeImageDimming::applied(std::move(scaled), isDark))};
         m_drawn.pixmap.setDevicePixelRatio(scale);

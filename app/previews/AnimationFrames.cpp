@@ -53,9 +53,8 @@ std::optional<AnimationFrames::Frame> AnimationFrames::next(const QSize& pixels)
     const QSize decoded = image.size();
     const QSize fit = decoded.scaled(pixels, Qt::KeepAspectRatio);
     if (!fit.isEmpty() && fit != decoded) image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Frame{.image = std::move(image),
-                 .decodedSize = decoded,
-                 .delay = delay < shortestDelay ? delayForShort : delay};
+    return Frame{
+        .image = std::move(image), .decodedSize = decoded, .delay = delay < shortestDelay ? delayForShort : delay};
 }
 
 }  // namespace vanto

@@ -60,7 +60,8 @@ std::optional<MediaBadge::Content> MediaBadge::content(const MediaInfo& media, b
             if (!format) return std::nullopt;
             return Content{{}, *format, localizedFormat("%@ image", {format->toStdString()})};
         }
-        case MediaInfo::Art::document: return std::nullopt;
+        case MediaInfo::Art::document:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -313,8 +313,9 @@ void PopoverView::placeSuggestions() {
             QFontMetricsF(Theme::font(15)).horizontalAdvance(QString::fromStdString(m_model.textBeforeTag()));
         const qreal x =
             SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(), m_inputs.metrics.contentWidth());
-        m_suggestions->move(QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + TagSuggestionList::gapAbove)
-                                  .toPoint());
+        m_suggestions->move(
+            QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + TagSuggestionList::gapAbove)
+                .toPoint());
         m_suggestions->raise();
     }
     m_suggestions->setShown(shows, ViewEnvironment::shared().appearance().reducedMotion);

@@ -2,8 +2,8 @@
 
 #include "app/views/PopoverButton.h"
 #include "app/views/ShownText.h"
-#include "app/views/Texts.h"
 #include "app/views/TextBlock.h"
+#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"
