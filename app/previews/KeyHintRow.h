@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/KeyPairRow.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,12 +10,7 @@
 namespace vanto {
 
 // One hint: the keys, as shown on a key cap, and what they do.
-struct KeyHintEntry {
-    QString keys;
-    QString label;
-
-    friend bool operator==(const KeyHintEntry&, const KeyHintEntry&) = default;
-};
+using KeyHintEntry = KeyPairRow::Pair;
 
 // The keys the preview answers to, each on a key cap beside its label, centred on one line. One element for
 // assistive technology, which reads the keys in words. The keys themselves are handled by the panel.
@@ -22,8 +19,6 @@ class KeyHintRow : public QWidget {
 
 public:
     static constexpr int rowHeight = 30;
-    static constexpr qreal groupSpacing = 14;
-    static constexpr qreal keySpacing = 4;
 
     // "Enter, Paste; Control C, Copy; …": each hint's keys spoken, ", " and its label, joined by "; ".
     static QString accessibleLabel(const std::vector<KeyHintEntry>& hints);
@@ -36,8 +31,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    qreal groupWidth(const KeyHintEntry& hint) const;
-
     std::vector<KeyHintEntry> m_hints;
 };
 

@@ -46,30 +46,35 @@ QSize KeyPairRow::sizeHint() const {
     return {int(oneLineWidth()), int(lineHeight)};
 }
 
+void KeyPairRow::paintLine(QPainter& painter, const std::vector<Pair>& line, const QRectF& band, const Theme& theme) {
+    const QFont font = Theme::captionFont();
+    const QFontMetricsF metrics(font);
+    qreal total = 0;
+    for (const Pair& pair : line) total += pairWidth(pair);
+    if (!line.empty()) total += pairSpacing * qreal(line.size() - 1);
+    qreal x = band.left() + (band.width() - total) / 2;
+    const qreal middle = band.center().y();
+    for (const Pair& pair : line) {
+        const Keycap cap{pair.keys};
+        const QSizeF capSize = cap.sizeHint();
+        cap.paint(painter, QRectF(QPointF(x, middle - capSize.height() / 2), capSize), theme);
+        x += capSize.width() + keySpacing;
+        const qreal labelWidth = metrics.horizontalAdvance(pair.label);
+        painter.setFont(font);
+        painter.setPen(theme.secondaryLabel());
+        painter.drawText(QRectF(x, band.top(), labelWidth + 1, band.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         pair.label);
+        x += labelWidth + pairSpacing;
+    }
+}
+
 void KeyPairRow::paintEvent(QPaintEvent*) {
     const Theme theme = Theme::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = Theme::captionFont();
-    const QFontMetricsF metrics(font);
     qreal top = 0;
     for (const std::vector<Pair>& line : lines(width())) {
-        qreal total = 0;
-        for (const Pair& pair : line) total += pairWidth(pair);
-        total += pairSpacing * qreal(line.size() - 1);
-        qreal x = (width() - total) / 2;
-        const qreal middle = top + lineHeight / 2;
-        for (const Pair& pair : line) {
-            const Keycap cap{pair.keys};
-            const QSizeF capSize = cap.sizeHint();
-            cap.paint(painter, QRectF(QPointF(x, middle - capSize.height() / 2), capSize), theme);
-            x += capSize.width() + keySpacing;
-            const qreal labelWidth = metrics.horizontalAdvance(pair.label);
-            painter.setFont(font);
-            painter.setPen(theme.secondaryLabel());
-            painter.drawText(QRectF(x, top, labelWidth + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, pair.label);
-            x += labelWidth + pairSpacing;
-        }
+        paintLine(painter, line, QRectF(0, top, width(), lineHeight), theme);
         top += lineHeight;
     }
 }

@@ -5,7 +5,12 @@
 
 #include <vector>
 
+class QPainter;
+class QRectF;
+
 namespace vanto {
+
+class Theme;
 
 // Keys on their caps, each beside what it does, centred: all pairs on one line when they fit the width, else one
 // pair per line (the Linux key names are longer than glyphs). One element for assistive technology, named by its
@@ -32,6 +37,9 @@ public:
     qreal oneLineWidth() const;
     // The lines the pairs take at the width: each line the pairs it holds.
     std::vector<std::vector<Pair>> lines(qreal width) const;
+
+    // Draws the pairs centred on one line across the band, vertically centred in it.
+    static void paintLine(QPainter& painter, const std::vector<Pair>& line, const QRectF& band, const Theme& theme);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
