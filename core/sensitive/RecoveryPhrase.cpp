@@ -12,21 +12,57 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace vanto::RecoveryPhrase {
 
 namespace {
 
-const std::unordered_map<std::string_view, std::uint16_t>& index() {
-    static const auto words = [] {
-        std::unordered_map<std::string_view, std::uint16_t> map;
+// The list's words are 3 to 8 ASCII letters: a word lowered and packed into one number (its bytes in order) is
+// looked up in an open-addressed table, without hashing or comparing texts.
+class WordIndex {
+public:
+    WordIndex() {
         const auto& all = BIP39Words::all();
-        for (std::size_t i = 0; i < all.size(); ++i) map.emplace(all[i], static_cast<std::uint16_t>(i));
-        return map;
-    }();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            std::size_t slot = slotOf(key(all[i]));
+            while (m_keys[slot] != 0) slot = (slot + 1) % slotCount;
+            m_keys[slot] = key(all[i]);
+            m_positions[slot] = static_cast<std::uint16_t>(i);
+        }
+    }
+
+    // The lowered key of a run of 1 to 8 ASCII letters.
+    static std::uint64_t key(std::string_view letters) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, letters.data(), letters.size());
+        return key | (0x2020202020202020ull >> (8 * (8 - letters.size())));
+    }
+
+    // The position of the word with this key, or -1.
+    int find(std::uint64_t key) const {
+        for (std::size_t slot = slotOf(key);; slot = (slot + 1) % slotCount) {
+            if (m_keys[slot] == key) return m_positions[slot];
+            if (m_keys[slot] == 0) return -1;
+        }
+    }
+
+private:
+    static constexpr std::size_t slotCount = 4096;  // twice the words: probes stay short
+    static std::size_t slotOf(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 52);
+    }
+
+    std::array<std::uint64_t, slotCount> m_keys{};
+    std::array<std::uint16_t, slotCount> m_positions{};
+};
+
+const WordIndex& index() {
+    static const WordIndex words;
     return words;
 }
 
@@ -36,11 +72,6 @@ bool isAsciiLetter(unsigned char c) {
 bool isAsciiDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
-
-struct Word {
-    std::uint16_t position;
-    ByteRange range;
-};
 
 // A run of consecutive list words, searched for phrases as it grows: at each start the longest valid length
 // wins. A start is settled as soon as the longest phrase from it fits, so a long run keeps only its last words.
@@ -118,92 +149,9 @@ bool isOtherAscii(unsigned char c) {
     return c < 0x80 && !isAsciiLetter(c) && !isAsciiDigit(c) && c != ',' && c != ' ' && !(c >= '\t' && c <= '\r');
 }
 
-void findWithin(std::string_view text, ByteRange region, std::vector<Found>& found) {
-    std::string_view subject = text.substr(region.lower, region.size());
-    Group group(found);
-    std::string lowered;
-    tokens(subject, [&](ByteRange range) {
-        std::string_view token = subject.substr(range.lower, range.size());
-        std::size_t first = 0;
-        char32_t lead = Utf8::next(token, first);
-        if (CharacterScan::isNumber(lead)) return;
-        if (isAsciiLetter(static_cast<unsigned char>(token[0])) && token.size() <= 8) {
-            lowered.assign(token);
-            for (char& c : lowered) c = static_cast<char>(c | 0x20);
-            auto hit = index().find(lowered);
-            if (hit != index().end()) {
-                group.add(hit->second, {region.lower + range.lower, region.lower + range.upper});
-                return;
-            }
-        }
-        group.close();
-    });
-    group.close();
-}
-
-// SHA-256 of one short message, through the digest functions rather than the EVP layer: a long run of list words
-// takes up to five digests of one block per word, and EVP's set-up for each costs as much as the digest itself.
-void sha256(const unsigned char* bytes, std::size_t size, unsigned char* digest) {
-    SHA256_CTX context;
-    SHA256_Init(&context);
-    SHA256_Update(&context, bytes, size);
-    SHA256_Final(digest, &context);
-}
-
-}  // namespace
-
-std::vector<Found> find(std::string_view text, bool prefiltered) {
-    std::vector<Found> found;
-    if (!prefiltered) {
-        findWithin(text, {0, text.size()}, found);
-        return found;
-    }
-    for (ByteRange region : candidateRegions(text)) findWithin(text, region, found);
-    return found;
-}
-
-std::vector<ByteRange> candidateRegions(std::string_view text) {
-    std::vector<ByteRange> regions;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    int words = 0;
-    std::size_t runStart = 0;
-    std::size_t runEnd = 0;
-    auto closeRun = [&] {
-        if (words >= 12) regions.push_back({runStart, runEnd});
-        words = 0;
-    };
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = bytes[i];
-        if (isAsciiLetter(c)) {
-            // A run of 3 to 8 letters is a word of the current run; any other closes it. Written as arithmetic so
-            // that no branch depends on word lengths, which no predictor could learn.
-            const std::size_t end = ByteScan::letterRunEnd(text, i);
-            const std::size_t isWord = end - i - 3 <= 5;
-            if (words >= 12 && !isWord) regions.push_back({runStart, runEnd});
-            const std::size_t startsRun = isWord & static_cast<std::size_t>(words == 0);
-            runStart += (i - runStart) * startsRun;
-            runEnd += (end - runEnd) * isWord;
-            words = (words + 1) * static_cast<int>(isWord);
-            i = end;
-        } else if (isAsciiDigit(c)) {
-            while (i < n && isAsciiDigit(bytes[i])) ++i;
-            if (i < n && (bytes[i] == ')' || bytes[i] == '.')) ++i;
-        } else if (c == ' ' || c == ',' || (c >= '\t' && c <= '\r')) {
-            ++i;
-        } else if (c == 0xC2 && i + 1 < n && bytes[i + 1] == 0xA0) {  // no-break space
-            i += 2;
-        } else {
-            closeRun();
-            ++i;
-        }
-    }
-    closeRun();
-    return SensitiveDataDetector::stringRanges(std::move(regions), text);
-}
-
-void tokens(std::string_view subject, const std::function<void(ByteRange)>& visit) {
+// The tokens of the phrase search (see tokens()), for any visitor.
+template <typename Visit>
+void eachToken(std::string_view subject, Visit&& visit) {
     static const Regex token(tokenPattern, Regex::anchored);
     const std::size_t n = subject.size();
     auto byte = [&subject](std::size_t at) { return static_cast<unsigned char>(subject[at]); };
@@ -236,6 +184,185 @@ void tokens(std::string_view subject, const std::function<void(ByteRange)>& visi
         visit({i, *end});
         i = *end;
     }
+}
+
+void findWithin(std::string_view text, ByteRange region, std::vector<Found>& found) {
+    std::string_view subject = text.substr(region.lower, region.size());
+    Group group(found);
+    eachToken(subject, [&](ByteRange range) {
+        const auto lead = static_cast<unsigned char>(subject[range.lower]);
+        if (lead >= 0x80) {
+            std::size_t first = range.lower;
+            if (CharacterScan::isNumber(Utf8::next(subject, first))) return;
+        } else if (isAsciiDigit(lead)) {
+            return;
+        } else if (isAsciiLetter(lead) && range.size() <= 8) {
+            const int position = index().find(WordIndex::key(subject.substr(range.lower, range.size())));
+            if (position >= 0) {
+                group.add(static_cast<std::uint16_t>(position),
+                          {region.lower + range.lower, region.lower + range.upper});
+                return;
+            }
+        }
+        group.close();
+    });
+    group.close();
+}
+
+// Sixteen bytes as one vector, compared all at once; a comparison marks a byte with all bits set.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Marks = std::int8_t __attribute__((vector_size(16)));
+
+Bytes bytesAt(const std::uint8_t* at) {
+    Bytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+Marks between(Bytes bytes, std::uint8_t low, std::uint8_t high) {
+    return static_cast<Bytes>(bytes - low) <= static_cast<std::uint8_t>(high - low);
+}
+
+// One bit per marked byte, in text order.
+std::uint64_t bitsOf(Marks marks) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &marks, sizeof halves);
+    // The multiplier moves the high bit of byte k to bit 56 + k; no two products share a bit.
+    auto gathered = [](std::uint64_t half) { return ((half & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56; };
+    return gathered(halves[0]) | gathered(halves[1]) << 8;
+}
+
+// 64 bytes of the text as bits: the ASCII letters, and the bytes that end a run of words by themselves, that is
+// all but letters, digits, blanks, commas, tab to carriage return, a "." or ")" straight after a digit and the
+// no-break space.
+struct ByteBlock {
+    std::uint64_t letters = 0;
+    std::uint64_t breaks = 0;
+};
+
+// `at[-1]` to `at[64]` must be readable.
+ByteBlock blockAt(const std::uint8_t* at) {
+    ByteBlock block;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint8_t* part = at + 16 * k;
+        const Bytes bytes = bytesAt(part);
+        const Bytes before = bytesAt(part - 1);
+        const Bytes after = bytesAt(part + 1);
+        const Marks letters = between(bytes | 0x20, 'a', 'z');
+        const Marks blanks = (bytes == ' ') | (bytes == ',') | between(bytes, '\t', '\r');
+        const Marks numberEnds = ((bytes == '.') | (bytes == ')')) & between(before, '0', '9');
+        const Marks noBreakSpaces = ((bytes == 0xC2) & (after == 0xA0)) | ((bytes == 0xA0) & (before == 0xC2));
+        const Marks breaks = ~(letters | between(bytes, '0', '9') | blanks | numberEnds | noBreakSpaces);
+        block.letters |= bitsOf(letters) << (16 * k);
+        block.breaks |= bitsOf(breaks) << (16 * k);
+    }
+    return block;
+}
+
+// The block from `base` (at most the size of the text); bytes past the end are zero, which are breaks.
+ByteBlock byteBlock(std::string_view text, std::size_t base) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t n = text.size();
+    if (base > 0 && base + 65 <= n) return blockAt(bytes + base);
+    std::array<std::uint8_t, 66> padded{};
+    if (base > 0) padded[0] = bytes[base - 1];
+    if (base < n) std::memcpy(padded.data() + 1, bytes + base, std::min<std::size_t>(65, n - base));
+    return blockAt(padded.data() + 1);
+}
+
+// Where letter runs end (bit k: byte k is the first after a run), from the letters of a block and of the one
+// before it: words of 3 to 8 letters, and the other runs, which break a run of words.
+struct RunEnds {
+    std::uint64_t words = 0;
+    std::uint64_t others = 0;
+};
+
+RunEnds runEnds(std::uint64_t letters, std::uint64_t previousLetters) {
+    // Bit k: byte k - back is a letter.
+    auto letterBack = [&](int back) { return letters << back | previousLetters >> (64 - back); };
+    const std::uint64_t ends = ~letters & letterBack(1);
+    const std::uint64_t atLeast3 = letterBack(1) & letterBack(2) & letterBack(3);
+    std::uint64_t atLeast9 = atLeast3;
+    for (int back = 4; back <= 9; ++back) atLeast9 &= letterBack(back);
+    const std::uint64_t isWord = atLeast3 & ~atLeast9;
+    return {ends & isWord, ends & ~isWord};
+}
+
+// The start of the word that ends at `end`.
+std::size_t wordStart(std::string_view text, std::size_t end) {
+    while (end > 0 && isAsciiLetter(static_cast<unsigned char>(text[end - 1]))) --end;
+    return end;
+}
+
+// SHA-256 of one short message, through the digest functions rather than the EVP layer: a long run of list words
+// takes up to five digests of one block per word, and EVP's set-up for each costs as much as the digest itself.
+void sha256(const unsigned char* bytes, std::size_t size, unsigned char* digest) {
+    SHA256_CTX context;
+    SHA256_Init(&context);
+    SHA256_Update(&context, bytes, size);
+    SHA256_Final(digest, &context);
+}
+
+}  // namespace
+
+std::vector<Found> find(std::string_view text, bool prefiltered) {
+    std::vector<Found> found;
+    if (!prefiltered) {
+        findWithin(text, {0, text.size()}, found);
+        return found;
+    }
+    for (ByteRange region : candidateRegions(text)) findWithin(text, region, found);
+    return found;
+}
+
+std::vector<ByteRange> candidateRegions(std::string_view text) {
+    // Word ends and breaks come 64 bytes at a time; only a stretch between two breaks that holds 12 word ends is
+    // looked at further, so ordinary prose costs a few operations per 64 bytes.
+    std::vector<ByteRange> regions;
+    const std::size_t n = text.size();
+    int words = 0;
+    std::size_t firstEnd = 0;  // the end of the current run's first word
+    std::size_t lastEnd = 0;   // and of its last
+    auto take = [&](std::uint64_t ends, std::size_t base) {
+        if (ends == 0) return;
+        if (words == 0) firstEnd = base + static_cast<std::size_t>(std::countr_zero(ends));
+        lastEnd = base + 63 - static_cast<std::size_t>(std::countl_zero(ends));
+        words += std::popcount(ends);
+    };
+    auto closeRun = [&] {
+        if (words >= 12) regions.push_back({wordStart(text, firstEnd), lastEnd});
+        words = 0;
+    };
+    std::uint64_t previousLetters = 0;
+    // One block more than the text fills, so that a word at the very end is seen to end.
+    for (std::size_t base = 0; base <= n; base += 64) {
+        const ByteBlock block = byteBlock(text, base);
+        const RunEnds runs = runEnds(block.letters, previousLetters);
+        previousLetters = block.letters;
+        std::uint64_t ends = runs.words;
+        std::uint64_t breaks = runs.others | block.breaks;
+        if (breaks != 0 && words + std::popcount(ends) < 12) {
+            // No run reaches 12 words here: only the words after the last break carry over.
+            const std::uint64_t upToLast = ~std::uint64_t{0} >> std::countl_zero(breaks);
+            words = 0;
+            take(ends & ~upToLast, base);
+            continue;
+        }
+        for (; breaks != 0; breaks &= breaks - 1) {
+            // A word that ends where a break stands comes first.
+            const std::uint64_t upTo = breaks ^ (breaks - 1);
+            take(ends & upTo, base);
+            ends &= ~upTo;
+            closeRun();
+        }
+        take(ends, base);
+    }
+    closeRun();
+    return SensitiveDataDetector::stringRanges(std::move(regions), text);
+}
+
+void tokens(std::string_view subject, const std::function<void(ByteRange)>& visit) {
+    eachToken(subject, visit);
 }
 
 bool isValid(std::span<const std::uint16_t> positions) {

@@ -130,6 +130,47 @@ inline std::vector<ByteRange> plainCards(std::string_view text, const std::vecto
     return found;
 }
 
+// The recovery phrases' candidate regions read the plain way: one byte, number or letter run at a time.
+inline std::vector<ByteRange> plainCandidateRegions(std::string_view text) {
+    auto letter = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    std::vector<ByteRange> regions;
+    int words = 0;
+    std::size_t runStart = 0;
+    std::size_t runEnd = 0;
+    auto closeRun = [&] {
+        if (words >= 12) regions.push_back({runStart, runEnd});
+        words = 0;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = byte(i);
+        if (letter(c)) {
+            std::size_t end = i;
+            while (end < text.size() && letter(byte(end))) ++end;
+            if (end - i >= 3 && end - i <= 8) {
+                if (words++ == 0) runStart = i;
+                runEnd = end;
+            } else {
+                closeRun();
+            }
+            i = end;
+        } else if (digit(c)) {
+            while (i < text.size() && digit(byte(i))) ++i;
+            if (i < text.size() && (byte(i) == ')' || byte(i) == '.')) ++i;
+        } else if (c == ' ' || c == ',' || (c >= '\t' && c <= '\r')) {
+            ++i;
+        } else if (c == 0xC2 && i + 1 < text.size() && byte(i + 1) == 0xA0) {
+            i += 2;
+        } else {
+            closeRun();
+            ++i;
+        }
+    }
+    closeRun();
+    return SensitiveDataDetector::stringRanges(std::move(regions), text);
+}
+
 // A description of the first shortcut that finds something else than the plain way in `text` (valid UTF-8), or
 // none when all agree.
 inline std::optional<std::string> shortcutDifference(std::string_view text) {
@@ -190,6 +231,8 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
             return "keyword windows of group " + std::to_string(group) + " differ";
     }
     if (triggers.knownKeys != KnownKeyPrefixes::matches(text)) return std::string("known keys differ");
+    if (RecoveryPhrase::candidateRegions(text) != plainCandidateRegions(text))
+        return std::string("phrase regions differ");
     for (const std::vector<ByteRange>& windows :
          {std::vector<ByteRange>{{0, text.size()}}, SensitiveDataDetector::cardRegions(text)}) {
         std::vector<ByteRange> fast;

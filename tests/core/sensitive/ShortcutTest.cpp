@@ -68,3 +68,25 @@ TEST(Shortcuts, FindWhatThePlainWayFinds) {
     far += std::string(2100, 'z') + "://" + std::string(1990, 'z') + "4111 1111 1111 1111";
     EXPECT_EQ(vanto::testing::shortcutDifference(far), std::nullopt);
 }
+
+// The phrase regions are read 64 bytes at a time: runs of words, long and short words, numbers and no-break spaces
+// across every block boundary, and runs that end the text.
+TEST(Shortcuts, PhraseRegionsAcrossBlocks) {
+    const std::string runs[] = {
+        "able acid also apart about above absent absorb abstract absurd abuse access",
+        "able acid also 1) apart 2. about,above\tabsent\u00A0absorb abstract absurd abuse access ambulance abc",
+        "able acid also apart about above absent absorb abstract absurd abuse ab access",
+        "able acid also apart.about above absent absorb abstract absurd abuse access extra",
+        "abcdefgh abcdefghi abc abc abc abc abc abc abc abc abc abc abc abc 3.5 abc\u00E1bc abc",
+        "\u00A0\u00A0abc abc abc abc abc abc abc abc abc abc abc abc)abc 1.) abc 12\u00A0\u00A0 abc abc",
+    };
+    for (const std::string& run : runs) {
+        for (char pad : {' ', 'q', '7'}) {
+            for (std::size_t offset = 0; offset <= 130; ++offset) {
+                const std::string text = std::string(offset, pad) + run + " " + run;
+                EXPECT_EQ(RecoveryPhrase::candidateRegions(text), vanto::testing::plainCandidateRegions(text))
+                    << offset << " " << pad << " " << run;
+            }
+        }
+    }
+}
