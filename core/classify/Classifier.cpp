@@ -216,6 +216,15 @@ Classification colorItem(ColorValue color, const PasteboardSnapshot& snapshot, D
     return Classification::capture(makeItem(ClipContent::color(std::move(color)), std::move(key), snapshot, now));
 }
 
+// Whether a trimmed text may be a colour value: the hexadecimal forms are at most ten bytes long and the
+// functions start with "rgb" or "hsl". The colour patterns are not handed a long text that is neither: each
+// would read all of it.
+bool mayBeColor(std::string_view trimmed) {
+    if (trimmed.size() <= 10) return true;
+    const std::string head = Text::asciiLowercased(trimmed.substr(0, 3));
+    return head == "rgb" || head == "hsl";
+}
+
 // Steps for a copy with plain text; none when the trimmed text is empty, so that a colour object may still
 // decide.
 std::optional<Classification> textItem(const std::string& text, const PasteboardSnapshot& snapshot,
@@ -229,9 +238,11 @@ std::optional<Classification> textItem(const std::string& text, const Pasteboard
     if (!matches.empty())
         return secretItem(text, SensitiveDataDetector::label(text, matches), matches, false, snapshot, policy, now);
 
-    std::optional<ColorValue> color = ColorValue::parse(trimmed);
-    if (!color) color = ColorValue::parseBareHex(trimmed, DesignApps::contains(snapshot.sourceBundleID));
-    if (color) return colorItem(std::move(*color), snapshot, now);
+    if (mayBeColor(trimmed)) {
+        std::optional<ColorValue> color = ColorValue::parse(trimmed);
+        if (!color) color = ColorValue::parseBareHex(trimmed, DesignApps::contains(snapshot.sourceBundleID));
+        if (color) return colorItem(std::move(*color), snapshot, now);
+    }
 
     if (isLink(trimmed)) {
         std::string link(trimmed);

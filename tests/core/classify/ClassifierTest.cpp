@@ -210,6 +210,10 @@ TEST(Classifier, OneColourInAnyNotationHasOneKey) {
     EXPECT_EQ(rgb.content.asColor()->copiedFormat, ColorFormat::rgb);
     EXPECT_EQ(object.content.asColor()->original, std::nullopt);
     EXPECT_EQ(classifyToItem(text("#FF000080")).contentKey, "color:#FF000080");
+    // The longest hexadecimal forms, and functions of any length in any letter case.
+    EXPECT_EQ(classifyToItem(text(" 0xFF000080 ")).contentKey, "color:#FF000080");
+    EXPECT_EQ(classifyToItem(text("HSLA( 0 ,  100% ,  50% / 1 )")).contentKey, hex.contentKey);
+    EXPECT_EQ(classifyToItem(text("#ff0000 is red")).kind(), ClipKind::text);
 }
 
 TEST(Classifier, BareHexIsAColourFromDesignAppsOrWhenItLooksLikeOne) {
