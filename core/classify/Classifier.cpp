@@ -5,6 +5,7 @@
 #include "core/model/ClipItem.h"
 #include "core/model/ColorValue.h"
 #include "core/model/URL.h"
+#include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CardNetwork.h"
 #include "core/sensitive/Regex.h"
 #include "core/sensitive/SensitiveDataDetector.h"
@@ -306,6 +307,21 @@ std::size_t lineBreakLength(std::string_view text, std::size_t i) {
     return 0;
 }
 
+// The first position at or after `from` whose byte may start a line break, or the size of the text; eight bytes
+// at a time, since lines are long next to the bytes between them.
+std::size_t nextLineBreakByte(std::string_view text, std::size_t from) {
+    namespace Word = ByteScan::Word;
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        const std::uint64_t word = Word::load(text, i);
+        if (const std::uint64_t marked =
+                Word::bytesBetween(word, 0x0A, 0x0D) | Word::bytesEqual(word, 0xC2) | Word::bytesEqual(word, 0xE2))
+            return i + Word::firstMarked(marked);
+    }
+    while (i < text.size() && lineBreakLength(text, i) == 0) ++i;
+    return i;
+}
+
 // The lines of the text, trimmed of spaces and tabs, blank ones dropped.
 std::vector<std::string_view> codeLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -316,7 +332,7 @@ std::vector<std::string_view> codeLines(std::string_view text) {
         lines.push_back(line.substr(first, last - first + 1));
     };
     std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = nextLineBreakByte(text, 0); i < text.size(); i = nextLineBreakByte(text, i)) {
         std::size_t length = lineBreakLength(text, i);
         if (length == 0) {
             ++i;
@@ -342,7 +358,7 @@ Classification classify(const PasteboardSnapshot& snapshot, const CapturePolicy&
     // that the tests and the stored item only ever see well-formed UTF-8.
     const std::string* text = snapshot.string ? &*snapshot.string : nullptr;
     std::string repairedText;
-    if (text && !Utf8::isValid(*text)) {
+    if (text && !ByteScan::isValidUtf8(*text)) {
         repairedText = Utf8::repaired(*text);
         text = &repairedText;
     }

@@ -444,6 +444,7 @@ TEST(Classifier, CodeTest) {
         {"x = 1;\nprose here\nmore prose\nyet more", false},  // one line in four
         {"x = 1;\r\nprose here", true},                       // one in two is enough
         {"prose one\u2028prose two\u2029x == y", false},      // every line break splits
+        {"x = 1;\u0085x = 2;\u000Bplain words\u000Cmore words\u00A0here", true},
         {"<div class=\"a\">\nhello\n</div>\nworld", true},
         {"@Override\nsome words", true},
         {"Meet at noon.\nBring the slides.", false},
