@@ -29,18 +29,24 @@ public:
     WordIndex() {
         const auto& all = BIP39Words::all();
         for (std::size_t i = 0; i < all.size(); ++i) {
-            std::size_t slot = slotOf(key(all[i]));
+            const std::uint64_t wordKey = key(all[i], 0, all[i].size());
+            std::size_t slot = slotOf(wordKey);
             while (m_keys[slot] != 0) slot = (slot + 1) % slotCount;
-            m_keys[slot] = key(all[i]);
+            m_keys[slot] = wordKey;
             m_positions[slot] = static_cast<std::uint16_t>(i);
         }
     }
 
-    // The lowered key of a run of 1 to 8 ASCII letters.
-    static std::uint64_t key(std::string_view letters) {
-        std::uint64_t key = 0;
-        std::memcpy(&key, letters.data(), letters.size());
-        return key | (0x2020202020202020ull >> (8 * (8 - letters.size())));
+    // The lowered key of the run of 1 to 8 ASCII letters at `at` in `text`. Eight bytes are read at once where
+    // the text has them, which spares a copy of each word.
+    static std::uint64_t key(std::string_view text, std::size_t at, std::size_t length) {
+        std::uint64_t bytes = 0;
+        if (at + 8 <= text.size())
+            std::memcpy(&bytes, text.data() + at, 8);
+        else
+            std::memcpy(&bytes, text.data() + at, length);
+        const std::uint64_t kept = ~std::uint64_t{0} >> (8 * (8 - length));
+        return (bytes | 0x2020202020202020ull) & kept;
     }
 
     // The position of the word with this key, or -1.
@@ -197,7 +203,7 @@ void findWithin(std::string_view text, ByteRange region, std::vector<Found>& fou
         } else if (isAsciiDigit(lead)) {
             return;
         } else if (isAsciiLetter(lead) && range.size() <= 8) {
-            const int position = index().find(WordIndex::key(subject.substr(range.lower, range.size())));
+            const int position = index().find(WordIndex::key(text, region.lower + range.lower, range.size()));
             if (position >= 0) {
                 group.add(static_cast<std::uint16_t>(position),
                           {region.lower + range.lower, region.lower + range.upper});

@@ -58,11 +58,11 @@ std::uint16_t pairAt(const std::uint8_t* bytes) {
 }
 
 // What three bytes may start, looked up once per byte: a pair of bytes names a kind of start (none for almost
-// every pair), which holds what it may start and the bytes that may come third.
+// every pair), which holds what it may start and, per third byte, whether the three may start anything.
 struct Tables {
     std::vector<std::uint8_t> kindOfPair = std::vector<std::uint8_t>(65536, 0);
     std::vector<std::uint8_t> flags = {0};
-    std::vector<ByteSet> thirdBytes = {ByteSet{}};
+    std::vector<std::uint8_t> startsWithThird = std::vector<std::uint8_t>(256, 0);  // kind × 256 + third byte
     std::array<std::vector<const Keyword*>, 256> byFirstByte;  // keywords by their first (lower-case) byte
 };
 
@@ -106,7 +106,7 @@ const Tables& tables() {
                     kinds.emplace(std::pair(flags, third), static_cast<std::uint8_t>(t.flags.size()));
                 if (isNew) {
                     t.flags.push_back(flags);
-                    t.thirdBytes.push_back(third);
+                    for (unsigned c = 0; c < 256; ++c) t.startsWithThird.push_back(contains(third, c) ? 1 : 0);
                 }
                 const std::uint8_t pair[2] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
                 t.kindOfPair[pairAt(pair)] = kind->second;
@@ -126,15 +126,19 @@ bool startsWithLowered(const std::uint8_t* bytes, std::size_t n, std::size_t at,
 
 // The first position at or after `from` whose three bytes may start a keyword or a known key, else the first
 // position with fewer than three bytes left (which the caller looks at itself). Apart from the rest of the scan,
-// so that the walk over the bytes keeps to registers.
+// so that the walk over the bytes keeps to registers. Four positions are tested before one branch: pairs that
+// may start something are common in prose, three bytes that may are not.
 std::size_t nextStart(const std::uint8_t* bytes, std::size_t n, std::size_t from, const Tables& t) {
     const std::uint8_t* kindOfPair = t.kindOfPair.data();
-    const ByteSet* thirdBytes = t.thirdBytes.data();
+    const std::uint8_t* startsWithThird = t.startsWithThird.data();
+    auto startsAt = [&](std::size_t at) {
+        return startsWithThird[kindOfPair[pairAt(bytes + at)] * 256u + bytes[at + 2]];
+    };
     std::size_t i = from;
-    for (; i + 2 < n; ++i) {
-        const std::uint8_t kind = kindOfPair[pairAt(bytes + i)];
-        if (kind != 0 && contains(thirdBytes[kind], bytes[i + 2])) return i;
-    }
+    for (; i + 5 < n; i += 4)
+        if (startsAt(i) | startsAt(i + 1) | startsAt(i + 2) | startsAt(i + 3)) break;
+    for (; i + 2 < n; ++i)
+        if (startsAt(i)) return i;
     return i;
 }
 
