@@ -7,6 +7,8 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vanto::Graphemes {
@@ -154,9 +156,22 @@ std::size_t count(std::string_view text) {
 std::string_view prefix(std::string_view text, std::size_t n) {
     if (n == 0) return text.substr(0, 0);
     if (text.size() <= n) return text;  // every character takes at least one byte
-    // Walk ASCII quickly; hand the rest to the break iterator.
+    // Walk ASCII quickly, eight bytes at a time while they hold no carriage return; hand the rest to the break
+    // iterator.
     std::size_t offset = 0;
     std::size_t taken = 0;
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    while (taken + 8 <= n && offset + 9 <= text.size()) {
+        std::uint64_t bytes;
+        std::uint64_t next;
+        std::memcpy(&bytes, text.data() + offset, 8);
+        std::memcpy(&next, text.data() + offset + 1, 8);
+        const std::uint64_t carriageReturns = bytes ^ 0x0D0D0D0D0D0D0D0Dull;
+        const bool hasCarriageReturn = ((carriageReturns - 0x0101010101010101ull) & ~carriageReturns & highBits) != 0;
+        if (((bytes | next) & highBits) != 0 || hasCarriageReturn) break;
+        offset += 8;
+        taken += 8;
+    }
     while (taken < n && offset < text.size() && asciiBoundary(text, offset)) {
         ++offset;
         ++taken;

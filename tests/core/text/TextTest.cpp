@@ -29,6 +29,10 @@ TEST(Graphemes, PrefixNeverSplitsACharacter) {
     EXPECT_EQ(Graphemes::prefix("ae\xCC\x81x", 2), "ae\xCC\x81");
     EXPECT_EQ(Graphemes::prefix("a\r\nb", 2), "a\r\n");
     EXPECT_EQ(Graphemes::prefix("abc", 0), "");
+    // Long ASCII runs are taken eight bytes at a time, up to a joining mark or a CR LF.
+    EXPECT_EQ(Graphemes::prefix("abcdefghijklmnopqrstuvwxyz", 17), "abcdefghijklmnopq");
+    EXPECT_EQ(Graphemes::prefix("abcdefge\xCC\x81xyz", 8), "abcdefge\xCC\x81");
+    EXPECT_EQ(Graphemes::prefix("abcdefghij\r\nklmnopqrst", 12), "abcdefghij\r\nk");
 }
 
 // The cursor tells most boundaries without the break rules; it must still agree with them everywhere, walking
