@@ -23,7 +23,7 @@ namespace vanto::RecoveryPhrase {
 namespace {
 
 // The list's words are 3 to 8 ASCII letters: a word lowered and packed into one number (its bytes in order) is
-// looked up in an open-addressed table, without hashing or comparing texts.
+// looked up in an open-addressed table with one multiplication and 64-bit comparisons, not as a text.
 class WordIndex {
 public:
     WordIndex() {
