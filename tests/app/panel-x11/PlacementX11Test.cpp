@@ -228,10 +228,15 @@ TEST_P(PlacementX11Test, TagSuggestionsHangUnderTheFieldInsideThePanel) {
 // Paste in Order from the panel: once the first item is pasted, the queue's panel (its frame, shadow margin and
 // all) takes the panel's top-left corner, where the panel's outline began, on the panel's screen.
 TEST_P(PlacementX11Test, ThePasteInOrderPanelTakesThePanelsTopLeftCorner) {
+    // Two texts to paste in order (the history tells items apart by their content keys).
+    for (const std::string text : {"first part", "second part"})
+        history.add(ClipItem{.content = ClipContent::text({.plain = text}), .contentKey = "text:" + text});
     open();
     const QRect popover = settledFrame(*panel.presenter().window());
     panel.model()->selectAll();
+    ;
     QTest::keyClick(panel.presenter().window()->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    ;
     QWidget* queuePanel = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         time.advance(Seconds(0.3));
