@@ -31,7 +31,9 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vanto {
 
@@ -51,6 +53,65 @@ QWidget* rowWithSecondLine(QWidget* title, QWidget* secondLine, QWidget* control
     if (control) layout->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
     return row;
 }
+
+// Choices side by side, or one under the other where the row has too little room for that (a larger font). It
+// places them itself: a layout would hide its height for a width from the row around it.
+class ChoiceGroup : public QWidget {
+public:
+    void addChoice(QWidget* choice) {
+        choice->setParent(this);
+        m_choices.push_back(choice);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override { return {sideBySideWidth(), rowHeight()}; }
+    QSize minimumSizeHint() const override {
+        int width = 0;
+        for (const QWidget* choice : m_choices) width = std::max(width, choice->sizeHint().width());
+        return {width, rowHeight()};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (width >= sideBySideWidth()) return rowHeight();
+        int height = 0;
+        for (const QWidget* choice : m_choices) height += choice->sizeHint().height() + lineSpacing;
+        return std::max(0, height - lineSpacing);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const bool sideBySide = width() >= sideBySideWidth();
+        int x = 0;
+        int y = 0;
+        for (QWidget* choice : m_choices) {
+            const QSize size = choice->sizeHint();
+            if (sideBySide) {
+                choice->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
+                x += size.width() + choiceSpacing;
+            } else {
+                choice->setGeometry(0, y, std::min(size.width(), width()), size.height());
+                y += size.height() + lineSpacing;
+            }
+        }
+    }
+
+private:
+    static constexpr int choiceSpacing = 12;
+    static constexpr int lineSpacing = 4;
+
+    int sideBySideWidth() const {
+        int width = 0;
+        for (const QWidget* choice : m_choices) width += choice->sizeHint().width() + choiceSpacing;
+        return std::max(0, width - choiceSpacing);
+    }
+    int rowHeight() const {
+        int height = 0;
+        for (const QWidget* choice : m_choices) height = std::max(height, choice->sizeHint().height());
+        return height;
+    }
+
+    std::vector<QWidget*> m_choices;
+};
 
 // A switch on a row of its own: the row, not the check box, takes the section's margins.
 QWidget* switchRow(QCheckBox* box) {
@@ -151,20 +212,17 @@ void GeneralSettings::addPastingSection() {
             [this](bool on) { m_settings.setPastesPlainTextByDefault(on); });
     section->addRow(switchRow(m_plainTextSwitch));
 
-    auto* modes = new QWidget;
-    auto* modeLayout = new QHBoxLayout(modes);
-    modeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* modes = new ChoiceGroup;
     auto* modeGroup = new QButtonGroup(modes);
     for (std::size_t index = 0; index < PasteModes::allCases.size(); ++index) {
         const PasteMode mode = PasteModes::allCases[index];
         auto* button = new QRadioButton(QString::fromStdString(PasteModes::label(mode)));
         modeGroup->addButton(button);
-        modeLayout->addWidget(button);
+        modes->addChoice(button);
         connect(button, &QRadioButton::clicked, this, [this, mode] { m_settings.setPasteMode(mode); });
         m_pasteModeButtons[index] = button;
     }
     modes->setAccessibleName(localized("When you choose an item"));
-    modes->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Linux has no settings page that grants it, so the line has no button.
     m_accessibilityFix = new RowFix(localized("Needs Accessibility access."), localized("Turn On…"), nullptr);
     section->addRow(rowWithSecondLine(new QLabel(localized("When you choose an item")), m_accessibilityFix, modes));

@@ -28,10 +28,14 @@ namespace vanto {
 
 namespace {
 
-// The height the bottom bars (the undo toast or the selection bar) are counted with, once for both.
-constexpr qreal bottomBarHeight = 36;
-constexpr qreal bannerHeight = 44;
 constexpr qreal tipHeight = 24;
+// The divider above the list's first section, outside the list's cap.
+constexpr qreal listDividerHeight = 7;
+
+// A status view's height across the content width: its message may wrap.
+int heightAt(const QWidget& view, int width) {
+    return view.hasHeightForWidth() ? view.heightForWidth(width) : view.sizeHint().height();
+}
 
 }  // namespace
 
@@ -94,12 +98,13 @@ PopoverView::Children PopoverView::children(const Inputs& in) {
 qreal PopoverView::listCap(const Inputs& in, qreal browseHeight) {
     const Children shown = children(in);
     qreal chrome = 2 * Theme::panelPadding + Theme::fieldHeight + Theme::stackSpacing;
-    if (shown.banner) chrome += Theme::stackSpacing + bannerHeight;
+    if (shown.banner) chrome += Theme::stackSpacing + in.bannerHeight;
     if (shown.shortcutTip) chrome += Theme::stackSpacing + tipHeight;
     if (shown.mediaStrip) chrome += in.metrics.thumbnailSize.height() + 26 + Theme::stackSpacing;
-    if (in.hasUndo || in.isMultiSelecting) chrome += Theme::stackSpacing + bottomBarHeight;
-    qreal cap = std::min(std::max(in.maxHeight - chrome, listFloor), in.metrics.listHeight);
-    if (in.isSearching) cap = std::max(cap, std::min(in.maxHeight, browseHeight) - chrome - 7);
+    if (shown.selectionBar) chrome += Theme::stackSpacing + in.selectionBarHeight;
+    if (shown.undoToast) chrome += Theme::stackSpacing + in.undoToastHeight;
+    qreal cap = std::min(std::max(in.maxHeight - chrome - listDividerHeight, listFloor), in.metrics.listHeight);
+    if (in.isSearching) cap = std::max(cap, std::min(in.maxHeight, browseHeight) - chrome - listDividerHeight);
     return cap;
 }
 
@@ -140,6 +145,13 @@ void PopoverView::refresh() {
     const Selection selection = m_model.currentSelection();
     m_inputs = readInputs(*layout);
     m_children = children(m_inputs);
+    // The bars under the list exist before its cap is set: the cap counts their heights as shown, and the banner's.
+    updateSelectionBar();
+    updateUndoToast();
+    const int contentWidth = int(m_inputs.metrics.contentWidth());
+    m_inputs.bannerHeight = m_banner && m_children.banner ? heightAt(*m_banner, contentWidth) : 0;
+    m_inputs.selectionBarHeight = m_selectionBar ? heightAt(*m_selectionBar, contentWidth) : 0;
+    m_inputs.undoToastHeight = m_undoToast ? heightAt(*m_undoToast, contentWidth) : 0;
     const PopoverMetrics& metrics = m_inputs.metrics;
     const qreal padding = Theme::panelPadding;
 
@@ -209,18 +221,10 @@ void PopoverView::refresh() {
             y += Theme::stackSpacing;
             y += place(*state, y);
         }
-    if (m_children.selectionBar && !m_selectionBar) {
-        m_selectionBar = new SelectionBar(m_model, this);
-        m_selectionBar->show();
-    } else if (!m_children.selectionBar && m_selectionBar) {
-        m_selectionBar->deleteLater();
-        m_selectionBar = nullptr;
-    }
     if (m_selectionBar) {
         y += Theme::stackSpacing;
         y += place(*m_selectionBar, y);
     }
-    updateUndoToast();
     if (m_undoToast) {
         y += Theme::stackSpacing;
         y += place(*m_undoToast, y);
@@ -244,7 +248,7 @@ void PopoverView::refresh() {
 
 qreal PopoverView::place(QWidget& view, qreal y) const {
     const int width = int(m_inputs.metrics.contentWidth());
-    const int height = view.hasHeightForWidth() ? view.heightForWidth(width) : view.sizeHint().height();
+    const int height = heightAt(view, width);
     view.setGeometry(int(Theme::panelPadding), int(y), width, height);
     return height;
 }
@@ -288,6 +292,16 @@ void PopoverView::updateEmptyStates() {
         m_noResults = new NoResultsView(search, this);
         m_noResultsKey = key;
         m_noResults->show();
+    }
+}
+
+void PopoverView::updateSelectionBar() {
+    if (m_children.selectionBar && !m_selectionBar) {
+        m_selectionBar = new SelectionBar(m_model, this);
+        m_selectionBar->show();
+    } else if (!m_children.selectionBar && m_selectionBar) {
+        m_selectionBar->deleteLater();
+        m_selectionBar = nullptr;
     }
 }
 

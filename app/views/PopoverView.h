@@ -47,6 +47,11 @@ public:
         bool hasRows = false;
         bool isHistoryEmpty = false;
         bool hasBanner = false;
+        // The heights of the banner and the bars under the list as shown across the content width: the banner
+        // wraps to as many lines as its message needs, the selection bar to two.
+        qreal bannerHeight = 0;
+        qreal selectionBarHeight = 0;
+        qreal undoToastHeight = 0;
         std::int64_t shortcutTipOpensLeft = 0;
         bool hasUndo = false;
         bool isMultiSelecting = false;
@@ -87,8 +92,8 @@ public:
     ~PopoverView() override;
 
     static Children children(const Inputs& inputs);
-    // The tallest the list may be: what the visible chrome leaves of the placement's room, between 120 and the
-    // preset's list height; while searching, up to the room the panel had while browsing.
+    // The tallest the list may be: what the visible chrome and the list's own divider leave of the placement's room,
+    // between 120 and the preset's list height; while searching, up to the room the panel had while browsing.
     static qreal listCap(const Inputs& inputs, qreal browseHeight);
     // The least height: the browsing height while searching, and room for open suggestions.
     static qreal minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount);
@@ -121,6 +126,7 @@ private:
     // Places a status view across the content width at y and answers its height.
     qreal place(QWidget& view, qreal y) const;
     void updateEmptyStates();
+    void updateSelectionBar();
     void updateUndoToast();
     QString hotKeyText() const;
 

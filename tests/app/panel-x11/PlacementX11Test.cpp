@@ -1,17 +1,19 @@
 // Where each surface that opens beside the panel lands on the test display, read back from the X server: Quick
-// Look, the shortcut overlay, an info bubble over a real badge under the real pointer, a toast and the tag
-// suggestions. The monitors come through the Screens seam: one at x = 0, and a primary on the right of a second one
-// (Xvfb has one screen, and the panel places by the monitors it is told of). The windows themselves are real, and
-// so is every coordinate the X server reports.
+// Look, the shortcut overlay, an info bubble over a real badge under the real pointer, a toast, the tag
+// suggestions and the Paste-in-Order panel. The monitors come through the Screens seam: one at x = 0, and a primary on
+// the right of a second one (Xvfb has one screen, and the panel places by the monitors it is told of). The windows
+// themselves are real, and so is every coordinate the X server reports.
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
 #include "app/views/ItemRow.h"
-#include "app/views/PopoverView.h"
 #include "app/views/PanelSurface.h"
+#include "app/views/PasteQueueView.h"
+#include "app/views/PopoverView.h"
 #include "app/views/SearchField.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/TagSuggestionList.h"
 #include "app/views/Theme.h"
+#include "platform/fake/FakeGlobalKeyListener.h"
 #include "tests/app/panel/PanelFakes.h"
 
 #include <gtest/gtest.h>
@@ -85,14 +87,13 @@ protected:
         workspace.frontmostPid = workspace.focusPid = 42;
         const QRect caret = GetParam().caret;
         textAccessibility.focused = FakeTextAccessibility::Answers{
-            TextAccessibility::Range{3, 0},
-            {{{3, 0}, QRectF(caret)}},
-            std::nullopt,
-            std::nullopt};
-        history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .sourceAppName = "Mail",
+            TextAccessibility::Range{3, 0}, {{{3, 0}, QRectF(caret)}}, std::nullopt, std::nullopt};
+        history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}),
+                             .sourceAppName = "Mail",
                              .sourceBundleID = "org.example.mail"});
-        ClipItem secret{.content = ClipContent::secret(
-                            {.maskedLabel = "Card •••• 4242", .value = "4242424242424242", .kinds = {SensitiveKind::card}})};
+        ClipItem secret{
+            .content = ClipContent::secret(
+                {.maskedLabel = "Card •••• 4242", .value = "4242424242424242", .kinds = {SensitiveKind::card}})};
         secret.expiresAt = time.now() + 600;
         history.add(secret);
         panel.shortcutOverlayView = [this](PopoverModel&) -> QWidget* {
@@ -116,7 +117,17 @@ protected:
     // The visible frame of the primary monitor, in Qt's coordinates.
     QRect primaryArea() const { return GetParam().monitors.front().availableGeometry; }
 
-    PanelController panel{services(), [](PopoverModel& model) { return new PopoverView(model); }};
+    // With what Paste in Order needs to hear the person's own paste key.
+    PanelController::Services servicesWithKeys() {
+        PanelController::Services all = services();
+        all.platform.keyListener = &listener;
+        all.platform.keys = &keys;
+        all.platform.keyboardLayout = &layout;
+        return all;
+    }
+
+    FakeGlobalKeyListener listener;
+    PanelController panel{servicesWithKeys(), [](PopoverModel& model) { return new PopoverView(model); }};
 };
 
 constexpr int shadow = 32;
@@ -166,8 +177,7 @@ TEST_P(PlacementX11Test, AnInfoBubbleHangsUnderTheBadgeThePointerRestsOn) {
     const QPoint inside = badge.center();
     ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(inside.x() - 3), QString::number(inside.y())}),
               0);
-    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(inside.x()), QString::number(inside.y())}),
-              0);
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(inside.x()), QString::number(inside.y())}), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.model()->infoBubble().has_value(); }));
     // The controller's update is queued; then its 0.4 s run on the test's clock.
     QCoreApplication::processEvents();
@@ -211,8 +221,34 @@ TEST_P(PlacementX11Test, TagSuggestionsHangUnderTheFieldInsideThePanel) {
     const QRect shown(list->mapToGlobal(QPoint(0, 0)), list->size());
     EXPECT_TRUE(outline.contains(shown)) << GetParam().name;
     const QRect fieldFrame(field->mapToGlobal(QPoint(0, 0)), field->size());
-    EXPECT_EQ(shown.y(), fieldFrame.y() + int(SearchField::ringMargin + Theme::fieldHeight) +
-                             int(TagSuggestionList::gapAbove));
+    EXPECT_EQ(shown.y(),
+              fieldFrame.y() + int(SearchField::ringMargin + Theme::fieldHeight) + int(TagSuggestionList::gapAbove));
+}
+
+// Paste in Order from the panel: once the first item is pasted, the queue's panel (its frame, shadow margin and
+// all) takes the panel's top-left corner, where the panel's outline began, on the panel's screen.
+TEST_P(PlacementX11Test, ThePasteInOrderPanelTakesThePanelsTopLeftCorner) {
+    // Two texts to paste in order (the history tells items apart by their content keys).
+    for (const std::string text : {"first part", "second part"})
+        history.add(ClipItem{.content = ClipContent::text({.plain = text}), .contentKey = "text:" + text});
+    open();
+    const QRect popover = settledFrame(*panel.presenter().window());
+    panel.model()->selectAll();
+    ;
+    QTest::keyClick(panel.presenter().window()->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+    ;
+    QWidget* queuePanel = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        time.advance(Seconds(0.3));
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->findChild<PasteQueueView*>()) queuePanel = window;
+        return queuePanel != nullptr;
+    })) << GetParam().name;
+    EXPECT_TRUE(listener.isListening());
+    const QRect frame = settledFrame(*queuePanel);
+    EXPECT_EQ(frame.topLeft(), popover.topLeft() + QPoint(shadow, shadow)) << GetParam().name;
+    EXPECT_TRUE(primaryArea().contains(frame)) << GetParam().name;
+    listener.press({.keyCode = 53});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,22 +1,16 @@
 // Every view of the panel at its two real widths (standard and large), with the Linux key names: each text fits
 // the rectangle it is drawn in, or is cut on purpose (an eliding line). A table of views and their states.
-#include "app/views/EmptyHistoryView.h"
-#include "app/views/ItemRow.h"
-#include "app/views/KeyPairRow.h"
-#include "app/views/PopoverButton.h"
+#include "app/views/BannerView.h"
 #include "app/views/PopoverView.h"
 #include "app/views/SelectionBar.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/TextBlock.h"
-#include "app/views/ViewEnvironment.h"
-#include "platform/fake/FakeDesktopPreferences.h"
+#include "platform/fake/FakeDiskUsageAnalyzer.h"
+#include "tests/app/ClippingAudit.h"
 #include "tests/app/views/PopoverViewTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QLabel>
-#include <QLocale>
 
 #include <functional>
 
@@ -24,62 +18,6 @@ using namespace vanto;
 using namespace vanto::testing;
 
 namespace {
-
-std::string describe(const QWidget& widget, const QString& text) {
-    const QRect shown(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
-    return widget.metaObject()->className() + std::string(" \"") + text.toStdString() + "\" at " +
-           std::to_string(shown.x()) + "," + std::to_string(shown.y()) + " " + std::to_string(shown.width()) + "×" +
-           std::to_string(shown.height()) + " wanting " + std::to_string(widget.sizeHint().width());
-}
-
-// The texts of `root` that do not fit where they are drawn: drawn past an ancestor's edge, narrower than their
-// one line, lower than their wrapped lines, or (key rows, picked numbers, buttons) past their own shapes.
-std::vector<std::string> clippedTexts(QWidget& root) {
-    std::vector<std::string> out;
-    const QRect bounds = root.rect();
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&root)) continue;
-        const QRect inRoot(widget->mapTo(&root, QPoint(0, 0)), widget->size());
-        const auto check = [&](bool fits, const QString& text) {
-            if (!fits) out.push_back(describe(*widget, text));
-        };
-        if (auto* block = qobject_cast<TextBlock*>(widget)) {
-            if (block->text().isEmpty()) continue;
-            const bool elides = block->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding &&
-                                !block->hasHeightForWidth();
-            if (block->hasHeightForWidth())
-                check(block->height() >= block->heightForWidth(block->width()), block->text());
-            else if (!elides)
-                check(block->width() + 0.5 >= block->naturalWidth(), block->text());
-            check(bounds.contains(inRoot), block->text());
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            if (label->text().isEmpty()) continue;
-            check(label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
-                                    : label->width() >= label->sizeHint().width(),
-                  label->text());
-            check(bounds.contains(inRoot), label->text());
-        } else if (auto* button = qobject_cast<PopoverButton*>(widget)) {
-            const QString text = button->title() + QStringLiteral(" ") + button->shownShortcut().value_or(QString());
-            // A squeezed button gives up at most half of its padding; its text is never cut.
-            const qreal least = button->sizeHint().width() - PopoverButton::horizontalPadding;
-            check(button->width() >= least && bounds.contains(inRoot), text);
-        } else if (auto* keys = qobject_cast<KeyPairRow*>(widget)) {
-            for (const auto& line : keys->lines(keys->width())) {
-                KeyPairRow one(line);
-                check(one.oneLineWidth() <= keys->width(), line.front().keys);
-            }
-            check(keys->height() >= keys->heightForWidth(keys->width()) && bounds.contains(inRoot),
-                  keys->accessibleName());
-        } else if (auto* row = qobject_cast<ItemRow*>(widget)) {
-            if (const auto* pick = std::get_if<ItemRowLook::PickNumber>(&row->look().badge)) {
-                const QString number = QLocale().toString(qulonglong(pick->number));
-                const qreal text = QFontMetricsF(ItemRow::pickFont()).horizontalAdvance(number);
-                check(text + 2 * ItemRow::pickMargin <= row->badgeRect().width() + 0.5, number);
-            }
-        }
-    }
-    return out;
-}
 
 // The panel's root at a preset, as the view tests open it.
 class ClippingAuditTest : public PopoverViewTest {};
@@ -121,6 +59,31 @@ TEST_F(ClippingAuditTest, EveryPanelViewFitsAtBothWidths) {
             EXPECT_EQ(clippedTexts(*view), std::vector<std::string>{});
             save(render(*view, 2), QString(name).replace(' ', '-'));
         }
+    }
+}
+
+// The other manager's banner wraps to three lines at the standard width. With the strip, many rows and all of them
+// picked, the list leaves the banner the room it takes, so the selection bar stays inside the panel's maximum height.
+TEST_F(ClippingAuditTest, ATallBannerLeavesTheSelectionBarInsideThePanel) {
+    std::vector<ClipItem> items = {imageItem("Photo 1"), imageItem("Photo 2")};
+    for (int i = 1; i <= 40; ++i) items.push_back(textItem("Row number " + std::to_string(i)));
+    add(items);
+    otherManagers.applications = {{.bundleID = "org.example.Clipper", .name = "Clipper"}};
+    FakeDiskUsageAnalyzer diskUsage;
+    for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
+        SCOPED_TRACE(metrics.panelWidth);
+        open(metrics, {.clock = &time, .scheduler = &time, .diskUsage = &diskUsage});
+        model->setOtherManager(otherManagers.running({}));
+        model->selectAll();
+        settle();
+        view->refresh();
+        ASSERT_TRUE(view->banner() && view->banner()->isVisible());
+        ASSERT_TRUE(view->mediaStrip() && view->selectionBar());
+        const QRect bar = view->selectionBar()->geometry();
+        EXPECT_LE(bar.bottom() + 1 + Theme::panelPadding, metrics.maxHeight);
+        EXPECT_LE(view->height(), metrics.maxHeight);
+        EXPECT_EQ(clippedTexts(*view), std::vector<std::string>{});
+        save(render(*view, 2), QStringLiteral("audit-%1-banner-and-picks").arg(int(metrics.panelWidth)));
     }
 }
 

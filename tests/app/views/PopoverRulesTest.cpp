@@ -37,20 +37,31 @@ TEST(PopoverRulesTest, ListCapSubtractsTheVisibleChrome) {
     noStrip.hasMedia = false;
     Inputs banner = noStrip;
     banner.hasBanner = true;
+    banner.bannerHeight = 44;
+    // A message of three lines on a short screen: the list gives way by the banner's own height.
+    Inputs tallBanner = banner;
+    tallBanner.maxHeight = 400;
+    tallBanner.bannerHeight = 80;
     Inputs tip = noStrip;
     tip.shortcutTipOpensLeft = 3;
     Inputs short_ = browsing();
-    short_.maxHeight = 300;
+    short_.maxHeight = 310;
     Inputs undoAndPicks = short_;
     undoAndPicks.hasUndo = true;
+    undoAndPicks.undoToastHeight = 36;
     undoAndPicks.isMultiSelecting = true;
+    undoAndPicks.selectionBarHeight = 36;
     Inputs undoOnly = short_;
     undoOnly.hasUndo = true;
+    undoOnly.undoToastHeight = 36;
     Inputs undoAndBanner = noStrip;
     undoAndBanner.maxHeight = 400;
     undoAndBanner.hasUndo = true;
+    undoAndBanner.undoToastHeight = 36;
     undoAndBanner.isMultiSelecting = true;
+    undoAndBanner.selectionBarHeight = 40;
     undoAndBanner.hasBanner = true;
+    undoAndBanner.bannerHeight = 44;
     Inputs searching = browsing();
     searching.isSearching = true;
     searching.shortcutTipOpensLeft = 5;
@@ -60,27 +71,30 @@ TEST(PopoverRulesTest, ListCapSubtractsTheVisibleChrome) {
     large.metrics = PopoverMetrics::large();
     large.maxHeight = 820;
 
+    // The list's own divider (7) lies outside its cap and is left over as well.
     const Case cases[] = {
-        // Chrome 70 + a strip of 68 + 26 + 10 = 174: min(max(620 − 174, 120), 294.5).
+        // Chrome 70 + a strip of 68 + 26 + 10 = 174: min(max(620 − 174 − 7, 120), 294.5).
         {"strip", browsing(), 0, 294.5},
         {"no strip", noStrip, 0, 294.5},
-        // 620 − 70 − 54 = 496 is above the preset's list height.
+        // 620 − 70 − 54 − 7 = 489 is above the preset's list height.
         {"banner", banner, 0, 294.5},
+        // 400 − 70 − 90 − 7 = 233.
+        {"banner of three lines", tallBanner, 0, 233},
         {"tip", tip, 0, 294.5},
-        // 300 − 174 = 126.
-        {"short screen", short_, 0, 126},
-        // The undo toast and the selection bar are counted once: 300 − 174 − 46 = 80, raised to the floor.
+        // 310 − 174 − 7 = 129.
+        {"short screen", short_, 0, 129},
+        // The undo toast and the selection bar both show, each with its height: 310 − 174 − 46 − 46 − 7 < 120.
         {"undo and picks below the floor", undoAndPicks, 0, 120},
         {"undo alone", undoOnly, 0, 120},
-        // 400 − 70 − 54 − 46 = 230.
-        {"undo, picks and banner", undoAndBanner, 0, 230},
+        // 400 − 70 − 54 − 46 − 50 − 7 = 173.
+        {"undo, picks and banner", undoAndBanner, 0, 173},
         // While searching the strip and the tip are gone; the browse height gives room: min(620, 600) − 70 − 7.
         {"searching", searching, 600, 523},
         // …but not beyond the screen: min(400, 600) − 70 − 7.
         {"searching on a short screen", searchingShort, 600, 323},
         // A small browse height keeps the usual cap.
         {"searching, small browse height", searching, 200, 294.5},
-        // Chrome 70 + 88 + 26 + 10 = 194; 820 − 194 = 626, capped at 540.
+        // Chrome 70 + 88 + 26 + 10 = 194; 820 − 194 − 7 = 619, capped at 540.
         {"large", large, 0, 540},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(PopoverView::listCap(c.inputs, c.browseHeight), c.cap) << c.name;
@@ -124,8 +138,11 @@ TEST(PopoverRulesTest, MinimumHeightKeepsTheBrowseHeightAndRoomForSuggestions) {
 
 TEST(PopoverRulesTest, ChildrenFollowTheHistoryTheSearchAndTheModifiers) {
     using Empty = PopoverView::EmptyState;
-    Inputs empty{.metrics = PopoverMetrics::standard(), .maxHeight = 620, .isHistoryEmpty = true,
-                 .shortcutTipOpensLeft = 5, .hasHeldKey = true};
+    Inputs empty{.metrics = PopoverMetrics::standard(),
+                 .maxHeight = 620,
+                 .isHistoryEmpty = true,
+                 .shortcutTipOpensLeft = 5,
+                 .hasHeldKey = true};
     // An empty history: the empty state only, no tip and no held-key line even with a key held.
     EXPECT_EQ(PopoverView::children(empty), PopoverView::Children{.emptyState = Empty::emptyHistory});
 
@@ -158,9 +175,12 @@ TEST(PopoverRulesTest, ChildrenFollowTheHistoryTheSearchAndTheModifiers) {
     busy.hasBanner = true;
     busy.hasUndo = true;
     busy.hasHeldKey = true;
-    EXPECT_EQ(PopoverView::children(busy), (PopoverView::Children{.banner = true, .shortcutTip = true,
-                                                                   .mediaStrip = true, .list = true,
-                                                                   .undoToast = true, .heldKeyLine = true}));
+    EXPECT_EQ(PopoverView::children(busy), (PopoverView::Children{.banner = true,
+                                                                  .shortcutTip = true,
+                                                                  .mediaStrip = true,
+                                                                  .list = true,
+                                                                  .undoToast = true,
+                                                                  .heldKeyLine = true}));
     // Picking several hides the held-key line and shows the selection bar.
     busy.isMultiSelecting = true;
     EXPECT_FALSE(PopoverView::children(busy).heldKeyLine);
@@ -256,9 +276,10 @@ TEST(PopoverRulesTest, SuggestionHeaderAndFilterSymbols) {
     EXPECT_EQ(TagSuggestionList::emptyText('@'), "No apps yet: copy something first");
     EXPECT_EQ(TagSuggestionList::emptyText('#'), "Nothing copied yet");
     const std::pair<const char*, const char*> symbols[] = {
-        {"images", "photo"}, {"files", "doc"}, {"links", "link"},
-        {"code", "chevron.left.forwardslash.chevron.right"}, {"colors", "paintpalette"},
-        {"text", "text.alignleft"}, {"Images", "text.alignleft"}};
+        {"images", "photo"},         {"files", "doc"},
+        {"links", "link"},           {"code", "chevron.left.forwardslash.chevron.right"},
+        {"colors", "paintpalette"},  {"text", "text.alignleft"},
+        {"Images", "text.alignleft"}};
     for (auto [name, symbol] : symbols) EXPECT_EQ(FilterIcon::symbol(name), symbol) << name;
     EXPECT_EQ(FilterChip::help(SearchToken::kind(*SearchFilter::exactly("images"))),
               "#images · Click × or press Backspace at the start of the field to remove");
@@ -272,8 +293,8 @@ TEST(PopoverRulesTest, StripFocusAndCaption) {
     EXPECT_EQ(MediaStrip::focusID({}, {}), std::nullopt);
 
     const Date copied{800000000};
-    ClipItem item{.content = ClipContent::media({.name = "shot.png", .art = MediaInfo::Art::photo,
-                                                 .typeIdentifier = "public.png"}),
+    ClipItem item{.content = ClipContent::media(
+                      {.name = "shot.png", .art = MediaInfo::Art::photo, .typeIdentifier = "public.png"}),
                   .copiedAt = copied};
     EXPECT_EQ(MediaStrip::caption(std::nullopt, copied), "");
     EXPECT_EQ(MediaStrip::caption(item, Date{copied.seconds + 300}), "5 min ago");

@@ -31,7 +31,8 @@ protected:
         ViewEnvironment::shared().setPreferences(nullptr);
     }
 
-    PopoverView& open(PopoverMetrics metrics = PopoverMetrics::standard()) {
+    // With the services the status views need, the banner shows as well.
+    PopoverView& open(PopoverMetrics metrics = PopoverMetrics::standard(), PopoverView::Services services = {}) {
         Placement placement;
         placement.maxHeight = metrics.maxHeight;
         placement.metrics = metrics;
@@ -39,7 +40,7 @@ protected:
             history, settings, placement,
             PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
         model->setActions(&actions);
-        view = std::make_unique<PopoverView>(*model);
+        view = std::make_unique<PopoverView>(*model, services);
         view->show();
         QApplication::setActiveWindow(view.get());
         settle();
