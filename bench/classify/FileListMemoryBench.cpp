@@ -10,7 +10,8 @@
 // until the history has given back what the copy used. Counters: rss_MiB, the resident growth once all is done;
 // peak_MiB, the highest resident memory on the way, over the start; heap_MiB and bytes_per_file as above.
 //
-// Each has a baseline that copies one file.
+// Each has a baseline that copies one file. The resident counters are for a process of their own: run one benchmark
+// at a time (--benchmark_filter), since what an earlier one freed changes where the allocator puts large blocks.
 
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
