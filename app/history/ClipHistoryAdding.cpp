@@ -73,6 +73,8 @@ void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& e
     if (!index) return;
     writeItems([&](std::vector<ClipItem>& items) { edit(items[*index]); });
     persist(m_items[*index], nullptr);
+    // Such a copy is saved and indexed anew (a thumbnail found for its first file).
+    if (isLarge(m_items[*index])) returnMemoryWhenWritten();
 }
 
 void ClipHistory::updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit) {
