@@ -173,7 +173,10 @@ void PasteboardMonitor::record(PasteboardSnapshot snapshot, std::optional<NotSav
     const Date now = m_clock.now();
     const bool isLarge = snapshot.string && snapshot.string->size() >= backgroundClassificationBytes;
     if (!isLarge && m_classifying.empty()) {
-        const bool recorded = add(classify(snapshot, tooLarge, policy, now), snapshot, tooLarge);
+        Classification result = classify(snapshot, tooLarge, policy, now);
+        // The item holds what it needs of the further files; their records go before it is saved and indexed.
+        snapshot.moreFiles = {};
+        const bool recorded = add(std::move(result), snapshot, tooLarge);
         if (done) done(recorded);
         return;
     }

@@ -91,22 +91,6 @@ std::optional<std::string> localPath(std::string_view line) {
     return path.toStdString();
 }
 
-std::vector<std::string> filePaths(const std::string& list) {
-    std::vector<std::string> paths;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find('\n', start);
-        if (end == std::string::npos) end = list.size();
-        std::string_view line(list.data() + start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        // Comments, and the "copy" or "cut" line of the GNOME list.
-        if (line.empty() || line.front() == '#' || line.find(':') == std::string_view::npos) continue;
-        if (auto path = localPath(line)) paths.push_back(std::move(*path));
-    }
-    return paths;
-}
-
 PasteboardSnapshot::File fileAt(const std::string& path, bool withThumbnail) {
     const std::filesystem::path fsPath(path);
     std::error_code error;
@@ -121,6 +105,36 @@ PasteboardSnapshot::File fileAt(const std::string& path, bool withThumbnail) {
     const auto type = extension.empty() ? std::nullopt : TypeIdentifiers::forExtension(extension);
     return {URL::fileURL(path), std::string(type.value_or(TypeIdentifiers::data)), byteCount,
             withThumbnail ? Thumbnails::png(QFile::decodeName(QByteArray::fromStdString(path))) : std::nullopt};
+}
+
+// Calls `each` with the local path of every file line of a URI list.
+template <typename Each>
+void forEachPath(const std::string& list, Each each) {
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find('\n', start);
+        if (end == std::string::npos) end = list.size();
+        std::string_view line(list.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Comments, and the "copy" or "cut" line of the GNOME list.
+        if (line.empty() || line.front() == '#' || line.find(':') == std::string_view::npos) continue;
+        if (const std::optional<std::string> path = localPath(line)) each(*path);
+    }
+}
+
+// The files of the list, the first with its thumbnail. The records are counted first and made once, in place: a
+// list of 100,000 files is held neither as paths too nor, while the records grow, twice.
+void readFiles(const std::string& list, PasteboardSnapshot& snapshot) {
+    std::size_t count = 0;
+    forEachPath(list, [&](const std::string&) { ++count; });
+    if (count > 1) snapshot.moreFiles.reserve(count - 1);
+    forEachPath(list, [&](const std::string& path) {
+        if (!snapshot.file)
+            snapshot.file = fileAt(path, true);
+        else
+            snapshot.moreFiles.push_back(fileAt(path, false));
+    });
 }
 
 // Four 16-bit channels, red, green, blue and alpha, in the machine's byte order.
@@ -179,12 +193,8 @@ void readContent(Pasteboard::Content& content, const Known& known, Reading& read
     std::optional<std::string> fileList = shortText(content, snapshot, uriListTarget, AppSettings::maximumTextBytes);
     if (!fileList) fileList = shortText(content, snapshot, copiedFilesTarget, AppSettings::maximumTextBytes);
     if (fileList) {
-        const std::vector<std::string> paths = filePaths(*fileList);
-        if (!paths.empty()) {
-            snapshot.file = fileAt(paths.front(), true);
-            for (std::size_t i = 1; i < paths.size(); ++i) snapshot.moreFiles.push_back(fileAt(paths[i], false));
-            return;
-        }
+        readFiles(*fileList, snapshot);
+        if (snapshot.file) return;
     }
     if (textSize) {
         reading.result.tooLarge = NotSaved{.isImage = false, .byteCount = *textSize};

@@ -22,6 +22,7 @@ ClipHistory::~ClipHistory() {
     m_store.reset();
     m_maintenance.cancel();
     m_limitCheck.cancel();
+    m_memoryReturn.cancel();
     for (auto& [id, pending] : m_pendingDeletions) pending.timer.cancel();
 }
 

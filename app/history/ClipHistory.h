@@ -51,6 +51,11 @@ public:
     static constexpr Seconds limitCheckDelay{2.0};
     static constexpr Seconds maintenanceInterval{1.0};
     static constexpr Seconds hourlyPassInterval{3600.0};
+    // A copy whose content key or text is at least this long: once it is saved and indexed, the memory that its
+    // capture, saving and indexing used is given back to the system.
+    static constexpr std::size_t largeCopyBytes = 1'000'000;
+    // How often the history looks whether that work is done.
+    static constexpr Seconds memoryReturnDelay{1.0};
     // The user-defaults entry with the records of protected items removed at quit.
     static constexpr const char* removedSecretsKey = "removedSecrets";
 
@@ -207,6 +212,9 @@ private:
     void persist(const ClipItem& item, Blob blob);
     void applyLimits(Sizes storedSizes, std::function<void()> done);
     void scheduleLimitCheck();
+    // Gives freed memory back to the system once the saves submitted so far have run and no rebuild of the index
+    // is running or due.
+    void returnMemoryWhenWritten();
 
     void deleteRemovedItem(const Uuid& id, std::uint64_t sequence);
     void finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob);
@@ -265,6 +273,7 @@ private:
     Seconds m_lastHourlyPass{0.0};
     Seconds m_maintenanceDue{0.0};
     ScheduledCall m_limitCheck;
+    ScheduledCall m_memoryReturn;
 };
 
 }  // namespace vanto

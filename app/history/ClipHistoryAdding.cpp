@@ -3,7 +3,20 @@
 
 #include "core/store/HistoryLimits.h"
 
+#include <malloc.h>
+
 namespace vanto {
+
+namespace {
+
+// The content key of a copy of many files holds all their paths.
+bool isLarge(const ClipItem& item) {
+    const RichText* text = item.content.asRichText();
+    return item.contentKey.size() >= ClipHistory::largeCopyBytes ||
+           (text && text->plain.size() >= ClipHistory::largeCopyBytes);
+}
+
+}  // namespace
 
 ClipItem ClipHistory::add(ClipItem item, Blob blob) {
     const auto repeated = std::find_if(m_items.begin(), m_items.end(),
@@ -21,7 +34,24 @@ ClipItem ClipHistory::add(ClipItem item, Blob blob) {
     if (blob) m_blobs.addRecent(item.id, blob);
     persist(item, blob);
     if (m_items.size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
+    // Capturing, saving and indexing such a copy frees many megabytes that would otherwise stay with the process.
+    if (isLarge(item)) returnMemoryWhenWritten();
     return item;
+}
+
+void ClipHistory::returnMemoryWhenWritten() {
+    m_memoryReturn.cancel();
+    m_memoryReturn = m_scheduler.after(memoryReturnDelay, [this] {
+        if (m_isIndexing || m_indexIsBehind) {
+            returnMemoryWhenWritten();
+            return;
+        }
+        if (!m_store) {
+            ::malloc_trim(0);
+            return;
+        }
+        submitToStore([](HistoryStore&) {}, [](StoreOutcome<void>) { ::malloc_trim(0); });
+    });
 }
 
 void ClipHistory::addNotSavedPlaceholder(ClipItem item) {
@@ -43,6 +73,8 @@ void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& e
     if (!index) return;
     writeItems([&](std::vector<ClipItem>& items) { edit(items[*index]); });
     persist(m_items[*index], nullptr);
+    // Such a copy is saved and indexed anew (a thumbnail found for its first file).
+    if (isLarge(m_items[*index])) returnMemoryWhenWritten();
 }
 
 void ClipHistory::updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit) {

@@ -130,13 +130,50 @@ OrderedJson encodeMedia(const MediaInfo& media) {
     object["byteCount"] = media.byteCount;
     putBytes(object, "thumbnailPNG", media.thumbnailPNG);
     if (media.durationSeconds) object["durationSeconds"] = checkedNumber(*media.durationSeconds, "durationSeconds");
-    if (media.moreFileURLs) {
-        OrderedJson urls = OrderedJson::array();
-        for (std::size_t i = 0; i < media.moreFileURLs->size(); ++i)
-            urls.push_back(std::string(media.moreFileURLs->text(i)));
-        object["moreFileURLs"] = std::move(urls);
-    }
+    // Stands in for the list, which encode() writes into the text itself.
+    if (media.moreFileURLs) object["moreFileURLs"] = nullptr;
     return object;
+}
+
+// A JSON string as the JSON writer makes it.
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xF];
+            out += hex[c & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// The item's text with the list of further files put in place of its stand-in. As a JSON tree, a list of 100,000
+// files would cost a node and a string each; written straight, it costs its text. Only the key can hold the stand-in:
+// inside a string every quote is escaped.
+std::string withFileList(const std::string& text, const FileList& files) {
+    constexpr std::string_view key = "\"moreFileURLs\":";
+    constexpr std::string_view standIn = "null";
+    const std::size_t at = text.find(std::string(key) + std::string(standIn));
+    std::size_t length = 2;
+    for (std::size_t i = 0; i < files.size(); ++i) length += files.text(i).size() + 3;
+    std::string out;
+    out.reserve(text.size() + length);
+    out.append(text, 0, at + key.size());
+    out += '[';
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) out += ',';
+        appendQuoted(out, files.text(i));
+    }
+    out += ']';
+    out.append(text, at + key.size() + standIn.size());
+    return out;
 }
 
 OrderedJson encodeSecret(const Secret& secret) {
@@ -472,7 +509,10 @@ Json parsed(std::string_view json) {
 }  // namespace
 
 std::string encode(const ClipItem& item) {
-    return encodeItem(item).dump();
+    std::string text = encodeItem(item).dump();
+    const MediaInfo* media = item.content.asMedia();
+    if (!media || !media->moreFileURLs) return text;
+    return withFileList(text, *media->moreFileURLs);
 }
 
 ClipItem decode(std::string_view json) {

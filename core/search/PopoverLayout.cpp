@@ -34,8 +34,9 @@ std::string contentPart(const ClipItem& item) {
         case ClipKind::media: {
             const MediaInfo& media = *content.asMedia();
             if (!media.isGroup()) return media.name;
-            std::string names;
-            for (const URL& url : media.allFileURLs()) {
+            // One URL at a time: a list of many files is not copied whole.
+            std::string names = media.fileURL ? lastPathComponent(*media.fileURL) : std::string();
+            for (const URL& url : *media.moreFileURLs) {
                 if (!names.empty()) names += ' ';
                 names += lastPathComponent(url);
             }

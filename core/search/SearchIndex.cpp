@@ -10,8 +10,8 @@ namespace vanto {
 
 namespace {
 
-// A fast 64-bit digest (xxHash64's rounds): the signature reads every recognised text on each refresh, so it
-// must cost little more than reading the bytes.
+// A fast 64-bit digest (xxHash64's rounds): the signature reads every content key and recognised text on each
+// refresh, so it must cost little more than reading the bytes.
 constexpr std::uint64_t prime1 = 0x9E3779B185EBCA87ull;
 constexpr std::uint64_t prime2 = 0xC2B2AE3D27D4EB4Full;
 constexpr std::uint64_t prime3 = 0x165667B19E3779F9ull;
@@ -91,14 +91,14 @@ std::string searchableTextToFold(const ClipItem& item) {
 }  // namespace
 
 SearchIndex::Signature::Signature(const ClipItem& item)
-    : contentKey(item.contentKey),
+    : contentKeyDigest(digest(std::string_view(item.contentKey))),
       customTitle(item.customTitle),
       sourceAppName(item.sourceAppName),
       liveTextDigest(digest(item.liveText)) {}
 
 bool SearchIndex::Signature::describes(const ClipItem& item) const {
-    return contentKey == item.contentKey && customTitle == item.customTitle && sourceAppName == item.sourceAppName &&
-           liveTextDigest == digest(item.liveText);
+    return contentKeyDigest == digest(std::string_view(item.contentKey)) && customTitle == item.customTitle &&
+           sourceAppName == item.sourceAppName && liveTextDigest == digest(item.liveText);
 }
 
 SearchIndex::SearchIndex() : m_entries(std::make_shared<const Entries>()) {}

@@ -44,7 +44,8 @@ public:
 
     // What an entry was built from; an entry is rebuilt when its item's signature changes.
     struct Signature {
-        std::string contentKey;
+        // A digest of the content key, not a copy: the key of a copy of many files runs to megabytes.
+        std::uint64_t contentKeyDigest = 0;
         std::optional<std::string> customTitle;
         std::optional<std::string> sourceAppName;
         // A digest of the recognised text, so that a new text of the same length is indexed too.

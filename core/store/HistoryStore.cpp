@@ -113,10 +113,11 @@ void restrictToOwner(const std::filesystem::path& file, bool create) {
     if (result != 0) throwSystemError(file, "cannot restrict file");
 }
 
+// Bound without a copy (sealed rows and images run to megabytes): the bytes must outlive the statement's steps.
 void bindBytes(sqlite3_stmt* statement, int index, std::span<const std::uint8_t> bytes) {
     // A non-null pointer binds a zero-length blob rather than NULL.
     static const std::uint8_t empty = 0;
-    sqlite3_bind_blob64(statement, index, bytes.empty() ? &empty : bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(statement, index, bytes.empty() ? &empty : bytes.data(), bytes.size(), SQLITE_STATIC);
 }
 
 void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -300,9 +301,11 @@ void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) 
     refuseIfReadOnly();
     if (!item.isPersistable()) return;
 
-    const std::string json = ItemJson::encode(item);
-    const Bytes payload =
-        SealedBox::seal(m_key, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    // The text goes once sealed: the row of a copy of many files runs to megabytes.
+    const Bytes payload = [&] {
+        const std::string json = ItemJson::encode(item);
+        return SealedBox::seal(m_key, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    }();
     const std::optional<Bytes> sealedBlob = blob ? std::optional(SealedBox::seal(m_key, *blob)) : std::nullopt;
 
     Statement statement = prepare(upsert);

@@ -132,6 +132,28 @@ TEST(ItemJsonTest, EveryFieldSurvivesTheRoundTripExactly) {
     }
 }
 
+// The list of further files is written into the text after the rest: texts that look like its key must not
+// draw it elsewhere.
+TEST(ItemJsonTest, TheFileListLandsInItsPlaceWhateverTheTextsHold) {
+    const std::string lookalike = "\"moreFileURLs\":null,\"moreFileURLs\":\"";
+    for (const std::vector<URL>& files :
+         {std::vector<URL>{}, std::vector{URL::fileURL("/a"), URL::fileURL("/b \"c\"")}}) {
+        ClipItem item = fullItem();
+        MediaInfo& media = *item.content.asMedia();
+        media.name = lookalike;
+        media.typeIdentifier = lookalike;
+        media.moreFileURLs = FileList(files);
+        item.contentKey = lookalike;
+        item.customTitle = lookalike;
+        const std::string encoded = ItemJson::encode(item);
+        EXPECT_EQ(ItemJson::decode(encoded), item);
+        const json written = json::parse(encoded)["content"]["media"]["_0"];
+        EXPECT_EQ(written["name"], lookalike);
+        ASSERT_TRUE(written["moreFileURLs"].is_array());
+        EXPECT_EQ(written["moreFileURLs"].size(), files.size());
+    }
+}
+
 TEST(ItemJsonTest, OptionalKeysMayBeNullRequiredOnesMayNot) {
     EXPECT_FALSE(ItemJson::decode(minimalWith("customTitle", nullptr)).customTitle.has_value());
     EXPECT_FALSE(ItemJson::decode(minimalWith("notSaved", nullptr)).notSaved.has_value());

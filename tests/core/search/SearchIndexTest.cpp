@@ -64,10 +64,15 @@ TEST(SearchIndex, RebuildsAnEntryOnlyWhenItsSignatureChanges) {
     EXPECT_EQ(text(*index.entry(photo)->imageText), "invoice 1234");
     EXPECT_NE(index.entry(photo), photoEntry);
 
-    // Recognised text replaced by another of the same length is indexed anew.
+    // Recognised text or a content key replaced by another of the same length is indexed anew.
     photo.liveText = "Receipt 9876";
     index.update({note, photo});
     EXPECT_EQ(text(*index.entry(photo)->imageText), "receipt 9876");
+    photo.contentKey.back() ^= 1;
+    photo.content.asMedia()->name = "IMG_0002.png";
+    index.update({note, photo});
+    EXPECT_EQ(index.entry(photo), index.entry(photo)) << "the stored entry is current";
+    EXPECT_EQ(text(index.entry(photo)->title), "img_0002.png");
 }
 
 TEST(SearchIndex, CopiesShareEntriesAndStayUnchanged) {
