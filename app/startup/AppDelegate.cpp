@@ -266,7 +266,10 @@ void AppDelegate::startCapture() {
     m_isCapturing = true;
     Log::info(Log::Category::capture) << "Watching the clipboard";
     // Built now rather than by the panel's first opening, which would wait for them.
-    m_services.capture.scheduler.after(Seconds(0), [] { DateRecognizer::prepare(FormatContext{}); });
+    m_services.capture.scheduler.after(Seconds(0), [panel = QPointer<PanelController>(m_panel.get())] {
+        DateRecognizer::prepare(FormatContext{});
+        if (panel) panel->prepare();
+    });
 }
 
 void AppDelegate::finishStartup() {
