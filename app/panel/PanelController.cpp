@@ -21,6 +21,7 @@
 #include "platform/Screens.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -147,6 +149,16 @@ void PanelController::show() {
 
 void PanelController::prepare() {
     otherManagers().running({});
+    // A view drawn once off screen: the fonts, icons and styles it loads stay for the first opening's view.
+    Placement placement;
+    placement.metrics = PopoverMetrics::of(m_services.settings.popoverSize());
+    PopoverModel model(m_services.history, m_services.settings, placement,
+                       {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner, m_services.clock,
+                        m_beeper, otherManagers(), m_services.temporaryFiles});
+    const std::unique_ptr<QWidget> view(m_viewFactory(model));
+    view->resize(int(placement.metrics.panelWidth), std::max(view->sizeHint().height(), 100));
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&image);
 }
 
 void PanelController::finishOpening(OpeningTimer timer) {
