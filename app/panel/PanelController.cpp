@@ -21,6 +21,7 @@
 #include "platform/Screens.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,8 +30,11 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace vanto {
 
@@ -100,6 +104,12 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
     });
+    connect(&m_presenter, &PopoverPresenter::painted, this, [this] {
+        Log::info(Log::Category::app) << "Popover painted "
+                                      << std::llround((m_services.clock.uptime() - m_requestedAt).count() * 1000)
+                                      << " ms after the request";
+        lowerTipCount();
+    });
 }
 
 PanelController::~PanelController() {
@@ -119,6 +129,7 @@ void PanelController::show() {
     if (m_isOpening) return;
     if (isVisible() && m_shownAt && m_services.clock.uptime() - *m_shownAt < openingMergeWindow) return;
     OpeningTimer timer(m_services.clock);
+    m_requestedAt = m_services.clock.uptime();
     closePopover(QStringLiteral("action"));
     // A Paste in Order still running ends: the user has moved on.
     if (m_pasteQueue) m_pasteQueue->stop();
@@ -134,6 +145,20 @@ void PanelController::show() {
     };
     m_pollWait = m_services.scheduler.after(pollWaitLimit, proceed);
     m_services.monitor.pollNow(proceed);
+}
+
+void PanelController::prepare() {
+    otherManagers().running({});
+    // A view drawn once off screen: the fonts, icons and styles it loads stay for the first opening's view.
+    Placement placement;
+    placement.metrics = PopoverMetrics::of(m_services.settings.popoverSize());
+    PopoverModel model(m_services.history, m_services.settings, placement,
+                       {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner, m_services.clock,
+                        m_beeper, otherManagers(), m_services.temporaryFiles});
+    const std::unique_ptr<QWidget> view(m_viewFactory(model));
+    view->resize(int(placement.metrics.panelWidth), std::max(view->sizeHint().height(), 100));
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&image);
 }
 
 void PanelController::finishOpening(OpeningTimer timer) {
@@ -157,8 +182,14 @@ void PanelController::finishOpening(OpeningTimer timer) {
         new PopoverModel(m_services.history, settings, placement,
                          {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner,
                           m_services.clock, m_beeper, otherManagers(), m_services.temporaryFiles}));
-    if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty())
-        settings.setShortcutTipOpensLeft(settings.shortcutTipOpensLeft() - 1);
+    // Lowering the count writes the settings file, which can wait long for the disk: it waits until the panel is on
+    // screen, unless it is the last, which hides the tip from this opening on.
+    if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty()) {
+        if (settings.shortcutTipOpensLeft() == 1)
+            settings.setShortcutTipOpensLeft(0);
+        else
+            m_lowersTipCount = true;
+    }
     model->setActions(this);
     model->warmSearchIndex();
     model->setPastingIsOff(settings.pasteMode() == PasteMode::pasteIntoApp && !m_services.accessibility.isGranted());
@@ -205,12 +236,21 @@ void PanelController::closePopover(const QString& reason) {
     // An opening still waiting for its clipboard poll ends too (the screen locked meanwhile, say).
     m_isOpening = false;
     m_pollWait.cancel();
+    // Closed before its first paint, the opening still counts.
+    lowerTipCount();
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();
     hideSidePanels();
     m_presenter.dismiss();
     m_model.reset();
+}
+
+void PanelController::lowerTipCount() {
+    if (!std::exchange(m_lowersTipCount, false)) return;
+    AppSettings& settings = m_services.settings;
+    // The tip may have been dismissed meanwhile.
+    if (settings.shortcutTipOpensLeft() > 0) settings.setShortcutTipOpensLeft(settings.shortcutTipOpensLeft() - 1);
 }
 
 void PanelController::installMonitors() {

@@ -148,6 +148,10 @@ public:
     // Opens the panel afresh beside the caret (closing one that is open), unless the request joins an opening
     // (openingMergeWindow).
     void show();
+    // Reads ahead of the first opening what it would otherwise read first (the running processes and the desktop's
+    // applications, for other clipboard managers and the application in front), so that it opens as fast as later
+    // ones.
+    void prepare();
     // Also ends an opening under way; logs nothing when nothing is open.
     void closePopover(const QString& reason);
 
@@ -220,6 +224,8 @@ private:
     // The held-modifier hint and the image-text peek, after a modifier change or a key press.
     void trackHeldKey(Qt::KeyboardModifiers modifiers, bool isFlagsChanged);
     void announceOpening();
+    // Lowers the shortcut tip's count of openings, when this opening still owes it.
+    void lowerTipCount();
     bool isOwnWindow(std::uint64_t window) const;
     OtherClipboardManagers& otherManagers();
     // The first editable line field of the panel's content.
@@ -271,6 +277,10 @@ private:
     bool m_isOpening = false;
     // When the panel was last shown, on the clock's uptime.
     std::optional<Seconds> m_shownAt;
+    // The opening shown has not lowered the tip's count yet.
+    bool m_lowersTipCount = false;
+    // When the opening shown was asked for, on the clock's uptime.
+    Seconds m_requestedAt{};
     ScheduledCall m_pollWait;
     bool m_monitorsInstalled = false;
     // The modifier held now was used with a key or a click: it shows no hint.

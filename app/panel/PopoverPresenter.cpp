@@ -14,13 +14,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace vanto {
 
-// Tells when it loses the keyboard focus it had.
+// Tells when it loses the keyboard focus it had, and when it was first painted.
 class PopoverPresenter::Window : public PanelSurface {
 public:
-    explicit Window(std::function<void()> lostKey) : PanelSurface(Theme::panelRadius), m_lostKey(std::move(lostKey)) {
+    Window(std::function<void()> lostKey, std::function<void(Window*)> painted)
+        : PanelSurface(Theme::panelRadius), m_lostKey(std::move(lostKey)), m_painted(std::move(painted)) {
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
                        Qt::NoDropShadowWindowHint);
         // The presenter asks for the focus itself.
@@ -40,8 +42,17 @@ protected:
         }
     }
 
+    void paintEvent(QPaintEvent* event) override {
+        PanelSurface::paintEvent(event);
+        if (!m_painted) return;
+        // Queued: the children paint and the window is flushed before anyone hears of it.
+        QMetaObject::invokeMethod(
+            this, [this, painted = std::exchange(m_painted, nullptr)] { painted(this); }, Qt::QueuedConnection);
+    }
+
 private:
     std::function<void()> m_lostKey;
+    std::function<void(Window*)> m_painted;
     bool m_hadFocus = false;
 };
 
@@ -58,9 +69,13 @@ QWidget* PopoverPresenter::window() const {
 
 void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space) {
     dismiss();
-    m_window = new Window([this] {
-        if (m_isVisible) emit lostKey();
-    });
+    m_window = new Window(
+        [this] {
+            if (m_isVisible) emit lostKey();
+        },
+        [this](Window* window) {
+            if (m_isVisible && window == m_window) emit painted();
+        });
     // The window takes the size it is given; the content fits in it.
     m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     const bool hasArrow = placement.arrow != Placement::Arrow::none;

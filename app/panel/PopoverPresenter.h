@@ -51,6 +51,8 @@ public:
 signals:
     // The shown window had the keyboard focus and lost it.
     void lostKey();
+    // The shown window has been painted for the first time (emitted from the event loop, once the paint is done).
+    void painted();
 
 protected:
     // The window follows the content's height as it changes (a search, the undo toast), its top staying put.

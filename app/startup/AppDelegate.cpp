@@ -273,6 +273,10 @@ void AppDelegate::finishStartup() {
     if (m_isRunning) return;
     m_isRunning = true;
     emit running();
+    // With the history in place, the panel reads and draws ahead what its first opening would (on a later turn).
+    m_services.capture.scheduler.after(Seconds(0), [panel = QPointer<PanelController>(m_panel.get())] {
+        if (panel) panel->prepare();
+    });
     if (!m_options.opensPanelWhenReady) return;
     // A first start shows onboarding alone: its last page has the user open the panel with the hot key.
     if (m_onboarding && m_onboarding->isVisible()) {

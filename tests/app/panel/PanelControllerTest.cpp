@@ -69,8 +69,7 @@ protected:
     QWidget* window() { return controller.presenter().window(); }
     QLineEdit* field() { return window() ? window()->findChild<QLineEdit*>() : nullptr; }
 
-    PanelController controller{
-services(), [](PopoverModel&) { return new QLineEdit; }};
+    PanelController controller{services(), [](PopoverModel&) { return new QLineEdit; }};
 };
 
 TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
@@ -193,16 +192,47 @@ TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
     EXPECT_TRUE(controller.model()->clipboardAccessDenied());
 }
 
-TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItems) {
-    settings.setShortcutTipOpensLeft(2);
-    open();
-    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
-    history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
-    for (const int left : {1, 0, 0}) {
+TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItemsOnceThePanelIsPainted) {
+    // The count each view is built with, and the count once its panel is painted: lowering it writes the settings
+    // file, so it waits for the paint, except the last lowering, which hides the tip from that opening on.
+    std::vector<std::int64_t> built;
+    PanelController painting(services(), [&](PopoverModel& model) {
+        built.push_back(model.settings().shortcutTipOpensLeft());
+        return new QLineEdit;
+    });
+    const auto openPainted = [&] {
+        LogLines log;
         time.advance(PanelController::openingMergeWindow);
-        open();
-        EXPECT_EQ(settings.shortcutTipOpensLeft(), left);
+        painting.show();
+        return QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); });
+    };
+    settings.setShortcutTipOpensLeft(3);
+    ASSERT_TRUE(openPainted());
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 3);
+    history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
+    std::vector<std::int64_t> painted;
+    for (int opening = 0; opening < 4; ++opening) {
+        ASSERT_TRUE(openPainted());
+        painted.push_back(settings.shortcutTipOpensLeft());
     }
+    EXPECT_EQ(built, (std::vector<std::int64_t>{3, 3, 2, 0, 0}));
+    EXPECT_EQ(painted, (std::vector<std::int64_t>{2, 1, 0, 0}));
+
+    // Closed before its first paint, an opening still counts; a tip dismissed before the paint stays dismissed.
+    settings.setShortcutTipOpensLeft(3);
+    time.advance(PanelController::openingMergeWindow);
+    painting.show();
+    ASSERT_TRUE(painting.isVisible());
+    painting.closePopover("action");
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
+    LogLines log;
+    time.advance(PanelController::openingMergeWindow);
+    painting.show();
+    ASSERT_TRUE(painting.isVisible());
+    settings.setShortcutTipOpensLeft(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); }));
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 0);
+    painting.closePopover("test");
 }
 
 TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
@@ -355,8 +385,7 @@ protected:
         return item ? std::optional(item->contentKey) : std::nullopt;
     }
 
-    PanelController panel{
-services(), [](PopoverModel& model) { return new PopoverView(model); }};
+    PanelController panel{services(), [](PopoverModel& model) { return new PopoverView(model); }};
 };
 
 TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
@@ -388,7 +417,10 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          Qt::Key_Down,
          Qt::ControlModifier,
          [this] { EXPECT_EQ(selectedText(), "text:b"); }},
-        {"end in the list jumps to the last row", {}, Qt::Key_End, Qt::NoModifier,
+        {"end in the list jumps to the last row",
+         {},
+         Qt::Key_End,
+         Qt::NoModifier,
          [this] { EXPECT_EQ(selectedText(), "text:b"); }},
         // In the field Home and End move its caret: a Backspace after them edits the text, never the history.
         {"home in a typed search moves the field's caret",
@@ -542,9 +574,9 @@ TEST_F(PanelKeyMapTest, TheShortcutOverlayIsAnnouncedWhenItOpens) {
     // (The offscreen platform then hands the keys to the overlay, which closes the panel and its side panels.)
     QCoreApplication::processEvents();
     ASSERT_TRUE(panel.shortcutsPanel());
-    EXPECT_EQ(announcer.posts,
-              (std::vector<FakeAnnouncer::Post>{{"Keyboard shortcuts", Announcer::mediumPriority,
-                                                 panel.shortcutsPanel()}}));
+    EXPECT_EQ(
+        announcer.posts,
+        (std::vector<FakeAnnouncer::Post>{{"Keyboard shortcuts", Announcer::mediumPriority, panel.shortcutsPanel()}}));
 }
 
 // The badge's rectangle comes in Qt's coordinates and is turned into placement coordinates once: the bubble's

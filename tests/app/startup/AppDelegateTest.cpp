@@ -206,6 +206,16 @@ TEST_F(DelegateTest, StartedToOpenThePanelItOpensItOnceTheHistoryIsLoaded) {
     EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
 }
 
+TEST_F(DelegateTest, OnceRunningThePanelReadsAheadWhatItsFirstOpeningWould) {
+    launch();
+    EXPECT_EQ(otherManagers.lookups, 0);
+    time.runDue();
+    EXPECT_EQ(otherManagers.lookups, 1);
+    delegate->panel()->show();
+    ASSERT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+    EXPECT_EQ(otherManagers.lookups, 2);
+}
+
 TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {
     launch();
     // Made just before the pause, before the next poll: still recorded.

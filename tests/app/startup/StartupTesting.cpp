@@ -74,7 +74,7 @@ AppDelegate::Services DelegateTest::services(Defaults& settingsDefaults, LoginIt
         .accessibility = accessibility,
         .loginItem = startsAtLogin,
         .fileManager = fileManager,
-        .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer},
+        .panel = {screens, textAccessibility, pointerWatcher, keyboardFocus, announcer, &otherManagers},
     };
 }
 

@@ -11,6 +11,7 @@
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeKeyringWatcher.h"
 #include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakeOtherClipboardManagers.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakePointerWatcher.h"
@@ -100,6 +101,14 @@ protected:
     FakeAnnouncer announcer;
     FakeLoginItem loginItem;
     FakeFileManager fileManager;
+    // Counts the panel's looks for other clipboard managers.
+    struct CountedManagers : FakeOtherClipboardManagers {
+        std::optional<RunningApplication> running(const std::set<std::string>& excluding) override {
+            ++lookups;
+            return FakeOtherClipboardManagers::running(excluding);
+        }
+        int lookups = 0;
+    } otherManagers;
     std::unique_ptr<AppDelegate> delegate;
 };
 

@@ -1,0 +1,149 @@
+// How much longer the first opening of the panel takes than later ones, in the real vanto: started afresh with the
+// sample history (`--seed`) and fresh settings, as after onboarding, it is opened with the real hot key (sent with
+// XTest) eight times, a second after capture starts; each opening is timed from the key to the log's line of the
+// panel's first paint, and closed with the hot key again. The baseline is the later openings of the same start.
+//
+// The program runs itself again inside a session of its own: a private X display (xvfb-run) and the isolation
+// wrapper's bus. Counters: first_ms, the first opening; later_ms, the median of the seven others; first_vs_later.
+
+#include "core/settings/ModifierFlags.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/X11KeyInjection.h"
+
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using namespace vanto;
+
+namespace {
+
+constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
+constexpr int openings = 8;
+// The stored key code of V; the hot key is Ctrl+Shift+V.
+constexpr std::uint32_t vKey = 9;
+
+// The real vanto with its log (standard error) collected.
+class Vanto {
+public:
+    Vanto() {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vanto";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile defaults(folder + "/app.vanto.Vanto.json");
+        defaults.open(QIODevice::WriteOnly);
+        defaults.write(R"({"onboarded": {"type": "bool", "value": true}})");
+        defaults.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_MESSAGE_PATTERN", "%{message}");
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(VANTO_EXECUTABLE, {"--seed"});
+    }
+    ~Vanto() {
+        m_process.terminate();
+        m_process.waitForFinished(30000);
+    }
+
+    // Reads the log until `condition` holds; false after ten seconds.
+    bool readUntil(const std::function<bool()>& condition) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!condition()) {
+            if (waited.elapsed() > 10000 || m_process.state() == QProcess::NotRunning) return false;
+            if (m_process.waitForReadyRead(50)) m_log += m_process.readAllStandardError();
+        }
+        return true;
+    }
+    qsizetype count(const char* line) const { return m_log.count(line); }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+};
+
+void settle(int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void BM_FirstOpening(benchmark::State& state) {
+    SystemClock clock;
+    X11KeyInjection keys(clock);
+    double first = 0, later = 0;
+    for (auto _ : state) {
+        Vanto vanto;
+        if (!vanto.readUntil([&] { return vanto.count("Watching the clipboard") > 0; })) {
+            state.SkipWithError("vanto did not start capture");
+            return;
+        }
+        settle(1000);
+        std::vector<double> milliseconds;
+        for (int opening = 1; opening <= openings; ++opening) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            if (!keys.postKeystroke(vKey, ModifierFlags::control | ModifierFlags::shift) ||
+                !vanto.readUntil([&] { return vanto.count("Popover painted ") == opening; })) {
+                state.SkipWithError("the panel was not painted");
+                return;
+            }
+            milliseconds.push_back(static_cast<double>(elapsed.nsecsElapsed()) / 1e6);
+            keys.postKeystroke(vKey, ModifierFlags::control | ModifierFlags::shift);
+            if (!vanto.readUntil([&] { return vanto.count("Popover closed") == opening; })) {
+                state.SkipWithError("the panel did not close");
+                return;
+            }
+            settle(300);
+        }
+        state.SetIterationTime(milliseconds.front() / 1000);
+        first += milliseconds.front();
+        std::vector<double> others(milliseconds.begin() + 1, milliseconds.end());
+        std::nth_element(others.begin(), others.begin() + others.size() / 2, others.end());
+        later += others[others.size() / 2];
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = first / runs;
+    state.counters["later_ms"] = later / runs;
+    state.counters["first_vs_later"] = first / later;
+}
+BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Runs this program again inside a private display and the isolation wrapper's session.
+int runInsideSession(int argc, char* argv[]) {
+    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
+    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(insideSession, "1");
+    session.setProcessEnvironment(environment);
+    session.setProcessChannelMode(QProcess::ForwardedChannels);
+    session.start("xvfb-run", arguments);
+    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
+    return session.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!std::getenv(insideSession)) {
+        QCoreApplication application(argc, argv);
+        return runInsideSession(argc, argv);
+    }
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
