@@ -189,8 +189,8 @@ void pasteUntilArrived(benchmark::State& state, Way way) {
     int pastes = 0;
     for (auto _ : state) {
         const std::string text = "[paste " + std::to_string(++pastes) + " " + std::to_string(int(way)) + "]";
-        const ClipItem item = rig.history.add(ClipItem{.content = ClipContent::text(RichText{.plain = text}),
-                                                       .contentKey = "bench:" + text});
+        const ClipItem item = rig.history.add(
+            ClipItem{.content = ClipContent::text(RichText{.plain = text}), .contentKey = "bench:" + text});
         if (way == Way::panel) {
             rig.controller.show();
             if (!waitFor([&] {
@@ -207,8 +207,7 @@ void pasteUntilArrived(benchmark::State& state, Way way) {
         switch (way) {
             case Way::bare: {
                 rig.pasteboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}});
-                rig.keys.postKeystroke(rig.layout.keyCode("v", Paster::fallbackVKeyCode, true),
-                                       ModifierFlags::command);
+                rig.keys.postKeystroke(rig.layout.keyCode("v", Paster::fallbackVKeyCode, true), ModifierFlags::command);
                 break;
             }
             case Way::paster:
@@ -272,9 +271,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "bench_paste_handoff: no window manager or accessibility bus\n");
         return 1;
     }
-    for (const auto& [name, way] : {std::pair{"PasteUntilArrived/BareCtrlV", Way::bare},
-                                    std::pair{"PasteUntilArrived/PasterAlone", Way::paster},
-                                    std::pair{"PasteUntilArrived/ReturnInThePanel", Way::panel}})
+    for (const auto& [name, way] :
+         {std::pair{"PasteUntilArrived/BareCtrlV", Way::bare}, std::pair{"PasteUntilArrived/PasterAlone", Way::paster},
+          std::pair{"PasteUntilArrived/ReturnInThePanel", Way::panel}})
         benchmark::RegisterBenchmark(name, [way](benchmark::State& state) { pasteUntilArrived(state, way); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
