@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ struct InstalledApplication {
     friend bool operator==(const InstalledApplication&, const InstalledApplication&) = default;
 };
 
+// A watch of the focus (Workspace::watchFocus); dropping it ends the watch.
+class FocusWatch {
+public:
+    virtual ~FocusWatch() = default;
+};
+
 // The running and installed applications, as far as capture and pasting need them. Main thread only.
 class Workspace {
 public:
@@ -59,7 +66,7 @@ public:
     // The application of one of the process's windows; none when it has none that names one.
     virtual std::optional<RunningApplication> applicationOfProcess(std::int64_t pid) = 0;
     // Asks the window manager to bring the process's most recently stacked window to the front; false when the
-    // process has no window. The change happens later: poll keyboardFocusProcess().
+    // process has no window. The change happens later: watchFocus() tells when.
     virtual bool activate(std::int64_t pid) = 0;
     // The accessibility role of the element with the keyboard focus in the process's application ("text",
     // "terminal", …): "none" when it names no focused element, "unknown" when that cannot be told in time.
@@ -67,6 +74,10 @@ public:
     // Calls `changed` after every change of the active window (read frontmostProcess() then), from the event loop,
     // until replaced; an empty function stops watching.
     virtual void observeActiveWindow(std::function<void()> changed) = 0;
+    // Calls `changed` from the event loop after each change of the active window and each time the keyboard focus
+    // enters or leaves one of the process's windows (read frontmostProcess() and keyboardFocusProcess() then), until
+    // the watch is dropped, so that a wait for the focus ends when it comes. Other focus changes may call it too.
+    virtual std::unique_ptr<FocusWatch> watchFocus(std::int64_t pid, std::function<void()> changed) = 0;
 };
 
 }  // namespace vanto

@@ -6,17 +6,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vanto {
 
-// Gives the keyboard back to the application the panel opened over before a paste: activates it, polls until it
+// Gives the keyboard back to the application the panel opened over before a paste: activates it, waits until it
 // is in front (a second activation after the first wait), then until it holds the keyboard focus, at most the
-// settle time. The waits run on the scheduler, so
-// the main thread stays free and the panel can open again meanwhile. Main thread only.
+// settle time. Each wait ends at the focus change the workspace reports, its time being only the deadline; the
+// waits run on the event loop, so the main thread stays free and the panel can open again meanwhile. Main thread
+// only.
 class FocusReturn {
 public:
-    static constexpr Seconds pollInterval{0.02};
     static constexpr Seconds firstWait{0.6};
     static constexpr Seconds secondWait{0.4};
     // After the application came forward, the longest wait for it to hold the keyboard focus.
@@ -31,8 +32,10 @@ public:
 
 private:
     struct Wait;
-    void poll(std::shared_ptr<Wait> wait);
-    void settleFocus(std::shared_ptr<Wait> wait);
+    // Moves the wait on as far as the focus allows; called at each focus change and at each deadline.
+    void advance(const std::shared_ptr<Wait>& wait);
+    void setDeadline(const std::shared_ptr<Wait>& wait, Seconds after);
+    void finish(const std::shared_ptr<Wait>& wait);
     bool isInFront(std::int64_t pid);
 
     Workspace& m_workspace;

@@ -18,6 +18,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace vanto {
 
@@ -242,25 +244,56 @@ void Paster::moveToTop(const std::vector<Uuid>& ids) {
 }
 
 void Paster::readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done) {
-    m_services.scheduler.after(
-        keystrokeDelay, whileAlive(this, [this, options, done] {
-            PasteDiagnostics::waitForModifiersReleased(
-                m_services.keys, m_services.clock, m_services.scheduler, modifierReleaseLimit,
-                whileAlive(this, [this, options, done] {
-                    const auto checked = [this, options, done] { done(check(options)); };
-                    const std::optional<std::int64_t> focus = m_services.workspace.keyboardFocusProcess();
-                    // Without a known focus the destination is not activated: it counts as in front when it is.
-                    if (!options.targetProcessID || !focus || *focus == *options.targetProcessID) return checked();
-                    m_services.workspace.activate(*options.targetProcessID);
-                    returnFocus(*options.targetProcessID, m_services.clock.uptime() + focusReturnLimit, checked);
-                }));
-        }));
+    const auto ready = whileAlive(this, [this, options, done] {
+        PasteDiagnostics::waitForModifiersReleased(
+            m_services.keys, m_services.clock, m_services.scheduler, modifierReleaseLimit,
+            whileAlive(this, [this, options, done] {
+                const auto checked = [this, options, done] { done(check(options)); };
+                const std::optional<std::int64_t> focus = m_services.workspace.keyboardFocusProcess();
+                // Without a known focus the destination is not activated: it counts as in front when it is.
+                if (!options.targetProcessID || !focus || *focus == *options.targetProcessID) return checked();
+                const std::int64_t target = *options.targetProcessID;
+                m_services.workspace.activate(target);
+                whenFocus(
+                    target, focusReturnLimit, [this, target] { return hasFocus(target); }, checked);
+            }));
+    });
+    // The short delay lets the destination take the keys back: where it is known, the wait ends as soon as it holds
+    // the keyboard focus and no one grabs the keyboard (a menu closing a moment ago, say).
+    if (!options.targetProcessID) {
+        m_services.scheduler.after(keystrokeDelay, ready);
+        return;
+    }
+    const std::int64_t target = *options.targetProcessID;
+    whenFocus(
+        target, keystrokeDelay, [this, target] { return hasFocus(target) && !m_services.keys.isSecureInputEnabled(); },
+        ready);
 }
 
-void Paster::returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done) {
-    if (m_services.workspace.keyboardFocusProcess() == target || m_services.clock.uptime() >= deadline) return done();
-    m_services.scheduler.after(
-        focusPollInterval, whileAlive(this, [this, target, deadline, done] { returnFocus(target, deadline, done); }));
+bool Paster::hasFocus(std::int64_t target) {
+    return m_services.workspace.keyboardFocusProcess() == target;
+}
+
+void Paster::whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done) {
+    // Owned by its timeout until the wait ends.
+    struct Wait {
+        std::unique_ptr<FocusWatch> watch;
+        ScheduledCall timeout;
+        std::function<void()> done;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->done = std::move(done);
+    const auto finish = [](Wait& wait) {
+        wait.timeout.cancel();
+        wait.watch.reset();
+        if (const auto done = std::exchange(wait.done, nullptr)) done();
+    };
+    wait->watch = m_services.workspace.watchFocus(target, whileAlive(this, [holds, finish, weak = std::weak_ptr(wait)] {
+                                                      const auto alive = weak.lock();
+                                                      if (alive && alive->done && holds()) finish(*alive);
+                                                  }));
+    wait->timeout = m_services.scheduler.after(limit, whileAlive(this, [wait, finish] { finish(*wait); }));
+    if (holds()) finish(*wait);
 }
 
 PasteReadiness Paster::check(const PasteOptions& options) {

@@ -47,10 +47,11 @@ class Workspace;
 // replaced by the next before its keystroke lands. Each ends in its callback. Main thread only.
 class Paster : public QObject {
 public:
+    // The longest wait for the destination to take the keys back before the checks (the whole of it where the
+    // destination is not known).
     static constexpr Seconds keystrokeDelay{0.06};
     static constexpr Seconds modifierReleaseLimit{1.0};
     static constexpr Seconds focusReturnLimit{0.4};
-    static constexpr Seconds focusPollInterval{0.02};
     // Between the parts of a paste of several items in a row.
     static constexpr Seconds sequenceStepDelay{0.3};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
@@ -149,7 +150,10 @@ private:
                   std::function<void(PasteOutcome)> done);
     void moveToTop(const std::vector<Uuid>& ids);
     void readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done);
-    void returnFocus(std::int64_t target, Seconds deadline, std::function<void()> done);
+    bool hasFocus(std::int64_t target);
+    // Calls `done` once `holds`, asked now and at each focus change the workspace reports for the target, or after
+    // `limit`.
+    void whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
     // `items` go to the primary selection first where the key pastes from there.
     void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items);

@@ -2,8 +2,10 @@
 
 #include "platform/Workspace.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,15 @@ namespace vanto {
 // Applications set by the test: the frontmost one, the owners of windows, the installed names and icons; processes,
 // the focus and activations for pasting.
 class FakeWorkspace : public Workspace {
+    // Keeps its watcher alive.
+    class Watch : public FocusWatch {
+    public:
+        explicit Watch(std::shared_ptr<std::function<void()>> watcher) : m_watcher(std::move(watcher)) {}
+
+    private:
+        std::shared_ptr<std::function<void()>> m_watcher;
+    };
+
 public:
     std::optional<RunningApplication> frontmostApplication() override { return frontmost; }
     std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override {
@@ -48,11 +59,28 @@ public:
     }
     std::string focusedRole(std::int64_t) override { return role; }
     void observeActiveWindow(std::function<void()> changed) override { activeWindowObserver = std::move(changed); }
+    std::unique_ptr<FocusWatch> watchFocus(std::int64_t, std::function<void()> changed) override {
+        auto watcher = std::make_shared<std::function<void()>>(std::move(changed));
+        focusWatchers.push_back(watcher);
+        return std::make_unique<Watch>(watcher);
+    }
 
     // Another window of the process becomes the active one, as the window manager would tell.
     void activateWindowOf(std::optional<std::int64_t> pid) {
-        frontmostPid = focusPid = pid;
+        moveFocus(pid, pid);
         if (activeWindowObserver) activeWindowObserver();
+    }
+    // The window manager moves the front and the keyboard focus, and the focus watches are told.
+    void moveFocus(std::optional<std::int64_t> front, std::optional<std::int64_t> focus) {
+        frontmostPid = front;
+        focusPid = focus;
+        std::vector<std::weak_ptr<std::function<void()>>> told(focusWatchers.begin(), focusWatchers.end());
+        for (const auto& watcher : told)
+            if (const auto alive = watcher.lock()) (*alive)();
+    }
+    std::size_t focusWatchCount() const {
+        return std::size_t(std::count_if(focusWatchers.begin(), focusWatchers.end(),
+                                         [](const auto& watcher) { return !watcher.expired(); }));
     }
 
     std::optional<RunningApplication> frontmost;
@@ -65,6 +93,7 @@ public:
     std::vector<std::int64_t> activations;
     std::string role = "text";
     std::function<void()> activeWindowObserver;
+    std::vector<std::weak_ptr<std::function<void()>>> focusWatchers;
     std::map<Pasteboard::WindowId, RunningApplication> owners;
     // Installed applications: identifier → display name.
     std::map<std::string, std::string> installed;

@@ -30,6 +30,71 @@ constexpr int ancestorLimit = 16;
 
 }  // namespace
 
+// The connection of the focus watches and the watches alive, shared with them so that a watch may outlive the
+// workspace.
+struct X11Workspace::FocusEvents {
+    struct Watcher {
+        std::function<void()> changed;
+        std::vector<std::uint32_t> windows;
+    };
+
+    ~FocusEvents() {
+        notifier.reset();
+        xcb_disconnect(connection);
+    }
+    void select(std::uint32_t window, std::uint32_t mask) const {
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    }
+    // Selects what the watches alive need, and nothing on the windows that only ended ones needed.
+    void reselect(const std::vector<std::uint32_t>& ended) const {
+        std::vector<std::uint32_t> needed;
+        for (const auto& watcher : watchers)
+            needed.insert(needed.end(), watcher->windows.begin(), watcher->windows.end());
+        for (const std::uint32_t window : ended)
+            if (std::find(needed.begin(), needed.end(), window) == needed.end()) select(window, 0);
+        for (const std::uint32_t window : needed) select(window, XCB_EVENT_MASK_FOCUS_CHANGE);
+        select(root, watchers.empty() ? 0 : std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE});
+    }
+    void drain() const {
+        bool changed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const std::uint8_t type = event->response_type & 0x7F;
+            changed = changed || type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT ||
+                      (type == XCB_PROPERTY_NOTIFY &&
+                       reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == activeWindow);
+            std::free(event);
+        }
+        if (!changed) return;
+        // A watcher may end itself or others while told.
+        std::vector<std::weak_ptr<Watcher>> told(watchers.begin(), watchers.end());
+        for (const auto& watcher : told)
+            if (const auto alive = watcher.lock()) alive->changed();
+    }
+
+    xcb_connection_t* connection = nullptr;
+    std::uint32_t root = 0;
+    std::uint32_t activeWindow = 0;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::vector<std::shared_ptr<Watcher>> watchers;
+};
+
+class X11Workspace::Watch : public FocusWatch {
+public:
+    Watch(std::weak_ptr<FocusEvents> events, std::shared_ptr<FocusEvents::Watcher> watcher)
+        : m_events(std::move(events)), m_watcher(std::move(watcher)) {}
+    ~Watch() override {
+        const auto events = m_events.lock();
+        if (!events) return;
+        std::erase(events->watchers, m_watcher);
+        events->reselect(m_watcher->windows);
+        xcb_flush(events->connection);
+    }
+
+private:
+    std::weak_ptr<FocusEvents> m_events;
+    std::shared_ptr<FocusEvents::Watcher> m_watcher;
+};
+
 X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection)) {
@@ -143,6 +208,37 @@ void X11Workspace::observeActiveWindow(std::function<void()> changed) {
         watchActiveWindow();
     else
         stopWatching();
+}
+
+std::unique_ptr<FocusWatch> X11Workspace::watchFocus(std::int64_t process, std::function<void()> changed) {
+    auto watcher = std::make_shared<FocusEvents::Watcher>(FocusEvents::Watcher{std::move(changed), {}});
+    if (!m_connection) return std::make_unique<Watch>(std::weak_ptr<FocusEvents>(), std::move(watcher));
+    if (!m_focusEvents) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return std::make_unique<Watch>(std::weak_ptr<FocusEvents>(), std::move(watcher));
+        }
+        m_focusEvents = std::make_shared<FocusEvents>();
+        m_focusEvents->connection = connection;
+        m_focusEvents->root = m_root;
+        m_focusEvents->activeWindow = atom("_NET_ACTIVE_WINDOW");
+        m_focusEvents->notifier =
+            std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
+        QObject::connect(m_focusEvents->notifier.get(), &QSocketNotifier::activated, m_focusEvents->notifier.get(),
+                         [events = m_focusEvents.get()] { events->drain(); });
+    }
+    for (const std::uint32_t client : cardinals(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW))
+        if (processOf(client) == process) watcher->windows.push_back(client);
+    m_focusEvents->watchers.push_back(watcher);
+    m_focusEvents->reselect({});
+    // A round trip: the server selects the events before the caller reads the focus, so no change falls between.
+    std::free(
+        xcb_get_input_focus_reply(m_focusEvents->connection, xcb_get_input_focus(m_focusEvents->connection), nullptr));
+    // Events the reply brought along wait in the connection's queue, where the notifier does not see them.
+    QMetaObject::invokeMethod(
+        m_focusEvents->notifier.get(), [events = m_focusEvents.get()] { events->drain(); }, Qt::QueuedConnection);
+    return std::make_unique<Watch>(m_focusEvents, std::move(watcher));
 }
 
 // A connection of its own, so that no change is lost among the replies of the other one, and none that happened

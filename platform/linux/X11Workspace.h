@@ -23,7 +23,8 @@ namespace vanto {
 // installed desktop entry, else taken as it is. A window that names nothing (such as a clipboard owner's helper
 // window) is traced to its client leader, then through _NET_WM_PID to a managed window of the same process.
 // Processes are told by _NET_WM_PID of a window or its client leader. Works on a connection of its own; changes of
-// _NET_ACTIVE_WINDOW are watched on a second one while someone observes them. Main thread only.
+// _NET_ACTIVE_WINDOW are watched on a second one while someone observes them, and focus watches share a third, which
+// selects nothing while no watch lives. Main thread only.
 class X11Workspace : public Workspace {
 public:
     explicit X11Workspace(DesktopEntries& entries);
@@ -44,10 +45,16 @@ public:
     // Through AT-SPI, within focusedRoleLimit.
     std::string focusedRole(std::int64_t pid) override;
     void observeActiveWindow(std::function<void()> changed) override;
+    // The process's client windows report the focus entering or leaving them (or a window inside them), the root
+    // window the changes of _NET_ACTIVE_WINDOW.
+    std::unique_ptr<FocusWatch> watchFocus(std::int64_t pid, std::function<void()> changed) override;
 
     static constexpr std::chrono::milliseconds focusedRoleLimit{100};
 
 private:
+    struct FocusEvents;
+    class Watch;
+
     std::optional<std::uint32_t> processOf(std::uint32_t window);
     std::uint32_t serverTime();
     std::optional<RunningApplication> identify(std::uint32_t window);
@@ -71,6 +78,7 @@ private:
     xcb_connection_t* m_watch = nullptr;
     std::unique_ptr<QSocketNotifier> m_watchNotifier;
     std::function<void()> m_activeWindowChanged;
+    std::shared_ptr<FocusEvents> m_focusEvents;
 };
 
 }  // namespace vanto

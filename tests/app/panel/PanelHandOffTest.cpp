@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -28,7 +30,7 @@ struct FocusCase {
 
 class FocusReturnTest : public ::testing::TestWithParam<FocusCase> {};
 
-TEST_P(FocusReturnTest, WaitsForTheApplicationWithinItsBounds) {
+TEST_P(FocusReturnTest, WaitsForTheFocusChangeWithinItsBounds) {
     const FocusCase& c = GetParam();
     ManualTime time;
     FakeWorkspace workspace;
@@ -43,17 +45,21 @@ TEST_P(FocusReturnTest, WaitsForTheApplicationWithinItsBounds) {
     RunningApplication application{"org.gnome.TextEditor", "Text Editor"};
     application.pid = editor;
     focus.run(application, true, ownProcess, [&] { doneAt = time.uptime(); });
-    for (int step = 0; step < 200 && !doneAt; ++step) {
-        time.advance(Seconds(0.01));
-        if (c.comesForwardAfter && time.uptime() - start >= Seconds(*c.comesForwardAfter)) {
-            workspace.frontmostPid = editor;
-            if (c.focusFollows) workspace.focusPid = editor;
-        }
+    // Time goes in odd steps, so that a wait that polls would end off the instant of the change.
+    for (int step = 0; step < 400 && !doneAt; ++step) {
+        if (c.comesForwardAfter && time.uptime() - start >= Seconds(*c.comesForwardAfter) &&
+            workspace.frontmostPid != editor)
+            workspace.moveFocus(editor, c.focusFollows ? std::optional(editor) : std::nullopt);
+        time.advance(Seconds(0.0037));
     }
     ASSERT_TRUE(doneAt);
     EXPECT_EQ(workspace.activations, c.activations);
-    // Within a poll step and the test's own step.
-    EXPECT_NEAR((*doneAt - start).count(), c.waited, 0.05);
+    // At the change itself, else at a deadline; no wake-ups but the deadlines.
+    const double lateBy =
+        c.comesForwardAfter ? std::ceil(*c.comesForwardAfter / 0.0037) * 0.0037 - *c.comesForwardAfter : 0;
+    EXPECT_NEAR((*doneAt - start).count(), c.waited + lateBy, 1e-9);
+    EXPECT_LE(time.firedCount(), 3u);
+    EXPECT_EQ(workspace.focusWatchCount(), 0u);
     const auto lines = log.starting("Returned focus to org.gnome.TextEditor: ");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.inFront ? ": true after" : ": false after"), std::string::npos) << lines[0];
@@ -67,10 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FocusReturnTest,
                              FocusCase{"alreadyInFront", true, std::nullopt, false, {editor}, 0.15, true},
                              // Forward within the first wait: no second activation.
                              FocusCase{"late", false, 0.3, true, {editor}, 0.3, true},
+                             // Forward after the second activation.
+                             FocusCase{"afterSecondActivation", false, 0.8, true, {editor, editor}, 0.8, true},
+                             // In front at 0.3 s, the keyboard never: the settle wait from then.
                              FocusCase{"lateWithoutFocus", false, 0.3, false, {editor}, 0.3 + 0.15, true},
                              // Both waits run out.
-                             FocusCase{"never", false, std::nullopt, false, {editor, editor}, 0.6 + 0.4 + 0.15,
-                                       false}),
+                             FocusCase{"never", false, std::nullopt, false, {editor, editor}, 0.6 + 0.4 + 0.15, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FocusReturnSkipTest, NothingIsWaitedForWithoutAnotherApplicationOrWhenNotInFront) {
@@ -155,8 +163,8 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
     for (const Case& c : cases)
         EXPECT_EQ(PanelController::sharedToast(c.report.made(), c.name, c.key), c.toast)
             << PasteOutcomes::name(c.report.outcome);
-    const auto accessibility = PanelController::sharedToast({.outcome = PasteOutcome::needsAccessibility}, std::nullopt,
-                                                            PasteKeys::ctrlV);
+    const auto accessibility =
+        PanelController::sharedToast({.outcome = PasteOutcome::needsAccessibility}, std::nullopt, PasteKeys::ctrlV);
     ASSERT_TRUE(accessibility);
     EXPECT_EQ(accessibility->title, "Copied — press Ctrl+V to paste");
 }
@@ -189,8 +197,8 @@ TEST(PasteToastTextTest, PasteAllCountsWhatWasLeftOut) {
 // how many items the clipboard holds.
 TEST(PasteToastTextTest, PasteAllInPartsNamesWhatTheClipboardHolds) {
     const auto text = [](const char* plain) { return ClipItem{.content = ClipContent::text({.plain = plain})}; };
-    const ClipItem image{.content = ClipContent::media({.name = "shot.png", .art = MediaInfo::Art::photo,
-                                                        .typeIdentifier = "public.png"})};
+    const ClipItem image{.content = ClipContent::media(
+                             {.name = "shot.png", .art = MediaInfo::Art::photo, .typeIdentifier = "public.png"})};
     const ClipItem file{.content = ClipContent::media({.name = "a.txt", .fileURL = URL::fileURL("/tmp/a.txt")})};
     const struct {
         const char* name;

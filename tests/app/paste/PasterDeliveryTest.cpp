@@ -188,18 +188,26 @@ TEST_F(PasterDeliveryTest, WaitsAreCapped) {
         paster.paste(first, toDestination(), [&](PasteReport result) { report = result; });
     };
 
-    // Nothing held: the first look after the short delay decides.
+    // Nothing held, and the destination has the keys: nothing to wait for.
+    paste();
+    time.runDue();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(keys.modifierQueries, 2);  // the wait's one look, and the check's
+
+    // The keyboard grabbed (a menu not closed yet, a password prompt): the checks decide after the short delay.
+    keys.secureInput = true;
     paste();
     time.advance(Seconds(0.05));
     EXPECT_FALSE(report);
     time.advance(Seconds(0.02));
     ASSERT_TRUE(report);
-    EXPECT_EQ(keys.modifierQueries, 2);  // the wait's one look, and the check's
+    EXPECT_EQ(report->outcome, PasteOutcome::blockedBySecureInput);
+    keys.secureInput = false;
 
     // Shift held throughout: sent anyway once the limit has passed.
     keys.held = shift;
     paste();
-    time.advance(Seconds(1.05));
+    time.advance(Seconds(0.99));
     EXPECT_FALSE(report);
     time.advance(Seconds(0.03));
     ASSERT_TRUE(report);
@@ -207,7 +215,7 @@ TEST_F(PasterDeliveryTest, WaitsAreCapped) {
 
     // Released after 0.3 s: sent at the next look.
     paste();
-    time.advance(Seconds(0.36));
+    time.advance(Seconds(0.305));
     keys.held = 0;
     EXPECT_FALSE(report);
     time.advance(Seconds(0.016));
@@ -222,6 +230,15 @@ TEST_F(PasterDeliveryTest, WaitsAreCapped) {
     time.advance(Seconds(0.05));
     ASSERT_TRUE(report);
     EXPECT_EQ(report->outcome, PasteOutcome::focusNotReturned);
+
+    // One that comes back late: sent at the focus change, not at a later look.
+    paste();
+    time.advance(Seconds(0.06 + 0.2));
+    EXPECT_FALSE(report);
+    workspace.moveFocus(destination, destination);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+    EXPECT_EQ(workspace.focusWatchCount(), 0u);
 }
 
 TEST_F(PasterDeliveryTest, OperationsRunOneAtATimeInCallOrder) {
@@ -229,6 +246,8 @@ TEST_F(PasterDeliveryTest, OperationsRunOneAtATimeInCallOrder) {
     // The destination reads the clipboard when the key arrives.
     std::optional<std::string> readByDestination;
     keys.onPost = [&] { readByDestination = written("text/plain;charset=utf-8"); };
+    // The paste waits for the destination to take the keys back.
+    workspace.focusPid = 3;
     paster.paste(first, toDestination(), [&](PasteReport) { finished.push_back("paste first"); });
     paster.copy(second, {}, [&] { finished.push_back("copy second"); });
     EXPECT_EQ(pasteboard.writes.size(), 1u);

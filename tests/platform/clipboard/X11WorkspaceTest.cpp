@@ -149,4 +149,33 @@ TEST_F(X11WorkspaceTest, TheFrontmostApplicationIsTheActiveWindows) {
     EXPECT_EQ(workspace.applicationName("org.example.Missing"), std::nullopt);
 }
 
+TEST_F(X11WorkspaceTest, AFocusWatchIsToldWhenTheKeysReachTheProcessAndNoMoreOnceDropped) {
+    constexpr std::uint32_t editor = 0x7ffffff0;
+    constexpr std::uint32_t other = 0x7ffffff1;
+    const xcb_window_t editorWindow = client.window(true);
+    const xcb_window_t otherWindow = client.window(true);
+    client.setNumber(editorWindow, "_NET_WM_PID", XCB_ATOM_CARDINAL, editor);
+    client.setNumber(otherWindow, "_NET_WM_PID", XCB_ATOM_CARDINAL, other);
+    client.activate(otherWindow);
+    ASSERT_TRUE(waitFor([&] { return workspace.keyboardFocusProcess() == other; }));
+
+    // Only the watch looks at the focus: the wait ends at the change it is told of.
+    int told = 0;
+    bool focused = false;
+    auto watch = workspace.watchFocus(editor, [&] {
+        ++told;
+        focused = focused || workspace.keyboardFocusProcess() == editor;
+    });
+    client.activate(editorWindow);
+    EXPECT_TRUE(waitFor([&] { return focused; }));
+
+    watch.reset();
+    const int toldBefore = told;
+    client.activate(otherWindow);
+    ASSERT_TRUE(waitFor([&] { return workspace.keyboardFocusProcess() == other; }));
+    client.activate(editorWindow);
+    ASSERT_TRUE(waitFor([&] { return workspace.keyboardFocusProcess() == editor; }));
+    EXPECT_EQ(told, toldBefore);
+}
+
 }  // namespace

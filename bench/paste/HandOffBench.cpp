@@ -1,0 +1,285 @@
+// How long a paste from the panel takes on a desktop: from Return in the open panel until the chosen item's text has
+// arrived in another application's window, beside two shorter ways to the same window in the same run: the paster
+// alone (Paster::paste aimed at the window, as the hand-off calls it) and a bare paste (the clipboard set and Ctrl+V
+// sent with XTest, nothing checked). The window stamps the arrival itself (ArrivalWindow), so no polling is timed.
+//
+// The panel's paste is also split at the log lines that end its steps: the confirmation blink (Return until the
+// panel closes), the focus return (until the window has the keys back), the paster's checks (until the paste key
+// goes) and the delivery (until the text is there).
+//
+// The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
+// isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
+
+#include "app/views/PopoverView.h"
+#include "app/views/ViewEnvironment.h"
+#include "core/settings/ModifierFlags.h"
+#include "core/support/Log.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/TimerFdScheduler.h"
+#include "tests/platform/panel/PanelSession.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+using Instant = std::chrono::steady_clock::time_point;
+
+constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
+// The stored key code of Return.
+constexpr std::uint32_t returnKey = 36;
+
+double milliseconds(Instant from, Instant to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Handles events until the condition holds; false after the deadline.
+bool waitFor(const std::function<bool()>& condition, int limit = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > limit) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// openbox and the accessibility bus, as a desktop has them.
+struct Desktop {
+    Desktop() {
+        for (QProcess* process : {&windowManager, &accessibilityBus}) {
+            process->setStandardOutputFile(QProcess::nullDevice());
+            process->setStandardErrorFile(QProcess::nullDevice());
+        }
+        windowManager.start("openbox", {});
+        accessibilityBus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+        isReady = windowManager.waitForStarted() && waitFor(accessibilityBusRuns);
+    }
+    ~Desktop() {
+        for (QProcess* process : {&accessibilityBus, &windowManager}) {
+            process->terminate();
+            process->waitForFinished();
+        }
+    }
+
+    QProcess windowManager;
+    QProcess accessibilityBus;
+    bool isReady = false;
+};
+
+// The window the pastes go to, in a process of its own, accessible as a desktop's applications are.
+class Destination {
+public:
+    Destination() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        m_process.setProcessEnvironment(environment);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(ARRIVAL_WINDOW, {});
+        m_isReady = m_process.waitForStarted() && waitFor([&] { return m_process.canReadLine(); }, 15000) &&
+                    m_process.readLine().trimmed() == "ready";
+    }
+    ~Destination() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool isReady() const { return m_isReady; }
+    std::int64_t pid() const { return m_process.processId(); }
+    // When the window's text came to end with `text`; none within 10 s.
+    std::optional<Instant> arrival(const std::string& text) {
+        std::optional<Instant> arrived;
+        waitFor([&] {
+            while (!arrived && m_process.canReadLine()) {
+                const std::string line = m_process.readLine().trimmed().toStdString();
+                const auto space = line.find(' ');
+                if (space == std::string::npos || !line.ends_with(text)) continue;
+                arrived = Instant(std::chrono::nanoseconds(std::stoll(line.substr(0, space))));
+            }
+            return arrived.has_value();
+        });
+        return arrived;
+    }
+
+private:
+    QProcess m_process;
+    bool m_isReady = false;
+};
+
+// When each step of a paste from the panel ended: the first log line of each kind after `reset`.
+class Steps {
+public:
+    static constexpr std::array<const char*, 4> ends = {"Popover closed", "Returned focus", "Paste check",
+                                                        "Paste outcome"};
+
+    Steps() {
+        Log::setSink([this](Log::Category, Log::Level, const std::string& message) {
+            for (const char* end : ends)
+                if (message.starts_with(end)) m_seen.try_emplace(end, std::chrono::steady_clock::now());
+        });
+    }
+    ~Steps() { Log::setSink({}); }
+    void reset() { m_seen.clear(); }
+    std::optional<Instant> at(const char* end) const {
+        const auto found = m_seen.find(end);
+        return found == m_seen.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::map<std::string, Instant> m_seen;
+};
+
+struct Bench {
+    Bench() {
+        ViewEnvironment::shared().setInputShape(&rig.inputShape);
+        rig.announcer.listening = false;
+    }
+
+    SystemClock clock;
+    TimerFdScheduler scheduler;
+    PanelRig rig{clock, scheduler, [](PopoverModel& model) { return new PopoverView(model); }};
+    Destination destination;
+    Steps steps;
+};
+
+Bench& bench() {
+    static Bench bench;
+    return bench;
+}
+
+enum class Way { bare, paster, panel };
+
+void record(std::map<std::string, std::vector<double>>& figures, const std::string& name, double value) {
+    figures[name].push_back(value);
+}
+
+void report(benchmark::State& state, std::map<std::string, std::vector<double>> figures) {
+    for (auto& [name, values] : figures) {
+        std::sort(values.begin(), values.end());
+        state.counters[name + "_ms"] = values[values.size() / 2];
+        if (name == "p50") state.counters["max_ms"] = values.back();
+    }
+}
+
+// One paste a iteration, each of a text of its own, until it has arrived in the destination window.
+void pasteUntilArrived(benchmark::State& state, Way way) {
+    Bench& b = bench();
+    PanelRig& rig = b.rig;
+    Destination& destination = b.destination;
+    const auto destinationHasKeys = [&] { return rig.workspace.keyboardFocusProcess() == destination.pid(); };
+    if (!destination.isReady() || !waitFor(destinationHasKeys)) {
+        state.SkipWithError("the destination window did not start");
+        return;
+    }
+    std::map<std::string, std::vector<double>> figures;
+    int pastes = 0;
+    for (auto _ : state) {
+        const std::string text = "[paste " + std::to_string(++pastes) + " " + std::to_string(int(way)) + "]";
+        const ClipItem item = rig.history.add(
+            ClipItem{.content = ClipContent::text(RichText{.plain = text}), .contentKey = "bench:" + text});
+        if (way == Way::panel) {
+            rig.controller.show();
+            if (!waitFor([&] {
+                    QWidget* window = rig.controller.presenter().window();
+                    return window && window->windowHandle()->isActive() && window->focusWidget();
+                })) {
+                state.SkipWithError("the panel did not open");
+                break;
+            }
+        }
+        b.steps.reset();
+        bool pasted = way == Way::bare;
+        const Instant start = std::chrono::steady_clock::now();
+        switch (way) {
+            case Way::bare: {
+                rig.pasteboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}});
+                rig.keys.postKeystroke(rig.layout.keyCode("v", Paster::fallbackVKeyCode, true), ModifierFlags::command);
+                break;
+            }
+            case Way::paster:
+                rig.paster.paste(item, PasteOptions{.targetProcessID = destination.pid()},
+                                 [&](const PasteReport&) { pasted = true; });
+                break;
+            case Way::panel:
+                rig.keys.postKeystroke(returnKey, 0);
+                break;
+        }
+        const std::optional<Instant> arrived = destination.arrival(text);
+        if (!arrived) {
+            state.SkipWithError("the text did not arrive");
+            break;
+        }
+        state.SetIterationTime(milliseconds(start, *arrived) / 1000);
+        record(figures, "p50", milliseconds(start, *arrived));
+        if (way == Way::panel) {
+            const auto closed = b.steps.at("Popover closed");
+            const auto focused = b.steps.at("Returned focus");
+            const auto checked = b.steps.at("Paste check");
+            if (closed && focused && checked) {
+                record(figures, "blink", milliseconds(start, *closed));
+                record(figures, "focus", milliseconds(*closed, *focused));
+                record(figures, "checks", milliseconds(*focused, *checked));
+                record(figures, "delivery", milliseconds(*checked, *arrived));
+            }
+        }
+        // The paste has ended before the next one, and the window has the keys again.
+        waitFor([&] { return pasted || b.steps.at("Paste outcome"); });
+        waitFor(destinationHasKeys, 2000);
+    }
+    report(state, std::move(figures));
+}
+
+// Runs this program again inside a private display and the isolation wrapper's session.
+int runInsideSession(int argc, char* argv[]) {
+    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
+    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(insideSession, "1");
+    session.setProcessEnvironment(environment);
+    session.setProcessChannelMode(QProcess::ForwardedChannels);
+    session.start("xvfb-run", arguments);
+    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
+    return session.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!std::getenv(insideSession)) {
+        QCoreApplication application(argc, argv);
+        return runInsideSession(argc, argv);
+    }
+    // Never destroyed: Qt's own windows would outlive the thread storage they need at exit.
+    new QApplication(argc, argv);
+    Desktop desktop;
+    if (!desktop.isReady) {
+        std::fprintf(stderr, "bench_paste_handoff: no window manager or accessibility bus\n");
+        return 1;
+    }
+    for (const auto& [name, way] :
+         {std::pair{"PasteUntilArrived/BareCtrlV", Way::bare}, std::pair{"PasteUntilArrived/PasterAlone", Way::paster},
+          std::pair{"PasteUntilArrived/ReturnInThePanel", Way::panel}})
+        benchmark::RegisterBenchmark(name, [way](benchmark::State& state) { pasteUntilArrived(state, way); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
