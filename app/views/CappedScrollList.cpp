@@ -60,8 +60,8 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
         refreshRows();
     });
     for (auto signal :
-         {&PopoverModel::heldKeyChanged, &PopoverModel::formatChoicesChanged,
-          &PopoverModel::blinkingIDsChanged, &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
+         {&PopoverModel::heldKeyChanged, &PopoverModel::formatChoicesChanged, &PopoverModel::blinkingIDsChanged,
+          &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
           &PopoverModel::pasteDestinationChanged, &PopoverModel::isSearchFocusedChanged})
         connect(&model, signal, this, &CappedScrollList::refreshRows);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &CappedScrollList::refreshRows);
