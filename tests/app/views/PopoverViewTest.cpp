@@ -236,10 +236,8 @@ TEST_F(PopoverViewTest, ADoubleClickPastesUnlessAModifierIsHeld) {
 
 TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
     ClipItem onDisk = imageItem("on-disk.png");
-    onDisk.content = ClipContent::media({.name = "on-disk.png",
-                                         .art = MediaInfo::Art::photo,
-                                         .typeIdentifier = "public.png",
-                                         .fileURL = URL::fileURL("/tmp/on-disk.png")});
+    onDisk.content = ClipContent::media({.name = "on-disk.png", .art = MediaInfo::Art::photo,
+                                         .typeIdentifier = "public.png", .fileURL = URL::fileURL("/tmp/on-disk.png")});
     add({textItem("one"), onDisk});
     for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
         open(metrics);
@@ -253,7 +251,8 @@ TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
         EXPECT_EQ(line->shownEntries(), HeldKeyLine::fitting(entries, metrics.panelWidth - 32));
         EXPECT_EQ(line->width(), int(metrics.panelWidth));
         EXPECT_EQ(line->geometry().bottom() + 1, view->height() - 10);
-        EXPECT_EQ(line->accessibleName(), "C Copy, click Add, R Show in Files, / Keyboard Shortcuts");
+        EXPECT_EQ(line->accessibleName(),
+                  "C Copy, click Add, R Show in Files, / Keyboard Shortcuts");
         savePanel(metrics == PopoverMetrics::large() ? "popover-ctrl-held-large" : "popover-ctrl-held");
         model->setHeldKey(std::nullopt);
         settle();
