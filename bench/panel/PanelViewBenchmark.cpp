@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QThreadPool>
 
 #include <array>
 #include <memory>
@@ -54,6 +55,12 @@ struct OpenPanel {
 
     OpenPanel() : model(loaded().model(runner, placement())), view(std::make_unique<PopoverView>(*model)) {
         view->installEventFilter(&repaints);
+        // As the panel's opening does, and as it has finished by the time anyone types.
+        model->warmSearchIndex();
+        for (int round = 0; round < 4; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+        }
         view->show();
         settle();
     }
