@@ -106,6 +106,11 @@ std::optional<std::size_t> ClipHistory::indexOf(const Uuid& id) const {
 }
 
 std::optional<ClipItem> ClipHistory::item(const Uuid& id) const {
+    const ClipItem* listed = find(id);
+    return listed ? std::optional<ClipItem>(*listed) : std::nullopt;
+}
+
+const ClipItem* ClipHistory::find(const Uuid& id) const {
     if (!m_positions || m_positions->version != m_version) {
         Positions positions{.version = m_version, .byID = {}};
         positions.byID.reserve(items().size());
@@ -114,8 +119,8 @@ std::optional<ClipItem> ClipHistory::item(const Uuid& id) const {
         m_positions = std::move(positions);
     }
     const auto found = m_positions->byID.find(id);
-    if (found == m_positions->byID.end() || found->second >= items().size()) return std::nullopt;
-    return items()[found->second];
+    if (found == m_positions->byID.end() || found->second >= items().size()) return nullptr;
+    return &items()[found->second];
 }
 
 void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob)> then) {

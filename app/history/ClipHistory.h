@@ -102,6 +102,8 @@ public:
 
     // A copy of the first item with this id.
     std::optional<ClipItem> item(const Uuid& id) const;
+    // The first item with this id as listed, valid until the next write; null when none.
+    const ClipItem* find(const Uuid& id) const;
     // The item's bytes: at once when they are in memory, otherwise read from the store and handed over later on
     // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
     void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);

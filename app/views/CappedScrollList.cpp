@@ -127,16 +127,17 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
 
     // Items shown before keep their rows (and with them their hover); the rows of items no longer shown serve the
     // new ones, so that a keystroke or a copy makes no row it can do without.
-    std::vector<std::vector<std::pair<Uuid, ClipItem>>> shown(m_sections.size());
+    // The items as the history lists them: nothing here writes to it.
+    std::vector<std::vector<std::pair<Uuid, const ClipItem*>>> shown(m_sections.size());
     std::unordered_map<Uuid, ItemRow*> kept;
     for (std::size_t i = 0; i < m_sections.size(); ++i)
         for (const Uuid& id : m_sections[i].itemIDs) {
-            std::optional<ClipItem> item = m_model.item(id);
+            const ClipItem* item = m_model.history().find(id);
             // An item gone from the history since the layout was made has no row.
             if (!item || kept.contains(id)) continue;
             const auto found = m_rows.find(id);
             kept.emplace(id, found == m_rows.end() ? nullptr : found->second);
-            shown[i].emplace_back(id, std::move(*item));
+            shown[i].emplace_back(id, item);
         }
     for (const auto& [id, row] : m_rows)
         if (!kept.contains(id)) m_spareRows.push_back(row);
@@ -148,15 +149,15 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
         for (const auto& [id, item] : shown[i]) {
             ItemRow*& row = kept[id];
             if (row) {
-                row->set(item, m_model.showsSelected(id), matchReason(id));
+                row->set(*item, m_model.showsSelected(id), matchReason(id));
             } else if (!m_spareRows.empty()) {
                 row = m_spareRows.back();
                 m_spareRows.pop_back();
-                row->rebind(item, m_model.showsSelected(id), matchReason(id));
+                row->rebind(*item, m_model.showsSelected(id), matchReason(id));
             } else {
-                row = new ItemRow(m_model, item, view);
+                row = new ItemRow(m_model, *item, view);
                 connect(row, &ItemRow::heightChanging, this, &CappedScrollList::layOut);
-                row->set(item, m_model.showsSelected(id), matchReason(id));
+                row->set(*item, m_model.showsSelected(id), matchReason(id));
             }
             rows.push_back(row);
         }
