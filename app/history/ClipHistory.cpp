@@ -3,6 +3,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <unordered_set>
 
 namespace vanto {
@@ -59,7 +60,7 @@ void ClipHistory::setIsWaitingForStore(bool waiting) {
 
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_store = std::move(store);
-    for (const ClipItem& item : m_items) persist(item, m_blobs.find(item.id));
+    for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
     setIsWaitingForStore(false);
 }
 
@@ -68,14 +69,27 @@ void ClipHistory::closeStore() {
 }
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
-    change(m_items);
+    change(writableItems());
     didWriteItems(true);
 }
 
-void ClipHistory::assignItems(std::vector<ClipItem> items) {
-    const bool changed = items != m_items;
-    m_items = std::move(items);
+void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
+    const bool changed = assigned != *m_items;
+    if (m_items.use_count() > 1)
+        m_items = std::make_shared<std::vector<ClipItem>>(std::move(assigned));
+    else
+        *m_items = std::move(assigned);
     didWriteItems(changed);
+}
+
+std::vector<ClipItem>& ClipHistory::writableItems() {
+    if (m_items.use_count() > 1) {
+        m_items = std::make_shared<std::vector<ClipItem>>(*m_items);
+    } else {
+        // The holder that let go last did so on another thread: what it read happens before what is written now.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *m_items;
 }
 
 void ClipHistory::didWriteItems(bool notifiesItems) {
@@ -87,22 +101,27 @@ void ClipHistory::didWriteItems(bool notifiesItems) {
 }
 
 std::optional<std::size_t> ClipHistory::indexOf(const Uuid& id) const {
-    for (std::size_t index = 0; index < m_items.size(); ++index)
-        if (m_items[index].id == id) return index;
+    for (std::size_t index = 0; index < items().size(); ++index)
+        if (items()[index].id == id) return index;
     return std::nullopt;
 }
 
 std::optional<ClipItem> ClipHistory::item(const Uuid& id) const {
+    const ClipItem* listed = find(id);
+    return listed ? std::optional<ClipItem>(*listed) : std::nullopt;
+}
+
+const ClipItem* ClipHistory::find(const Uuid& id) const {
     if (!m_positions || m_positions->version != m_version) {
         Positions positions{.version = m_version, .byID = {}};
-        positions.byID.reserve(m_items.size());
+        positions.byID.reserve(items().size());
         // emplace keeps the first (topmost) index of an id that occurs twice.
-        for (std::size_t index = 0; index < m_items.size(); ++index) positions.byID.emplace(m_items[index].id, index);
+        for (std::size_t index = 0; index < items().size(); ++index) positions.byID.emplace(items()[index].id, index);
         m_positions = std::move(positions);
     }
     const auto found = m_positions->byID.find(id);
-    if (found == m_positions->byID.end() || found->second >= m_items.size()) return std::nullopt;
-    return m_items[found->second];
+    if (found == m_positions->byID.end() || found->second >= items().size()) return nullptr;
+    return &items()[found->second];
 }
 
 void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob)> then) {
@@ -122,8 +141,8 @@ void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob
 
 void ClipHistory::forgetBlobsOfRemovedItems() {
     std::unordered_set<Uuid> kept;
-    kept.reserve(m_items.size() + m_pendingDeletions.size());
-    for (const ClipItem& item : m_items) kept.insert(item.id);
+    kept.reserve(items().size() + m_pendingDeletions.size());
+    for (const ClipItem& item : items()) kept.insert(item.id);
     for (const auto& [id, pending] : m_pendingDeletions) kept.insert(id);
     m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
 }
@@ -140,16 +159,26 @@ void ClipHistory::refreshSearchIndex() {
         return;
     }
     m_isIndexing = true;
+    // Starts once this turn's writes are done: an add that replaces an older item writes twice, and one rebuild
+    // over the final list then covers both without a copy of the list for the first.
+    QMetaObject::invokeMethod(this, &ClipHistory::startIndexing, Qt::QueuedConnection);
+}
+
+void ClipHistory::startIndexing() {
     m_indexingEpoch = m_indexEpoch;
-    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = m_items, index = m_searchIndex] {
+    m_indexingVersion = m_version;
+    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = snapshot(), index = m_searchIndex] {
         SearchIndex updated = index;
-        updated.update(items);
+        updated.update(*items);
         return updated;
     }));
 }
 
 void ClipHistory::indexRebuilt() {
-    if (m_indexingEpoch == m_indexEpoch) m_searchIndex = m_indexing.result();
+    if (m_indexingEpoch == m_indexEpoch) {
+        m_searchIndex = m_indexing.result();
+        m_indexedVersion = m_indexingVersion;
+    }
     m_isIndexing = false;
     const std::vector<IndexWaiter> waiters = std::exchange(m_indexWaiters, {});
     for (const IndexWaiter& waiter : waiters)
@@ -169,7 +198,10 @@ void ClipHistory::readySearchIndex(QObject* context, std::function<void(const Se
 }
 
 void ClipHistory::setSearchIndex(SearchIndex index, std::int64_t madeForVersion) {
-    if (madeForVersion == m_version) m_searchIndex = std::move(index);
+    if (madeForVersion != m_version) return;
+    m_searchIndex = std::move(index);
+    // Only the history's own rebuild vouches for an index describing its items exactly.
+    m_indexedVersion = -1;
 }
 
 }  // namespace vanto

@@ -76,7 +76,10 @@ public:
     // Lets the store finish every operation already submitted.
     ~ClipHistory() override;
 
-    const std::vector<ClipItem>& items() const { return m_items; }
+    const std::vector<ClipItem>& items() const { return *m_items; }
+    // The items as they are now, for work elsewhere: it stays as it is whatever the history does next, and taking it
+    // copies nothing (the next write copies the list once if the snapshot is still held then).
+    std::shared_ptr<const std::vector<ClipItem>> snapshot() const { return m_items; }
     std::int64_t version() const { return m_version; }
     const std::optional<Date>& pausedUntil() const { return m_pausedUntil; }
     // A future date pauses capture until then; none resumes it.
@@ -104,11 +107,15 @@ public:
 
     // A copy of the first item with this id.
     std::optional<ClipItem> item(const Uuid& id) const;
+    // The first item with this id as listed, valid until the next write; null when none.
+    const ClipItem* find(const Uuid& id) const;
     // The item's bytes: at once when they are in memory, otherwise read from the store and handed over later on
     // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
     void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);
 
     const SearchIndex& searchIndex() const { return m_searchIndex; }
+    // The version whose items the index describes exactly (nothing to bring up to date), or -1 when unknown.
+    std::int64_t searchIndexVersion() const { return m_indexedVersion; }
     // Rebuilds the index in the background: one rebuild at a time, any changes during it cause one more.
     void refreshSearchIndex();
     // Hands over the index once the rebuild running now (if any) has finished; at once when none runs.
@@ -195,6 +202,8 @@ private:
     // Writes to `items`: an in-place change, and the whole assignment of the load.
     void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
     void assignItems(std::vector<ClipItem> items);
+    // The list to change in place: a copy of its own while a snapshot of it is still held.
+    std::vector<ClipItem>& writableItems();
     void didWriteItems(bool notifiesItems);
     std::optional<std::size_t> indexOf(const Uuid& id) const;
     void update(const Uuid& id, const std::function<void(ClipItem&)>& edit);
@@ -203,6 +212,7 @@ private:
 
     void setStorage(StorageBreakdown storage);
     void updateLowSpace(std::optional<std::int64_t> availableBytes);
+    void startIndexing();
     void indexRebuilt();
 
     void restoreRemovedSecrets(Defaults& defaults);
@@ -243,7 +253,7 @@ private:
     Scheduler& m_scheduler;
     TemporaryFiles& m_temporaryFiles;
 
-    std::vector<ClipItem> m_items;
+    std::shared_ptr<std::vector<ClipItem>> m_items = std::make_shared<std::vector<ClipItem>>();
     mutable std::optional<Positions> m_positions;
     std::int64_t m_version = 0;
     std::optional<Date> m_pausedUntil;
@@ -260,6 +270,8 @@ private:
     // Raised by clear(): a rebuild started before it would bring cleared items back into the index.
     std::uint64_t m_indexEpoch = 0;
     std::uint64_t m_indexingEpoch = 0;
+    std::int64_t m_indexingVersion = 0;
+    std::int64_t m_indexedVersion = -1;
     std::vector<IndexWaiter> m_indexWaiters;
 
     std::unique_ptr<StoreExecutor> m_store;

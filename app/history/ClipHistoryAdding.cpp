@@ -19,11 +19,11 @@ bool isLarge(const ClipItem& item) {
 }  // namespace
 
 ClipItem ClipHistory::add(ClipItem item, Blob blob) {
-    const auto repeated = std::find_if(m_items.begin(), m_items.end(),
+    const auto repeated = std::find_if(items().begin(), items().end(),
                                        [&](const ClipItem& listed) { return listed.contentKey == item.contentKey; });
-    if (repeated != m_items.end()) {
+    if (repeated != items().end()) {
         const ClipItem older = *repeated;
-        const auto index = repeated - m_items.begin();
+        const auto index = repeated - items().begin();
         writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
         // Whoever holds the id (the panel, the paster, enrichment) keeps finding the item.
         item.id = older.id;
@@ -33,7 +33,7 @@ ClipItem ClipHistory::add(ClipItem item, Blob blob) {
     writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
     if (blob) m_blobs.addRecent(item.id, blob);
     persist(item, blob);
-    if (m_items.size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
+    if (items().size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
     // Capturing, saving and indexing such a copy frees many megabytes that would otherwise stay with the process.
     if (isLarge(item)) returnMemoryWhenWritten();
     return item;
@@ -61,7 +61,7 @@ void ClipHistory::addNotSavedPlaceholder(ClipItem item) {
 void ClipHistory::moveToTop(const Uuid& id) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return;
-    ClipItem item = m_items[*index];
+    ClipItem item = items()[*index];
     writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
     item.copiedAt = m_clock.now();
     writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
@@ -72,9 +72,9 @@ void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& e
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return;
     writeItems([&](std::vector<ClipItem>& items) { edit(items[*index]); });
-    persist(m_items[*index], nullptr);
+    persist(items()[*index], nullptr);
     // Such a copy is saved and indexed anew (a thumbnail found for its first file).
-    if (isLarge(m_items[*index])) returnMemoryWhenWritten();
+    if (isLarge(items()[*index])) returnMemoryWhenWritten();
 }
 
 void ClipHistory::updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit) {
@@ -85,7 +85,7 @@ void ClipHistory::updateMedia(const Uuid& id, const std::function<void(MediaInfo
 
 void ClipHistory::setPastedFormat(const std::optional<std::string>& formatID, const Uuid& id) {
     const std::optional<std::size_t> index = indexOf(id);
-    if (index && m_items[*index].pastedFormatID == formatID) return;
+    if (index && items()[*index].pastedFormatID == formatID) return;
     update(id, [&](ClipItem& item) { item.pastedFormatID = formatID; });
 }
 

@@ -53,7 +53,7 @@ Seconds ClipHistory::nextMaintenanceDelay() const {
     const auto until = [&](std::optional<Date> date) {
         if (date) wait = std::min(wait, *date - now);
     };
-    for (const ClipItem& item : m_items) {
+    for (const ClipItem& item : items()) {
         until(item.expiresAt);
         if (const std::optional<Date> reference = placeholderAgeReference(item))
             until(*reference + expiredPlaceholderLifetime);
@@ -86,28 +86,28 @@ void ClipHistory::maintenanceTick(std::uint64_t generation) {
 
 void ClipHistory::removeExpired(Date now) {
     const bool hasStale =
-        std::any_of(m_items.begin(), m_items.end(), [&](const ClipItem& item) { return isStale(item, now); });
+        std::any_of(items().begin(), items().end(), [&](const ClipItem& item) { return isStale(item, now); });
     const bool hasDue =
-        std::any_of(m_items.begin(), m_items.end(), [&](const ClipItem& item) { return isDue(item, now); });
+        std::any_of(items().begin(), items().end(), [&](const ClipItem& item) { return isDue(item, now); });
     if (!hasStale && !hasDue) return;
 
     writeItems([&](std::vector<ClipItem>& items) {
         std::erase_if(items, [&](const ClipItem& item) { return isStale(item, now); });
     });
-    for (std::size_t index = 0; index < m_items.size(); ++index)
-        if (isDue(m_items[index], now))
+    for (std::size_t index = 0; index < items().size(); ++index)
+        if (isDue(items()[index], now))
             writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::expired); });
 }
 
 void ClipHistory::removeSecrets() {
     const Date now = m_clock.now();
-    for (std::size_t index = 0; index < m_items.size(); ++index)
+    for (std::size_t index = 0; index < items().size(); ++index)
         writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::locked); });
 }
 
 void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
     std::vector<RemovedSecret> records;
-    for (const ClipItem& item : m_items)
+    for (const ClipItem& item : items())
         if (std::optional<RemovedSecret> record = RemovedSecret::from(item, m_clock.now())) records.push_back(*record);
     if (!records.empty()) {
         try {

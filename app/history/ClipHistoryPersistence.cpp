@@ -66,7 +66,7 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
     const bool isReadOnly = m_store->isReadOnly();
     // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession): they
     // do not count towards the rows read.
-    auto counts = [session = SessionContent(m_items)](const ClipItem& item) { return !session.holds(item); };
+    auto counts = [session = SessionContent(items())](const ClipItem& item) { return !session.holds(item); };
     submitToStore(
         [cutoff, isReadOnly, counts = std::move(counts)](HistoryStore& store) {
             if (!isReadOnly) store.purge(cutoff);
@@ -120,8 +120,8 @@ void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> 
 // stay (they were saved already) and the stored history joins them by copy date; a stored item whose content the
 // session copied again gives way, as an older copy does.
 std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loaded) {
-    if (m_items.empty()) return loaded;
-    const SessionContent session(m_items);
+    if (items().empty()) return loaded;
+    const SessionContent session(items());
     std::vector<ClipItem> stored;
     std::vector<Uuid> superseded;
     for (ClipItem& item : loaded) {
@@ -140,9 +140,9 @@ std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loade
                       });
 
     std::vector<ClipItem> merged;
-    merged.reserve(m_items.size() + stored.size());
+    merged.reserve(items().size() + stored.size());
     auto next = stored.begin();
-    for (const ClipItem& item : m_items) {
+    for (const ClipItem& item : items()) {
         // On equal dates the session's item comes first.
         for (; next != stored.end() && next->copiedAt > item.copiedAt; ++next) merged.push_back(std::move(*next));
         merged.push_back(item);
@@ -167,9 +167,9 @@ void ClipHistory::restoreRemovedSecrets(Defaults& defaults) {
     const Date now = m_clock.now();
     for (const RemovedSecret& record : records) {
         if (now - record.removedAt >= expiredPlaceholderLifetime) continue;
-        const auto later = std::find_if(m_items.begin(), m_items.end(),
+        const auto later = std::find_if(items().begin(), items().end(),
                                         [&](const ClipItem& item) { return item.copiedAt < record.copiedAt; });
-        const auto index = static_cast<std::size_t>(later - m_items.begin());
+        const auto index = static_cast<std::size_t>(later - items().begin());
         writeItems([&](std::vector<ClipItem>& items) {
             items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), record.placeholder());
         });
@@ -177,13 +177,13 @@ void ClipHistory::restoreRemovedSecrets(Defaults& defaults) {
 }
 
 void ClipHistory::unpinLegacyItems() {
-    const std::size_t count = m_items.size();
+    const std::size_t count = items().size();
     for (std::size_t index = 0; index < count; ++index) {
-        if (!m_items[index].isPinned && !m_items[index].customTitle) continue;
+        if (!items()[index].isPinned && !items()[index].customTitle) continue;
         writeItems([&](std::vector<ClipItem>& items) { items[index].isPinned = false; });
         writeItems([&](std::vector<ClipItem>& items) { items[index].pinOrder = 0; });
         writeItems([&](std::vector<ClipItem>& items) { items[index].customTitle.reset(); });
-        persist(m_items[index], nullptr);
+        persist(items()[index], nullptr);
     }
 }
 
@@ -236,8 +236,8 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
     }
 
     std::vector<HistoryLimits::Entry> entries;
-    entries.reserve(m_items.size());
-    for (const ClipItem& item : m_items) {
+    entries.reserve(items().size());
+    for (const ClipItem& item : items()) {
         const auto size = sizes.find(item.id);
         entries.push_back({.id = item.id,
                            .copiedAt = item.copiedAt,
@@ -247,7 +247,7 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
     const std::vector<Uuid> overflow = HistoryLimits::overflow(entries);
 
     const auto finish = [this, sizes, done] {
-        setStorage(StorageBreakdown(m_items, sizes));
+        setStorage(StorageBreakdown(items(), sizes));
         if (done) done();
     };
     if (overflow.empty()) {

@@ -14,7 +14,7 @@ namespace vanto {
 std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& id) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return std::nullopt;
-    Removal removal{.item = m_items[*index], .index = *index};
+    Removal removal{.item = items()[*index], .index = *index};
     writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
 
     const std::uint64_t sequence = ++m_deletionSequence;
@@ -90,7 +90,7 @@ void ClipHistory::restore(const Removal& removal) {
         }
     }
     if (indexOf(id)) return;
-    const std::size_t index = std::min(removal.index, m_items.size());
+    const std::size_t index = std::min(removal.index, items().size());
     writeItems([&](std::vector<ClipItem>& items) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
@@ -100,6 +100,7 @@ void ClipHistory::restore(const Removal& removal) {
 void ClipHistory::clear() {
     // Whatever an index rebuild still running holds belongs to the items cleared now.
     m_searchIndex = SearchIndex();
+    m_indexedVersion = -1;
     ++m_indexEpoch;
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
 
@@ -151,7 +152,7 @@ void ClipHistory::clear() {
 
 void ClipHistory::clear(StorageBreakdown::Category category) {
     std::vector<Uuid> ids;
-    for (const ClipItem& item : m_items)
+    for (const ClipItem& item : items())
         if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
     if (ids.empty()) return;
 

@@ -448,8 +448,6 @@ private:
     std::optional<std::size_t> caretInQuery(int caretUTF16Offset) const;
 
     LayoutKey currentKey() const;
-    // The history's items as searches read them, copied once per version for the searches of that version.
-    std::shared_ptr<const std::vector<ClipItem>> itemsSnapshot();
     void startSearch(const SearchQuery& search, const LayoutKey& key);
     void searchFinished(const LayoutKey& key, SearchRunner::Result result);
     void install(PopoverLayout layout, const LayoutKey& key);
@@ -512,8 +510,6 @@ private:
     std::optional<std::pair<LayoutKey, SearchQuery>> m_cachedSearch;
     std::optional<std::pair<std::int64_t, std::vector<AppFilter>>> m_cachedApps;
     std::optional<std::pair<SelectionKey, Selection>> m_cachedSelection;
-    // One copy per version for all its searches.
-    std::optional<std::pair<std::int64_t, std::shared_ptr<const std::vector<ClipItem>>>> m_itemsSnapshot;
     std::shared_ptr<SearchTask> m_searchTask;
     std::optional<LayoutKey> m_pendingSearch;
     ScheduledCall m_resultsAnnouncement;

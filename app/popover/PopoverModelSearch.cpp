@@ -33,7 +33,10 @@ std::shared_ptr<const PopoverLayout> PopoverModel::layout() {
 SearchQuery PopoverModel::search() {
     LayoutKey key = currentKey();
     if (m_cachedSearch && m_cachedSearch->first == key) return m_cachedSearch->second;
-    const SearchQuery parsed = SearchQuery::parsing(m_query, appsInHistory());
+    // Only an "@" token needs the history's applications, which are found again at every copy.
+    static const std::vector<AppFilter> noApps;
+    const SearchQuery parsed =
+        SearchQuery::parsing(m_query, m_query.find('@') == std::string::npos ? noApps : appsInHistory());
     std::vector<SearchToken> tokens = m_searchTokens;
     for (const SearchToken& token : parsed.tokens)
         if (std::find(m_searchTokens.begin(), m_searchTokens.end(), token) == m_searchTokens.end())
@@ -48,13 +51,6 @@ const std::vector<AppFilter>& PopoverModel::appsInHistory() {
     return m_cachedApps->second;
 }
 
-std::shared_ptr<const std::vector<ClipItem>> PopoverModel::itemsSnapshot() {
-    if (!m_itemsSnapshot || m_itemsSnapshot->first != m_history.version())
-        m_itemsSnapshot.emplace(m_history.version(), std::make_shared<const std::vector<ClipItem>>(
-                                                         SearchRunner::searchableCopy(m_history.items())));
-    return m_itemsSnapshot->second;
-}
-
 void PopoverModel::startSearch(const SearchQuery& search, const LayoutKey& key) {
     if (m_pendingSearch == key) return;
     m_pendingSearch = key;
@@ -66,19 +62,21 @@ void PopoverModel::startSearch(const SearchQuery& search, const LayoutKey& key) 
     m_services.scheduler.after(slowSearchDelay, [model = QPointer(this), key] {
         if (model && model->m_pendingSearch == key) model->setIsSearchSlow(true);
     });
-    SearchRunner::Job job{itemsSnapshot(), search, SearchIndex()};
+    SearchRunner::Job job{m_history.snapshot(), search, SearchIndex()};
     // A rebuild of the history's index that is running now would leave this search nothing to fold.
     m_history.readySearchIndex(this, [this, task, key, job](const SearchIndex& index) mutable {
         if (task->isCancelled) return;
         job.index = index;
+        job.indexIsCurrent = m_history.searchIndexVersion() == key.version;
         m_services.searchRunner.run(
             std::move(job), this, [this, key](SearchRunner::Result result) { searchFinished(key, std::move(result)); });
     });
 }
 
 void PopoverModel::searchFinished(const LayoutKey& key, SearchRunner::Result result) {
-    // The updated index helps the next search even when this result is no longer wanted.
-    m_history.setSearchIndex(std::move(result.index), key.version);
+    // The updated index helps the next search even when this result is no longer wanted (unless the history's
+    // own is exact already).
+    if (m_history.searchIndexVersion() != key.version) m_history.setSearchIndex(std::move(result.index), key.version);
     if (m_pendingSearch == key) install(std::move(result.layout), key);
 }
 
@@ -122,14 +120,17 @@ bool PopoverModel::settleWithinBudget() {
     // Browsing needs no folded text.
     SearchIndex index;
     if (!search.isEmpty()) {
-        // A cold index (just after launch, large texts) would freeze the panel for seconds: leave it to the runner.
-        if (m_history.searchIndex().bytesToFold(items) > settleBudgetBytes) {
-            startSearch(search, key);
-            return false;
-        }
         index = m_history.searchIndex();
-        index.update(items);
-        m_history.setSearchIndex(index, key.version);
+        if (m_history.searchIndexVersion() != key.version) {
+            // A cold index (just after launch, large texts) would freeze the panel for seconds: leave it to the
+            // runner.
+            if (index.bytesToFold(items) > settleBudgetBytes) {
+                startSearch(search, key);
+                return false;
+            }
+            index.update(items);
+            m_history.setSearchIndex(index, key.version);
+        }
     }
     if (m_searchTask) m_searchTask->isCancelled = true;
     install(PopoverLayout(items, search, index), key);

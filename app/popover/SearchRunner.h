@@ -17,10 +17,12 @@ namespace vanto {
 class SearchRunner {
 public:
     struct Job {
-        // The history's items when the search started, shared by the searches of one history version.
+        // The history's items when the search started (its snapshot: nothing is copied).
         std::shared_ptr<const std::vector<ClipItem>> items;
         SearchQuery search;
         SearchIndex index;
+        // The index describes exactly these items already: bringing it up to date would find nothing to do.
+        bool indexIsCurrent = false;
     };
     struct Result {
         PopoverLayout layout;
@@ -36,9 +38,6 @@ public:
 
     // The work of one job: the index updated with the items, then the layout.
     static Result build(const Job& job);
-    // The items as a search reads them: texts longer than the index folds are cut to what it folds, without their
-    // rich forms, so that handing a history of large copies to a search copies little.
-    static std::vector<ClipItem> searchableCopy(const std::vector<ClipItem>& items);
 };
 
 // Runs jobs on the application's thread pool, ahead of index rebuilds waiting there.

@@ -29,7 +29,8 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
       m_divider(new SectionDivider(true, this)),
       m_scrollArea(new QScrollArea(this)),
       m_content(new Content),
-      m_footer(new QLabel(m_content)) {
+      m_footer(new QLabel(m_content)),
+      m_multiSelection(model.multiSelection()) {
     setAccessibleName(PopoverModel::accessibilityName(area));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
@@ -51,9 +52,16 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
     m_footer->setPalette(palette);
     m_footer->hide();
 
+    // Every edit of the picked items signals, also the clearing that each keystroke does: only a change reaches
+    // the rows.
+    connect(&model, &PopoverModel::multiSelectionChanged, this, [this] {
+        if (m_model.multiSelection() == m_multiSelection) return;
+        m_multiSelection = m_model.multiSelection();
+        refreshRows();
+    });
     for (auto signal :
-         {&PopoverModel::heldKeyChanged, &PopoverModel::multiSelectionChanged, &PopoverModel::formatChoicesChanged,
-          &PopoverModel::blinkingIDsChanged, &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
+         {&PopoverModel::heldKeyChanged, &PopoverModel::formatChoicesChanged, &PopoverModel::blinkingIDsChanged,
+          &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
           &PopoverModel::pasteDestinationChanged, &PopoverModel::isSearchFocusedChanged})
         connect(&model, signal, this, &CappedScrollList::refreshRows);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &CappedScrollList::refreshRows);
@@ -117,34 +125,49 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
     }
     while (m_sectionViews.size() < m_sections.size()) m_sectionViews.push_back(new SectionView(m_content));
 
+    // Items shown before keep their rows (and with them their hover); the rows of items no longer shown serve the
+    // new ones, so that a keystroke or a copy makes no row it can do without.
+    // The items as the history lists them: nothing here writes to it.
+    std::vector<std::vector<std::pair<Uuid, const ClipItem*>>> shown(m_sections.size());
     std::unordered_map<Uuid, ItemRow*> kept;
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        for (const Uuid& id : m_sections[i].itemIDs) {
+            const ClipItem* item = m_model.history().find(id);
+            // An item gone from the history since the layout was made has no row.
+            if (!item || kept.contains(id)) continue;
+            const auto found = m_rows.find(id);
+            kept.emplace(id, found == m_rows.end() ? nullptr : found->second);
+            shown[i].emplace_back(id, item);
+        }
+    for (const auto& [id, row] : m_rows)
+        if (!kept.contains(id)) m_spareRows.push_back(row);
+
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         const PopoverSection& section = m_sections[i];
         SectionView* view = m_sectionViews[i];
         std::vector<ItemRow*> rows;
-        for (const Uuid& id : section.itemIDs) {
-            const std::optional<ClipItem> item = m_model.item(id);
-            // An item gone from the history since the layout was made has no row.
-            if (!item || kept.contains(id)) continue;
-            ItemRow* row = nullptr;
-            if (const auto found = m_rows.find(id); found != m_rows.end()) {
-                row = found->second;
-                m_rows.erase(found);
+        for (const auto& [id, item] : shown[i]) {
+            ItemRow*& row = kept[id];
+            if (row) {
+                row->set(*item, m_model.showsSelected(id), matchReason(id));
+            } else if (!m_spareRows.empty()) {
+                row = m_spareRows.back();
+                m_spareRows.pop_back();
+                row->rebind(*item, m_model.showsSelected(id), matchReason(id));
             } else {
                 row = new ItemRow(m_model, *item, view);
                 connect(row, &ItemRow::heightChanging, this, &CappedScrollList::layOut);
+                row->set(*item, m_model.showsSelected(id), matchReason(id));
             }
-            row->set(*item, m_model.showsSelected(id), matchReason(id));
             rows.push_back(row);
-            kept.emplace(id, row);
         }
         view->set(section, isLayoutsFirst(section.id, *m_layout), section.id != m_sections.front().id, std::move(rows));
         view->show();
     }
-    // A row may be the one being clicked: it goes once its event is over.
-    for (auto& [id, row] : m_rows) {
+    // Kept hidden for the next change; out of the sections, which may go.
+    for (ItemRow* row : m_spareRows) {
         row->hide();
-        row->deleteLater();
+        if (row->parentWidget() != m_content) row->setParent(m_content);
     }
     m_rows = std::move(kept);
 

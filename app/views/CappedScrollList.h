@@ -102,6 +102,10 @@ private:
     QLabel* m_footer = nullptr;
     std::vector<SectionView*> m_sectionViews;
     std::unordered_map<Uuid, ItemRow*> m_rows;
+    // The picked items the rows last followed.
+    MultiSelection m_multiSelection;
+    // Rows of items no longer shown, hidden, for the items a later change brings.
+    std::vector<ItemRow*> m_spareRows;
 };
 
 }  // namespace vanto

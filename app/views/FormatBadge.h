@@ -21,6 +21,8 @@ struct FormatBadge {
     // Assistive technology reads one element: "Paste format", the label as its value, and a hint.
     static QString accessibilityLabel();
     static QString accessibilityHint();
+
+    friend bool operator==(const FormatBadge&, const FormatBadge&) = default;
 };
 
 }  // namespace vanto

@@ -123,32 +123,59 @@ ItemRow::ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent)
 }
 
 void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason) {
+    evaluate(item, isSelected, matchReason, true);
+}
+
+void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves) {
+    const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
+    ItemRowLook look =
+        ItemRowLook::of(ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast));
+    std::vector<SearchHighlight::Range> hits;
+    if (const std::string query = m_model.searchText(); !query.empty())
+        hits = SearchHighlight::ranges(look.label.toStdString(), query);
+    const bool labelChanged = m_label.set(look.label, hits, labelStyle(look));
+    // Most rows of a list that changed are as they were: they keep their lines and are not painted again.
+    if (!labelChanged && look == m_look && isSelected == m_isSelected && matchReason == m_matchReason &&
+        item == m_item) {
+        m_heldKey = m_model.heldKey();
+        return;
+    }
     m_item = item;
     m_isSelected = isSelected;
     m_matchReason = matchReason;
-    const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
-    const ItemRowLook before = m_look;
+    const ItemRowLook before = std::exchange(m_look, std::move(look));
     const int heightBefore = height();
-    m_look = ItemRowLook::of(ItemRowLook::Inputs::read(m_model, m_item, isSelected, matchReason, increasedContrast));
-
-    std::vector<SearchHighlight::Range> hits;
-    if (const std::string query = m_model.searchText(); !query.empty())
-        hits = SearchHighlight::ranges(m_look.label.toStdString(), query);
-    const RowLabel::Style style = labelStyle();
-    m_label.set(m_look.label, hits, style);
     m_bubble.setContent(ItemRowRules::bubbleContent(m_look.badge));
     setToolTip(m_look.expiryHelp);
-    animateChanges(before, heightBefore);
+    animateChanges(before, heightBefore, moves);
     updateGeometry();
     update();
 }
 
+void ItemRow::rebind(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason) {
+    // Nothing of the former item carries over: no hover, press, bubble or change in motion.
+    m_isHovered = false;
+    m_bubble.pointerLeft();
+    m_pressPosition.reset();
+    m_expansion.stop();
+    m_heldKeyChange.stop();
+    m_hintBefore.reset();
+    m_badgeOpacityBefore = 1;
+    m_look = {};
+    m_heldKey = m_model.heldKey();
+    evaluate(item, isSelected, matchReason, false);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
 // The selected text row opens and closes in 0.15 s; the held key's hint and the badges it dims change in 0.12 s.
-// Neither moves with reduced motion, nor before the row is on screen.
-void ItemRow::animateChanges(const ItemRowLook& before, int heightBefore) {
+// Neither moves with reduced motion, before the row is on screen, nor when the row was just made another item's.
+void ItemRow::animateChanges(const ItemRowLook& before, int heightBefore, bool moves) {
     const std::optional<PopoverModel::HeldKey> heldKey = m_model.heldKey();
     const bool heldKeyChanged = std::exchange(m_heldKey, heldKey) != heldKey;
-    if (ViewEnvironment::shared().appearance().reducedMotion || !isVisible()) {
+    if (!moves || ViewEnvironment::shared().appearance().reducedMotion || !isVisible()) {
         m_expansion.stop();
         m_heldKeyChange.stop();
         return;
@@ -175,11 +202,11 @@ qreal ItemRow::shownBadgeOpacity() const {
     return m_badgeOpacityBefore + (m_look.badgeOpacity - m_badgeOpacityBefore) * progress;
 }
 
-RowLabel::Style ItemRow::labelStyle() const {
-    QFont font = m_look.isMonospaced ? Theme::monoFont() : Theme::rowFont();
+RowLabel::Style ItemRow::labelStyle(const ItemRowLook& look) {
+    QFont font = look.isMonospaced ? Theme::monoFont() : Theme::rowFont();
     QFont emphasis = font;
-    emphasis.setWeight(m_look.isMonospaced ? QFont::Bold : QFont::DemiBold);
-    return {font, emphasis, m_look.lineLimit, m_look.truncation};
+    emphasis.setWeight(look.isMonospaced ? QFont::Bold : QFont::DemiBold);
+    return {font, emphasis, look.lineLimit, look.truncation};
 }
 
 QSizeF ItemRow::badgeSize() const {

@@ -44,6 +44,8 @@ public:
 
     // Evaluates the row again for the item as it is now.
     void set(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason);
+    // Makes the row another item's, as if it were new for it (the list reuses rows whose items it no longer shows).
+    void rebind(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason);
     const ClipItem& item() const { return m_item; }
     bool isSelected() const { return m_isSelected; }
     const ItemRowLook& look() const { return m_look; }
@@ -87,14 +89,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    RowLabel::Style labelStyle() const;
+    static RowLabel::Style labelStyle(const ItemRowLook& look);
     qreal labelWidth(qreal width) const;
     QSizeF badgeSize() const;
     void paintBadge(QPainter& painter, const QRectF& frame, const Theme& theme) const;
     void paintLabel(QPainter& painter, const QRectF& frame, const Theme& theme);
     int targetHeight(int width) const;
     QRectF hintRect(const KeyHint& hint) const;
-    void animateChanges(const ItemRowLook& before, int heightBefore);
+    // `moves`: changes may be animated (not for a row just made another item's).
+    void evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves);
+    void animateChanges(const ItemRowLook& before, int heightBefore, bool moves);
     qreal shownBadgeOpacity() const;
 
     PopoverModel& m_model;

@@ -82,6 +82,8 @@ struct ItemRowLook {
     QString accessibilityText;
 
     static ItemRowLook of(const Inputs& inputs);
+
+    friend bool operator==(const ItemRowLook&, const ItemRowLook&) = default;
 };
 
 // The rules of a row, one per decision.

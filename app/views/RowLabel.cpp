@@ -25,22 +25,26 @@ bool isBoundary(const QString& text, std::size_t at) {
 
 }  // namespace
 
-void RowLabel::set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style) {
-    m_text = text;
-    m_shown = text;
-    for (QChar& c : m_shown)
-        if (isBreak(c)) c = QChar::LineSeparator;
-    m_formats.clear();
+bool RowLabel::set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style) {
+    QList<QTextLayout::FormatRange> formats;
     for (const SearchHighlight::Range& hit : hits) {
         if (hit.start >= hit.end || !isBoundary(text, hit.start) || !isBoundary(text, hit.end)) continue;
         QTextLayout::FormatRange range;
         range.start = int(hit.start);
         range.length = int(hit.end - hit.start);
         range.format.setFont(style.emphasis);
-        m_formats.append(range);
+        formats.append(range);
     }
+    // The same label keeps its lines, laid out already.
+    if (text == m_text && formats == m_formats && style == m_style) return false;
+    m_text = text;
+    m_shown = text;
+    for (QChar& c : m_shown)
+        if (isBreak(c)) c = QChar::LineSeparator;
+    m_formats = std::move(formats);
     m_style = style;
     m_width = -1;
+    return true;
 }
 
 std::vector<std::pair<int, int>> RowLabel::emphasised() const {

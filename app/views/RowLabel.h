@@ -35,8 +35,9 @@ public:
 
     static constexpr qreal lineSpacing = 2;
 
-    // Hits whose ends fall outside the text or inside a character are left plain.
-    void set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style);
+    // Hits whose ends fall outside the text or inside a character are left plain. False when the label was already
+    // this.
+    bool set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style);
     const QString& text() const { return m_text; }
     // The spans drawn in the emphasis font, as (start, length) of the text.
     std::vector<std::pair<int, int>> emphasised() const;

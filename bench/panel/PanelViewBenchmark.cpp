@@ -1,16 +1,18 @@
 // The panel's root view over a 2,000-item history, offscreen, each beside the layout computation alone in the
-// same run (the least work the same step must do):
-//  - one keystroke: the query written, the search run inline, the view laid out again and the whole panel painted;
-//  - a history change while the panel is open and browsing: an item copied, the browse layout read, the view laid
-//    out again and painted.
+// same run (the least work the same step must do). "Painted" is the window's own repaint, as the event loop does it
+// on screen:
+//  - one keystroke: the query written, the search run inline, the view laid out again and painted;
+//  - a copy while the panel is open and browsing: a new item copied (the history grows by one per iteration, so the
+//    count is fixed), or an older item copied again, which moves it to the top (the history keeps its size); the
+//    browse layout read, the view laid out again and painted.
 #include "app/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
+#include <QEvent>
+#include <QThreadPool>
 
 #include <array>
 #include <memory>
@@ -34,25 +36,39 @@ Placement placement() {
     return placement;
 }
 
-// An open panel: its model and view, shown offscreen, and a frame to paint into.
+// Counts the window's repaints (each update request paints what is dirty and hands it to the window system).
+class RepaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) ++count;
+        return false;
+    }
+    std::size_t count = 0;
+};
+
+// An open panel: its model and view, shown offscreen.
 struct OpenPanel {
     bench::InlineRunner runner;
     std::unique_ptr<PopoverModel> model;
     std::unique_ptr<PopoverView> view;
-    QImage frame;
+    RepaintCounter repaints;
 
     OpenPanel() : model(loaded().model(runner, placement())), view(std::make_unique<PopoverView>(*model)) {
+        view->installEventFilter(&repaints);
+        // As the panel's opening does, and as it has finished by the time anyone types.
+        model->warmSearchIndex();
+        for (int round = 0; round < 4; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+        }
         view->show();
         settle();
     }
 
-    // The view's pending layout, then the frame.
-    void settle() { QCoreApplication::processEvents(); }
-    void paint() {
-        if (frame.size() != view->size()) frame = QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
-        frame.fill(Qt::transparent);
-        QPainter painter(&frame);
-        view->render(&painter);
+    // The view's pending layout, then its repaint; a change that paints nothing ends after a few turns.
+    void settle() {
+        const std::size_t before = repaints.count;
+        for (int turn = 0; turn < 4 && repaints.count == before; ++turn) QCoreApplication::processEvents();
     }
 };
 
@@ -62,9 +78,9 @@ void keystrokeUntilPainted(benchmark::State& state) {
     for (auto _ : state) {
         panel.model->setQuery(queries[next++ % queries.size()]);
         panel.settle();
-        panel.paint();
     }
     state.counters["height"] = panel.view->height();
+    state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
 }
 
 void keystrokeBaseline_LayoutAlone(benchmark::State& state) {
@@ -76,7 +92,7 @@ void keystrokeBaseline_LayoutAlone(benchmark::State& state) {
     }
 }
 
-void historyChangeUntilPainted(benchmark::State& state) {
+void newCopyUntilPainted(benchmark::State& state) {
     OpenPanel panel;
     bench::Loaded& l = loaded();
     std::size_t next = 0;
@@ -84,11 +100,24 @@ void historyChangeUntilPainted(benchmark::State& state) {
         const std::string text = "copied while open " + std::to_string(next++);
         l.history.add(ClipItem{.content = ClipContent::text({.plain = text}), .contentKey = "text:" + text});
         panel.settle();
-        panel.paint();
     }
+    state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
 }
 
-void historyChangeBaseline_LayoutAlone(benchmark::State& state) {
+// The oldest item, copied again: it moves from beyond the list to its top.
+void repeatedCopyUntilPainted(benchmark::State& state) {
+    OpenPanel panel;
+    bench::Loaded& l = loaded();
+    for (auto _ : state) {
+        ClipItem again = l.history.items().back();
+        again.id = Uuid::random();
+        l.history.add(std::move(again));
+        panel.settle();
+    }
+    state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
+}
+
+void copyBaseline_LayoutAlone(benchmark::State& state) {
     bench::Loaded& l = loaded();
     for (auto _ : state) benchmark::DoNotOptimize(PopoverLayout(l.history.items(), SearchQuery(), SearchIndex()));
 }
@@ -102,10 +131,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Keystroke/viewPainted", keystrokeUntilPainted)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Keystroke/baseline_layoutAlone", keystrokeBaseline_LayoutAlone)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("HistoryChange/viewPainted", historyChangeUntilPainted)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("HistoryChange/baseline_layoutAlone", historyChangeBaseline_LayoutAlone)
-        ->Unit(benchmark::kMicrosecond);
+    // Past the repeated copies, so that those run over 2,000 items.
+    benchmark::RegisterBenchmark("Copy/repeatedViewPainted", repeatedCopyUntilPainted)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Copy/newViewPainted", newCopyUntilPainted)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(300);
+    benchmark::RegisterBenchmark("Copy/baseline_layoutAlone", copyBaseline_LayoutAlone)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -245,7 +245,10 @@ TEST_F(ClipHistoryTest, PurgeDropsWhatIsOlderThanTheCutoff) {
 
 TEST_F(ClipHistoryTest, BurstOfAddsDuringARebuildEndsInOneIndexOverAll) {
     QThreadPool::globalInstance()->waitForDone();
-    for (int i = 0; i < 50; ++i) history->add(textItem("entry " + std::to_string(i), ago(100 - i)));
+    history->add(textItem("entry 0", ago(100)));
+    // The rebuild starts once the turn of the add is over; the burst comes while it runs.
+    QCoreApplication::sendPostedEvents(history.get(), QEvent::MetaCall);
+    for (int i = 1; i < 50; ++i) history->add(textItem("entry " + std::to_string(i), ago(100 - i)));
     int handed = 0;
     std::size_t firstCount = 0;
     history->readySearchIndex(history.get(), [&](const SearchIndex& index) {
@@ -260,6 +263,38 @@ TEST_F(ClipHistoryTest, BurstOfAddsDuringARebuildEndsInOneIndexOverAll) {
     // With no rebuild running, the index is handed over at once.
     history->readySearchIndex(history.get(), [&](const SearchIndex&) { ++handed; });
     EXPECT_EQ(handed, 2);
+}
+
+TEST_F(ClipHistoryTest, ASnapshotStaysAsTakenAndCostsNoCopyOnceLetGo) {
+    history->add(textItem("one", ago(2)));
+    auto snapshot = history->snapshot();
+    history->add(textItem("two", ago(1)));
+    ASSERT_EQ(snapshot->size(), 1u) << "held while the history changes: as it was";
+    EXPECT_EQ(titles(), (std::vector<std::string>{"two", "one"}));
+    snapshot.reset();
+    settle();
+    const std::vector<ClipItem>* list = &history->items();
+    history->add(textItem("three", ago(0)));
+    EXPECT_EQ(&history->items(), list) << "nobody holds it: changed in place";
+    EXPECT_EQ(titles(), (std::vector<std::string>{"three", "two", "one"}));
+}
+
+TEST_F(ClipHistoryTest, TheIndexIsKnownExactOnlyForTheVersionItsRebuildRead) {
+    history->add(textItem("one", ago(1)));
+    EXPECT_EQ(history->searchIndexVersion(), -1) << "the rebuild has not run yet";
+    settle();
+    EXPECT_EQ(history->searchIndexVersion(), history->version());
+    history->moveToTop(history->items().front().id);
+    settle();
+    EXPECT_EQ(history->searchIndexVersion(), history->version()) << "one rebuild after both writes of the move";
+    history->setSearchIndex(SearchIndex(), history->version());
+    EXPECT_EQ(history->searchIndexVersion(), -1) << "an index from elsewhere is not vouched for";
+    settle();
+    history->clear();
+    EXPECT_EQ(history->searchIndexVersion(), -1);
+    settle();
+    EXPECT_EQ(history->searchIndexVersion(), history->version());
+    EXPECT_EQ(history->searchIndex().count(), 0u);
 }
 
 TEST_F(ClipHistoryTest, PauseSignalsOnlyRealChanges) {

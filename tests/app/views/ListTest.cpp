@@ -11,6 +11,9 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <functional>
+#include <unordered_map>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -159,6 +162,111 @@ TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
     for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-search@%1x").arg(scale));
     list->scrollArea().verticalScrollBar()->setValue(list->scrollArea().verticalScrollBar()->maximum());
     for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-search-end@%1x").arg(scale));
+}
+
+// A list that outlives changes of the history and of the query: its rows must be what a list made afresh would
+// show, though it reuses them.
+class ListChangeTest : public ListTest {
+protected:
+    ListChangeTest() {
+        std::vector<ClipItem> more;
+        for (int i = 31; i <= 60; ++i) more.push_back(textItem("note " + std::to_string(i)));
+        // A pinned item among them: the selection of a list nobody moved in skips it.
+        more.back().isPinned = true;
+        more.back().pinOrder = 1;
+        add(more);
+        showBrowsing();
+    }
+
+    // Shows the model's layout as the panel does after a change: once the history's turn is over, the search final.
+    void showChange() {
+        settleHistory();
+        model->settleSearch();
+        showLayout(model->layout());
+    }
+
+    std::size_t rowWidgets() const { return std::size_t(list->findChildren<ItemRow*>().size()); }
+
+    // Each shown row as a row made now for its item would be: same item, look, lines and selection.
+    void expectRowsAsNew() {
+        const std::shared_ptr<const PopoverLayout> layout = model->layout();
+        std::vector<Uuid> expected;
+        for (const Uuid& id : layout->rowIDs())
+            if (history.item(id)) expected.push_back(id);
+        const std::vector<ItemRow*> rows = list->rows();
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const ClipItem item = *history.item(expected[i]);
+            const auto reason = layout->matchReasons.find(item.id);
+            ItemRow fresh(*model, item);
+            fresh.resize(rows[i]->width(), 40);
+            fresh.set(item, model->showsSelected(item.id),
+                      reason == layout->matchReasons.end() ? std::nullopt : std::optional(reason->second));
+            EXPECT_EQ(rows[i]->item(), item) << i;
+            EXPECT_TRUE(rows[i]->look() == fresh.look()) << i << " " << rows[i]->look().label.toStdString();
+            EXPECT_EQ(rows[i]->isSelected(), fresh.isSelected()) << i;
+            EXPECT_EQ(rows[i]->emphasised(), fresh.emphasised()) << i;
+            EXPECT_EQ(rows[i]->shownLines(), fresh.shownLines()) << i;
+            EXPECT_TRUE(rows[i]->isVisibleTo(list.get())) << i;
+        }
+    }
+};
+
+TEST_F(ListChangeTest, ChangesWhileShownLeaveRowsAsNewOnesAndKeepTheSelectedItem) {
+    const std::vector<Uuid> before = model->layout()->rowIDs();
+    ASSERT_EQ(before.size(), 50u);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        // The search in effect before and after the change.
+        const char* query = "";
+    };
+    const std::vector<Case> cases = {
+        {"a new copy", [&] { history.add(textItem("fresh copy")); }},
+        {"an item beyond the list copied again", [&] { history.add(textItem("note 1")); }},
+        {"a listed item copied again", [&] { history.add(textItem(history.item(before[4])->title())); }},
+        {"a protected copy", [&] { history.add(itemNamed("secret")); }},
+        {"a removal", [&] { history.remove(before[2]); }},
+        {"the selected item removed", [&] { history.remove(model->selection().selectedID.value()); }},
+        {"a copy during a search", [&] { history.add(textItem("note fresh")); }, "note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setQuery(c.query);
+        showChange();
+        const Uuid selected = model->layout()->rowIDs()[7];
+        model->select(selected);
+        showChange();
+        const std::vector<Uuid> shown = model->layout()->rowIDs();
+        std::unordered_map<Uuid, ItemRow*> widgets;
+        for (const Uuid& id : shown) widgets[id] = list->row(id);
+        const std::size_t made = rowWidgets();
+
+        c.change();
+        showChange();
+        expectRowsAsNew();
+        if (history.item(selected)) {
+            EXPECT_EQ(model->currentSelection().selectedID, selected) << "the selection stays on its item";
+            EXPECT_TRUE(list->row(selected)->isSelected());
+        }
+        for (const Uuid& id : model->layout()->rowIDs()) {
+            if (widgets.contains(id)) {
+                EXPECT_EQ(list->row(id), widgets[id]) << "an item keeps its row";
+            }
+        }
+        EXPECT_LE(rowWidgets(), std::max<std::size_t>(made, model->layout()->rowIDs().size())) << "rows are reused";
+    }
+}
+
+TEST_F(ListChangeTest, KeystrokesReuseRowsAndShowTheirHits) {
+    const std::size_t made = rowWidgets();
+    for (const char* query : {"note 1", "note 12", "xyz", "note", "note 5", ""}) {
+        SCOPED_TRACE(query);
+        model->setQuery(query);
+        showChange();
+        expectRowsAsNew();
+        EXPECT_LE(rowWidgets(), made);
+    }
 }
 
 TEST_F(ListTest, BrowsingListIsDrawn) {

@@ -55,6 +55,8 @@ TEST_F(PopoverViewTest, ASlowSearchShowsTheSpinnerUntilItsResultArrives) {
     add({textItem("one")});
     open();
     model->setQuery("one");
+    // The view reads the new layout on its next turn, which starts the search.
+    QCoreApplication::processEvents();
     time.advance(PopoverModel::slowSearchDelay);
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->searchField().showsSpinner());
