@@ -1,18 +1,14 @@
 #include "platform/linux/JsonFileDefaults.h"
 
 #include "core/support/Log.h"
-#include "core/support/PrivateFolder.h"
 #include "core/text/Utf8.h"
 #include "platform/RegularFile.h"
+#include "platform/linux/DefaultsFileWriter.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -134,7 +130,13 @@ JsonFileDefaults::JsonFileDefaults(std::string domain) : m_domain(std::move(doma
     if (!isPlainName(m_domain)) throw std::invalid_argument("not a defaults domain: " + m_domain);
     m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vanto");
     m_path = m_folder + QLatin1Char('/') + QString::fromStdString(m_domain) + QStringLiteral(".json");
+    // Another object of this domain may still be writing what it was given.
+    flush();
     load();
+}
+
+JsonFileDefaults::~JsonFileDefaults() {
+    if (!flush()) Log::error(Log::Category::app) << "The defaults of " << m_domain << " may not have been written";
 }
 
 void JsonFileDefaults::load() {
@@ -170,39 +172,17 @@ void JsonFileDefaults::load() {
 }
 
 void JsonFileDefaults::write() {
-    if (!QDir(m_folder).exists()) {
-        const QString parent = QFileInfo(m_folder).path();
-        if (!QDir().mkpath(parent) || !QDir().mkdir(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-            Log::error(Log::Category::app) << "Cannot create the defaults folder for " << m_domain;
-            return;
-        }
-    }
-    // A folder made by someone else (or an earlier version) may let others list the settings.
-    PrivateFolder::restrictToOwner(QFile::encodeName(m_folder).toStdString());
-    if (m_unreadable) {
-        const QString corrupt = m_path + QStringLiteral(".corrupt");
-        QFile::remove(corrupt);
-        // Renamed in place, never copied: the file may be a pipe that a copy would wait on.
-        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(corrupt).constData()) == 0)
-            Log::error(Log::Category::app) << "Kept the unreadable defaults of " << m_domain << " aside";
-        m_unreadable = false;
-    }
-
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::error(Log::Category::app) << "Cannot write the defaults of " << m_domain << ": "
-                                       << file.errorString().toStdString();
-        return;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const std::string text = m_entries.dump(2) + "\n";
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit()) {
-        Log::error(Log::Category::app) << "Cannot write the defaults of " << m_domain << ": "
-                                       << file.errorString().toStdString();
-        return;
-    }
+    DefaultsFileWriter::shared().submit({.domain = m_domain,
+                                         .folder = m_folder,
+                                         .path = m_path,
+                                         .contents = m_entries.dump(2) + "\n",
+                                         .setAsideUnreadable = m_unreadable});
+    m_unreadable = false;
     m_exists = true;
+}
+
+bool JsonFileDefaults::flush() const {
+    return DefaultsFileWriter::shared().waitUntilWritten(m_path, flushDeadline);
 }
 
 std::optional<DefaultsValue> JsonFileDefaults::value(const std::string& key) const {
@@ -237,11 +217,8 @@ void JsonFileDefaults::removeDomain() {
     m_entries = json::object();
     m_exists = false;
     m_unreadable = false;
-    if (QFile::exists(m_path) && !QFile::remove(m_path))
-        Log::error(Log::Category::app) << "Cannot remove the defaults of " << m_domain;
-    // The copy of an unreadable file is the domain's too; the folder goes with the last domain.
-    QFile::remove(m_path + QStringLiteral(".corrupt"));
-    QDir().rmdir(m_folder);
+    DefaultsFileWriter::shared().submit(
+        {.domain = m_domain, .folder = m_folder, .path = m_path, .contents = std::nullopt});
 }
 
 std::unique_ptr<Defaults> JsonFileDefaults::domain(const std::string& name) const {

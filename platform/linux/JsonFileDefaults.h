@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 
 #include <QString>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace vanto {
@@ -10,13 +11,16 @@ namespace vanto {
 // User defaults in one JSON file per domain, $XDG_CONFIG_HOME/vanto/<domain>.json (folder 0700, file 0600):
 //   {"key": {"type": "bool"|"int"|"double"|"string"|"data"|"array"|"dict", "value": …}, …}
 // with data as Base64 and arrays and dictionaries holding typed entries of the same form. The file is read once,
-// when the object is made, and rewritten atomically on every change. An unreadable file or entry reads as absent
+// when the object is made, and rewritten atomically after every change, on the writer's thread (the caller never
+// waits for the disk). An unreadable file or entry reads as absent
 // (and is logged); an unreadable file is kept aside as <domain>.json.corrupt when the domain is next written.
 // Removing a domain deletes both files, and the folder once it holds nothing else.
 class JsonFileDefaults : public Defaults {
 public:
     // Throws std::invalid_argument for a domain that is not a plain file name.
     explicit JsonFileDefaults(std::string domain);
+    // Waits a few seconds at most for the file to be written.
+    ~JsonFileDefaults() override;
 
     std::optional<DefaultsValue> value(const std::string& key) const override;
     void set(const std::string& key, const DefaultsValue& value) override;
@@ -26,8 +30,12 @@ public:
     std::unique_ptr<Defaults> domain(const std::string& name) const override;
 
     const QString& path() const { return m_path; }
+    // Waits until every change made so far is in the file, or the deadline passed (false then).
+    bool flush() const;
 
 private:
+    static constexpr std::chrono::seconds flushDeadline{3};
+
     void load();
     void write();
 

@@ -311,6 +311,7 @@ TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
     fs::create_directory(temporary);
     ::chmod(temporary.c_str(), 0700);
     std::ofstream(temporary / "pasted.png").flush();
+    ASSERT_TRUE(settings.flush());
     ASSERT_GE(filesOfVanto().size(), 11u);
 
     bool quitFinished = false;
@@ -325,6 +326,7 @@ TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
     ASSERT_TRUE(waitFor([&] { return quitFinished; }));
     settle();
     delegate.reset();
+    ASSERT_TRUE(settings.flush());
 
     EXPECT_EQ(filesOfVanto(), std::vector<fs::path>{});
     EXPECT_EQ(keyring->item("app.vanto.Vanto", KeychainKey::historyAccount), std::nullopt);

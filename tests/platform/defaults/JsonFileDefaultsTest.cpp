@@ -61,6 +61,7 @@ TEST_F(JsonFileDefaultsTest, WritesOneTypedEntryPerKeyInAPrivateFileUnderTheConf
     defaults.set("sensitiveKinds", DefaultsValue{DefaultsArray{DefaultsValue{std::string("card")}}});
     defaults.set("pasteKeys", DefaultsValue{DefaultsDictionary{{"plain", DefaultsValue{std::string("shift")}}}});
 
+    ASSERT_TRUE(defaults.flush());
     const QByteArray text = contents(appFile());
     const json expected = json::parse(R"({
         "onboarded": {"type": "bool", "value": true},
@@ -116,6 +117,7 @@ TEST_F(JsonFileDefaultsTest, ReadsEntriesStrictlyByTheirTypeAndKeepsUnreadableOn
 
     // What this version cannot read is left as it was for whoever can.
     defaults.set("added", DefaultsValue{true});
+    ASSERT_TRUE(defaults.flush());
     const QByteArray rewritten = contents(appFile());
     const json before = json::parse(file.begin(), file.end());
     json after = json::parse(rewritten.begin(), rewritten.end());
@@ -202,9 +204,36 @@ TEST_F(JsonFileDefaultsTest, RemovingAnAbsentKeyWritesNothingAndRemovingTheDomai
     EXPECT_FALSE(QFile::exists(appFile()));
 
     defaults.set("onboarded", DefaultsValue{true});
+    ASSERT_TRUE(defaults.flush());
     ASSERT_TRUE(QFile::exists(appFile()));
     defaults.removeDomain();
+    ASSERT_TRUE(defaults.flush());
     EXPECT_FALSE(QFile::exists(appFile()));
+}
+
+// Files are written on the writer's thread: whoever reads next must still see every change, in the order made.
+TEST_F(JsonFileDefaultsTest, ChangesReachTheFileInTheOrderTheyWereMadeWhoeverReadsItNext) {
+    {
+        JsonFileDefaults defaults(Defaults::appDomain);
+        for (std::int64_t count = 6; count >= 0; --count) defaults.set("tipCount", DefaultsValue{count});
+        // A second object of the domain reads what the first has written so far.
+        EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).value("tipCount"), (DefaultsValue{std::int64_t{0}}));
+        defaults.set("onboarded", DefaultsValue{true});
+    }
+    EXPECT_EQ(
+        json::parse(contents(appFile()).toStdString()),
+        json::parse(R"({"tipCount": {"type": "int", "value": 0}, "onboarded": {"type": "bool", "value": true}})"));
+
+    // A removal after a write, and a write after a removal, keep their order.
+    JsonFileDefaults defaults(Defaults::appDomain);
+    defaults.set("onboarded", DefaultsValue{false});
+    defaults.removeDomain();
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_FALSE(QFile::exists(appFile()));
+    defaults.removeDomain();
+    defaults.set("onboarded", DefaultsValue{true});
+    EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).entries(),
+              (DefaultsDictionary{{"onboarded", DefaultsValue{true}}}));
 }
 
 TEST_F(JsonFileDefaultsTest, DomainsThatAreNotPlainFileNamesAreRefused) {
