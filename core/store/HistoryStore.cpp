@@ -48,6 +48,9 @@ constexpr std::string_view selectUserVersion = "PRAGMA user_version";
 
 // Read-write, create, serialized threading mode.
 constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+// How long a statement waits for another connection's lock on the file (another process reading it, a backup)
+// before it fails: without it, a read elsewhere at the moment of opening would leave the session unsaved.
+constexpr int busyTimeoutMilliseconds = 3000;
 // A file this user may only read, named by a URI so that it can be opened immutable.
 constexpr int readOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
 
@@ -181,6 +184,7 @@ void HistoryStore::open(const std::string& filename, int flags) {
         m_connection = nullptr;
         throw StoreError::sqlite(result, std::move(message));
     }
+    sqlite3_busy_timeout(m_connection, busyTimeoutMilliseconds);
 
     try {
         execute(schemaScript);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -227,6 +228,31 @@ TEST_F(HistoryStoreTest, ReopeningKeepsTheItemsAndTheVersion) {
     EXPECT_EQ(store.storedFormatVersion(), 1);
     EXPECT_FALSE(store.isReadOnly());
     EXPECT_THAT(store.loadAll(), ElementsAre(second, third, first));
+}
+
+// Another process holding the file's lock for a moment (a reader, a backup) delays opening and saving; it does not
+// make them fail.
+TEST_F(HistoryStoreTest, ALockHeldElsewhereForAMomentIsWaitedFor) {
+    HistoryStore(file(), key).save(textItem("first", 100), std::nullopt);
+    for (const bool whileOpening : {true, false}) {
+        SCOPED_TRACE(whileOpening ? "opening" : "saving");
+        std::optional<HistoryStore> store;
+        if (!whileOpening) store.emplace(file(), key);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        EXPECT_NO_THROW({
+            if (whileOpening) store.emplace(file(), key);
+            store->save(textItem(whileOpening ? "second" : "third", whileOpening ? 200 : 300), std::nullopt);
+        });
+        release.join();
+        sqlite3_close(other);
+    }
+    EXPECT_EQ(plainTexts(HistoryStore(file(), key).loadAll()), (std::vector<std::string>{"third", "second", "first"}));
 }
 
 TEST_F(HistoryStoreTest, SavingAgainReplacesTheRowAndKeepsItsBytesUnlessNewOnesAreGiven) {
