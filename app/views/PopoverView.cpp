@@ -242,8 +242,9 @@ void PopoverView::refresh() {
     setFixedSize(int(metrics.panelWidth), int(std::ceil(height)));
 
     placeSuggestions();
+    // No repaint of the whole panel: each part repaints what changed in it, and moving or resizing a part repaints
+    // the areas it left and took.
     placeHeldKeyLine(m_children, this->height());
-    update();
 }
 
 qreal PopoverView::place(QWidget& view, qreal y) const {
