@@ -84,7 +84,11 @@ void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
 
 std::vector<ClipItem>& ClipHistory::writableItems() {
     if (m_items.use_count() > 1) {
-        m_items = std::make_shared<std::vector<ClipItem>>(*m_items);
+        // With room for the write to come: a copy as large as the list would be copied again by the insert of a copy.
+        auto copy = std::make_shared<std::vector<ClipItem>>();
+        copy->reserve(m_items->size() + m_items->size() / 8 + 8);
+        copy->assign(m_items->begin(), m_items->end());
+        m_items = std::move(copy);
     } else {
         // The holder that let go last did so on another thread: what it read happens before what is written now.
         std::atomic_thread_fence(std::memory_order_acquire);

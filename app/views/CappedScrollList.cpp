@@ -182,6 +182,13 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
     if (previous && selection.selectedID && selection.selectedID != previous->selectedID) follow(*selection.selectedID);
 }
 
+void CappedScrollList::restart() {
+    for (const auto& [id, row] : m_rows) m_spareRows.push_back(row);
+    m_rows.clear();
+    m_selection.reset();
+    m_scrollArea->verticalScrollBar()->setValue(0);
+}
+
 void CappedScrollList::refreshRows() {
     for (auto& [id, row] : m_rows)
         if (const std::optional<ClipItem> item = m_model.item(id))

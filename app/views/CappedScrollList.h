@@ -46,6 +46,9 @@ public:
     void setAlignmentInset(qreal inset);
     void setContent(std::vector<PopoverSection> sections, std::shared_ptr<const PopoverLayout> layout,
                     Selection selection);
+    // Starts again as a new list would, keeping its widgets: every row serves as a new one, at the top, with no
+    // selection to follow.
+    void restart();
 
     // The rows' full height, and the list's: the divider plus min(cap, content).
     qreal contentHeight() const { return m_contentHeight; }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vanto {
 
@@ -198,6 +199,14 @@ void PopoverView::refresh() {
             m_list->deleteLater();
             m_list = nullptr;
         }
+        if (!m_list && m_hiddenList) {
+            if (m_listArea == area) {
+                m_list = std::exchange(m_hiddenList, nullptr);
+                m_list->restart();
+            } else {
+                std::exchange(m_hiddenList, nullptr)->deleteLater();
+            }
+        }
         if (!m_list) {
             m_list = new CappedScrollList(m_model, area, this);
             m_listArea = area;
@@ -211,9 +220,10 @@ void PopoverView::refresh() {
         const qreal height = m_list->listHeight();
         m_list->setGeometry(QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
         y += height;
+        m_list->show();
     } else if (m_list) {
-        m_list->deleteLater();
-        m_list = nullptr;
+        m_list->hide();
+        m_hiddenList = std::exchange(m_list, nullptr);
     }
     updateEmptyStates();
     for (QWidget* state : {static_cast<QWidget*>(m_emptyHistory), static_cast<QWidget*>(m_noResults)})
@@ -242,8 +252,9 @@ void PopoverView::refresh() {
     setFixedSize(int(metrics.panelWidth), int(std::ceil(height)));
 
     placeSuggestions();
+    // No repaint of the whole panel: each part repaints what changed in it, and moving or resizing a part repaints
+    // the areas it left and took.
     placeHeldKeyLine(m_children, this->height());
-    update();
 }
 
 qreal PopoverView::place(QWidget& view, qreal y) const {

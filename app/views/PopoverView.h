@@ -146,6 +146,9 @@ private:
     TagSuggestionList* m_suggestions = nullptr;
     MediaStrip* m_strip = nullptr;
     CappedScrollList* m_list = nullptr;
+    // The list while no rows show, hidden: a keystroke that finds nothing and the next that finds rows again make
+    // no list and rows anew.
+    CappedScrollList* m_hiddenList = nullptr;
     // The area the list was made for.
     PopoverModel::FocusArea m_listArea = PopoverModel::FocusArea::recent;
     HeldKeyLine* m_heldKeyLine = nullptr;

@@ -106,20 +106,23 @@ void RowLabel::layOut(qreal width) {
     const QFontMetricsF metrics(m_style.font);
     const int limit = std::max(1, m_style.lineLimit);
 
-    QTextLayout wrapped(m_shown, m_style.font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    wrapped.setTextOption(option);
-    wrapped.setFormats(m_formats);
-    wrapped.beginLayout();
     std::vector<std::pair<int, int>> spans;
-    while (int(spans.size()) < limit + 1) {
-        QTextLine line = wrapped.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        spans.emplace_back(line.textStart(), line.textLength());
+    if (limit > 1) {
+        QTextLayout wrapped(m_shown, m_style.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        wrapped.setTextOption(option);
+        wrapped.setFormats(m_formats);
+        wrapped.beginLayout();
+        while (int(spans.size()) < limit + 1) {
+            QTextLine line = wrapped.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(width);
+            spans.emplace_back(line.textStart(), line.textLength());
+        }
+        wrapped.endLayout();
     }
-    wrapped.endLayout();
+    // A single line is the first paragraph, cut: it needs no wrapping.
     if (spans.empty()) spans.emplace_back(0, 0);
 
     const bool overflows = int(spans.size()) > limit;

@@ -32,7 +32,15 @@ std::string foldedCharacter(std::string_view character) {
 }  // namespace
 
 FoldedMap::FoldedMap(std::string_view string) {
-    std::vector<std::size_t> bounds = Graphemes::boundaries(string);
+    // Stepped with the cursor, which sets the break rules up only once the text leaves ASCII: rows' labels are
+    // mapped at every keystroke.
+    std::vector<std::size_t> bounds{0};
+    bounds.reserve(string.size() + 1);
+    Graphemes::Cursor cursor(string);
+    for (std::size_t at = 0; at < string.size();) bounds.push_back(at = cursor.next(at));
+    text.bytes.reserve(string.size());
+    starts.reserve(string.size());
+    ends.reserve(string.size());
     const std::size_t count = bounds.size() - 1;
     auto character = [&](std::size_t i) { return string.substr(bounds[i], bounds[i + 1] - bounds[i]); };
     for (std::size_t i = 0; i < count; ++i) {

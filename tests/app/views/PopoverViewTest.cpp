@@ -3,6 +3,7 @@
 #include "app/views/CappedScrollList.h"
 #include "app/views/FilterChip.h"
 #include "app/views/HeldKeyLine.h"
+#include "app/views/ItemRow.h"
 #include "app/views/MediaStrip.h"
 #include "app/views/MediaStripThumbnail.h"
 #include "app/views/PanelBackground.h"
@@ -214,6 +215,39 @@ TEST_F(PopoverViewTest, TheStripMarksFocusSelectionPicksAndHeldKeys) {
     EXPECT_EQ(strip->hoveredID(), thumbnails[1]->item().id);
 }
 
+// The list of a search that found nothing comes back for the next search that finds rows as a new list would: at
+// its top, with the new results' rows and none left over.
+TEST_F(PopoverViewTest, AListBackAfterASearchThatFoundNothingStartsAtItsTop) {
+    std::vector<ClipItem> items;
+    for (int i = 1; i <= 40; ++i) items.push_back(textItem("note " + std::to_string(i)));
+    add(items);
+    open();
+    model->setQuery("note");
+    settle();
+    ASSERT_TRUE(view->list());
+    QScrollBar& bar = *view->list()->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(bar.maximum());
+
+    model->setQuery("zzz");
+    settle();
+    EXPECT_FALSE(view->list());
+    ASSERT_TRUE(view->noResults());
+
+    model->setQuery("note 1");
+    settle();
+    ASSERT_TRUE(view->list());
+    EXPECT_TRUE(view->list()->isVisible());
+    EXPECT_EQ(view->list()->scrollArea().verticalScrollBar()->value(), 0);
+    std::vector<Uuid> shown;
+    for (const ItemRow* row : view->list()->rows()) {
+        EXPECT_TRUE(row->isVisible());
+        shown.push_back(row->item().id);
+    }
+    EXPECT_EQ(shown, model->layout()->rowIDs());
+    EXPECT_GT(view->list()->height(), 0);
+}
+
 TEST_F(PopoverViewTest, ADoubleClickPastesUnlessAModifierIsHeld) {
     add({imageItem("one.png"), imageItem("two.png")});
     open();
@@ -236,8 +270,10 @@ TEST_F(PopoverViewTest, ADoubleClickPastesUnlessAModifierIsHeld) {
 
 TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
     ClipItem onDisk = imageItem("on-disk.png");
-    onDisk.content = ClipContent::media({.name = "on-disk.png", .art = MediaInfo::Art::photo,
-                                         .typeIdentifier = "public.png", .fileURL = URL::fileURL("/tmp/on-disk.png")});
+    onDisk.content = ClipContent::media({.name = "on-disk.png",
+                                         .art = MediaInfo::Art::photo,
+                                         .typeIdentifier = "public.png",
+                                         .fileURL = URL::fileURL("/tmp/on-disk.png")});
     add({textItem("one"), onDisk});
     for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
         open(metrics);
@@ -251,8 +287,7 @@ TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
         EXPECT_EQ(line->shownEntries(), HeldKeyLine::fitting(entries, metrics.panelWidth - 32));
         EXPECT_EQ(line->width(), int(metrics.panelWidth));
         EXPECT_EQ(line->geometry().bottom() + 1, view->height() - 10);
-        EXPECT_EQ(line->accessibleName(),
-                  "C Copy, click Add, R Show in Files, / Keyboard Shortcuts");
+        EXPECT_EQ(line->accessibleName(), "C Copy, click Add, R Show in Files, / Keyboard Shortcuts");
         savePanel(metrics == PopoverMetrics::large() ? "popover-ctrl-held-large" : "popover-ctrl-held");
         model->setHeldKey(std::nullopt);
         settle();
