@@ -1,6 +1,6 @@
 #include "app/lifecycle/Feedback.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/LegacyMigration.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
 #include "platform/AccessibilityPermission.h"

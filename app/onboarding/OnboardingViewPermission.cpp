@@ -2,8 +2,8 @@
 #include "app/onboarding/OnboardingView.h"
 #include "app/onboarding/PermissionRow.h"
 #include "app/settings/AppSettings.h"
-#include "app/views/Announcement.h"
-#include "app/views/Texts.h"
+#include "app/words/Announcement.h"
+#include "app/words/Texts.h"
 #include "platform/AccessibilityPermission.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "app/onboarding/OnboardingWindow.h"
 
 #include "app/onboarding/OnboardingView.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QCloseEvent>
 #include <QShortcut>

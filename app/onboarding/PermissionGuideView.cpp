@@ -3,8 +3,8 @@
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/onboarding/GuideState.h"
 #include "app/onboarding/OnboardingWidgets.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QApplication>
 #include <QDrag>

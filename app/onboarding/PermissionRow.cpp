@@ -1,9 +1,9 @@
 #include "app/onboarding/PermissionRow.h"
 
 #include "app/onboarding/OnboardingWidgets.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "app/paste/PasteQueue.h"
 #include "app/settings/AppSettings.h"
 #include "app/views/SearchTextField.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/paste/PasteDestination.h"
 #include "core/support/Log.h"
 #include "platform/AccessibilityPermission.h"

@@ -9,7 +9,7 @@
 #include "app/paste/PasteQueue.h"
 #include "app/paste/Paster.h"
 #include "app/views/PasteToast.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/paste/PasteBatch.h"
 #include "core/paste/PasteDestination.h"
 #include "core/support/Log.h"

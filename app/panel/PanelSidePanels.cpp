@@ -9,7 +9,7 @@
 #include "app/previews/QuickLookView.h"
 #include "app/settings/AppSettings.h"
 #include "app/views/InfoBubbleView.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/paste/PasteFormats.h"
 #include "platform/Announcer.h"
 #include "platform/Screens.h"

@@ -5,7 +5,7 @@
 #include "app/paste/Paster.h"
 #include "app/views/PanelSurface.h"
 #include "app/views/PasteQueueView.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/paste/PasteQueueKeys.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"

@@ -1,6 +1,6 @@
 #include "app/popover/PopoverModel.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/model/CanonicalText.h"
 
 namespace vanto {

@@ -1,7 +1,7 @@
 // Turning the chosen items into requests: paste, quick paste, copy, Quick Look, delete and undo.
 #include "app/popover/PopoverModel.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/settings/SpokenKeys.h"
 #include "core/support/Log.h"
 

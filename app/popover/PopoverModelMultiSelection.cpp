@@ -2,7 +2,7 @@
 #include "app/popover/PopoverModel.h"
 
 #include "app/settings/AppSettings.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <algorithm>
 

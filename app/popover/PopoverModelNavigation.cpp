@@ -1,7 +1,7 @@
 // Moving the selection through what the panel shows, and keyboard focus between its regions.
 #include "app/popover/PopoverModel.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // What the panel lists: the layout caches, the background search, settling and the spoken results.
 #include "app/popover/PopoverModel.h"
 
-#include "app/views/KindNames.h"
 #include "app/views/NoResultsView.h"
-#include "app/views/Texts.h"
+#include "app/words/KindNames.h"
+#include "app/words/Texts.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 
 #include "app/settings/AppSettings.h"
 #include "app/views/TagSuggestionList.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/search/SearchFacets.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"

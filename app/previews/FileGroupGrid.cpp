@@ -1,9 +1,9 @@
 #include "app/previews/FileGroupGrid.h"
 
 #include "app/previews/FileThumbnail.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

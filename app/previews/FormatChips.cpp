@@ -1,9 +1,9 @@
 #include "app/previews/FormatChips.h"
 
 #include "app/views/TapAction.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -6,8 +6,8 @@
 #include "app/previews/VideoPlayerView.h"
 #include "app/sample/SeedData.h"
 #include "app/views/MediaArt.h"
-#include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

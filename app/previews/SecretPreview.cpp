@@ -1,7 +1,7 @@
 #include "app/previews/SecretPreview.h"
 
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>

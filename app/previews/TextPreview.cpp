@@ -1,7 +1,7 @@
 #include "app/previews/TextPreview.h"
 
-#include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 
 #include "app/previews/MemoryVideoLoader.h"
 #include "app/views/PanelShape.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "platform/RegularFile.h"
 
 #include <QAudioOutput>

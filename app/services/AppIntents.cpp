@@ -2,7 +2,7 @@
 
 #include "app/services/IntentTarget.h"
 #include "app/startup/LocalTime.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 namespace vanto {
 

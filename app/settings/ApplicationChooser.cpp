@@ -1,7 +1,7 @@
 #include "app/settings/ApplicationChooser.h"
 
 #include "app/settings/PrivacySettings.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "app/settings/DestructiveAlert.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -7,7 +7,7 @@
 #include "app/settings/SettingsSection.h"
 #include "app/settings/UpdateRow.h"
 #include "app/updates/Updates.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "platform/AccessibilityPermission.h"
 #include "platform/LoginItem.h"
 #include "platform/RegionSettings.h"

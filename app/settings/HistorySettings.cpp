@@ -6,7 +6,7 @@
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsToggle.h"
 #include "app/settings/StorageBar.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

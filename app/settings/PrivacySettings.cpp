@@ -6,7 +6,7 @@
 #include "app/settings/SettingsSection.h"
 #include "app/views/AppIcons.h"
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

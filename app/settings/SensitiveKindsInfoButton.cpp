@@ -2,7 +2,7 @@
 
 #include "app/settings/SettingsForm.h"
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/model/SensitiveKind.h"
 
 #include <QFrame>

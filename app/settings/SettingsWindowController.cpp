@@ -8,7 +8,7 @@
 #include "app/settings/ShortcutSettings.h"
 #include "app/settings/SmartPasteSettings.h"
 #include "app/startup/MainMenu.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,8 +2,8 @@
 
 #include "app/popover/Beeper.h"
 #include "app/settings/AppSettings.h"
-#include "app/views/Announcement.h"
-#include "app/views/Texts.h"
+#include "app/words/Announcement.h"
+#include "app/words/Texts.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/settings/SpokenKeys.h"
 #include "core/text/Text.h"

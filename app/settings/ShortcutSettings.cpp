@@ -5,7 +5,7 @@
 #include "app/settings/SettingsSection.h"
 #include "app/settings/ShortcutRecorder.h"
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/settings/SpokenKeys.h"
 #include "core/support/Log.h"
 #include "platform/KeyboardLayout.h"

@@ -3,7 +3,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsToggle.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

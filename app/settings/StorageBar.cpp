@@ -1,8 +1,8 @@
 #include "app/settings/StorageBar.h"
 
 #include "app/settings/FlowLayout.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 #include "core/model/FileSize.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/settings/UpdateRow.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

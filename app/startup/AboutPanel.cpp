@@ -4,7 +4,7 @@
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/settings/AppPresence.h"
 #include "app/startup/MainMenu.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

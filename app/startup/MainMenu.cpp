@@ -1,6 +1,6 @@
 #include "app/startup/MainMenu.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QAction>
 #include <QKeySequence>

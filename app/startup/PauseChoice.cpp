@@ -1,7 +1,7 @@
 #include "app/startup/PauseChoice.h"
 
 #include "app/startup/LocalTime.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 namespace vanto::PauseChoices {
 

@@ -1,9 +1,9 @@
 #include "app/startup/StatusMenu.h"
 
 #include "app/startup/LocalTime.h"
-#include "app/views/KindNames.h"
-#include "app/views/ShownText.h"
-#include "app/views/Texts.h"
+#include "app/words/KindNames.h"
+#include "app/words/ShownText.h"
+#include "app/words/Texts.h"
 #include "core/model/RelativeTime.h"
 
 namespace vanto::StatusMenu {

@@ -1,8 +1,8 @@
 #include "app/updates/Updates.h"
 
 #include "app/updates/UpdateEvents.h"
-#include "app/views/Announcement.h"
-#include "app/views/Texts.h"
+#include "app/words/Announcement.h"
+#include "app/words/Texts.h"
 #include "core/support/Log.h"
 
 namespace vanto {

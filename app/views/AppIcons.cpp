@@ -1,7 +1,7 @@
 #include "app/views/AppIcons.h"
 
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/search/AppNames.h"
 #include "platform/Workspace.h"

@@ -6,8 +6,8 @@
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 #include "core/model/RelativeTime.h"
 #include "platform/DiskUsageAnalyzer.h"
 

@@ -3,9 +3,9 @@
 #include "app/views/ItemRow.h"
 #include "app/views/SectionDivider.h"
 #include "app/views/SectionView.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QLabel>
 #include <QScrollArea>

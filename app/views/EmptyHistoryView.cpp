@@ -3,8 +3,8 @@
 #include "app/views/KeyPairRow.h"
 #include "app/views/Symbols.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/views/FilterIcon.h"
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "app/views/FormatBadge.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 namespace vanto {
 

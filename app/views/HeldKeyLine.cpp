@@ -2,8 +2,8 @@
 
 #include "app/views/KeyHint.h"
 #include "app/views/PanelBackground.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

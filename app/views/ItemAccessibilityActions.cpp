@@ -3,7 +3,7 @@
 #include "app/popover/PopoverModel.h"
 #include "app/settings/AppSettings.h"
 #include "app/views/ItemContextMenu.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 #include <QAccessibleActionInterface>
 #include <QPointer>

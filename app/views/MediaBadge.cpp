@@ -1,7 +1,7 @@
 #include "app/views/MediaBadge.h"
 
 #include "app/views/Symbols.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/model/RelativeTime.h"
 

@@ -4,11 +4,11 @@
 #include "app/previews/QuickLookView.h"
 #include "app/views/AppIcons.h"
 #include "app/views/Keycap.h"
-#include "app/views/KindNames.h"
 #include "app/views/MediaStripThumbnail.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/KindNames.h"
+#include "app/words/Texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

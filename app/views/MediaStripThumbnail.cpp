@@ -8,10 +8,10 @@
 #include "app/views/MediaBadge.h"
 #include "app/views/MediaStrip.h"
 #include "app/views/StackedThumbnail.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/Thumbnail.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

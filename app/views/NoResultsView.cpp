@@ -1,9 +1,9 @@
 #include "app/views/NoResultsView.h"
 
-#include "app/views/ListFormat.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/ListFormat.h"
+#include "app/words/Texts.h"
 
 #include <QVBoxLayout>
 

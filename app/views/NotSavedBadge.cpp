@@ -1,7 +1,7 @@
 #include "app/views/NotSavedBadge.h"
 
 #include "app/views/NotSavedInfo.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 namespace vanto {
 

@@ -1,7 +1,7 @@
 #include "app/views/NotSavedInfo.h"
 
 #include "app/settings/AppSettings.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/model/FileSize.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"

@@ -2,12 +2,12 @@
 
 #include "app/views/RowIcon.h"
 #include "app/views/ShortcutBadge.h"
-#include "app/views/ShownText.h"
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/ShownText.h"
+#include "app/words/Texts.h"
 #include "core/model/TextLines.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "app/views/PasteToast.h"
 
-#include "app/views/ShownText.h"
 #include "app/views/Symbols.h"
 #include "app/views/Theme.h"
+#include "app/words/ShownText.h"
 
 #include <QFontMetricsF>
 #include <QLayout>

@@ -11,10 +11,10 @@
 #include "app/views/SelectionBar.h"
 #include "app/views/ShortcutTip.h"
 #include "app/views/TagSuggestionList.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
 #include "app/views/UndoToast.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Texts.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 

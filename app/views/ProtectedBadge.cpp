@@ -1,7 +1,7 @@
 #include "app/views/ProtectedBadge.h"
 
 #include "app/views/ProtectedInfo.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 namespace vanto {
 

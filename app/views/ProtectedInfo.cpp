@@ -1,8 +1,8 @@
 #include "app/views/ProtectedInfo.h"
 
 #include "app/startup/LocalTime.h"
-#include "app/views/ListFormat.h"
-#include "app/views/Texts.h"
+#include "app/words/ListFormat.h"
+#include "app/words/Texts.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "app/views/RowIcon.h"
 
 #include "app/views/FileIcons.h"
-#include "app/views/KindNames.h"
 #include "app/views/KindTile.h"
 #include "app/views/Thumbnail.h"
+#include "app/words/KindNames.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,8 +5,8 @@
 #include "app/views/SearchTextField.h"
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

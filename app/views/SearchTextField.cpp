@@ -1,8 +1,8 @@
 #include "app/views/SearchTextField.h"
 
 #include "app/popover/PopoverModel.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

@@ -5,8 +5,8 @@
 #include "app/views/FormatBadge.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/ReturnShortcut.h"
 

@@ -3,8 +3,8 @@
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "app/views/ShortcutsWindow.h"
 
-#include "app/views/Announcement.h"
 #include "app/views/PanelSurface.h"
 #include "app/views/ShortcutOverlay.h"
-#include "app/views/Texts.h"
+#include "app/words/Announcement.h"
+#include "app/words/Texts.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "app/views/SmartPasteBadge.h"
 
-#include "app/views/ListFormat.h"
-#include "app/views/Texts.h"
+#include "app/words/ListFormat.h"
+#include "app/words/Texts.h"
 
 namespace vanto {
 

@@ -1,8 +1,8 @@
 #include "app/views/SmartPasteInfo.h"
 
-#include "app/views/ListFormat.h"
-#include "app/views/ShownText.h"
-#include "app/views/Texts.h"
+#include "app/words/ListFormat.h"
+#include "app/words/ShownText.h"
+#include "app/words/Texts.h"
 
 namespace vanto {
 

@@ -4,8 +4,8 @@
 #include "app/views/FilterIcon.h"
 #include "app/views/PanelBackground.h"
 #include "app/views/TapAction.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/Texts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "app/views/UndoToast.h"
 
 #include "app/views/PopoverButton.h"
-#include "app/views/ShownText.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Texts.h"
 #include "app/views/Theme.h"
+#include "app/words/ShownText.h"
+#include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"
 

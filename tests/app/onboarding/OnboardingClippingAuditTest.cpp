@@ -1,7 +1,7 @@
 // Each onboarding page at the window's width and the guide's two forms, with the Linux key names and the longest hot
 // key: every text fits where it is drawn. A table of pages and their states.
 #include "app/onboarding/PermissionGuide.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/settings/ModifierFlags.h"
 #include "tests/app/ClippingAudit.h"
 #include "tests/app/onboarding/OnboardingTesting.h"

@@ -1,7 +1,7 @@
 #include "tests/app/onboarding/OnboardingTesting.h"
 
-#include "app/views/Announcement.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/Announcement.h"
 
 #include <QApplication>
 

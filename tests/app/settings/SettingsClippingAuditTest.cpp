@@ -9,7 +9,7 @@
 #include "app/settings/ShortcutSettings.h"
 #include "app/settings/StorageBar.h"
 #include "app/updates/Updates.h"
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePermissions.h"

@@ -6,7 +6,7 @@
 #include "app/settings/SettingsHost.h"
 #include "app/settings/ShortcutRecorder.h"
 #include "app/settings/ShortcutSettings.h"
-#include "app/views/Announcement.h"
+#include "app/words/Announcement.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

@@ -2,7 +2,7 @@
 // check the user started, and how the framework's own windows come forward.
 #include "app/updates/UpdateAlerts.h"
 #include "app/updates/Updates.h"
-#include "app/views/Announcement.h"
+#include "app/words/Announcement.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeUpdateFramework.h"
 #include "tests/app/settings/SettingsTesting.h"

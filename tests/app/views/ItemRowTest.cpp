@@ -1,11 +1,11 @@
 // The rules of an item's row and the row widget over a real model.
 #include "app/views/ItemRow.h"
 #include "app/views/ItemRowLook.h"
-#include "app/views/KindNames.h"
-#include "app/views/ListFormat.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/views/ProtectedInfo.h"
-#include "app/views/ShownText.h"
+#include "app/words/KindNames.h"
+#include "app/words/ListFormat.h"
+#include "app/words/ShownText.h"
 #include "tests/app/views/RowsTesting.h"
 
 #include "app/views/ViewEnvironment.h"

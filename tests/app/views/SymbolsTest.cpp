@@ -1,5 +1,5 @@
-#include "app/views/KindNames.h"
 #include "app/views/Symbols.h"
+#include "app/words/KindNames.h"
 #include "core/model/SensitiveKind.h"
 #include "tests/app/views/ViewsTesting.h"
 

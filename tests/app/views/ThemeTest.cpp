@@ -1,9 +1,9 @@
 #include "app/views/DarkModeImageDimming.h"
 #include "app/views/EventModifiers.h"
-#include "app/views/KindNames.h"
 #include "app/views/KindTile.h"
 #include "app/views/PopoverMetrics.h"
 #include "app/views/Theme.h"
+#include "app/words/KindNames.h"
 #include "core/settings/ModifierFlags.h"
 #include "tests/app/views/ViewsTesting.h"
 

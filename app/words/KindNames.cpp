@@ -1,6 +1,6 @@
-#include "app/views/KindNames.h"
+#include "app/words/KindNames.h"
 
-#include "app/views/Texts.h"
+#include "app/words/Texts.h"
 
 namespace vanto::KindNames {
 

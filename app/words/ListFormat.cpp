@@ -1,4 +1,4 @@
-#include "app/views/ListFormat.h"
+#include "app/words/ListFormat.h"
 
 #include <unicode/listformatter.h>
 #include <unicode/locid.h>

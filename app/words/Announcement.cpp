@@ -1,4 +1,4 @@
-#include "app/views/Announcement.h"
+#include "app/words/Announcement.h"
 
 namespace vanto::Announcement {
 
