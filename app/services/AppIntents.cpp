@@ -1,7 +1,7 @@
 #include "app/services/AppIntents.h"
 
 #include "app/services/IntentTarget.h"
-#include "app/startup/LocalTime.h"
+#include "app/words/LocalTime.h"
 #include "app/words/Texts.h"
 
 namespace vanto {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/startup/PauseChoice.h"
+#include "app/words/PauseChoice.h"
 
 #include <QString>
 

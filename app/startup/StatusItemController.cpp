@@ -3,9 +3,9 @@
 #include "app/history/ClipHistory.h"
 #include "app/settings/AppSettings.h"
 #include "app/startup/MenuBarIcon.h"
-#include "app/startup/PauseChoice.h"
 #include "app/views/Symbols.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/PauseChoice.h"
 #include "platform/KeyboardLayout.h"
 
 #include <QAction>

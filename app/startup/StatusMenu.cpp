@@ -1,7 +1,7 @@
 #include "app/startup/StatusMenu.h"
 
-#include "app/startup/LocalTime.h"
 #include "app/words/KindNames.h"
+#include "app/words/LocalTime.h"
 #include "app/words/ShownText.h"
 #include "app/words/Texts.h"
 #include "core/model/RelativeTime.h"

@@ -1,12 +1,12 @@
 #include "app/views/BannerView.h"
 
 #include "app/popover/PopoverModel.h"
-#include "app/startup/LocalTime.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
 #include "app/views/ViewEnvironment.h"
+#include "app/words/LocalTime.h"
 #include "app/words/Texts.h"
 #include "core/model/RelativeTime.h"
 #include "platform/DiskUsageAnalyzer.h"

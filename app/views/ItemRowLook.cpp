@@ -2,9 +2,9 @@
 
 #include "app/paste/Paster.h"
 #include "app/settings/AppSettings.h"
-#include "app/startup/LocalTime.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/words/KindNames.h"
+#include "app/words/LocalTime.h"
 #include "app/words/ShownText.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"

@@ -1,7 +1,7 @@
 #include "app/views/ProtectedInfo.h"
 
-#include "app/startup/LocalTime.h"
 #include "app/words/ListFormat.h"
+#include "app/words/LocalTime.h"
 #include "app/words/Texts.h"
 
 #include <string>

@@ -4,9 +4,9 @@
 #include "app/services/IntentTarget.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/Launcher.h"
-#include "app/startup/LocalTime.h"
-#include "app/startup/PauseChoice.h"
 #include "app/startup/StatusMenu.h"
+#include "app/words/LocalTime.h"
+#include "app/words/PauseChoice.h"
 #include "platform/fake/FakeApplicationBus.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/startup/PauseChoice.h"
+#include "app/words/PauseChoice.h"
 
-#include "app/startup/LocalTime.h"
+#include "app/words/LocalTime.h"
 #include "app/words/Texts.h"
 
 namespace vanto::PauseChoices {

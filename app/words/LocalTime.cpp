@@ -1,4 +1,4 @@
-#include "app/startup/LocalTime.h"
+#include "app/words/LocalTime.h"
 
 #include <cmath>
 
