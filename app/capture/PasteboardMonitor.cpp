@@ -1,7 +1,7 @@
 #include "app/capture/PasteboardMonitor.h"
 
 #include "app/history/ClipHistory.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/classify/Classifier.h"
 #include "core/model/ClipKind.h"
 #include "core/support/Log.h"

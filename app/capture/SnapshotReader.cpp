@@ -2,7 +2,7 @@
 
 #include "app/capture/HtmlText.h"
 #include "app/capture/Thumbnails.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/classify/RtfReader.h"
 #include "core/classify/TypeIdentifiers.h"

@@ -3,7 +3,7 @@
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/onboarding/LargeKeycap.h"
 #include "app/onboarding/OnboardingWidgets.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/Theme.h"
 #include "app/words/Announcement.h"
 #include "app/words/Texts.h"

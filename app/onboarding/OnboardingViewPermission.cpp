@@ -1,7 +1,7 @@
 // The permission page and its poll.
 #include "app/onboarding/OnboardingView.h"
 #include "app/onboarding/PermissionRow.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/words/Announcement.h"
 #include "app/words/Texts.h"
 #include "platform/AccessibilityPermission.h"

@@ -2,8 +2,8 @@
 
 #include "app/onboarding/OnboardingView.h"
 #include "app/onboarding/OnboardingWindow.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/AppPresence.h"
-#include "app/settings/AppSettings.h"
 #include "platform/AccessibilityPermission.h"
 #include "platform/ClipboardAccess.h"
 

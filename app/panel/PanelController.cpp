@@ -6,7 +6,7 @@
 #include "app/panel/PlacementCalculator.h"
 #include "app/panel/ScreenSpace.h"
 #include "app/paste/PasteQueue.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/SearchTextField.h"
 #include "app/words/Texts.h"
 #include "core/paste/PasteDestination.h"

@@ -4,7 +4,7 @@
 
 #include "app/panel/PanelController.h"
 #include "app/paste/Paster.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/SearchTextField.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/Announcer.h"

@@ -4,7 +4,7 @@
 #include "app/panel/SavedCopies.h"
 #include "app/popover/Beeper.h"
 #include "app/popover/LinkURL.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/paste/PasteFormats.h"
 #include "core/support/Log.h"
 #include "platform/DesktopOpener.h"

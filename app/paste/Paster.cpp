@@ -3,7 +3,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/PasteDiagnostics.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/paste/ClipboardChange.h"

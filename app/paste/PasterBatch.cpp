@@ -1,7 +1,7 @@
 // How the paster pastes several items at once.
 
 #include "app/paste/Paster.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/paste/PasteBatch.h"
 #include "core/paste/TextFormat.h"

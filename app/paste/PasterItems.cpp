@@ -4,7 +4,7 @@
 #include "app/paste/Paster.h"
 #include "app/paste/RichTextStyle.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/model/URL.h"

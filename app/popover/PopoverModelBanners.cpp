@@ -1,7 +1,7 @@
 // The status banner and the other clipboard manager it may name.
 #include "app/popover/PopoverModel.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/words/Texts.h"
 
 namespace vanto {

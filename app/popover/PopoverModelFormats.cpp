@@ -1,7 +1,7 @@
 // Alternative paste formats per item and for a multi-selection, and the smart-paste preview of a row.
 #include "app/popover/PopoverModel.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/text/TextBudget.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Picking several items, the selection bar's keyboard focus, rows drawn as selected and the Quick Look toggle.
 #include "app/popover/PopoverModel.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/words/Texts.h"
 
 #include <algorithm>

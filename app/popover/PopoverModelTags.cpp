@@ -1,7 +1,7 @@
 // Filter chips in the search field: suggestions for the tag being typed, turning tags into chips, and Escape.
 #include "app/popover/PopoverModel.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/TagSuggestionList.h"
 #include "app/words/Texts.h"
 #include "core/search/SearchFacets.h"

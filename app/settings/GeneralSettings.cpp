@@ -1,7 +1,7 @@
 #include "app/settings/GeneralSettings.h"
 
 #include "app/lifecycle/Feedback.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/RowFix.h"
 #include "app/settings/SettingsHost.h"
 #include "app/settings/SettingsSection.h"

@@ -1,7 +1,7 @@
 #include "app/settings/HistorySettings.h"
 
 #include "app/history/ClipHistory.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/DestructiveAlert.h"
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsToggle.h"

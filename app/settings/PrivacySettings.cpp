@@ -1,6 +1,6 @@
 #include "app/settings/PrivacySettings.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/ApplicationChooser.h"
 #include "app/settings/SensitiveKindsInfoButton.h"
 #include "app/settings/SettingsSection.h"

@@ -1,7 +1,7 @@
 #include "app/settings/ShortcutRecorder.h"
 
 #include "app/popover/Beeper.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/words/Announcement.h"
 #include "app/words/Texts.h"
 #include "core/settings/ModifierFlags.h"

@@ -1,6 +1,6 @@
 #include "app/settings/ShortcutSettings.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/SettingsHost.h"
 #include "app/settings/SettingsSection.h"
 #include "app/settings/ShortcutRecorder.h"

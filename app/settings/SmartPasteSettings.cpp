@@ -1,6 +1,6 @@
 #include "app/settings/SmartPasteSettings.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/SettingsSection.h"
 #include "app/settings/SettingsToggle.h"
 #include "app/words/Texts.h"

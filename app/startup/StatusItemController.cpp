@@ -1,7 +1,7 @@
 #include "app/startup/StatusItemController.h"
 
 #include "app/history/ClipHistory.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/startup/MenuBarIcon.h"
 #include "app/views/Symbols.h"
 #include "app/views/ViewEnvironment.h"

@@ -1,7 +1,7 @@
 #include "app/views/ItemAccessibilityActions.h"
 
 #include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/ItemContextMenu.h"
 #include "app/words/Texts.h"
 

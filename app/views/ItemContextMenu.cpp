@@ -2,7 +2,7 @@
 
 #include "app/paste/Paster.h"
 #include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/PasteAction.h"

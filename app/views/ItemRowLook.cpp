@@ -1,7 +1,7 @@
 #include "app/views/ItemRowLook.h"
 
 #include "app/paste/Paster.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/words/KindNames.h"
 #include "app/words/LocalTime.h"

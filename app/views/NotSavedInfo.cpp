@@ -1,6 +1,6 @@
 #include "app/views/NotSavedInfo.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/words/Texts.h"
 #include "core/model/FileSize.h"
 #include "core/settings/KeyNames.h"

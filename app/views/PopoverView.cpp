@@ -1,6 +1,6 @@
 #include "app/views/PopoverView.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/BannerView.h"
 #include "app/views/CappedScrollList.h"
 #include "app/views/EmptyHistoryView.h"

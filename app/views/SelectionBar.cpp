@@ -1,7 +1,7 @@
 #include "app/views/SelectionBar.h"
 
 #include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/FormatBadge.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/TextBlock.h"

@@ -1,6 +1,6 @@
 #include "app/views/ShortcutOverlay.h"
 
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/PanelSurface.h"
 #include "app/views/Symbols.h"
 #include "app/views/TapAction.h"

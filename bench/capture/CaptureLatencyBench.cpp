@@ -9,7 +9,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 #include "core/store/SymmetricKey.h"

@@ -16,7 +16,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/classify/Classifier.h"
 #include "core/search/SearchIndex.h"
 #include "core/store/HistoryStore.h"

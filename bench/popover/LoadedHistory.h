@@ -4,7 +4,7 @@
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

@@ -6,7 +6,7 @@
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/views/CappedScrollList.h"
 #include "app/views/Theme.h"
 #include "bench/search/Fixtures.h"

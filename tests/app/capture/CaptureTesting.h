@@ -3,7 +3,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakePermissions.h"

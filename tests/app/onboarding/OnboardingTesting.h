@@ -3,7 +3,7 @@
 #include "app/onboarding/OnboardingView.h"
 #include "app/onboarding/OnboardingWindow.h"
 #include "app/onboarding/OnboardingWindowController.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"

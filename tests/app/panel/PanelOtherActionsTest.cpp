@@ -5,7 +5,7 @@
 #include "app/panel/SavedCopies.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/Beeper.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/paste/PasteFormats.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopOpener.h"

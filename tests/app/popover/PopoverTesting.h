@@ -3,7 +3,7 @@
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/PopoverModel.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeOtherClipboardManagers.h"

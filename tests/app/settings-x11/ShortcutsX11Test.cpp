@@ -1,8 +1,8 @@
 // The hot-key recorder on the test display with the real hot-key centre: keys typed while recording become the
 // hot key, which then fires; a combination another program holds is refused and the previous hot key keeps
 // working; and leaving the tab mid-recording gives typed keys back to the application.
+#include "app/preferences/AppSettings.h"
 #include "app/settings/AppPresence.h"
-#include "app/settings/AppSettings.h"
 #include "app/settings/SettingsHost.h"
 #include "app/settings/SettingsTabViewController.h"
 #include "app/settings/SettingsWindow.h"

@@ -1,4 +1,4 @@
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeDefaults.h"
 

@@ -1,7 +1,7 @@
 // The General pane over fakes, a real autostart file in the test's config home and caught desktop handlers: what
 // each row writes and when the login item and the permission are read again.
 #include "app/lifecycle/Feedback.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/GeneralSettings.h"
 #include "app/settings/RowFix.h"
 #include "app/settings/SettingsHost.h"

@@ -1,5 +1,5 @@
 // The History pane: its menu and alerts, and clearing and purging a history kept in a real store file.
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/HistorySettings.h"
 #include "app/settings/StorageBar.h"
 #include "tests/app/history/HistoryTesting.h"

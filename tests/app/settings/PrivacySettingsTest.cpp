@@ -1,6 +1,6 @@
 // The Privacy pane: the protected kinds, their lifetime, and the applications never saved from (chosen from the
 // desktop entries in the test's own data folder, with their icons).
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/ApplicationChooser.h"
 #include "app/settings/PrivacySettings.h"
 #include "app/settings/SensitiveKindsInfoButton.h"

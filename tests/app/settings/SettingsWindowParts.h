@@ -2,7 +2,7 @@
 
 #include "app/history/ClipHistory.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/SettingsWindowController.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeKeyboardLayout.h"

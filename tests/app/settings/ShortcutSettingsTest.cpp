@@ -2,7 +2,7 @@
 // keys type, a refused registration that keeps the working hot key, the key presses the recorder takes from the
 // application, and the Return-chord pickers.
 #include "app/popover/Beeper.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/SettingsHost.h"
 #include "app/settings/ShortcutRecorder.h"
 #include "app/settings/ShortcutSettings.h"

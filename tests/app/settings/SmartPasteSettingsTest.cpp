@@ -1,6 +1,6 @@
 // The Smart Paste pane writes one field of the stored rules per switch and keeps the rules while the master is
 // off.
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/SmartPasteSettings.h"
 #include "platform/fake/FakeDefaults.h"
 #include "tests/app/settings/SettingsTesting.h"

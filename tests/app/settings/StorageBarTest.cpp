@@ -1,6 +1,6 @@
 // The storage bar's rules (names, sizes, colours, segment widths, the legend's rows) and pictures of it and of the
 // panes.
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/settings/FlowLayout.h"
 #include "app/settings/HistorySettings.h"
 #include "app/settings/SettingsPane.h"

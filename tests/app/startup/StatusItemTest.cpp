@@ -2,7 +2,7 @@
 #include "tests/app/startup/StartupTesting.h"
 
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/MainMenu.h"
 #include "app/startup/StatusItemController.h"

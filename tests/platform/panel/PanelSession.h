@@ -9,7 +9,7 @@
 #include "app/paste/Paster.h"
 #include "app/paste/TemporaryFiles.h"
 #include "app/popover/SearchRunner.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeTextRecognizer.h"

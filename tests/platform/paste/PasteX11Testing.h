@@ -8,7 +8,7 @@
 #include "app/history/ClipHistory.h"
 #include "app/paste/Paster.h"
 #include "app/paste/TemporaryFiles.h"
-#include "app/settings/AppSettings.h"
+#include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeVideoProbe.h"
