@@ -1,7 +1,7 @@
 // Removal with undo, clearing, and the deletions still waiting at quit.
 #include "app/history/ClipHistory.h"
 
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "core/support/Log.h"
 
 #include <algorithm>

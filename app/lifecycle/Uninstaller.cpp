@@ -1,9 +1,9 @@
 #include "app/lifecycle/Uninstaller.h"
 
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/LegacyMigration.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/words/Texts.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"

@@ -1,9 +1,9 @@
 // How the paster turns an item and its options into what goes on the clipboard.
 
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/Paster.h"
 #include "app/paste/RichTextStyle.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/classify/TypeIdentifiers.h"

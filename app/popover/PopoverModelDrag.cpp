@@ -1,7 +1,7 @@
 // What a row dragged out of the panel gives the drop target.
 #include "app/popover/PopoverModel.h"
 
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/popover/LinkURL.h"
 #include "app/popover/MediaDragData.h"
 #include "core/classify/TypeIdentifiers.h"

@@ -1,7 +1,7 @@
 #include "app/sample/SeedData.h"
 
 #include "app/capture/Thumbnails.h"
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/views/MediaArt.h"
 #include "core/classify/TypeIdentifiers.h"
 

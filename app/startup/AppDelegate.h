@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/panel/PanelController.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/popover/SearchRunner.h"
 #include "app/preferences/AppSettings.h"
 #include "app/services/AppIntents.h"

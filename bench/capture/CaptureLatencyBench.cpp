@@ -7,8 +7,8 @@
 // exactly N copies; otherwise the library chooses.
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"

@@ -14,8 +14,8 @@
 // at a time (--benchmark_filter), since what an earlier one freed changes where the allocator puts large blocks.
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "core/classify/Classifier.h"
 #include "core/search/SearchIndex.h"

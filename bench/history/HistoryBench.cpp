@@ -1,7 +1,7 @@
 // The history model's per-call costs on a full history of 2000 items, each beside the least work the same call
 // must do on a plain list: looking an item up by id, and a repeated copy of the oldest item moving to the top.
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "tests/support/ManualTime.h"
 
 #include <benchmark/benchmark.h>

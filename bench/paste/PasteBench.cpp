@@ -10,10 +10,10 @@
 // Counters: p50, p95 and max in milliseconds. `--pastes=N` makes each benchmark measure exactly N pastes.
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/PasteQueue.h"
 #include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeAnnouncer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the panel's benchmarks share: a loaded history with what a model needs beside it.
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/popover/PopoverModel.h"
 #include "app/preferences/AppSettings.h"
 #include "bench/search/Fixtures.h"

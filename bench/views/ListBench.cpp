@@ -3,8 +3,8 @@
 //  - rebuild: a list made afresh for the layout (the panel opening) and painted;
 //  - update: the selection moves (a model change), the rows are evaluated again and painted;
 //  - scroll: the list scrolls by one row and is painted.
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/popover/PopoverModel.h"
 #include "app/preferences/AppSettings.h"
 #include "app/views/CappedScrollList.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakePasteboard.h"

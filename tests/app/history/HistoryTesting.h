@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 #include "platform/fake/FakeDefaults.h"

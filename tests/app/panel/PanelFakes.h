@@ -3,10 +3,10 @@
 // The real history, settings, capture monitor and paster over fakes of the desktop, in virtual time: what a panel
 // controller works with in the panel tests.
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/panel/PanelController.h"
 #include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/popover/SearchRunner.h"
 #include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeAnnouncer.h"

@@ -1,9 +1,9 @@
 // Opening items, showing them in the file manager, the viewer with its saved copies, and the tray menu's paste
 // format.
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/panel/PanelOtherActions.h"
 #include "app/panel/SavedCopies.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/popover/Beeper.h"
 #include "app/preferences/AppSettings.h"
 #include "core/paste/PasteFormats.h"

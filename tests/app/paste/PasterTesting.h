@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeKeyInjection.h"

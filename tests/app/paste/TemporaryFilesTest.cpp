@@ -1,4 +1,4 @@
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>

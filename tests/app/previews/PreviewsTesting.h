@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/previews/QuickLookView.h"
 #include "core/store/SymmetricKey.h"
 #include "platform/fake/FakeDesktopPreferences.h"

@@ -1,6 +1,6 @@
 // The demo history: text samples through the real classifier, photos from the folder the settings name, and the
 // seed history's photos when there are none.
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/sample/DemoData.h"
 #include "platform/fake/FakeDefaults.h"
 #include "tests/app/sample/SampleTesting.h"

@@ -1,6 +1,6 @@
 // The seed history: its fixed items, and its media made real (pictures rendered offscreen, the document written
 // as a PDF into the real temporary folder). The pictures and the PDF's page are kept under the build folder.
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/sample/SeedData.h"
 #include "core/sensitive/CardNetwork.h"
 #include "core/sensitive/SensitiveDataDetector.h"

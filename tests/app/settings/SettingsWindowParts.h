@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "app/settings/SettingsWindowController.h"
 #include "platform/fake/FakeDefaults.h"

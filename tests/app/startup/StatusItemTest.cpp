@@ -1,7 +1,7 @@
 // The tray item and its menu over a history in memory, in virtual time; the commands the windows carry.
 #include "tests/app/startup/StartupTesting.h"
 
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/MainMenu.h"

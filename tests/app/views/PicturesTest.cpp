@@ -1,5 +1,5 @@
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/previews/FileThumbnail.h"
 #include "app/sample/SeedData.h"
 #include "app/views/MediaArt.h"

@@ -6,8 +6,8 @@
 #include "tests/platform/clipboard/X11Testing.h"
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "app/services/ServiceProvider.h"
 #include "core/classify/PasteboardMarker.h"

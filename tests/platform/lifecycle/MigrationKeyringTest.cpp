@@ -3,11 +3,11 @@
 // libsecret's GLib headers before Qt's, whose "signals" keyword they would trip over.
 #include "tests/platform/keyring/KeyringTestSupport.h"
 
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/LegacyMigration.h"
 #include "app/lifecycle/Uninstaller.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/startup/StoreOpening.h"
 #include "core/store/KeychainKey.h"
 #include "platform/fake/FakeDefaults.h"

@@ -4,10 +4,10 @@
 // and the benchmark.
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/panel/PanelController.h"
 #include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/popover/SearchRunner.h"
 #include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeAnnouncer.h"

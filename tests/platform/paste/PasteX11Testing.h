@@ -5,9 +5,9 @@
 // so the other processes see the waits as they are meant.
 
 #include "app/capture/PasteboardMonitor.h"
+#include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/Paster.h"
-#include "app/paste/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeTextRecognizer.h"

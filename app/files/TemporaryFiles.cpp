@@ -1,4 +1,4 @@
-#include "app/paste/TemporaryFiles.h"
+#include "app/files/TemporaryFiles.h"
 
 #include "core/classify/TypeIdentifiers.h"
 #include "core/support/PrivateFolder.h"
