@@ -1,6 +1,6 @@
 #include "app/onboarding/LargeKeycap.h"
 
-#include "app/views/Theme.h"
+#include "app/look/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

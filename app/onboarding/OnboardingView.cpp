@@ -1,10 +1,10 @@
 #include "app/onboarding/OnboardingView.h"
 
+#include "app/look/Theme.h"
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/onboarding/LargeKeycap.h"
 #include "app/onboarding/OnboardingWidgets.h"
 #include "app/preferences/AppSettings.h"
-#include "app/views/Theme.h"
 #include "app/words/Announcement.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"

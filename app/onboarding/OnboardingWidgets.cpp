@@ -1,7 +1,7 @@
 #include "app/onboarding/OnboardingWidgets.h"
 
-#include "app/views/Symbols.h"
-#include "app/views/Theme.h"
+#include "app/look/Symbols.h"
+#include "app/look/Theme.h"
 
 #include <QLabel>
 #include <QPainter>

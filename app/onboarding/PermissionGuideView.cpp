@@ -1,9 +1,9 @@
 #include "app/onboarding/PermissionGuideView.h"
 
+#include "app/look/Theme.h"
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/onboarding/GuideState.h"
 #include "app/onboarding/OnboardingWidgets.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QApplication>

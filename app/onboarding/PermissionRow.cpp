@@ -1,8 +1,8 @@
 #include "app/onboarding/PermissionRow.h"
 
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/onboarding/OnboardingWidgets.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,6 @@
 #include "app/panel/OverlayPanel.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QVBoxLayout>
 

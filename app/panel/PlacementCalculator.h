@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/look/OuterShadow.h"
 #include "app/panel/Anchor.h"
 #include "app/panel/Placement.h"
 #include "app/panel/ScreenLayout.h"
-#include "app/views/OuterShadow.h"
 #include "app/views/PopoverMetrics.h"
 
 #include <QPointF>

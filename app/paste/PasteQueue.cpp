@@ -1,9 +1,9 @@
 #include "app/paste/PasteQueue.h"
 
+#include "app/look/PanelSurface.h"
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/ScreenSpace.h"
 #include "app/paste/Paster.h"
-#include "app/views/PanelSurface.h"
 #include "app/views/PasteQueueView.h"
 #include "app/words/Texts.h"
 #include "core/paste/PasteQueueKeys.h"

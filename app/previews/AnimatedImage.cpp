@@ -1,8 +1,8 @@
 #include "app/previews/AnimatedImage.h"
 
-#include "app/views/DarkModeImageDimming.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/DarkModeImageDimming.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>

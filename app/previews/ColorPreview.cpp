@@ -1,7 +1,7 @@
 #include "app/previews/ColorPreview.h"
 
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/previews/FileGroupGrid.h"
 
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/previews/FileThumbnail.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QFontMetricsF>

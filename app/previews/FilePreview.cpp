@@ -1,10 +1,10 @@
 #include "app/previews/FilePreview.h"
 
+#include "app/look/FileIcons.h"
+#include "app/look/Theme.h"
 #include "app/previews/AnimatedImage.h"
 #include "app/previews/TextPreview.h"
 #include "app/previews/VideoPlayerView.h"
-#include "app/views/FileIcons.h"
-#include "app/views/Theme.h"
 #include "core/model/FileSize.h"
 #include "core/text/Utf8.h"
 #include "platform/RegularFile.h"

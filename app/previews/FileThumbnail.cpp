@@ -1,7 +1,7 @@
 #include "app/previews/FileThumbnail.h"
 
-#include "app/views/DarkModeImageDimming.h"
-#include "app/views/FileIcons.h"
+#include "app/look/DarkModeImageDimming.h"
+#include "app/look/FileIcons.h"
 #include "platform/RegularFile.h"
 
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 #include "app/previews/FormatChips.h"
 
-#include "app/views/TapAction.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/TapAction.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QAccessible>

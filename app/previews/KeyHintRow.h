@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/KeyPairRow.h"
+#include "app/look/KeyPairRow.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "app/previews/MediaPreview.h"
 
+#include "app/look/MediaArt.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/previews/AnimatedImage.h"
 #include "app/previews/FileGroupGrid.h"
 #include "app/previews/FilePreview.h"
 #include "app/previews/VideoPlayerView.h"
 #include "app/sample/SeedData.h"
-#include "app/views/MediaArt.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/Texts.h"
 #include "platform/RegularFile.h"
 

@@ -1,9 +1,9 @@
 #include "app/previews/QuickLookHeader.h"
 
-#include "app/views/Symbols.h"
-#include "app/views/TapAction.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/Symbols.h"
+#include "app/look/TapAction.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QFontMetricsF>

@@ -1,5 +1,6 @@
 #include "app/previews/QuickLookView.h"
 
+#include "app/look/AppIcons.h"
 #include "app/paste/Paster.h"
 #include "app/previews/ColorPreview.h"
 #include "app/previews/FormatChips.h"
@@ -7,7 +8,6 @@
 #include "app/previews/QuickLookHeader.h"
 #include "app/previews/SecretPreview.h"
 #include "app/previews/TextPreview.h"
-#include "app/views/AppIcons.h"
 #include "app/words/ShownText.h"
 #include "app/words/Texts.h"
 #include "core/classify/TypeIdentifiers.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/history/ClipHistory.h"
+#include "app/look/PanelSurface.h"
 #include "app/previews/KeyHintRow.h"
 #include "app/previews/Picture.h"
 #include "app/previews/SyntaxColors.h"
-#include "app/views/PanelSurface.h"
 #include "core/model/ClipItem.h"
 #include "core/model/ColorValue.h"
 #include "core/paste/PasteFormat.h"

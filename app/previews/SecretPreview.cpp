@@ -1,6 +1,6 @@
 #include "app/previews/SecretPreview.h"
 
-#include "app/views/Theme.h"
+#include "app/look/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,6 @@
 #include "app/previews/TextPreview.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/previews/VideoPlayerView.h"
 
+#include "app/look/PanelShape.h"
 #include "app/previews/MemoryVideoLoader.h"
-#include "app/views/PanelShape.h"
 #include "app/words/Texts.h"
 #include "platform/RegularFile.h"
 

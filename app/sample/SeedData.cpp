@@ -2,7 +2,7 @@
 
 #include "app/capture/Thumbnails.h"
 #include "app/files/TemporaryFiles.h"
-#include "app/views/MediaArt.h"
+#include "app/look/MediaArt.h"
 #include "core/classify/TypeIdentifiers.h"
 
 #include <QBuffer>

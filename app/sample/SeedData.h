@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/look/MediaPalette.h"
+#include "app/look/Theme.h"
 #include "app/sample/SampleItem.h"
-#include "app/views/MediaPalette.h"
-#include "app/views/Theme.h"
 #include "core/model/ClipItem.h"
 #include "core/support/Date.h"
 #include "core/support/Uuid.h"

@@ -1,11 +1,11 @@
 #include "app/settings/PrivacySettings.h"
 
+#include "app/look/AppIcons.h"
+#include "app/look/Symbols.h"
 #include "app/preferences/AppSettings.h"
 #include "app/settings/ApplicationChooser.h"
 #include "app/settings/SensitiveKindsInfoButton.h"
 #include "app/settings/SettingsSection.h"
-#include "app/views/AppIcons.h"
-#include "app/views/Symbols.h"
 #include "app/words/Texts.h"
 
 #include <QCheckBox>

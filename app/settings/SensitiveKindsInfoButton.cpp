@@ -1,7 +1,7 @@
 #include "app/settings/SensitiveKindsInfoButton.h"
 
+#include "app/look/Symbols.h"
 #include "app/settings/SettingsForm.h"
-#include "app/views/Symbols.h"
 #include "app/words/Texts.h"
 #include "core/model/SensitiveKind.h"
 

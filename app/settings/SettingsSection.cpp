@@ -1,6 +1,6 @@
 #include "app/settings/SettingsSection.h"
 
-#include "app/views/Theme.h"
+#include "app/look/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

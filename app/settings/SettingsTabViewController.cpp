@@ -1,9 +1,9 @@
 #include "app/settings/SettingsTabViewController.h"
 
+#include "app/look/Symbols.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/settings/SettingsPane.h"
 #include "app/settings/SettingsWindow.h"
-#include "app/views/Symbols.h"
-#include "app/views/ViewEnvironment.h"
 #include "platform/Defaults.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "app/settings/ShortcutSettings.h"
 
+#include "app/look/Symbols.h"
 #include "app/preferences/AppSettings.h"
 #include "app/settings/SettingsHost.h"
 #include "app/settings/SettingsSection.h"
 #include "app/settings/ShortcutRecorder.h"
-#include "app/views/Symbols.h"
 #include "app/words/Texts.h"
 #include "core/settings/SpokenKeys.h"
 #include "core/support/Log.h"

@@ -1,7 +1,7 @@
 #include "app/settings/StorageBar.h"
 
+#include "app/look/Theme.h"
 #include "app/settings/FlowLayout.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 #include "core/model/FileSize.h"
 

@@ -1,10 +1,10 @@
 #include "app/startup/StatusItemController.h"
 
 #include "app/history/ClipHistory.h"
+#include "app/look/Symbols.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/preferences/AppSettings.h"
 #include "app/startup/MenuBarIcon.h"
-#include "app/views/Symbols.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/PauseChoice.h"
 #include "platform/KeyboardLayout.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
-#include "app/views/Theme.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 

@@ -1,10 +1,10 @@
 #include "app/views/CappedScrollList.h"
 
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/views/ItemRow.h"
 #include "app/views/SectionDivider.h"
 #include "app/views/SectionView.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QLabel>

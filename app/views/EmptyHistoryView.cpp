@@ -1,9 +1,9 @@
 #include "app/views/EmptyHistoryView.h"
 
-#include "app/views/KeyPairRow.h"
-#include "app/views/Symbols.h"
+#include "app/look/KeyPairRow.h"
+#include "app/look/Symbols.h"
+#include "app/look/Theme.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/SpokenKeys.h"

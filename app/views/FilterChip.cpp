@@ -1,8 +1,8 @@
 #include "app/views/FilterChip.h"
 
+#include "app/look/Symbols.h"
+#include "app/look/Theme.h"
 #include "app/views/FilterIcon.h"
-#include "app/views/Symbols.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 

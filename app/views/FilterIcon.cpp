@@ -1,8 +1,8 @@
 #include "app/views/FilterIcon.h"
 
-#include "app/views/AppIcons.h"
+#include "app/look/AppIcons.h"
+#include "app/look/Symbols.h"
 #include "app/views/KindTile.h"
-#include "app/views/Symbols.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "app/views/HeldKeyLine.h"
 
+#include "app/look/PanelBackground.h"
+#include "app/look/Theme.h"
 #include "app/views/KeyHint.h"
-#include "app/views/PanelBackground.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QFontMetricsF>

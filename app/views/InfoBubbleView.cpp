@@ -1,11 +1,11 @@
 #include "app/views/InfoBubbleView.h"
 
+#include "app/look/Symbols.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/views/ProtectedInfo.h"
 #include "app/views/SmartPasteInfo.h"
-#include "app/views/Symbols.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/look/PanelSurface.h"
 #include "app/popover/InfoBubble.h"
-#include "app/views/PanelSurface.h"
 #include "app/views/TextBlock.h"
 
 #include <QFont>

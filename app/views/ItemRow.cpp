@@ -1,5 +1,7 @@
 #include "app/views/ItemRow.h"
 
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/popover/PopoverModel.h"
 #include "app/views/ClickModifiers.h"
 #include "app/views/ItemAccessibilityActions.h"
@@ -7,8 +9,6 @@
 #include "app/views/ItemDrag.h"
 #include "app/views/KeyHint.h"
 #include "app/views/RowIcon.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
 #include "core/search/SearchHighlight.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "app/views/KindTile.h"
 
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

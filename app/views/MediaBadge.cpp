@@ -1,6 +1,6 @@
 #include "app/views/MediaBadge.h"
 
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 #include "app/words/Texts.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/model/RelativeTime.h"

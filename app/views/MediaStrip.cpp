@@ -1,12 +1,12 @@
 #include "app/views/MediaStrip.h"
 
+#include "app/look/AppIcons.h"
+#include "app/look/Keycap.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/popover/PopoverModel.h"
 #include "app/previews/QuickLookView.h"
-#include "app/views/AppIcons.h"
-#include "app/views/Keycap.h"
 #include "app/views/MediaStripThumbnail.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/KindNames.h"
 #include "app/words/Texts.h"
 

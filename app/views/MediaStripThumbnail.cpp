@@ -1,5 +1,7 @@
 #include "app/views/MediaStripThumbnail.h"
 
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/popover/PopoverModel.h"
 #include "app/views/ClickModifiers.h"
 #include "app/views/ItemAccessibilityActions.h"
@@ -8,9 +10,7 @@
 #include "app/views/MediaBadge.h"
 #include "app/views/MediaStrip.h"
 #include "app/views/StackedThumbnail.h"
-#include "app/views/Theme.h"
 #include "app/views/Thumbnail.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/Texts.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "app/views/NoResultsView.h"
 
+#include "app/look/Theme.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Theme.h"
 #include "app/words/ListFormat.h"
 #include "app/words/Texts.h"
 

@@ -1,7 +1,7 @@
 #include "app/views/PasteToast.h"
 
-#include "app/views/Symbols.h"
-#include "app/views/Theme.h"
+#include "app/look/Symbols.h"
+#include "app/look/Theme.h"
 #include "app/words/ShownText.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/PanelSurface.h"
+#include "app/look/PanelSurface.h"
 
 #include <QSizeF>
 #include <QString>

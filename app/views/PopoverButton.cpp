@@ -1,7 +1,7 @@
 #include "app/views/PopoverButton.h"
 
-#include "app/views/TapAction.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/TapAction.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

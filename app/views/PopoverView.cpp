@@ -1,5 +1,7 @@
 #include "app/views/PopoverView.h"
 
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/preferences/AppSettings.h"
 #include "app/views/BannerView.h"
 #include "app/views/CappedScrollList.h"
@@ -11,9 +13,7 @@
 #include "app/views/SelectionBar.h"
 #include "app/views/ShortcutTip.h"
 #include "app/views/TagSuggestionList.h"
-#include "app/views/Theme.h"
 #include "app/views/UndoToast.h"
-#include "app/views/ViewEnvironment.h"
 #include "app/words/Texts.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/linux/XkbKeyboardLayout.h"

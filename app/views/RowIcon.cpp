@@ -1,6 +1,6 @@
 #include "app/views/RowIcon.h"
 
-#include "app/views/FileIcons.h"
+#include "app/look/FileIcons.h"
 #include "app/views/KindTile.h"
 #include "app/views/Thumbnail.h"
 #include "app/words/KindNames.h"

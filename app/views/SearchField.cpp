@@ -1,11 +1,11 @@
 #include "app/views/SearchField.h"
 
+#include "app/look/Symbols.h"
+#include "app/look/TapAction.h"
+#include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
 #include "app/views/FilterChip.h"
 #include "app/views/SearchTextField.h"
-#include "app/views/Symbols.h"
-#include "app/views/TapAction.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "app/views/SearchTextField.h"
 
+#include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QFocusEvent>

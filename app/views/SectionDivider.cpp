@@ -1,6 +1,6 @@
 #include "app/views/SectionDivider.h"
 
-#include "app/views/Theme.h"
+#include "app/look/Theme.h"
 
 #include <QPainter>
 

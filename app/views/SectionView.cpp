@@ -1,8 +1,8 @@
 #include "app/views/SectionView.h"
 
+#include "app/look/Theme.h"
 #include "app/views/ItemRow.h"
 #include "app/views/SectionDivider.h"
-#include "app/views/Theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

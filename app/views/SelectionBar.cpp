@@ -1,11 +1,11 @@
 #include "app/views/SelectionBar.h"
 
+#include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
 #include "app/preferences/AppSettings.h"
 #include "app/views/FormatBadge.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/ReturnShortcut.h"

@@ -1,6 +1,6 @@
 #include "app/views/ShortcutBadge.h"
 
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

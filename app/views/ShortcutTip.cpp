@@ -1,9 +1,9 @@
 #include "app/views/ShortcutTip.h"
 
-#include "app/views/Symbols.h"
-#include "app/views/TapAction.h"
+#include "app/look/Symbols.h"
+#include "app/look/TapAction.h"
+#include "app/look/Theme.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QHBoxLayout>

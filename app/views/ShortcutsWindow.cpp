@@ -1,6 +1,6 @@
 #include "app/views/ShortcutsWindow.h"
 
-#include "app/views/PanelSurface.h"
+#include "app/look/PanelSurface.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/words/Announcement.h"
 #include "app/words/Texts.h"

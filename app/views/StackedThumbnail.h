@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/Theme.h"
+#include "app/look/Theme.h"
 #include "core/model/MediaInfo.h"
 #include "core/support/Uuid.h"
 

@@ -1,10 +1,10 @@
 #include "app/views/TagSuggestionList.h"
 
+#include "app/look/PanelBackground.h"
+#include "app/look/TapAction.h"
+#include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
 #include "app/views/FilterIcon.h"
-#include "app/views/PanelBackground.h"
-#include "app/views/TapAction.h"
-#include "app/views/Theme.h"
 #include "app/words/Texts.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "app/views/TextBlock.h"
 
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

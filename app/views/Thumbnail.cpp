@@ -1,7 +1,7 @@
 #include "app/views/Thumbnail.h"
 
+#include "app/look/MediaArt.h"
 #include "app/sample/SeedData.h"
-#include "app/views/MediaArt.h"
 #include "app/views/ThumbnailCache.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/views/ThumbnailCache.h"
 
 #include "app/history/ClipHistory.h"
-#include "app/views/DarkModeImageDimming.h"
+#include "app/look/DarkModeImageDimming.h"
 
 #include <QPainter>
 

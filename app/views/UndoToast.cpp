@@ -1,8 +1,8 @@
 #include "app/views/UndoToast.h"
 
+#include "app/look/Theme.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/TextBlock.h"
-#include "app/views/Theme.h"
 #include "app/words/ShownText.h"
 #include "app/words/Texts.h"
 #include "core/settings/KeyNames.h"

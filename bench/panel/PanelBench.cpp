@@ -10,10 +10,10 @@
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
 
+#include "app/look/ViewEnvironment.h"
 #include "app/panel/CaretLocator.h"
 #include "app/panel/ScreenSpace.h"
 #include "app/views/PopoverView.h"
-#include "app/views/ViewEnvironment.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"

@@ -10,8 +10,8 @@
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
 
+#include "app/look/ViewEnvironment.h"
 #include "app/views/PopoverView.h"
-#include "app/views/ViewEnvironment.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
 #include "platform/linux/SystemClock.h"

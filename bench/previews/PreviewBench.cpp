@@ -1,9 +1,9 @@
 // Opening the preview of a 50,000-byte code item offscreen (building the card, colouring the code, laying the
 // text out) against laying out the same text in a bare QTextDocument of the same font and width, in the same run.
 
+#include "app/look/Theme.h"
 #include "app/previews/QuickLookView.h"
 #include "app/previews/TextPreview.h"
-#include "app/views/Theme.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

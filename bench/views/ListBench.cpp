@@ -5,10 +5,10 @@
 //  - scroll: the list scrolls by one row and is painted.
 #include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
+#include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
 #include "app/preferences/AppSettings.h"
 #include "app/views/CappedScrollList.h"
-#include "app/views/Theme.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

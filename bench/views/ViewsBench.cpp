@@ -1,10 +1,10 @@
 // Drawing the media strip's pictures: 25 cached thumbnails, 25 placeholder pictures and 25 symbols, each against
 // 25 blits of pixmaps already scaled to the same size, in the same run. Offscreen, at device scale 1 and 2.
 
-#include "app/views/MediaArt.h"
-#include "app/views/MediaPalette.h"
-#include "app/views/Symbols.h"
-#include "app/views/Theme.h"
+#include "app/look/MediaArt.h"
+#include "app/look/MediaPalette.h"
+#include "app/look/Symbols.h"
+#include "app/look/Theme.h"
 #include "app/views/Thumbnail.h"
 #include "app/views/ThumbnailCache.h"
 

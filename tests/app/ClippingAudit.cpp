@@ -1,7 +1,7 @@
 #include "tests/app/ClippingAudit.h"
 
+#include "app/look/KeyPairRow.h"
 #include "app/views/ItemRow.h"
-#include "app/views/KeyPairRow.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/TextBlock.h"
 

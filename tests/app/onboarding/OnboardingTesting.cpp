@@ -1,6 +1,6 @@
 #include "tests/app/onboarding/OnboardingTesting.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/words/Announcement.h"
 
 #include <QApplication>

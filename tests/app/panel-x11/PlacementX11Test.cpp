@@ -3,16 +3,16 @@
 // suggestions and the Paste-in-Order panel. The monitors come through the Screens seam: one at x = 0, and a primary on
 // the right of a second one (Xvfb has one screen, and the panel places by the monitors it is told of). The windows
 // themselves are real, and so is every coordinate the X server reports.
+#include "app/look/PanelSurface.h"
+#include "app/look/Theme.h"
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
 #include "app/views/ItemRow.h"
-#include "app/views/PanelSurface.h"
 #include "app/views/PasteQueueView.h"
 #include "app/views/PopoverView.h"
 #include "app/views/SearchField.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/TagSuggestionList.h"
-#include "app/views/Theme.h"
 #include "platform/fake/FakeGlobalKeyListener.h"
 #include "tests/app/panel/PanelFakes.h"
 

@@ -1,12 +1,12 @@
 // Paste in Order on the fake clipboard and keyboard, in virtual time.
 
+#include "app/look/TapAction.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/ScreenSpace.h"
 #include "app/paste/PasteQueue.h"
 #include "app/views/PasteQueueView.h"
-#include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
-#include "app/views/ViewEnvironment.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"

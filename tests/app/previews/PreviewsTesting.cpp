@@ -1,6 +1,6 @@
 #include "tests/app/previews/PreviewsTesting.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 

@@ -1,10 +1,10 @@
 // The card around the content: its frame, header, format chips and key hints, and what they do.
 
+#include "app/look/TapAction.h"
 #include "app/previews/FormatChips.h"
 #include "app/previews/MediaPreview.h"
 #include "app/previews/QuickLookHeader.h"
 #include "app/previews/TextPreview.h"
-#include "app/views/TapAction.h"
 #include "tests/app/previews/PreviewsTesting.h"
 
 #include <QAccessible>

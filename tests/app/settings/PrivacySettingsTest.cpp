@@ -1,10 +1,10 @@
 // The Privacy pane: the protected kinds, their lifetime, and the applications never saved from (chosen from the
 // desktop entries in the test's own data folder, with their icons).
+#include "app/look/AppIcons.h"
 #include "app/preferences/AppSettings.h"
 #include "app/settings/ApplicationChooser.h"
 #include "app/settings/PrivacySettings.h"
 #include "app/settings/SensitiveKindsInfoButton.h"
-#include "app/views/AppIcons.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/X11Workspace.h"

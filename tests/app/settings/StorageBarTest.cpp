@@ -1,5 +1,6 @@
 // The storage bar's rules (names, sizes, colours, segment widths, the legend's rows) and pictures of it and of the
 // panes.
+#include "app/look/Theme.h"
 #include "app/preferences/AppSettings.h"
 #include "app/settings/FlowLayout.h"
 #include "app/settings/HistorySettings.h"
@@ -8,7 +9,6 @@
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/settings/StorageBar.h"
-#include "app/views/Theme.h"
 #include "tests/app/settings/SettingsTesting.h"
 #include "tests/app/settings/SettingsWindowParts.h"
 

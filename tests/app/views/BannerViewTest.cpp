@@ -1,6 +1,6 @@
+#include "app/look/TapAction.h"
 #include "app/views/BannerView.h"
 #include "app/views/PopoverButton.h"
-#include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
 #include "platform/fake/FakeDiskUsageAnalyzer.h"
 #include "tests/app/popover/PopoverTesting.h"

@@ -8,7 +8,7 @@
 #include "app/words/ShownText.h"
 #include "tests/app/views/RowsTesting.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 
 // The panel's root over a real model and history, offscreen, with reduced motion: opening it at a preset, typing
 // into its search field, and pictures of whole panels.
-#include "app/views/PanelBackground.h"
+#include "app/look/PanelBackground.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/views/PopoverView.h"
 #include "app/views/SearchField.h"
 #include "app/views/SearchTextField.h"
-#include "app/views/ViewEnvironment.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"

@@ -1,10 +1,10 @@
 // The status views the panel root shows: the shortcut tip's rules, the empty states and the undo toast.
+#include "app/look/TapAction.h"
 #include "app/views/EmptyHistoryView.h"
 #include "app/views/NoResultsView.h"
 #include "app/views/PopoverButton.h"
 #include "app/views/PopoverView.h"
 #include "app/views/ShortcutTip.h"
-#include "app/views/TapAction.h"
 #include "app/views/TextBlock.h"
 #include "app/views/UndoToast.h"
 #include "tests/app/popover/PopoverTesting.h"

@@ -1,9 +1,9 @@
 // The shortcut overlay's rows as shown on Linux, after rebinding and with plain text as default; their spoken
 // forms; the keys column; the shortcuts window's closing keys; PNGs with default and rebound keys.
-#include "app/views/PanelSurface.h"
+#include "app/look/PanelSurface.h"
+#include "app/look/TapAction.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/ShortcutsWindow.h"
-#include "app/views/TapAction.h"
 #include "core/settings/SpokenKeys.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"

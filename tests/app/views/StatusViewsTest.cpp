@@ -1,5 +1,5 @@
+#include "app/look/KeyPairRow.h"
 #include "app/views/EmptyHistoryView.h"
-#include "app/views/KeyPairRow.h"
 #include "app/views/NoResultsView.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/views/PasteToast.h"

@@ -1,4 +1,4 @@
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 #include "app/words/KindNames.h"
 #include "core/model/SensitiveKind.h"
 #include "tests/app/views/ViewsTesting.h"

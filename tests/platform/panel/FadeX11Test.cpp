@@ -1,10 +1,10 @@
 // Overlay panels fading in and out on the test display, with the application's real scheduler, under a
 // compositing manager (xcompmgr) and without one: the opacity the window announces to the compositor
 // (_NET_WM_WINDOW_OPACITY) always ends at the fade's final value.
+#include "app/look/PanelBackground.h"
+#include "app/look/PanelSurface.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/panel/OverlayPanel.h"
-#include "app/views/PanelBackground.h"
-#include "app/views/PanelSurface.h"
-#include "app/views/ViewEnvironment.h"
 #include "platform/linux/LinuxDesktopPreferences.h"
 #include "platform/linux/TimerFdScheduler.h"
 

@@ -5,13 +5,13 @@
 // text is compared with an ordinary one through the same steps, so that the machine's own pauses (windows mapped, a
 // loaded CPU) count for both.
 
+#include "app/look/ViewEnvironment.h"
 #include "app/panel/OverlayPanel.h"
 #include "app/startup/StatusMenu.h"
 #include "app/views/PasteQueueView.h"
 #include "app/views/PasteToast.h"
 #include "app/views/PopoverView.h"
 #include "app/views/SmartPasteInfo.h"
-#include "app/views/ViewEnvironment.h"
 #include "core/text/Utf8.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"

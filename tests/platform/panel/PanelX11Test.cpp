@@ -2,11 +2,11 @@
 // text window in a process of its own; xdotool moves and clicks. Virtual time runs a few milliseconds per turn of the
 // event loop, so that fades and waits end while the other processes run in real time.
 
+#include "app/look/OuterShadow.h"
+#include "app/look/ViewEnvironment.h"
 #include "app/panel/OverlayPanel.h"
 #include "app/panel/ScreenSpace.h"
-#include "app/views/OuterShadow.h"
 #include "app/views/PopoverView.h"
-#include "app/views/ViewEnvironment.h"
 #include "core/support/Log.h"
 #include "tests/platform/panel/PanelSession.h"
 #include "tests/support/ManualTime.h"

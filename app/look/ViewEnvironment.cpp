@@ -1,4 +1,4 @@
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 
 #include "platform/DesktopPreferences.h"
 

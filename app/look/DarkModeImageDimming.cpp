@@ -1,4 +1,4 @@
-#include "app/views/DarkModeImageDimming.h"
+#include "app/look/DarkModeImageDimming.h"
 
 #include <algorithm>
 #include <cmath>

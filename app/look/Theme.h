@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/Appearance.h"
+#include "app/look/Appearance.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/views/Keycap.h"
+#include "app/look/Keycap.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

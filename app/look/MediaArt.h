@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/views/MediaPalette.h"
-#include "app/views/Theme.h"
+#include "app/look/MediaPalette.h"
+#include "app/look/Theme.h"
 #include "core/model/MediaInfo.h"
 
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "app/views/PanelSurface.h"
+#include "app/look/PanelSurface.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

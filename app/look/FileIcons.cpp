@@ -1,6 +1,6 @@
-#include "app/views/FileIcons.h"
+#include "app/look/FileIcons.h"
 
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 #include "core/classify/TypeIdentifiers.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "app/views/PanelBackground.h"
+#include "app/look/PanelBackground.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 #include "platform/InputShape.h"
 
 #include <QPainter>

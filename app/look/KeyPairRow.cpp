@@ -1,8 +1,8 @@
-#include "app/views/KeyPairRow.h"
+#include "app/look/KeyPairRow.h"
 
-#include "app/views/Keycap.h"
-#include "app/views/Theme.h"
-#include "app/views/ViewEnvironment.h"
+#include "app/look/Keycap.h"
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

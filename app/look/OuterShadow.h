@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/PanelShape.h"
+#include "app/look/PanelShape.h"
 
 #include <QImage>
 #include <QRectF>

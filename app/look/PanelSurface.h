@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/PanelBackground.h"
+#include "app/look/PanelBackground.h"
 
 #include <QWidget>
 

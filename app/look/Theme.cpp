@@ -1,6 +1,6 @@
-#include "app/views/Theme.h"
+#include "app/look/Theme.h"
 
-#include "app/views/ViewEnvironment.h"
+#include "app/look/ViewEnvironment.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

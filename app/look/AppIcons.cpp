@@ -1,6 +1,6 @@
-#include "app/views/AppIcons.h"
+#include "app/look/AppIcons.h"
 
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 #include "app/words/Texts.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/search/AppNames.h"

@@ -1,6 +1,6 @@
-#include "app/views/MediaArt.h"
+#include "app/look/MediaArt.h"
 
-#include "app/views/DarkModeImageDimming.h"
+#include "app/look/DarkModeImageDimming.h"
 
 #include <QCache>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/views/OuterShadow.h"
+#include "app/look/OuterShadow.h"
 
 #include <QCache>
 #include <QPainter>

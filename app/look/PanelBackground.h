@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/views/OuterShadow.h"
-#include "app/views/PanelShape.h"
-#include "app/views/Theme.h"
+#include "app/look/OuterShadow.h"
+#include "app/look/PanelShape.h"
+#include "app/look/Theme.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "app/views/TapAction.h"
+#include "app/look/TapAction.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

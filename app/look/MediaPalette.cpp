@@ -1,4 +1,4 @@
-#include "app/views/MediaPalette.h"
+#include "app/look/MediaPalette.h"
 
 namespace vanto {
 

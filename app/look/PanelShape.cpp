@@ -1,4 +1,4 @@
-#include "app/views/PanelShape.h"
+#include "app/look/PanelShape.h"
 
 #include <QPolygonF>
 

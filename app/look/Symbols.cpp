@@ -1,4 +1,4 @@
-#include "app/views/Symbols.h"
+#include "app/look/Symbols.h"
 
 #include <QCache>
 #include <QFile>
