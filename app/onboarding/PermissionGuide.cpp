@@ -1,7 +1,7 @@
 #include "app/onboarding/PermissionGuide.h"
 
 #include "app/onboarding/PermissionGuideView.h"
-#include "app/panel/PlacementCalculator.h"
+#include "app/windowing/PlacementCalculator.h"
 #include "platform/Screens.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/onboarding/GuideState.h"
-#include "app/panel/OverlayPanel.h"
+#include "app/windowing/OverlayPanel.h"
 #include "core/support/Scheduler.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel/ScreenSpace.h"
+#include "app/windowing/ScreenSpace.h"
 #include "core/support/Clock.h"
 #include "platform/TextAccessibility.h"
 

@@ -2,13 +2,13 @@
 // application it opened over, handing the items to the paster, and telling the user what happened in a toast.
 
 #include "app/history/ClipHistory.h"
-#include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
-#include "app/panel/PlacementCalculator.h"
-#include "app/panel/ScreenSpace.h"
 #include "app/paste/PasteQueue.h"
 #include "app/paste/Paster.h"
 #include "app/views/PasteToast.h"
+#include "app/windowing/OverlayPanel.h"
+#include "app/windowing/PlacementCalculator.h"
+#include "app/windowing/ScreenSpace.h"
 #include "app/words/Texts.h"
 #include "core/paste/PasteBatch.h"
 #include "core/paste/PasteDestination.h"

@@ -2,13 +2,13 @@
 // panel's model: keys and clicks only change the model, and each change queues an update that runs while that model
 // is still the current one.
 
-#include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
-#include "app/panel/PlacementCalculator.h"
-#include "app/panel/ScreenSpace.h"
 #include "app/preferences/AppSettings.h"
 #include "app/previews/QuickLookView.h"
 #include "app/views/InfoBubbleView.h"
+#include "app/windowing/OverlayPanel.h"
+#include "app/windowing/PlacementCalculator.h"
+#include "app/windowing/ScreenSpace.h"
 #include "app/words/Texts.h"
 #include "core/paste/PasteFormats.h"
 #include "platform/Announcer.h"

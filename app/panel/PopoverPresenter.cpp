@@ -1,7 +1,7 @@
 #include "app/panel/PopoverPresenter.h"
 
 #include "app/look/PanelSurface.h"
-#include "app/panel/PlacementCalculator.h"
+#include "app/windowing/PlacementCalculator.h"
 #include "core/support/Log.h"
 #include "platform/KeyboardFocus.h"
 

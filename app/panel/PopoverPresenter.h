@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/panel/Fade.h"
-#include "app/panel/Placement.h"
-#include "app/panel/ScreenSpace.h"
+#include "app/windowing/Fade.h"
+#include "app/windowing/Placement.h"
+#include "app/windowing/ScreenSpace.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 

@@ -1,10 +1,10 @@
 #include "app/paste/PasteQueue.h"
 
 #include "app/look/PanelSurface.h"
-#include "app/panel/OverlayPanel.h"
-#include "app/panel/ScreenSpace.h"
 #include "app/paste/Paster.h"
 #include "app/views/PasteQueueView.h"
+#include "app/windowing/OverlayPanel.h"
+#include "app/windowing/ScreenSpace.h"
 #include "app/words/Texts.h"
 #include "core/paste/PasteQueueKeys.h"
 #include "core/settings/ModifierFlags.h"

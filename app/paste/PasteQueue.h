@@ -5,10 +5,10 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include "app/panel/Placement.h"
-#include "app/panel/ScreenLayout.h"
 #include "app/paste/PasteOptions.h"
 #include "app/paste/PasteQueueState.h"
+#include "app/windowing/Placement.h"
+#include "app/windowing/ScreenLayout.h"
 #include "core/model/ClipItem.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"

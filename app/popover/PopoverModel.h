@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/history/ClipHistory.h"
-#include "app/panel/Placement.h"
 #include "app/popover/Banner.h"
 #include "app/popover/Beeper.h"
 #include "app/popover/InfoBubble.h"
 #include "app/popover/PopoverActions.h"
 #include "app/popover/SearchRunner.h"
+#include "app/windowing/Placement.h"
 #include "core/model/CanonicalText.h"
 #include "core/paste/FormatContext.h"
 #include "core/paste/PasteDestination.h"

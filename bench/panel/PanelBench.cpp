@@ -12,8 +12,8 @@
 
 #include "app/look/ViewEnvironment.h"
 #include "app/panel/CaretLocator.h"
-#include "app/panel/ScreenSpace.h"
 #include "app/views/PopoverView.h"
+#include "app/windowing/ScreenSpace.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"

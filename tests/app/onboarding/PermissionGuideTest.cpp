@@ -1,7 +1,7 @@
 // The permission guide: its place, its two forms, and what its buttons do.
 #include "app/onboarding/PermissionGuide.h"
 #include "app/onboarding/PermissionGuideView.h"
-#include "app/panel/PlacementCalculator.h"
+#include "app/windowing/PlacementCalculator.h"
 #include "tests/app/onboarding/OnboardingTesting.h"
 
 #include <QDir>

@@ -5,7 +5,6 @@
 // themselves are real, and so is every coordinate the X server reports.
 #include "app/look/PanelSurface.h"
 #include "app/look/Theme.h"
-#include "app/panel/OverlayPanel.h"
 #include "app/panel/PanelController.h"
 #include "app/views/ItemRow.h"
 #include "app/views/PasteQueueView.h"
@@ -13,6 +12,7 @@
 #include "app/views/SearchField.h"
 #include "app/views/ShortcutOverlay.h"
 #include "app/views/TagSuggestionList.h"
+#include "app/windowing/OverlayPanel.h"
 #include "platform/fake/FakeGlobalKeyListener.h"
 #include "tests/app/panel/PanelFakes.h"
 

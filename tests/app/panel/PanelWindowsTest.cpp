@@ -1,7 +1,7 @@
 #include "app/look/PanelSurface.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/panel/OverlayPanel.h"
 #include "app/panel/PopoverPresenter.h"
+#include "app/windowing/OverlayPanel.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "platform/fake/FakeKeyboardFocus.h"
 #include "tests/app/panel/PanelTesting.h"

@@ -1,5 +1,5 @@
-#include "app/panel/PlacementCalculator.h"
-#include "app/panel/ScreenSpace.h"
+#include "app/windowing/PlacementCalculator.h"
+#include "app/windowing/ScreenSpace.h"
 #include "tests/app/panel/PanelTesting.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 
 #include "app/look/TapAction.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/panel/OverlayPanel.h"
-#include "app/panel/ScreenSpace.h"
 #include "app/paste/PasteQueue.h"
 #include "app/views/PasteQueueView.h"
 #include "app/views/TextBlock.h"
+#include "app/windowing/OverlayPanel.h"
+#include "app/windowing/ScreenSpace.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"

@@ -4,7 +4,7 @@
 #include "app/look/PanelBackground.h"
 #include "app/look/PanelSurface.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/panel/OverlayPanel.h"
+#include "app/windowing/OverlayPanel.h"
 #include "platform/linux/LinuxDesktopPreferences.h"
 #include "platform/linux/TimerFdScheduler.h"
 

@@ -6,12 +6,12 @@
 // loaded CPU) count for both.
 
 #include "app/look/ViewEnvironment.h"
-#include "app/panel/OverlayPanel.h"
 #include "app/startup/StatusMenu.h"
 #include "app/views/PasteQueueView.h"
 #include "app/views/PasteToast.h"
 #include "app/views/PopoverView.h"
 #include "app/views/SmartPasteInfo.h"
+#include "app/windowing/OverlayPanel.h"
 #include "core/text/Utf8.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"

@@ -4,9 +4,9 @@
 
 #include "app/look/OuterShadow.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/panel/OverlayPanel.h"
-#include "app/panel/ScreenSpace.h"
 #include "app/views/PopoverView.h"
+#include "app/windowing/OverlayPanel.h"
+#include "app/windowing/ScreenSpace.h"
 #include "core/support/Log.h"
 #include "tests/platform/panel/PanelSession.h"
 #include "tests/support/ManualTime.h"

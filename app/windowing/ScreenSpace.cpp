@@ -1,4 +1,4 @@
-#include "app/panel/ScreenSpace.h"
+#include "app/windowing/ScreenSpace.h"
 
 namespace vanto {
 

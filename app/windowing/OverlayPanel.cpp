@@ -1,4 +1,4 @@
-#include "app/panel/OverlayPanel.h"
+#include "app/windowing/OverlayPanel.h"
 
 #include "app/look/ViewEnvironment.h"
 

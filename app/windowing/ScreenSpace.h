@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel/ScreenLayout.h"
+#include "app/windowing/ScreenLayout.h"
 #include "platform/Screens.h"
 
 #include <QPointF>

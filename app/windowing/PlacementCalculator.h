@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/look/OuterShadow.h"
-#include "app/panel/Anchor.h"
-#include "app/panel/Placement.h"
-#include "app/panel/ScreenLayout.h"
 #include "app/views/PopoverMetrics.h"
+#include "app/windowing/Anchor.h"
+#include "app/windowing/Placement.h"
+#include "app/windowing/ScreenLayout.h"
 
 #include <QPointF>
 #include <QRectF>

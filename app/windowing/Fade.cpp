@@ -1,4 +1,4 @@
-#include "app/panel/Fade.h"
+#include "app/windowing/Fade.h"
 
 #include <algorithm>
 #include <utility>

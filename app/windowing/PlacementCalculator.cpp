@@ -1,4 +1,4 @@
-#include "app/panel/PlacementCalculator.h"
+#include "app/windowing/PlacementCalculator.h"
 
 #include "core/support/Log.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel/Fade.h"
+#include "app/windowing/Fade.h"
 #include "core/support/Scheduler.h"
 
 #include <QSize>
