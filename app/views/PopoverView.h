@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/popover/PopoverModel.h"
-#include "app/views/PopoverMetrics.h"
+#include "app/windowing/PopoverMetrics.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

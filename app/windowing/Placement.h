@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/PopoverMetrics.h"
+#include "app/windowing/PopoverMetrics.h"
 
 #include <QPointF>
 #include <QRectF>

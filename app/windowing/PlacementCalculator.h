@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/look/OuterShadow.h"
-#include "app/views/PopoverMetrics.h"
 #include "app/windowing/Anchor.h"
 #include "app/windowing/Placement.h"
+#include "app/windowing/PopoverMetrics.h"
 #include "app/windowing/ScreenLayout.h"
 
 #include <QPointF>

@@ -2,7 +2,7 @@
 #include "app/look/Theme.h"
 #include "app/views/EventModifiers.h"
 #include "app/views/KindTile.h"
-#include "app/views/PopoverMetrics.h"
+#include "app/windowing/PopoverMetrics.h"
 #include "app/words/KindNames.h"
 #include "core/settings/ModifierFlags.h"
 #include "tests/app/views/ViewsTesting.h"
