@@ -3,7 +3,7 @@
 #include "app/onboarding/OnboardingView.h"
 #include "app/onboarding/OnboardingWindow.h"
 #include "app/preferences/AppSettings.h"
-#include "app/settings/AppPresence.h"
+#include "app/windowing/AppPresence.h"
 #include "platform/AccessibilityPermission.h"
 #include "platform/ClipboardAccess.h"
 

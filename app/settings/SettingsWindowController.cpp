@@ -1,6 +1,5 @@
 #include "app/settings/SettingsWindowController.h"
 
-#include "app/settings/AppPresence.h"
 #include "app/settings/HistorySettings.h"
 #include "app/settings/PrivacySettings.h"
 #include "app/settings/SettingsTabViewController.h"
@@ -8,6 +7,7 @@
 #include "app/settings/ShortcutSettings.h"
 #include "app/settings/SmartPasteSettings.h"
 #include "app/startup/MainMenu.h"
+#include "app/windowing/AppPresence.h"
 #include "app/words/Texts.h"
 
 #include <QGuiApplication>

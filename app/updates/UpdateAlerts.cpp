@@ -1,6 +1,6 @@
 #include "app/updates/UpdateAlerts.h"
 
-#include "app/settings/AppPresence.h"
+#include "app/windowing/AppPresence.h"
 
 #include <QApplication>
 #include <QTimer>

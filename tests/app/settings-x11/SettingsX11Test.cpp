@@ -2,12 +2,12 @@
 // against typed keys, its top edge across tab switches, and Return in a clearing alert.
 #include "app/history/ClipHistory.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/settings/AppPresence.h"
 #include "app/settings/HistorySettings.h"
 #include "app/settings/SettingsPane.h"
 #include "app/settings/SettingsTabViewController.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "app/windowing/AppPresence.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "tests/app/settings-x11/SettingsX11Testing.h"

@@ -2,12 +2,12 @@
 // hot key, which then fires; a combination another program holds is refused and the previous hot key keeps
 // working; and leaving the tab mid-recording gives typed keys back to the application.
 #include "app/preferences/AppSettings.h"
-#include "app/settings/AppPresence.h"
 #include "app/settings/SettingsHost.h"
 #include "app/settings/SettingsTabViewController.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/ShortcutRecorder.h"
 #include "app/settings/ShortcutSettings.h"
+#include "app/windowing/AppPresence.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/linux/X11HotKeyCenter.h"

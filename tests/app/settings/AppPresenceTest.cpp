@@ -1,5 +1,5 @@
 // Presenting the application's own windows: where a window goes, and the set of presented windows that are open.
-#include "app/settings/AppPresence.h"
+#include "app/windowing/AppPresence.h"
 #include "tests/app/history/HistoryTesting.h"
 #include "tests/app/settings/SettingsTesting.h"
 

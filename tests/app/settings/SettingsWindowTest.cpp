@@ -1,11 +1,11 @@
 // The settings window's frame: the tab it opens on, the height of each tab, resizing between tabs, the focus it
 // holds and the controller that builds it once.
 #include "app/look/ViewEnvironment.h"
-#include "app/settings/AppPresence.h"
 #include "app/settings/SettingsPane.h"
 #include "app/settings/SettingsTabViewController.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "app/windowing/AppPresence.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "tests/app/settings/SettingsTesting.h"

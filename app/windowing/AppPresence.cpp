@@ -1,4 +1,4 @@
-#include "app/settings/AppPresence.h"
+#include "app/windowing/AppPresence.h"
 
 #include "core/support/Log.h"
 
