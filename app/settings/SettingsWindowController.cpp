@@ -6,8 +6,8 @@
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/ShortcutSettings.h"
 #include "app/settings/SmartPasteSettings.h"
-#include "app/startup/MainMenu.h"
 #include "app/windowing/AppPresence.h"
+#include "app/windowing/MainMenu.h"
 #include "app/words/Texts.h"
 
 #include <QGuiApplication>

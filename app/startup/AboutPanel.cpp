@@ -2,8 +2,8 @@
 
 #include "app/lifecycle/Feedback.h"
 #include "app/onboarding/ApplicationIcon.h"
-#include "app/startup/MainMenu.h"
 #include "app/windowing/AppPresence.h"
+#include "app/windowing/MainMenu.h"
 #include "app/words/Texts.h"
 
 #include <QDialog>

@@ -8,8 +8,8 @@
 #include "app/services/AppIntents.h"
 #include "app/services/IntentTarget.h"
 #include "app/settings/SettingsHost.h"
-#include "app/startup/MainMenu.h"
 #include "app/startup/StoreOpening.h"
+#include "app/windowing/MainMenu.h"
 
 #include <QObject>
 

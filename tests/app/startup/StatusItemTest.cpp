@@ -4,8 +4,8 @@
 #include "app/files/TemporaryFiles.h"
 #include "app/preferences/AppSettings.h"
 #include "app/startup/AboutPanel.h"
-#include "app/startup/MainMenu.h"
 #include "app/startup/StatusItemController.h"
+#include "app/windowing/MainMenu.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/startup/MainMenu.h"
+#include "app/windowing/MainMenu.h"
 
 #include "app/words/Texts.h"
 
