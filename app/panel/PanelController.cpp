@@ -2,7 +2,7 @@
 
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/PasteQueue.h"
+#include "app/panel/PasteQueue.h"
 #include "app/preferences/AppSettings.h"
 #include "app/views/SearchTextField.h"
 #include "app/windowing/OverlayPanel.h"

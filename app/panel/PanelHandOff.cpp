@@ -3,7 +3,7 @@
 
 #include "app/history/ClipHistory.h"
 #include "app/panel/PanelController.h"
-#include "app/paste/PasteQueue.h"
+#include "app/panel/PasteQueue.h"
 #include "app/paste/Paster.h"
 #include "app/views/PasteToast.h"
 #include "app/windowing/OverlayPanel.h"

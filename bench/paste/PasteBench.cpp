@@ -12,7 +12,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
-#include "app/paste/PasteQueue.h"
+#include "app/panel/PasteQueue.h"
 #include "app/paste/Paster.h"
 #include "app/preferences/AppSettings.h"
 #include "core/settings/ModifierFlags.h"

@@ -2,7 +2,7 @@
 
 #include "app/look/TapAction.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/paste/PasteQueue.h"
+#include "app/panel/PasteQueue.h"
 #include "app/views/PasteQueueView.h"
 #include "app/views/TextBlock.h"
 #include "app/windowing/OverlayPanel.h"

@@ -1,6 +1,6 @@
 // Paste in Order and pastes of several items for real: the key listener hears xdotool's keys as the user's.
 
-#include "app/paste/PasteQueue.h"
+#include "app/panel/PasteQueue.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeAnnouncer.h"

@@ -1,4 +1,4 @@
-#include "app/paste/PasteQueue.h"
+#include "app/panel/PasteQueue.h"
 
 #include "app/look/PanelSurface.h"
 #include "app/paste/Paster.h"
