@@ -1,8 +1,8 @@
 // What the panel lists: the layout caches, the background search, settling and the spoken results.
 #include "app/popover/PopoverModel.h"
 
-#include "app/views/NoResultsView.h"
 #include "app/words/KindNames.h"
+#include "app/words/NoResultsText.h"
 #include "app/words/Texts.h"
 
 #include <QStringList>
@@ -101,7 +101,7 @@ void PopoverModel::announceResults(const PopoverLayout& layout) {
             const std::shared_ptr<const PopoverLayout> shown = model->layout();
             if (!shown->isSearching) return;
             const std::optional<QString> text =
-                shown->rowIDs().empty() ? NoResultsView::title(search) : model->spokenSelection();
+                shown->rowIDs().empty() ? NoResultsText::title(search) : model->spokenSelection();
             if (text) model->m_services.announcer.post(*text);
         });
 }

@@ -2,7 +2,6 @@
 
 #include "core/search/SearchQuery.h"
 
-#include <QString>
 #include <QWidget>
 
 namespace vanto {
@@ -15,9 +14,6 @@ class NoResultsView : public QWidget {
     Q_OBJECT
 
 public:
-    // The sentence, also spoken for an empty search result: the free text when there is some, else the kind
-    // filters and applications searched for ("No images or links from Mail").
-    static QString title(const SearchQuery& search);
     // Only searched text can miss a concealed item.
     static bool showsConcealedNote(const SearchQuery& search) { return !search.text.empty(); }
 

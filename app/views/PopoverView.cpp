@@ -14,6 +14,7 @@
 #include "app/views/ShortcutTip.h"
 #include "app/views/TagSuggestionList.h"
 #include "app/views/UndoToast.h"
+#include "app/words/NoResultsText.h"
 #include "app/words/Texts.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -294,7 +295,7 @@ void PopoverView::updateEmptyStates() {
     const SearchQuery search = showsNoResults ? m_model.search() : SearchQuery{};
     // The title names everything searched for; the note depends on the text alone.
     const QString key =
-        showsNoResults ? NoResultsView::title(search) + QChar(0) + QString::fromStdString(search.text) : QString();
+        showsNoResults ? NoResultsText::title(search) + QChar(0) + QString::fromStdString(search.text) : QString();
     if (m_noResults && key != m_noResultsKey) {
         m_noResults->deleteLater();
         m_noResults = nullptr;

@@ -7,6 +7,7 @@
 #include "app/views/ShortcutTip.h"
 #include "app/views/TextBlock.h"
 #include "app/views/UndoToast.h"
+#include "app/words/NoResultsText.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 
@@ -87,7 +88,7 @@ TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
     model->setQuery("zzz");
     settle();
     ASSERT_TRUE(view->noResults());
-    EXPECT_EQ(view->noResults()->titleText().text().toStdString(), NoResultsView::title(model->search()).toStdString());
+    EXPECT_EQ(view->noResults()->titleText().text().toStdString(), NoResultsText::title(model->search()).toStdString());
     model->setQuery("");
     settle();
     EXPECT_FALSE(view->noResults());

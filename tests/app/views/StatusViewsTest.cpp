@@ -8,6 +8,7 @@
 #include "app/views/SmartPasteInfo.h"
 #include "app/views/TextBlock.h"
 #include "app/views/UndoToast.h"
+#include "app/words/NoResultsText.h"
 #include "core/search/SearchFilter.h"
 #include "tests/app/views/ViewsTesting.h"
 
@@ -66,7 +67,7 @@ TEST_F(StatusViewsTest, NoResultsTitleNamesWhatWasSearchedFor) {
     };
     for (const auto& c : cases) {
         const SearchQuery query(c.tokens, c.text);
-        EXPECT_EQ(NoResultsView::title(query), QString::fromUtf8(c.title));
+        EXPECT_EQ(NoResultsText::title(query), QString::fromUtf8(c.title));
         EXPECT_EQ(NoResultsView::showsConcealedNote(query), *c.text != '\0') << c.title;
     }
 

@@ -1,0 +1,26 @@
+#include "app/words/NoResultsText.h"
+
+#include "app/words/ListFormat.h"
+#include "app/words/Texts.h"
+
+#include <string>
+#include <vector>
+
+namespace vanto::NoResultsText {
+
+QString title(const SearchQuery& search) {
+    if (!search.text.empty()) return localizedFormat("No results for “%@”", {search.text});
+    std::vector<std::string> kinds;
+    std::vector<std::string> apps;
+    for (const SearchToken& token : search.tokens) {
+        if (const SearchFilter* filter = token.kindFilter()) kinds.push_back(filter->nounInSentence());
+        if (const AppFilter* app = token.appFilter()) apps.push_back(app->name);
+    }
+    if (!kinds.empty() && !apps.empty())
+        return localizedFormat("No %@ from %@", {ListFormat::disjunction(kinds), ListFormat::disjunction(apps)});
+    if (!kinds.empty()) return localizedFormat("No %@ in your history", {ListFormat::disjunction(kinds)});
+    if (!apps.empty()) return localizedFormat("No items from %@", {ListFormat::disjunction(apps)});
+    return localized("No items in your history");
+}
+
+}  // namespace vanto::NoResultsText
