@@ -1,8 +1,8 @@
 // Filter chips in the search field: suggestions for the tag being typed, turning tags into chips, and Escape.
 #include "app/popover/PopoverModel.h"
 
+#include "app/look/TagSuggestionSize.h"
 #include "app/preferences/AppSettings.h"
-#include "app/views/TagSuggestionList.h"
 #include "app/words/Texts.h"
 #include "core/search/SearchFacets.h"
 #include "core/text/Text.h"
@@ -53,7 +53,7 @@ void PopoverModel::updateTagSuggestions(int caretUTF16Offset) {
         return;
     }
     // The list does not scroll: it offers only what the panel's height shows, the first in their order.
-    const std::size_t capacity = TagSuggestionList::capacity(m_placement.maxHeight);
+    const std::size_t capacity = TagSuggestionSize::capacity(m_placement.maxHeight);
     if (suggestions.size() > capacity)
         suggestions.erase(suggestions.begin() + std::ptrdiff_t(capacity), suggestions.end());
     m_partialTagRange.emplace(tag->start, tag->end);

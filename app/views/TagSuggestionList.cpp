@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace vanto {
 
@@ -59,16 +58,6 @@ TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent) : QWi
     connect(&model, &PopoverModel::highlightedSuggestionChanged, this, &TagSuggestionList::refreshHighlight);
     hide();
     rebuild();
-}
-
-qreal TagSuggestionList::panelHeight(int count) {
-    return 2 * Theme::panelPadding + Theme::fieldHeight + gapAbove + listHeight(count) + gapBelow;
-}
-
-std::size_t TagSuggestionList::capacity(qreal maxHeight) {
-    if (maxHeight <= 0) return std::numeric_limits<std::size_t>::max();
-    const qreal rows = std::floor((maxHeight - panelHeight(0) + rowHeight) / rowHeight);
-    return std::size_t(std::max(rows, 1.0));
 }
 
 QString TagSuggestionList::header(char trigger, bool hasTokens) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/look/TagSuggestionSize.h"
 #include "core/search/SearchSuggestion.h"
 
 #include <QString>
@@ -16,31 +17,17 @@ class TagSuggestionRow;
 // The floating list under a tag being typed: a header, then one row per suggested filter with its item count.
 // The pointer highlights the row under it (leaving keeps the highlight) and a click accepts that row. It is a
 // child of the panel's root, raised over the views below the search row; it fades in and out unless motion is
-// reduced.
-class TagSuggestionList : public QWidget {
+// reduced. Its sizes are TagSuggestionSize's.
+class TagSuggestionList : public QWidget, public TagSuggestionSize {
     Q_OBJECT
 
 public:
-    static constexpr qreal rowHeight = 22;
-    static constexpr qreal headerHeight = 24;
-    static constexpr qreal inset = 5;
     static constexpr qreal minimumWidth = 210;
     static constexpr qreal maximumWidth = 250;
     static constexpr int fadeMs = 150;
 
     explicit TagSuggestionList(PopoverModel& model, QWidget* parent = nullptr);
 
-    // Between the search field and the list, and below the list within the panel.
-    static constexpr qreal gapAbove = 4;
-    static constexpr qreal gapBelow = 8;
-
-    // The list's height for n suggestions (an empty list keeps one row's room for its message).
-    static qreal listHeight(int count) { return std::max(count, 1) * rowHeight + headerHeight + 2 * inset; }
-    // The panel's height that holds the list of n suggestions under the search field.
-    static qreal panelHeight(int count);
-    // How many suggestions a panel of at most `maxHeight` shows whole (at least one); the list does not scroll,
-    // so no more are offered. Without a height, no limit.
-    static std::size_t capacity(qreal maxHeight);
     static QString header(char trigger, bool hasTokens);
     static QString emptyText(char trigger);
 
