@@ -20,11 +20,16 @@ namespace {
 
 std::string_view destinationName(PasteDestination destination) {
     switch (destination) {
-        case PasteDestination::terminal: return "terminal";
-        case PasteDestination::codeEditor: return "codeEditor";
-        case PasteDestination::chat: return "chat";
-        case PasteDestination::document: return "document";
-        case PasteDestination::other: return "other";
+        case PasteDestination::terminal:
+            return "terminal";
+        case PasteDestination::codeEditor:
+            return "codeEditor";
+        case PasteDestination::chat:
+            return "chat";
+        case PasteDestination::document:
+            return "document";
+        case PasteDestination::other:
+            return "other";
     }
     return "other";
 }

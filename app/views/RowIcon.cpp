@@ -48,11 +48,15 @@ RowIcon::Choice RowIcon::choice(const ClipItem& item) {
 
 QSizeF RowIcon::size(Look look) {
     switch (look) {
-        case Look::colorSwatch: return {13, 13};
-        case Look::thumbnail: return {22, 16};
+        case Look::colorSwatch:
+            return {13, 13};
+        case Look::thumbnail:
+            return {22, 16};
         case Look::fileIcon:
-        case Look::fileGroupIcon: return {18, 18};
-        case Look::tile: return {20, 20};
+        case Look::fileGroupIcon:
+            return {18, 18};
+        case Look::tile:
+            return {20, 20};
     }
     return {20, 20};
 }

@@ -154,8 +154,9 @@ void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel, const HostileT
     PanelRig& b = bench().rig;
     std::optional<Uuid> added;
     if (hostile)
-        added = b.history.add(ClipItem{.content = ClipContent::text({.plain = hostile->text()}),
-                                       .contentKey = std::string("hostile:") + hostile->name})
+        added = b.history
+                    .add(ClipItem{.content = ClipContent::text({.plain = hostile->text()}),
+                                  .contentKey = std::string("hostile:") + hostile->name})
                     .id;
     TextWindow text(true);
     if (!text.isReady() || !waitFor([&] { return b.workspace.keyboardFocusProcess() == text.pid(); })) {
@@ -306,9 +307,8 @@ int main(int argc, char* argv[]) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (const HostileText& hostile : hostileTexts)
-        benchmark::RegisterBenchmark(
-            (std::string("HotKeyToFirstPaint/Panel/") + hostile.name).c_str(),
-            [&hostile](benchmark::State& state) { hotKeyToFirstPaint(state, true, &hostile); })
+        benchmark::RegisterBenchmark((std::string("HotKeyToFirstPaint/Panel/") + hostile.name).c_str(),
+                                     [&hostile](benchmark::State& state) { hotKeyToFirstPaint(state, true, &hostile); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (const bool fromPanel : {false, true})

@@ -268,9 +268,11 @@ struct CpuUse {
 
 CpuUse cpuUse(qint64 pid) {
     CpuUse use;
-    for (const auto& task : std::filesystem::directory_iterator(QStringLiteral("/proc/%1/task").arg(pid).toStdString())) {
+    for (const auto& task :
+         std::filesystem::directory_iterator(QStringLiteral("/proc/%1/task").arg(pid).toStdString())) {
         QFile schedstat(QString::fromStdString((task.path() / "schedstat").string()));
-        if (schedstat.open(QIODevice::ReadOnly)) use.seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+        if (schedstat.open(QIODevice::ReadOnly))
+            use.seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
         QFile status(QString::fromStdString((task.path() / "status").string()));
         if (!status.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : status.readAll().split('\n'))

@@ -2,8 +2,8 @@
 
 #include "core/model/CanonicalText.h"
 #include "core/model/Hashing.h"
-#include "core/text/TextBudget.h"
 #include "core/text/Text.h"
+#include "core/text/TextBudget.h"
 
 namespace vanto {
 
@@ -11,8 +11,8 @@ namespace {
 
 // What a title reads of a text: titleSourceLimit characters, and no more bytes than this, so that one character of
 // millions of combining marks is never read whole.
-constexpr TextBudget titleSource{.bytes = 16'384, .characters = ClipItem::titleSourceLimit,
-                                 .joinedEmoji = ClipItem::titleSourceLimit};
+constexpr TextBudget titleSource{
+    .bytes = 16'384, .characters = ClipItem::titleSourceLimit, .joinedEmoji = ClipItem::titleSourceLimit};
 
 }  // namespace
 
@@ -37,8 +37,7 @@ std::string ClipItem::title() const {
 }
 
 std::string ClipItem::expandedText() const {
-    if (const RichText* text = content.asRichText())
-        return std::string(Text::trimmed(titleSource.cut(text->plain)));
+    if (const RichText* text = content.asRichText()) return std::string(Text::trimmed(titleSource.cut(text->plain)));
     return title();
 }
 

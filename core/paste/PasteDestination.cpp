@@ -8,8 +8,9 @@ namespace vanto::PasteDestinations {
 const std::unordered_set<std::string>& terminals() {
     static const std::unordered_set<std::string> ids = {
         // macOS
-        "com.apple.terminal", "com.googlecode.iterm2", "dev.warp.warp-stable", "org.alacritty", "co.zeit.hyper",
-        "com.mitchellh.ghostty", "net.kovidgoyal.kitty", "com.github.wez.wezterm", "com.raphaelamorim.rio"};
+        "com.apple.terminal",   "com.googlecode.iterm2",  "dev.warp.warp-stable",
+        "org.alacritty",        "co.zeit.hyper",          "com.mitchellh.ghostty",
+        "net.kovidgoyal.kitty", "com.github.wez.wezterm", "com.raphaelamorim.rio"};
     // Linux: the terminals whose paste key is known.
     static const std::unordered_set<std::string> all = [] {
         std::unordered_set<std::string> joined = ids;

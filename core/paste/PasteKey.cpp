@@ -5,19 +5,45 @@
 namespace vanto::PasteKeys {
 
 const std::unordered_set<std::string>& ctrlShiftVTerminals() {
-    static const std::unordered_set<std::string> ids = {
-        "org.gnome.terminal", "gnome-terminal-server", "org.gnome.console", "kgx", "org.gnome.ptyxis",
-        "org.kde.konsole", "konsole", "org.kde.yakuake", "kitty", "alacritty", "org.wezfurlong.wezterm", "wezterm",
-        "foot", "footclient", "org.codeberg.dnkl.foot", "com.gexperts.tilix", "tilix", "xfce4-terminal",
-        "mate-terminal", "lxterminal", "qterminal", "terminator", "io.elementary.terminal", "sakura", "tilda",
-        "guake", "terminology", "roxterm", "st", "st-256color", "cool-retro-term", "deepin-terminal"};
+    static const std::unordered_set<std::string> ids = {"org.gnome.terminal",
+                                                        "gnome-terminal-server",
+                                                        "org.gnome.console",
+                                                        "kgx",
+                                                        "org.gnome.ptyxis",
+                                                        "org.kde.konsole",
+                                                        "konsole",
+                                                        "org.kde.yakuake",
+                                                        "kitty",
+                                                        "alacritty",
+                                                        "org.wezfurlong.wezterm",
+                                                        "wezterm",
+                                                        "foot",
+                                                        "footclient",
+                                                        "org.codeberg.dnkl.foot",
+                                                        "com.gexperts.tilix",
+                                                        "tilix",
+                                                        "xfce4-terminal",
+                                                        "mate-terminal",
+                                                        "lxterminal",
+                                                        "qterminal",
+                                                        "terminator",
+                                                        "io.elementary.terminal",
+                                                        "sakura",
+                                                        "tilda",
+                                                        "guake",
+                                                        "terminology",
+                                                        "roxterm",
+                                                        "st",
+                                                        "st-256color",
+                                                        "cool-retro-term",
+                                                        "deepin-terminal"};
     return ids;
 }
 
 const std::unordered_set<std::string>& shiftInsertTerminals() {
     // Debian names xterm's desktop entries "debian-xterm" and "debian-uxterm".
-    static const std::unordered_set<std::string> ids = {
-        "xterm", "uxterm", "debian-xterm", "debian-uxterm", "urxvt", "urxvtc", "rxvt-unicode", "rxvt"};
+    static const std::unordered_set<std::string> ids = {"xterm", "uxterm", "debian-xterm", "debian-uxterm",
+                                                        "urxvt", "urxvtc", "rxvt-unicode", "rxvt"};
     return ids;
 }
 

@@ -110,7 +110,8 @@ void DesktopEntries::indexExecutables() {
     m_hasExecutableIndex = true;
     m_byExecutable.clear();
     QStringList searchPath = qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts);
-    if (searchPath.isEmpty()) searchPath = {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
+    if (searchPath.isEmpty())
+        searchPath = {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
     // Each program is resolved once, however many entries name it.
     std::map<QString, QString> resolved;
     for (std::size_t index = 0; index < m_entries.size(); ++index) {
