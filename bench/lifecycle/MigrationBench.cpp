@@ -5,6 +5,7 @@
 
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/LegacyMigration.h"
+#include "bench/support/IsolatedSession.h"
 #include "core/store/KeychainKey.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/SecretServiceKeyring.h"
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +21,6 @@ using namespace vanto;
 
 namespace {
 
-constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
 constexpr const char* service = "app.vanto.Vanto";
 
 // Settings as a user who changed a few of them has them, with the flags of an earlier launch.
@@ -84,24 +83,11 @@ void BM_TakeOverWithNothingToMigrate(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeOverWithNothingToMigrate)->Unit(benchmark::kMicrosecond);
 
-int runInsideSession(int argc, char* argv[]) {
-    QStringList arguments = {"keyring"};
-    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(insideSession, "1");
-    session.setProcessEnvironment(environment);
-    session.setProcessChannelMode(QProcess::ForwardedChannels);
-    session.start(VANTO_ISOLATED, arguments);
-    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
-    return session.exitCode();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (!std::getenv(insideSession)) return runInsideSession(argc, argv);
+    if (!bench::isInsideSession()) return bench::runInsideSession("keyring", false, argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include "app/panel/CaretLocator.h"
 #include "app/views/PopoverView.h"
 #include "app/windowing/ScreenSpace.h"
+#include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
@@ -41,7 +42,6 @@ using namespace vanto::testing;
 namespace {
 
 constexpr int historyItems = 2000;
-constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
 // The stored key codes of V and Return.
 constexpr std::uint32_t vKey = 9;
 constexpr std::uint32_t returnKey = 36;
@@ -273,26 +273,12 @@ void pasteToText(benchmark::State& state, bool fromPanel) {
     report(state, milliseconds);
 }
 
-// Runs this program again inside a private display and the isolation wrapper's session.
-int runInsideSession(int argc, char* argv[]) {
-    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
-    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(insideSession, "1");
-    session.setProcessEnvironment(environment);
-    session.setProcessChannelMode(QProcess::ForwardedChannels);
-    session.start("xvfb-run", arguments);
-    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
-    return session.exitCode();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!std::getenv(insideSession)) {
+    if (!bench::isInsideSession()) {
         QCoreApplication application(argc, argv);
-        return runInsideSession(argc, argv);
+        return bench::runInsideSession("x11", true, argc, argv);
     }
     // Never destroyed: Qt's own windows would outlive the thread storage they need at exit.
     new QApplication(argc, argv);

@@ -12,6 +12,7 @@
 
 #include "app/look/ViewEnvironment.h"
 #include "app/views/PopoverView.h"
+#include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
 #include "platform/linux/SystemClock.h"
@@ -40,7 +41,6 @@ namespace {
 
 using Instant = std::chrono::steady_clock::time_point;
 
-constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
 // The stored key code of Return.
 constexpr std::uint32_t returnKey = 36;
 
@@ -243,26 +243,12 @@ void pasteUntilArrived(benchmark::State& state, Way way) {
     report(state, std::move(figures));
 }
 
-// Runs this program again inside a private display and the isolation wrapper's session.
-int runInsideSession(int argc, char* argv[]) {
-    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
-    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(insideSession, "1");
-    session.setProcessEnvironment(environment);
-    session.setProcessChannelMode(QProcess::ForwardedChannels);
-    session.start("xvfb-run", arguments);
-    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
-    return session.exitCode();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!std::getenv(insideSession)) {
+    if (!bench::isInsideSession()) {
         QCoreApplication application(argc, argv);
-        return runInsideSession(argc, argv);
+        return bench::runInsideSession("x11", true, argc, argv);
     }
     // Never destroyed: Qt's own windows would outlive the thread storage they need at exit.
     new QApplication(argc, argv);

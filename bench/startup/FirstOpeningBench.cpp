@@ -6,6 +6,7 @@
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) and the isolation
 // wrapper's bus. Counters: first_ms, the first opening; later_ms, the median of the seven others; first_vs_later.
 
+#include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11KeyInjection.h"
@@ -27,7 +28,6 @@ using namespace vanto;
 
 namespace {
 
-constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
 constexpr int openings = 8;
 // The stored key code of V; the hot key is Ctrl+Shift+V.
 constexpr std::uint32_t vKey = 9;
@@ -119,26 +119,12 @@ void BM_FirstOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// Runs this program again inside a private display and the isolation wrapper's session.
-int runInsideSession(int argc, char* argv[]) {
-    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "x11"};
-    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(insideSession, "1");
-    session.setProcessEnvironment(environment);
-    session.setProcessChannelMode(QProcess::ForwardedChannels);
-    session.start("xvfb-run", arguments);
-    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
-    return session.exitCode();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!std::getenv(insideSession)) {
+    if (!bench::isInsideSession()) {
         QCoreApplication application(argc, argv);
-        return runInsideSession(argc, argv);
+        return bench::runInsideSession("x11", true, argc, argv);
     }
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -12,6 +12,7 @@
 // the first poll. BM_StartToCaptureOversized adds time_vs_2000 and rss_vs_2000. BM_IdleCpu and its floor,
 // BM_IdleFloor: cpu_percent of one core and wakeups_per_s while idle.
 
+#include "bench/support/IsolatedSession.h"
 #include "core/model/ItemJson.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
@@ -49,7 +50,6 @@ constexpr int oversizedRows = 100'000;
 constexpr int imageEvery = 20;
 constexpr std::size_t imageBytes = 256 * 1024;
 constexpr double pollInterval = 0.4;
-constexpr const char* insideSession = "VANTO_BENCH_INSIDE_SESSION";
 
 std::filesystem::path historyFile() {
     return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
@@ -332,27 +332,13 @@ int runIdleFloor(int argc, char* argv[]) {
     return application.exec();
 }
 
-// Runs this program again inside a private display and the isolation wrapper's session.
-int runInsideSession(int argc, char* argv[]) {
-    QStringList arguments = {"-a", "-s", "-screen 0 1280x800x24 -nolisten tcp", VANTO_ISOLATED, "e2e"};
-    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(insideSession, "1");
-    session.setProcessEnvironment(environment);
-    session.setProcessChannelMode(QProcess::ForwardedChannels);
-    session.start("xvfb-run", arguments);
-    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
-    return session.exitCode();
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (std::getenv(idleFloor)) return runIdleFloor(argc, argv);
-    if (!std::getenv(insideSession)) {
+    if (!bench::isInsideSession()) {
         QCoreApplication application(argc, argv);
-        return runInsideSession(argc, argv);
+        return bench::runInsideSession("e2e", true, argc, argv);
     }
     // Our own option, taken out before the benchmark library reads the rest.
     int kept = 1;

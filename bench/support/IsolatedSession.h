@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <cstdlib>
+
+// Benchmarks that need a session of their own (a bus, a keyring, a display) run themselves again inside the test
+// isolation wrapper (VANTO_ISOLATED, defined by each such benchmark's target).
+namespace vanto::bench {
+
+inline constexpr const char* insideSessionVariable = "VANTO_BENCH_INSIDE_SESSION";
+
+inline bool isInsideSession() {
+    return std::getenv(insideSessionVariable) != nullptr;
+}
+
+// Runs this program again inside the wrapper's session of `kind`, on a private display of its own when asked;
+// returns its exit code.
+inline int runInsideSession(const char* kind, bool withDisplay, int argc, char* argv[]) {
+    QStringList arguments;
+    if (withDisplay)
+        arguments << "-a"
+                  << "-s"
+                  << "-screen 0 1280x800x24 -nolisten tcp" << VANTO_ISOLATED;
+    arguments << kind;
+    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(insideSessionVariable, "1");
+    session.setProcessEnvironment(environment);
+    session.setProcessChannelMode(QProcess::ForwardedChannels);
+    session.start(withDisplay ? QStringLiteral("xvfb-run") : QStringLiteral(VANTO_ISOLATED), arguments);
+    if (!session.waitForStarted() || !session.waitForFinished(-1)) return 1;
+    return session.exitCode();
+}
+
+}  // namespace vanto::bench
