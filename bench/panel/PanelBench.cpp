@@ -14,6 +14,7 @@
 #include "app/panel/CaretLocator.h"
 #include "app/views/PopoverView.h"
 #include "app/windowing/ScreenSpace.h"
+#include "bench/support/BenchDesktop.h"
 #include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
@@ -22,14 +23,11 @@
 #include "tests/platform/panel/PanelSession.h"
 
 #include <benchmark/benchmark.h>
-#include <xcb/xcb.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,67 +37,15 @@
 using namespace vanto;
 using namespace vanto::testing;
 
+using bench::Desktop;
+using bench::waitFor;
+
 namespace {
 
 constexpr int historyItems = 2000;
 // The stored key codes of V and Return.
 constexpr std::uint32_t vKey = 9;
 constexpr std::uint32_t returnKey = 36;
-
-// Handles events until the condition holds; false after the deadline.
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-bool hasWindowManager() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-    xcb_get_property_reply_t* property =
-        atom ? xcb_get_property_reply(
-                   connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)
-             : nullptr;
-    const bool found = property && xcb_get_property_value_length(property) == 4;
-    std::free(property);
-    std::free(atom);
-    xcb_disconnect(connection);
-    return found;
-}
-
-// The desktop of the session: a window manager and the accessibility bus.
-struct Desktop {
-    Desktop() {
-        for (QProcess* process : {&windowManager, &accessibilityBus}) {
-            process->setStandardOutputFile(QProcess::nullDevice());
-            process->setStandardErrorFile(QProcess::nullDevice());
-        }
-        windowManager.start("openbox", {});
-        accessibilityBus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-        isReady = waitFor(hasWindowManager) && waitFor(accessibilityBusRuns);
-    }
-    ~Desktop() {
-        for (QProcess* process : {&accessibilityBus, &windowManager}) {
-            process->terminate();
-            process->waitForFinished();
-        }
-    }
-
-    QProcess windowManager;
-    QProcess accessibilityBus;
-    bool isReady = false;
-};
 
 // The panel and its real services, in real time, over 2,000 items of text.
 struct Bench {

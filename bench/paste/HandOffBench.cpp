@@ -12,6 +12,7 @@
 
 #include "app/look/ViewEnvironment.h"
 #include "app/views/PopoverView.h"
+#include "bench/support/BenchDesktop.h"
 #include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
@@ -37,6 +38,9 @@
 using namespace vanto;
 using namespace vanto::testing;
 
+using bench::Desktop;
+using bench::waitFor;
+
 namespace {
 
 using Instant = std::chrono::steady_clock::time_point;
@@ -47,40 +51,6 @@ constexpr std::uint32_t returnKey = 36;
 double milliseconds(Instant from, Instant to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// Handles events until the condition holds; false after the deadline.
-bool waitFor(const std::function<bool()>& condition, int limit = 10000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition()) {
-        if (waited.elapsed() > limit) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// openbox and the accessibility bus, as a desktop has them.
-struct Desktop {
-    Desktop() {
-        for (QProcess* process : {&windowManager, &accessibilityBus}) {
-            process->setStandardOutputFile(QProcess::nullDevice());
-            process->setStandardErrorFile(QProcess::nullDevice());
-        }
-        windowManager.start("openbox", {});
-        accessibilityBus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-        isReady = windowManager.waitForStarted() && waitFor(accessibilityBusRuns);
-    }
-    ~Desktop() {
-        for (QProcess* process : {&accessibilityBus, &windowManager}) {
-            process->terminate();
-            process->waitForFinished();
-        }
-    }
-
-    QProcess windowManager;
-    QProcess accessibilityBus;
-    bool isReady = false;
-};
 
 // The window the pastes go to, in a process of its own, accessible as a desktop's applications are.
 class Destination {
