@@ -70,10 +70,21 @@ void ClipHistory::closeStore() {
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
     change(writableItems());
+    m_writtenSinceIndexing.reset();
+    didWriteItems(true);
+}
+
+void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change) {
+    change(writableItems());
+    if (m_writtenSinceIndexing && m_writtenSinceIndexing->size() < writtenIDsLimit)
+        m_writtenSinceIndexing->push_back(id);
+    else
+        m_writtenSinceIndexing.reset();
     didWriteItems(true);
 }
 
 void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
+    m_writtenSinceIndexing.reset();
     const bool changed = assigned != *m_items;
     if (m_items.use_count() > 1)
         m_items = std::make_shared<std::vector<ClipItem>>(std::move(assigned));
@@ -116,6 +127,11 @@ std::optional<ClipItem> ClipHistory::item(const Uuid& id) const {
 }
 
 const ClipItem* ClipHistory::find(const Uuid& id) const {
+    // The panel's rows look up items near the top after every copy: reading a few of them beats indexing thousands
+    // anew for the new version.
+    const std::size_t nearTop = std::min(items().size(), nearTopLimit);
+    for (std::size_t index = 0; index < nearTop; ++index)
+        if (items()[index].id == id) return &items()[index];
     if (!m_positions || m_positions->version != m_version) {
         Positions positions{.version = m_version, .byID = {}};
         positions.byID.reserve(items().size());
@@ -171,17 +187,29 @@ void ClipHistory::refreshSearchIndex() {
 void ClipHistory::startIndexing() {
     m_indexingEpoch = m_indexEpoch;
     m_indexingVersion = m_version;
-    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = snapshot(), index = m_searchIndex] {
+    std::optional<std::vector<Uuid>> written = std::exchange(m_writtenSinceIndexing, std::vector<Uuid>{});
+    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = snapshot(), index = m_searchIndex,
+                                                                           written = std::move(written)]() mutable {
         SearchIndex updated = index;
-        updated.update(*items);
+        // A pass over every item costs a cache miss each, hundreds of microseconds in all, and a write to the list
+        // while it holds the list copies the list: only the items written are read when they are known.
+        if (written)
+            updated.updateChanged(std::move(items), *written);
+        else
+            updated.update(*items);
         return updated;
     }));
 }
 
 void ClipHistory::indexRebuilt() {
     if (m_indexingEpoch == m_indexEpoch) {
-        m_searchIndex = m_indexing.result();
+        SearchIndex previous = std::exchange(m_searchIndex, m_indexing.result());
+        // Freeing a table of thousands of entries takes a tenth of a millisecond: not on this thread.
+        QThreadPool::globalInstance()->start([previous = std::move(previous)] {});
         m_indexedVersion = m_indexingVersion;
+    } else {
+        // The writes recorded since are not all the index lacks.
+        m_writtenSinceIndexing.reset();
     }
     m_isIndexing = false;
     const std::vector<IndexWaiter> waiters = std::exchange(m_indexWaiters, {});
@@ -204,8 +232,9 @@ void ClipHistory::readySearchIndex(QObject* context, std::function<void(const Se
 void ClipHistory::setSearchIndex(SearchIndex index, std::int64_t madeForVersion) {
     if (madeForVersion != m_version) return;
     m_searchIndex = std::move(index);
-    // Only the history's own rebuild vouches for an index describing its items exactly.
+    // Only the history's own rebuild vouches for an index describing its items exactly: the next reads them all.
     m_indexedVersion = -1;
+    m_writtenSinceIndexing.reset();
 }
 
 }  // namespace vanto

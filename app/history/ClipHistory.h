@@ -201,6 +201,9 @@ private:
 
     // Writes to `items`: an in-place change, and the whole assignment of the load.
     void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
+    // An in-place change that inserts, moves or edits the items with this id and removes no other item: the next
+    // rebuild of the index then reads only the items so written.
+    void writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change);
     void assignItems(std::vector<ClipItem> items);
     // The list to change in place: a copy of its own while a snapshot of it is still held.
     std::vector<ClipItem>& writableItems();
@@ -255,6 +258,8 @@ private:
 
     std::shared_ptr<std::vector<ClipItem>> m_items = std::make_shared<std::vector<ClipItem>>();
     mutable std::optional<Positions> m_positions;
+    // find() reads this many items from the top before it looks an id up by position.
+    static constexpr std::size_t nearTopLimit = 64;
     std::int64_t m_version = 0;
     std::optional<Date> m_pausedUntil;
     StorageBreakdown m_storage;
@@ -272,6 +277,10 @@ private:
     std::uint64_t m_indexingEpoch = 0;
     std::int64_t m_indexingVersion = 0;
     std::int64_t m_indexedVersion = -1;
+    // The ids writeItem wrote since the last rebuild started; none when another write came or no rebuild started.
+    std::optional<std::vector<Uuid>> m_writtenSinceIndexing;
+    // Beyond this many, a rebuild reads the whole list.
+    static constexpr std::size_t writtenIDsLimit = 32;
     std::vector<IndexWaiter> m_indexWaiters;
 
     std::unique_ptr<StoreExecutor> m_store;

@@ -24,13 +24,13 @@ ClipItem ClipHistory::add(ClipItem item, Blob blob) {
     if (repeated != items().end()) {
         const ClipItem older = *repeated;
         const auto index = repeated - items().begin();
-        writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
+        writeItem(older.id, [&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
         // Whoever holds the id (the panel, the paster, enrichment) keeps finding the item.
         item.id = older.id;
         if (!item.liveText) item.liveText = older.liveText;
         item.pastedFormatID = older.pastedFormatID;
     }
-    writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
+    writeItem(item.id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
     if (blob) m_blobs.addRecent(item.id, blob);
     persist(item, blob);
     if (items().size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
@@ -55,23 +55,25 @@ void ClipHistory::returnMemoryWhenWritten() {
 }
 
 void ClipHistory::addNotSavedPlaceholder(ClipItem item) {
-    writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+    const Uuid id = item.id;
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
 }
 
 void ClipHistory::moveToTop(const Uuid& id) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return;
     ClipItem item = items()[*index];
-    writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
+    writeItem(id,
+              [&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
     item.copiedAt = m_clock.now();
-    writeItems([&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
     persist(item, nullptr);
 }
 
 void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& edit) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return;
-    writeItems([&](std::vector<ClipItem>& items) { edit(items[*index]); });
+    writeItem(id, [&](std::vector<ClipItem>& items) { edit(items[*index]); });
     persist(items()[*index], nullptr);
     // Such a copy is saved and indexed anew (a thumbnail found for its first file).
     if (isLarge(items()[*index])) returnMemoryWhenWritten();

@@ -128,15 +128,19 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
 
 void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves) {
     const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
-    ItemRowLook look =
-        ItemRowLook::of(ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast));
+    const ItemRowLook::Inputs inputs =
+        ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast);
+    // Working a look out reads the item's whole title: a row whose item and context are as they were keeps its look.
+    const bool sameItem = item == m_item;
+    const bool lookHolds = sameItem && m_lookContext == static_cast<const ItemRowLook::Context&>(inputs);
+    ItemRowLook look = lookHolds ? m_look : ItemRowLook::of(inputs);
+    m_lookContext = inputs;
     std::vector<SearchHighlight::Range> hits;
     if (const std::string query = m_model.searchText(); !query.empty())
         hits = SearchHighlight::ranges(look.label.toStdString(), query);
     const bool labelChanged = m_label.set(look.label, hits, labelStyle(look));
     // Most rows of a list that changed are as they were: they keep their lines and are not painted again.
-    if (!labelChanged && look == m_look && isSelected == m_isSelected && matchReason == m_matchReason &&
-        item == m_item) {
+    if (!labelChanged && sameItem && look == m_look && isSelected == m_isSelected && matchReason == m_matchReason) {
         m_heldKey = m_model.heldKey();
         return;
     }
@@ -162,6 +166,7 @@ void ItemRow::rebind(const ClipItem& item, bool isSelected, std::optional<MatchR
     m_hintBefore.reset();
     m_badgeOpacityBefore = 1;
     m_look = {};
+    m_lookContext.reset();
     m_heldKey = m_model.heldKey();
     evaluate(item, isSelected, matchReason, false);
     if (QAccessible::isActive()) {

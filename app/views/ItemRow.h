@@ -106,6 +106,8 @@ private:
     bool m_isSelected = false;
     std::optional<MatchReason> m_matchReason;
     ItemRowLook m_look;
+    // What m_look was worked out from besides m_item; none before the first look.
+    std::optional<ItemRowLook::Context> m_lookContext;
     mutable RowLabel m_label;
     InfoBubbleHover m_bubble;
     bool m_isHovered = false;

@@ -61,22 +61,22 @@ QString labelText(const ClipItem& item, const std::optional<std::string>& chosen
 
 ItemRowLook::Inputs ItemRowLook::Inputs::read(PopoverModel& model, const ClipItem& item, bool isSelected,
                                               std::optional<MatchReason> matchReason, bool increasedContrast) {
-    Inputs inputs{.item = item,
-                  .isSelected = isSelected,
-                  .matchReason = matchReason,
-                  .isMultiSelecting = model.isMultiSelecting(),
-                  .pickPosition = std::nullopt,
-                  .pickCount = model.multiSelection().count(),
-                  .heldKey = model.heldKey(),
-                  .quickPasteNumber = model.quickPasteNumber(item.id),
-                  .chosenText = model.chosenText(item.id),
-                  .formatLabel = std::nullopt,
-                  .smartPasteFixes = std::nullopt,
-                  .destinationName = model.destinationName(),
-                  .pastesPlainTextByDefault = model.settings().pastesPlainTextByDefault(),
-                  .plainShortcut = model.settings().shortcut(PasteAction::plain),
-                  .metrics = model.metrics(),
-                  .increasedContrast = increasedContrast};
+    Inputs inputs{Context{.isSelected = isSelected,
+                          .matchReason = matchReason,
+                          .isMultiSelecting = model.isMultiSelecting(),
+                          .pickPosition = std::nullopt,
+                          .pickCount = model.multiSelection().count(),
+                          .heldKey = model.heldKey(),
+                          .quickPasteNumber = model.quickPasteNumber(item.id),
+                          .chosenText = model.chosenText(item.id),
+                          .formatLabel = std::nullopt,
+                          .smartPasteFixes = std::nullopt,
+                          .destinationName = model.destinationName(),
+                          .pastesPlainTextByDefault = model.settings().pastesPlainTextByDefault(),
+                          .plainShortcut = model.settings().shortcut(PasteAction::plain),
+                          .metrics = model.metrics(),
+                          .increasedContrast = increasedContrast},
+                  item};
     if (inputs.isMultiSelecting) inputs.pickPosition = model.multiSelection().position(item.id);
     if (isSelected && !inputs.isMultiSelecting && !item.notSaved) {
         if (const std::optional<PasteFormat> format = model.chosenFormat(item)) inputs.formatLabel = format->label;

@@ -38,10 +38,9 @@ struct ItemRowLook {
     using Badge =
         std::variant<std::monostate, PickNumber, NotSavedBadge, FormatBadge, SmartPasteBadge, ProtectedBadge, Note>;
 
-    // What a row reads of the model and the settings. The format and smart-paste fields matter only to the
-    // selected row while no multi-selection is active, and `read` asks the model for them only then.
-    struct Inputs {
-        const ClipItem& item;
+    // What a row reads of the model and the settings besides its item. The format and smart-paste fields matter only
+    // to the selected row while no multi-selection is active, and `Inputs::read` asks the model for them only then.
+    struct Context {
         bool isSelected = false;
         std::optional<MatchReason> matchReason;
         bool isMultiSelecting = false;
@@ -60,6 +59,11 @@ struct ItemRowLook {
         ReturnShortcut plainShortcut = ReturnShortcut::shift;
         PopoverMetrics metrics;
         bool increasedContrast = false;
+
+        friend bool operator==(const Context&, const Context&) = default;
+    };
+    struct Inputs : Context {
+        const ClipItem& item;
 
         static Inputs read(PopoverModel& model, const ClipItem& item, bool isSelected,
                            std::optional<MatchReason> matchReason, bool increasedContrast);

@@ -98,15 +98,13 @@ std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal widt
     return oneLine(shown, formats);
 }
 
-void RowLabel::layOut(qreal width) {
+void RowLabel::measure(qreal width) {
     if (width == m_width) return;
     m_width = width;
+    m_linesWidth = -1;
     m_lines.clear();
-    m_height = 0;
-    const QFontMetricsF metrics(m_style.font);
+    m_spans.clear();
     const int limit = std::max(1, m_style.lineLimit);
-
-    std::vector<std::pair<int, int>> spans;
     if (limit > 1) {
         QTextLayout wrapped(m_shown, m_style.font);
         QTextOption option;
@@ -114,24 +112,34 @@ void RowLabel::layOut(qreal width) {
         wrapped.setTextOption(option);
         wrapped.setFormats(m_formats);
         wrapped.beginLayout();
-        while (int(spans.size()) < limit + 1) {
+        while (int(m_spans.size()) < limit + 1) {
             QTextLine line = wrapped.createLine();
             if (!line.isValid()) break;
             line.setLineWidth(width);
-            spans.emplace_back(line.textStart(), line.textLength());
+            m_spans.emplace_back(line.textStart(), line.textLength());
         }
         wrapped.endLayout();
     }
     // A single line is the first paragraph, cut: it needs no wrapping.
-    if (spans.empty()) spans.emplace_back(0, 0);
+    if (m_spans.empty()) m_spans.emplace_back(0, 0);
+    m_overflows = int(m_spans.size()) > limit;
+    m_spans.resize(std::min(m_spans.size(), std::size_t(limit)));
+    const qreal lines = qreal(m_spans.size());
+    m_height = lines * QFontMetricsF(m_style.font).height() + (lines - 1) * lineSpacing;
+}
 
-    const bool overflows = int(spans.size()) > limit;
-    const int shown = std::min(int(spans.size()), limit);
+void RowLabel::layOut(qreal width) {
+    measure(width);
+    if (m_linesWidth == width) return;
+    m_linesWidth = width;
+    m_lines.clear();
+    const qreal lineHeight = QFontMetricsF(m_style.font).height();
+    const bool cutsLast = m_overflows || std::max(1, m_style.lineLimit) == 1;
     qreal y = 0;
-    for (int i = 0; i < shown; ++i) {
-        auto [start, length] = spans[std::size_t(i)];
+    for (std::size_t i = 0; i < m_spans.size(); ++i) {
+        auto [start, length] = m_spans[i];
         std::unique_ptr<QTextLayout> layout;
-        if (i == shown - 1 && (overflows || limit == 1)) {
+        if (i + 1 == m_spans.size() && cutsLast) {
             // The last line shows up to its paragraph's end, cut; a single line takes the whole first paragraph.
             int end = start;
             while (end < m_shown.size() && m_shown[end] != QChar::LineSeparator) ++end;
@@ -143,13 +151,12 @@ void RowLabel::layOut(qreal width) {
             layout = oneLine(m_shown.mid(start, length), formatsIn(start, length, -start));
         }
         m_lines.push_back({std::move(layout), y});
-        y += metrics.height() + (i + 1 < shown ? lineSpacing : 0);
+        y += lineHeight + lineSpacing;
     }
-    m_height = y;
 }
 
 qreal RowLabel::height(qreal width) {
-    layOut(width);
+    measure(width);
     return m_height;
 }
 

@@ -54,6 +54,9 @@ private:
         qreal y = 0;
     };
 
+    // The lines' spans and the height at this width; the lines themselves are laid out when first drawn, so that a
+    // row scrolled out of sight costs only its measure.
+    void measure(qreal width);
     void layOut(qreal width);
     // The characters [start, start + length) of the shown text on one line cut to `width`; with `continues` it
     // ends in "…" even when it fits.
@@ -68,8 +71,12 @@ private:
     QList<QTextLayout::FormatRange> m_formats;
     Style m_style;
     qreal m_width = -1;
-    std::vector<Line> m_lines;
+    // (start, length) of each shown line in m_shown; the last is cut when `m_overflows` or when only one is allowed.
+    std::vector<std::pair<int, int>> m_spans;
+    bool m_overflows = false;
     qreal m_height = 0;
+    qreal m_linesWidth = -1;
+    std::vector<Line> m_lines;
 };
 
 }  // namespace vanto

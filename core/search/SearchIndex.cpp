@@ -130,6 +130,28 @@ void SearchIndex::update(const std::vector<ClipItem>& items) {
     m_entries = std::move(entries);
 }
 
+void SearchIndex::updateChanged(std::shared_ptr<const std::vector<ClipItem>> items,
+                                const std::vector<Uuid>& changedIDs) {
+    // The entry of each changed id: none when its item is no longer listed or not searchable.
+    std::vector<std::pair<Uuid, std::shared_ptr<const Entry>>> changed;
+    for (const Uuid& id : changedIDs) {
+        if (std::any_of(changed.begin(), changed.end(), [&](const auto& known) { return known.first == id; })) continue;
+        // The first item with the id, as update() keeps; a changed item is usually near the top.
+        const auto item =
+            std::find_if(items->begin(), items->end(), [&](const ClipItem& listed) { return listed.id == id; });
+        changed.emplace_back(id, item != items->end() && item->isSearchable() ? entry(*item) : nullptr);
+    }
+    items.reset();
+    auto entries = std::make_shared<Entries>(*m_entries);
+    for (auto& [id, entry] : changed) {
+        if (entry)
+            (*entries)[id] = std::move(entry);
+        else
+            entries->erase(id);
+    }
+    m_entries = std::move(entries);
+}
+
 std::size_t SearchIndex::bytesToFold(const std::vector<ClipItem>& items) const {
     std::size_t bytes = 0;
     for (const ClipItem& item : items) {

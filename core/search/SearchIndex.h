@@ -78,6 +78,10 @@ public:
 
     // Makes the index describe exactly the searchable ones of `items`, reusing the entries of unchanged items.
     void update(const std::vector<ClipItem>& items);
+    // For an index that described an earlier form of the list exactly, when since then only the items with these
+    // ids were inserted, moved, edited or removed: the same as update(*items), reading only those items, and letting
+    // go of the list before the table is copied.
+    void updateChanged(std::shared_ptr<const std::vector<ClipItem>> items, const std::vector<Uuid>& changedIDs);
     // The stored entry when it is current; otherwise one built for this call and not stored.
     std::shared_ptr<const Entry> entry(const ClipItem& item) const;
     std::size_t count() const { return m_entries->size(); }

@@ -30,6 +30,8 @@ bool isJoinedEmoji(std::string_view character) {
 }  // namespace
 
 std::string_view TextBudget::cut(std::string_view text) const {
+    // A text of no more bytes than any limit holds no more characters, emoji or bytes of one character than that.
+    if (text.size() <= std::min({bytes, characters, joinedEmoji, characterBytes})) return text;
     const std::size_t limit = boundaryBefore(text, bytes);
     // The code point after the limit tells whether a character ends there; the break rules look no further ahead.
     std::size_t lookahead = limit;

@@ -297,6 +297,40 @@ TEST_F(ClipHistoryTest, TheIndexIsKnownExactOnlyForTheVersionItsRebuildRead) {
     EXPECT_EQ(history->searchIndex().count(), 0u);
 }
 
+TEST_F(ClipHistoryTest, TheIndexRebuiltFromTheItemsWrittenMatchesOneBuiltFromTheWholeList) {
+    for (int n = 0; n < 6; ++n) history->add(textItem("note " + std::to_string(n), ago(10 - n)));
+    const auto matchesTheList = [&](const char* step) {
+        settle();
+        SearchIndex whole;
+        whole.update(history->items());
+        const SearchIndex& index = history->searchIndex();
+        ASSERT_EQ(index.count(), whole.count()) << step;
+        for (const ClipItem& item : history->items()) {
+            // A stored entry is handed out again; one missing is built anew at each call.
+            EXPECT_EQ(index.entry(item) == index.entry(item), whole.entry(item) == whole.entry(item)) << step;
+            EXPECT_EQ(index.entry(item)->content.bytes, whole.entry(item)->content.bytes) << step;
+        }
+    };
+    matchesTheList("loaded");
+    history->add(textItem("new copy", ago(0)));
+    matchesTheList("a new copy");
+    history->add(textItem("note 1", ago(0)));
+    matchesTheList("an older item copied again");
+    history->moveToTop(history->items()[4].id);
+    matchesTheList("moved to the top");
+    history->setLiveText("recognised words", history->items()[2].id);
+    matchesTheList("recognised text");
+    history->addNotSavedPlaceholder(
+        ClipItem::notSavedPlaceholder(false, 90'000'000, std::nullopt, std::nullopt, ago(0)));
+    matchesTheList("a placeholder");
+    history->remove(history->items()[3].id);
+    history->add(textItem("after a removal", ago(0)));
+    matchesTheList("a removal");
+    history->setSearchIndex(SearchIndex(), history->version());
+    history->add(textItem("after an index from elsewhere", ago(0)));
+    matchesTheList("an index from elsewhere");
+}
+
 TEST_F(ClipHistoryTest, PauseSignalsOnlyRealChanges) {
     QSignalSpy pausedSpy(history.get(), &ClipHistory::pausedUntilChanged);
     history->setPausedUntil(time.now());

@@ -25,22 +25,10 @@ protected:
     ItemRowTest() { makeModel(); }
 
     ItemRowLook::Inputs inputs(const ClipItem& item, bool isSelected = true) {
-        return {.item = item,
-                .isSelected = isSelected,
-                .matchReason = std::nullopt,
-                .isMultiSelecting = false,
-                .pickPosition = std::nullopt,
-                .pickCount = 0,
-                .heldKey = std::nullopt,
-                .quickPasteNumber = std::nullopt,
-                .chosenText = std::nullopt,
-                .formatLabel = std::nullopt,
-                .smartPasteFixes = std::nullopt,
-                .destinationName = std::nullopt,
-                .pastesPlainTextByDefault = false,
-                .plainShortcut = ReturnShortcut::shift,
-                .metrics = PopoverMetrics::standard(),
-                .increasedContrast = false};
+        ItemRowLook::Context context;
+        context.isSelected = isSelected;
+        context.metrics = PopoverMetrics::standard();
+        return {context, item};
     }
 
     long pastes() const {

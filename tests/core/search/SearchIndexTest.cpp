@@ -147,3 +147,34 @@ TEST(SearchIndex, CountsTheBytesLeftToFold) {
     index.update(items);
     EXPECT_EQ(index.bytesToFold(items), 0u);
 }
+
+TEST(SearchIndex, UpdatingTheChangedItemsMatchesUpdatingFromTheList) {
+    std::vector<ClipItem> items;
+    for (int n = 0; n < 10; ++n) items.push_back(textItem("note " + std::to_string(n)));
+    SearchIndex fromList;
+    fromList.update(items);
+    SearchIndex fromChanges = fromList;
+    const auto unchanged = fromList.entry(items[5]);
+
+    // A new copy, an item renamed, one that becomes a protected item, one removed, one moved to the top unchanged.
+    ClipItem copied = textItem("new copy");
+    std::vector<Uuid> changed = {copied.id, items[2].id, items[6].id, items[8].id, items[9].id};
+    items[2].customTitle = "renamed";
+    items[6].content = ClipContent::secret({.maskedLabel = "••••", .value = "hunter2"});
+    items.erase(items.begin() + 8);
+    std::rotate(items.begin(), items.end() - 1, items.end());
+    items.insert(items.begin(), copied);
+    fromList.update(items);
+    fromChanges.updateChanged(std::make_shared<const std::vector<ClipItem>>(items), changed);
+
+    ASSERT_EQ(fromChanges.count(), fromList.count());
+    for (const ClipItem& item : items) {
+        // A stored entry is handed out again; one missing is built anew at each call.
+        const bool stored = fromChanges.entry(item) == fromChanges.entry(item);
+        EXPECT_EQ(stored, fromList.entry(item) == fromList.entry(item));
+        EXPECT_EQ(text(fromChanges.entry(item)->title), text(fromList.entry(item)->title));
+    }
+    EXPECT_EQ(fromChanges.count(), 9u);
+    EXPECT_EQ(text(fromChanges.entry(items[4])->title), "renamed");
+    EXPECT_EQ(fromChanges.entry(items[7]), unchanged);
+}
