@@ -135,10 +135,7 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
     const bool lookHolds = sameItem && m_lookContext == static_cast<const ItemRowLook::Context&>(inputs);
     ItemRowLook look = lookHolds ? m_look : ItemRowLook::of(inputs);
     m_lookContext = inputs;
-    std::vector<SearchHighlight::Range> hits;
-    if (const std::string query = m_model.searchText(); !query.empty())
-        hits = SearchHighlight::ranges(look.label.toStdString(), query);
-    const bool labelChanged = m_label.set(look.label, hits, labelStyle(look));
+    const bool labelChanged = m_label.set(look.label, m_model.searchText(), labelStyle(look));
     // Most rows of a list that changed are as they were: they keep their lines and are not painted again.
     if (!labelChanged && sameItem && look == m_look && isSelected == m_isSelected && matchReason == m_matchReason) {
         m_heldKey = m_model.heldKey();

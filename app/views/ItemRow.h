@@ -53,7 +53,7 @@ public:
     // The label's lines as drawn at the row's width.
     QStringList shownLines();
     // The spans of the label drawn in the heavier font.
-    std::vector<std::pair<int, int>> emphasised() const { return m_label.emphasised(); }
+    std::vector<std::pair<int, int>> emphasised() { return m_label.emphasised(); }
     // Where the badge and the key hint sit in the row; empty when it has none.
     QRectF badgeRect() const;
     QRectF keyHintRect() const;

@@ -1,5 +1,7 @@
 #include "app/views/RowLabel.h"
 
+#include "core/search/SearchHighlight.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -25,37 +27,52 @@ bool isBoundary(const QString& text, std::size_t at) {
 
 }  // namespace
 
-bool RowLabel::set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style) {
+QList<QTextLayout::FormatRange> RowLabel::formats(const QString& text, const std::vector<SearchHighlight::Range>& hits,
+                                                  const QFont& emphasis) {
     QList<QTextLayout::FormatRange> formats;
     for (const SearchHighlight::Range& hit : hits) {
         if (hit.start >= hit.end || !isBoundary(text, hit.start) || !isBoundary(text, hit.end)) continue;
         QTextLayout::FormatRange range;
         range.start = int(hit.start);
         range.length = int(hit.end - hit.start);
-        range.format.setFont(style.emphasis);
+        range.format.setFont(emphasis);
         formats.append(range);
     }
+    return formats;
+}
+
+bool RowLabel::set(const QString& text, std::string query, const Style& style) {
     // The same label keeps its lines, laid out already.
-    if (text == m_text && formats == m_formats && style == m_style) return false;
+    if (text == m_text && query == m_query && style == m_style) return false;
     m_text = text;
     m_shown = text;
     for (QChar& c : m_shown)
         if (isBreak(c)) c = QChar::LineSeparator;
-    m_formats = std::move(formats);
+    m_query = std::move(query);
+    m_formats.reset();
     m_style = style;
     m_width = -1;
     return true;
 }
 
-std::vector<std::pair<int, int>> RowLabel::emphasised() const {
+void RowLabel::findHits() {
+    if (m_formats) return;
+    const std::vector<SearchHighlight::Range> hits = m_query.empty()
+                                                         ? std::vector<SearchHighlight::Range>{}
+                                                         : SearchHighlight::ranges(m_text.toStdString(), m_query);
+    m_formats = formats(m_text, hits, m_style.emphasis);
+}
+
+std::vector<std::pair<int, int>> RowLabel::emphasised() {
+    findHits();
     std::vector<std::pair<int, int>> spans;
-    for (const QTextLayout::FormatRange& range : m_formats) spans.emplace_back(range.start, range.length);
+    for (const QTextLayout::FormatRange& range : *m_formats) spans.emplace_back(range.start, range.length);
     return spans;
 }
 
 QList<QTextLayout::FormatRange> RowLabel::formatsIn(int start, int length, int shift) const {
     QList<QTextLayout::FormatRange> out;
-    for (QTextLayout::FormatRange range : m_formats) {
+    for (QTextLayout::FormatRange range : *m_formats) {
         const int from = std::max(range.start, start);
         const int to = std::min(range.start + range.length, start + length);
         if (from >= to) continue;
@@ -106,11 +123,13 @@ void RowLabel::measure(qreal width) {
     m_spans.clear();
     const int limit = std::max(1, m_style.lineLimit);
     if (limit > 1) {
+        // The hits' heavier font takes more room.
+        findHits();
         QTextLayout wrapped(m_shown, m_style.font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         wrapped.setTextOption(option);
-        wrapped.setFormats(m_formats);
+        wrapped.setFormats(*m_formats);
         wrapped.beginLayout();
         while (int(m_spans.size()) < limit + 1) {
             QTextLine line = wrapped.createLine();
@@ -132,6 +151,7 @@ void RowLabel::layOut(qreal width) {
     measure(width);
     if (m_linesWidth == width) return;
     m_linesWidth = width;
+    findHits();
     m_lines.clear();
     const qreal lineHeight = QFontMetricsF(m_style.font).height();
     const bool cutsLast = m_overflows || std::max(1, m_style.lineLimit) == 1;

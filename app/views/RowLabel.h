@@ -9,6 +9,8 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -35,12 +37,15 @@ public:
 
     static constexpr qreal lineSpacing = 2;
 
-    // Hits whose ends fall outside the text or inside a character are left plain. False when the label was already
-    // this.
-    bool set(const QString& text, const std::vector<SearchHighlight::Range>& hits, const Style& style);
+    // The hits of `query` are found when first needed: a row scrolled out of sight needs them only when its text
+    // wraps. False when the label was already this.
+    bool set(const QString& text, std::string query, const Style& style);
     const QString& text() const { return m_text; }
     // The spans drawn in the emphasis font, as (start, length) of the text.
-    std::vector<std::pair<int, int>> emphasised() const;
+    std::vector<std::pair<int, int>> emphasised();
+    // The hits as drawn: those whose ends fall outside the text or inside a character are left plain.
+    static QList<QTextLayout::FormatRange> formats(const QString& text, const std::vector<SearchHighlight::Range>& hits,
+                                                   const QFont& emphasis);
 
     qreal height(qreal width);
     // The lines as shown, for tests: "abc def", "gh…".
@@ -56,6 +61,7 @@ private:
 
     // The lines' spans and the height at this width; the lines themselves are laid out when first drawn, so that a
     // row scrolled out of sight costs only its measure.
+    void findHits();
     void measure(qreal width);
     void layOut(qreal width);
     // The characters [start, start + length) of the shown text on one line cut to `width`; with `continues` it
@@ -68,7 +74,9 @@ private:
     QString m_text;
     // Line breaks as line separators, so that the layout breaks there; same length as m_text.
     QString m_shown;
-    QList<QTextLayout::FormatRange> m_formats;
+    std::string m_query;
+    // The hits of m_query, once found.
+    std::optional<QList<QTextLayout::FormatRange>> m_formats;
     Style m_style;
     qreal m_width = -1;
     // (start, length) of each shown line in m_shown; the last is cut when `m_overflows` or when only one is allowed.

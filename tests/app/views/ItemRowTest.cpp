@@ -338,9 +338,7 @@ TEST_F(ItemRowTest, SearchHitsTurnSemiboldAndInCodeBold) {
     EXPECT_EQ(text.emphasised(), (std::vector<std::pair<int, int>>{{6, 5}}));
 
     // A hit that would split a character is left plain.
-    RowLabel label;
-    label.set(QString::fromUtf8("a😀b"), {{1, 2}, {2, 4}}, {Theme::rowFont(), Theme::rowFont(), 1, Qt::ElideRight});
-    EXPECT_EQ(label.emphasised(), (std::vector<std::pair<int, int>>{}));
+    EXPECT_TRUE(RowLabel::formats(QString::fromUtf8("a😀b"), {{1, 2}, {2, 4}}, Theme::rowFont()).isEmpty());
 }
 
 TEST_F(ItemRowTest, ClicksGoThroughModifiersAndDoubleClickPastes) {
