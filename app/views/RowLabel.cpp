@@ -95,14 +95,32 @@ std::unique_ptr<QTextLayout> RowLabel::oneLine(const QString& text, QList<QTextL
     return layout;
 }
 
+QString RowLabel::elided(const QString& text, Qt::TextElideMode mode, qreal width) const {
+    const QFontMetricsF metrics(m_style.font);
+    // Eliding shapes all of the text it is given, up to a 2,000-character title for a row that shows fifty. It gets
+    // the start (and, cutting in the middle, the end) once that is at least twice as wide as what can show of it, so
+    // that the cut is far from where the text is elided and the result is the whole text's.
+    for (qsizetype keep = qsizetype(2 * width / std::max<qreal>(1, metrics.averageCharWidth())) + 16;; keep *= 2) {
+        if (text.size() <= 2 * keep) return metrics.elidedText(text, mode, width);
+        const QString head = text.left(keep);
+        if (mode == Qt::ElideMiddle) {
+            const QString tail = text.right(keep);
+            // Each side shows at most half the width.
+            if (metrics.horizontalAdvance(head) >= width && metrics.horizontalAdvance(tail) >= width)
+                return metrics.elidedText(head + tail, mode, width);
+        } else if (metrics.horizontalAdvance(head) >= 2 * width) {
+            return metrics.elidedText(head, mode, width);
+        }
+    }
+}
+
 std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal width, bool continues) const {
     const QString part = m_shown.mid(start, length);
-    const QFontMetricsF metrics(m_style.font);
     const QString ellipsis(QChar(0x2026));
-    QString shown = metrics.elidedText(part, m_style.truncation, width);
+    QString shown = elided(part, m_style.truncation, width);
     if (continues && !shown.contains(ellipsis)) {
         // The line fits, but more text follows: make room for the mark at its end.
-        shown = metrics.elidedText(part + ellipsis + ellipsis, Qt::ElideRight, width);
+        shown = elided(part + ellipsis + ellipsis, Qt::ElideRight, width);
         if (!shown.endsWith(ellipsis)) shown += ellipsis;
         while (shown.endsWith(ellipsis + ellipsis)) shown.chop(1);
     }

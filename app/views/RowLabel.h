@@ -67,6 +67,8 @@ private:
     // The characters [start, start + length) of the shown text on one line cut to `width`; with `continues` it
     // ends in "…" even when it fits.
     std::unique_ptr<QTextLayout> cutLine(int start, int length, qreal width, bool continues) const;
+    // QFontMetricsF::elidedText in the label's font, without shaping more of a long text than can show.
+    QString elided(const QString& text, Qt::TextElideMode mode, qreal width) const;
     std::unique_ptr<QTextLayout> oneLine(const QString& text, QList<QTextLayout::FormatRange> formats) const;
     // The hits inside [start, start + length), moved by `shift`.
     QList<QTextLayout::FormatRange> formatsIn(int start, int length, int shift) const;

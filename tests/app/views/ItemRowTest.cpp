@@ -3,6 +3,7 @@
 #include "app/views/ItemRowLook.h"
 #include "app/views/NotSavedInfo.h"
 #include "app/views/ProtectedInfo.h"
+#include "app/views/RowLabel.h"
 #include "app/words/KindNames.h"
 #include "app/words/ListFormat.h"
 #include "app/words/ShownText.h"
@@ -145,6 +146,22 @@ TEST_F(ItemRowTest, ExpandedRowGrowsToItsLinesAndAlignsToTheTop) {
     const QStringList lines = row->shownLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << lines.join('|').toStdString();
+}
+
+// A long label is cut exactly as eliding the whole of it would, without shaping all of it: at its end, in its
+// middle, and when its start is mostly marks that take no room.
+TEST_F(ItemRowTest, ALongLabelIsCutAsItsWholeTextWouldBe) {
+    QString words;
+    for (int n = 0; words.size() < 3000; ++n) words += QStringLiteral("word%1 ").arg(n);
+    const QString marks = QStringLiteral("a") + QString(400, QChar(0x0301)) + words;
+    const QFont font = Theme::rowFont();
+    for (const QString& text : {words, marks})
+        for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle}) {
+            RowLabel label;
+            label.set(text, {}, {font, font, 1, mode});
+            EXPECT_EQ(label.shownLines(200), QStringList{QFontMetricsF(font).elidedText(text, mode, 200)})
+                << mode << " " << text.left(10).toStdString();
+        }
 }
 
 // The selected text row opens over 0.15 s and the held key's hint fades in over 0.12 s; with reduced motion both
