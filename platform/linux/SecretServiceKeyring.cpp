@@ -225,7 +225,14 @@ private:
 std::string oldest(Session& session, const std::vector<std::string>& items) {
     if (items.size() == 1) return items.front();
     std::vector<std::pair<std::uint64_t, std::string>> dated;
-    for (const std::string& item : items) dated.emplace_back(session.created(item), item);
+    for (const std::string& item : items) {
+        try {
+            dated.emplace_back(session.created(item), item);
+        } catch (const KeychainError&) {
+            // Removed since the search by the process that made it, having found an older one: not a contender.
+        }
+    }
+    if (dated.empty()) fail(KeyringStatus::notAvailable);
     return std::min_element(dated.begin(), dated.end(),
                             [](const auto& a, const auto& b) {
                                 if (a.first != b.first) return a.first < b.first;
