@@ -34,8 +34,17 @@ struct PanelFakes {
 
     // What the controller is made with: these, and the screens, caret, pointer, focus and announcer fakes.
     PanelController::Services services() {
-        return PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace, accessibility,
-                                         clipboardAccess, searchRunner, time, time,
+        return PanelController::Services{history,
+                                         settings,
+                                         paster,
+                                         temporaryFiles,
+                                         monitor,
+                                         workspace,
+                                         accessibility,
+                                         clipboardAccess,
+                                         searchRunner,
+                                         time,
+                                         time,
                                          PanelController::Platform{screens, textAccessibility, pointerWatcher,
                                                                    keyboardFocus, announcer, &otherManagers},
                                          ownProcess};

@@ -64,9 +64,9 @@ TEST_F(PasterDeliveryTest, StagedItemsAreTransientAndLeaveTheHistoryAlone) {
     paster.stage(first, {}, [&](bool written) { staged = written; });
     EXPECT_EQ(staged, true);
     ASSERT_FALSE(pasteboard.writes.empty());
-    EXPECT_EQ(writtenTargets(), (std::vector<std::string>{"text/plain;charset=utf-8",
-                                                          std::string(PasteboardMarker::transient),
-                                                          std::string(PasteboardMarker::source)}));
+    EXPECT_EQ(writtenTargets(),
+              (std::vector<std::string>{"text/plain;charset=utf-8", std::string(PasteboardMarker::transient),
+                                        std::string(PasteboardMarker::source)}));
     bool left = false;
     paster.leaveOnClipboard(first, {}, [&] { left = true; });
     EXPECT_TRUE(left);
@@ -100,45 +100,78 @@ TEST_F(PasterDeliveryTest, ReadinessDecidesWhetherThePasteKeyIsSent) {
     };
     const Row rows[] = {
         {"ready", [](auto&, auto&) {}, PasteOutcome::pasted, {command}, {}},
-        {"terminal", [](auto&, auto& o) { o.pasteKey = PasteKeys::ctrlShiftV; }, PasteOutcome::pasted,
-         {command | shift}, {}},
-        {"terminal pasting the primary selection", [](auto&, auto& o) { o.pasteKey = PasteKeys::shiftInsert; },
-         PasteOutcome::pasted, {shift}, {}},
+        {"terminal",
+         [](auto&, auto& o) { o.pasteKey = PasteKeys::ctrlShiftV; },
+         PasteOutcome::pasted,
+         {command | shift},
+         {}},
+        {"terminal pasting the primary selection",
+         [](auto&, auto& o) { o.pasteKey = PasteKeys::shiftInsert; },
+         PasteOutcome::pasted,
+         {shift},
+         {}},
         {"terminal whose key is not known",
          [](auto&, auto& o) {
              o.destination = PasteDestination::terminal;
              o.pasteKey.reset();
          },
-         PasteOutcome::copied, {}, {}},
-        {"copy only", [](auto& t, auto&) { t.settings.setPasteMode(PasteMode::copyOnly); }, PasteOutcome::copied,
-         {}, {}},
-        {"no permission", [](auto& t, auto&) { t.accessibility.granted = false; }, PasteOutcome::needsAccessibility,
-         {}, {}},
-        {"keyboard grabbed", [](auto& t, auto&) { t.keys.secureInput = true; }, PasteOutcome::blockedBySecureInput,
-         {}, {}},
-        {"focus brought back", [](auto& t, auto&) { t.workspace.focusPid = t.workspace.frontmostPid = 3; },
-         PasteOutcome::pasted, {command}, {destination}},
+         PasteOutcome::copied,
+         {},
+         {}},
+        {"copy only",
+         [](auto& t, auto&) { t.settings.setPasteMode(PasteMode::copyOnly); },
+         PasteOutcome::copied,
+         {},
+         {}},
+        {"no permission",
+         [](auto& t, auto&) { t.accessibility.granted = false; },
+         PasteOutcome::needsAccessibility,
+         {},
+         {}},
+        {"keyboard grabbed",
+         [](auto& t, auto&) { t.keys.secureInput = true; },
+         PasteOutcome::blockedBySecureInput,
+         {},
+         {}},
+        {"focus brought back",
+         [](auto& t, auto&) { t.workspace.focusPid = t.workspace.frontmostPid = 3; },
+         PasteOutcome::pasted,
+         {command},
+         {destination}},
         {"focus not brought back",
          [](auto& t, auto&) {
              t.workspace.focusPid = t.workspace.frontmostPid = 3;
              t.workspace.activationWorks = false;
          },
-         PasteOutcome::focusNotReturned, {}, {destination}},
-        {"focus unknown, destination in front", [](auto& t, auto&) { t.workspace.focusPid.reset(); },
-         PasteOutcome::pasted, {command}, {}},
+         PasteOutcome::focusNotReturned,
+         {},
+         {destination}},
+        {"focus unknown, destination in front",
+         [](auto& t, auto&) { t.workspace.focusPid.reset(); },
+         PasteOutcome::pasted,
+         {command},
+         {}},
         {"focus unknown, another in front",
          [](auto& t, auto&) {
              t.workspace.focusPid.reset();
              t.workspace.frontmostPid = 3;
          },
-         PasteOutcome::focusNotReturned, {}, {}},
-        {"still active ourselves", [](auto& t, auto&) { t.workspace.frontmostPid = ownProcess; },
-         PasteOutcome::focusNotReturned, {}, {}},
-        {"no destination known", [](auto& t, auto& o) {
+         PasteOutcome::focusNotReturned,
+         {},
+         {}},
+        {"still active ourselves",
+         [](auto& t, auto&) { t.workspace.frontmostPid = ownProcess; },
+         PasteOutcome::focusNotReturned,
+         {},
+         {}},
+        {"no destination known",
+         [](auto& t, auto& o) {
              o.targetProcessID.reset();
              t.workspace.frontmostPid = t.workspace.focusPid = 3;
          },
-         PasteOutcome::pasted, {command}, {}},
+         PasteOutcome::pasted,
+         {command},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -41,7 +41,8 @@ public:
     // Pastes and answers the report once the paste has ended, advancing time as far as needed (at most 5 s).
     std::optional<PasteReport> pasted(const ClipItem& item, const PasteOptions& options = {});
     // Copies (no waits) and answers the targets written; none when nothing was written.
-    std::optional<std::vector<Pasteboard::Representation>> copied(const ClipItem& item, const PasteOptions& options = {});
+    std::optional<std::vector<Pasteboard::Representation>> copied(const ClipItem& item,
+                                                                  const PasteOptions& options = {});
     PasteOptions toDestination(PasteDestination kind = PasteDestination::other) const;
     // The data of a target of the last write, as text; none when it has no such target.
     std::optional<std::string> written(const std::string& target) const;
@@ -62,9 +63,9 @@ public:
     FakeKeyInjection keys;
     FakeKeyboardLayout layout;
     FakeAccessibilityPermission accessibility;
-    Paster paster{history, monitor, settings,
-                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
-                                   ownProcess}};
+    Paster paster{
+        history, monitor, settings,
+        Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time, ownProcess}};
 };
 
 }  // namespace vanto::testing

@@ -145,7 +145,9 @@ TEST_F(ShortcutsX11Test, TheRegisteredHotKeyIsRecordedAgainAndWorksAfterEveryWay
 
     // Escape, a second click and leaving the tab each give the hot key back.
     const std::vector<std::function<void()>> waysOut = {
-        [] { xdotool({"key", "Escape"}); },
+        [] {
+            xdotool({"key", "Escape"});
+        },
         [&] { click(*pane->recorder()); },
         [&] { tabs->select(1); },
     };

@@ -15,10 +15,10 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
     } cases[] = {
         {"", 0},
         {"abc", 3},
-        {"a\r\nb", 3},                                  // CR LF is one character
-        {"e\xCC\x81", 1},                               // e + combining acute
-        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},        // thumbs up + skin tone
-        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA!", 2},       // flag + "!"
+        {"a\r\nb", 3},                             // CR LF is one character
+        {"e\xCC\x81", 1},                          // e + combining acute
+        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},   // thumbs up + skin tone
+        {"\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA!", 2},  // flag + "!"
     };
     for (const auto& c : cases) EXPECT_EQ(Graphemes::count(c.text), c.count) << c.text;
 }
@@ -65,14 +65,16 @@ TEST(Graphemes, CursorAgreesWithTheBreakRules) {
 
 TEST(Text, TrimsSpaceSeparatorsAndNewlinesOnly) {
     EXPECT_EQ(Text::trimmed(" \t\n\r\xC2\xA0 x y \xE2\x80\xA8\xC2\x85"), "x y");  // NBSP, LS, NEL
-    EXPECT_EQ(Text::trimmed("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");                      // zero-width space stays
+    EXPECT_EQ(Text::trimmed("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");                   // zero-width space stays
     EXPECT_EQ(Text::trimmed("   "), "");
 }
 
 TEST(Text, SplitsAtNewlineCharactersAndWhitespace) {
     auto pieces = Text::splitAtNewlines("a\r\nb\n\nc\xE2\x80\xA9");
     EXPECT_EQ(pieces, (std::vector<std::string_view>{"a", "b", "", "c", ""}));
-    EXPECT_EQ(Text::words(" a\t b\xC2\xA0" "c\n"), (std::vector<std::string_view>{"a", "b", "c"}));
+    EXPECT_EQ(Text::words(" a\t b\xC2\xA0"
+                          "c\n"),
+              (std::vector<std::string_view>{"a", "b", "c"}));
 }
 
 TEST(Text, LowercasesFullUnicode) {
@@ -81,9 +83,14 @@ TEST(Text, LowercasesFullUnicode) {
 }
 
 TEST(Utf8, RepairsAndConvertsOffsets) {
-    EXPECT_EQ(Utf8::repaired("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8::repaired("a\xFF"
+                             "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_TRUE(Utf8::isValid("é"));
-    const std::string text = "a\xF0\x9F\x98\x80" "b";  // a 😀 b
+    const std::string text =
+        "a\xF0\x9F\x98\x80"
+        "b";  // a 😀 b
     EXPECT_EQ(Utf8::utf16Length(text), 4u);
     EXPECT_EQ(Utf8::utf16Offset(text, 5), 3u);
     EXPECT_EQ(Utf8::utf8Offset(text, 3), 5u);
