@@ -87,7 +87,7 @@ BENCHMARK(BM_TakeOverWithNothingToMigrate)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (!bench::isInsideSession()) return bench::runInsideSession("keyring", false, argc, argv);
+    if (const std::optional<int> exitCode = bench::runInsideSession("keyring", false, argc, argv)) return *exitCode;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -222,10 +222,7 @@ void pasteToText(benchmark::State& state, bool fromPanel) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!bench::isInsideSession()) {
-        QCoreApplication application(argc, argv);
-        return bench::runInsideSession("x11", true, argc, argv);
-    }
+    if (const std::optional<int> exitCode = bench::runInsideSession("x11", true, argc, argv)) return *exitCode;
     // Never destroyed: Qt's own windows would outlive the thread storage they need at exit.
     new QApplication(argc, argv);
     Desktop desktop;

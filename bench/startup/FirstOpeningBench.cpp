@@ -122,10 +122,7 @@ BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!bench::isInsideSession()) {
-        QCoreApplication application(argc, argv);
-        return bench::runInsideSession("x11", true, argc, argv);
-    }
+    if (const std::optional<int> exitCode = bench::runInsideSession("x11", true, argc, argv)) return *exitCode;
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

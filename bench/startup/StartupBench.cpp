@@ -336,10 +336,7 @@ int runIdleFloor(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (std::getenv(idleFloor)) return runIdleFloor(argc, argv);
-    if (!bench::isInsideSession()) {
-        QCoreApplication application(argc, argv);
-        return bench::runInsideSession("e2e", true, argc, argv);
-    }
+    if (const std::optional<int> exitCode = bench::runInsideSession("e2e", true, argc, argv)) return *exitCode;
     // Our own option, taken out before the benchmark library reads the rest.
     int kept = 1;
     for (int index = 1; index < argc; ++index) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
 #include <cstdlib>
+#include <optional>
 
 // Benchmarks that need a session of their own (a bus, a keyring, a display) run themselves again inside the test
 // isolation wrapper (VANTO_ISOLATED, defined by each such benchmark's target).
@@ -12,13 +14,12 @@ namespace vanto::bench {
 
 inline constexpr const char* insideSessionVariable = "VANTO_BENCH_INSIDE_SESSION";
 
-inline bool isInsideSession() {
-    return std::getenv(insideSessionVariable) != nullptr;
-}
-
-// Runs this program again inside the wrapper's session of `kind`, on a private display of its own when asked;
-// returns its exit code.
-inline int runInsideSession(const char* kind, bool withDisplay, int argc, char* argv[]) {
+// Outside the session: runs this program again inside the wrapper's session of `kind`, on a private display of its
+// own when asked, and returns its exit code. Inside it: none, and the caller runs its benchmarks.
+inline std::optional<int> runInsideSession(const char* kind, bool withDisplay, int argc, char* argv[]) {
+    if (std::getenv(insideSessionVariable)) return std::nullopt;
+    std::optional<QCoreApplication> application;
+    if (!QCoreApplication::instance()) application.emplace(argc, argv);
     QStringList arguments;
     if (withDisplay)
         arguments << "-a"
