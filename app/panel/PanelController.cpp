@@ -89,6 +89,11 @@ OtherClipboardManagers& PanelController::otherManagers() {
     return m_services.platform.otherManagers ? *m_services.platform.otherManagers : none;
 }
 
+PopoverModel::Services PanelController::modelServices() {
+    return {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner, m_services.clock, m_beeper,
+            otherManagers(),      m_services.temporaryFiles};
+}
+
 PanelController::PanelController(Services services, ViewFactory viewFactory, QObject* parent)
     : PopoverActions(parent),
       m_services(services),
@@ -152,9 +157,7 @@ void PanelController::prepare() {
     // A view drawn once off screen: the fonts, icons and styles it loads stay for the first opening's view.
     Placement placement;
     placement.metrics = PopoverMetrics::of(m_services.settings.popoverSize());
-    PopoverModel model(m_services.history, m_services.settings, placement,
-                       {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner, m_services.clock,
-                        m_beeper, otherManagers(), m_services.temporaryFiles});
+    PopoverModel model(m_services.history, m_services.settings, placement, modelServices());
     const std::unique_ptr<QWidget> view(m_viewFactory(model));
     view->resize(int(placement.metrics.panelWidth), std::max(view->sizeHint().height(), 100));
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -179,9 +182,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
     const PopoverMetrics metrics = PopoverMetrics::of(settings.popoverSize());
     const Placement placement = PlacementCalculator::placement(anchor, metrics, layout);
     std::unique_ptr<PopoverModel, DeleteLater> model(
-        new PopoverModel(m_services.history, settings, placement,
-                         {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner,
-                          m_services.clock, m_beeper, otherManagers(), m_services.temporaryFiles}));
+        new PopoverModel(m_services.history, settings, placement, modelServices()));
     // Lowering the count writes the settings file, which can wait long for the disk: it waits until the panel is on
     // screen, unless it is the last, which hides the tip from this opening on.
     if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty()) {

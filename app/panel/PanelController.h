@@ -228,6 +228,8 @@ private:
     void lowerTipCount();
     bool isOwnWindow(std::uint64_t window) const;
     OtherClipboardManagers& otherManagers();
+    // What each of the panel's models is made with.
+    PopoverModel::Services modelServices();
     // The first editable line field of the panel's content.
     QLineEdit* searchField() const;
     bool isEditingSearchField() const;
