@@ -9,7 +9,6 @@
 // 64 KB.
 #include "core/search/FoldedText.h"
 #include "core/sensitive/BIP39Words.h"
-#include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CardFinder.h"
 #include "core/sensitive/EmailFinder.h"
 #include "core/sensitive/KnownKeyPrefixes.h"
@@ -17,6 +16,7 @@
 #include "core/sensitive/RecoveryPhrase.h"
 #include "core/sensitive/SensitiveDataDetector.h"
 #include "core/sensitive/TokenFinder.h"
+#include "core/text/Utf8.h"
 
 #include <benchmark/benchmark.h>
 
@@ -236,7 +236,7 @@ void wholeDetector(benchmark::State& state, bool dense) {
 }
 
 void utf8Check(benchmark::State& state, bool dense) {
-    run(state, fixture(dense), [](const std::string& text) { return ByteScan::isValidUtf8(text); });
+    run(state, fixture(dense), [](const std::string& text) { return Utf8::isValid(text); });
 }
 
 void prefilter(benchmark::State& state, bool dense) {

@@ -358,7 +358,7 @@ Classification classify(const PasteboardSnapshot& snapshot, const CapturePolicy&
     // that the tests and the stored item only ever see well-formed UTF-8.
     const std::string* text = snapshot.string ? &*snapshot.string : nullptr;
     std::string repairedText;
-    if (text && !ByteScan::isValidUtf8(*text)) {
+    if (text && !Utf8::isValid(*text)) {
         repairedText = Utf8::repaired(*text);
         text = &repairedText;
     }

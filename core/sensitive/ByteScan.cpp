@@ -1,7 +1,5 @@
 #include "core/sensitive/ByteScan.h"
 
-#include "core/text/Utf8.h"
-
 namespace vanto::ByteScan {
 
 std::size_t nextDigit(std::string_view text, std::size_t from) {
@@ -35,12 +33,6 @@ std::size_t nextEither(std::string_view text, std::size_t from, char a, char b) 
     }
     while (i < text.size() && text[i] != a && text[i] != b) ++i;
     return i;
-}
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i + 8 <= text.size() && (Word::load(text, i) & Word::highBits) == 0) i += 8;
-    return Utf8::isValid(text.substr(i));
 }
 
 }  // namespace vanto::ByteScan

@@ -18,8 +18,6 @@ inline std::size_t letterRunEnd(std::string_view text, std::size_t from);
 std::size_t nextPair(std::string_view text, std::size_t from, char first, char second);
 // The first position at or after `from` that holds `a` or `b`, or the size of the text.
 std::size_t nextEither(std::string_view text, std::size_t from, char a, char b);
-// Whether the text is valid UTF-8 (quick while it is ASCII).
-bool isValidUtf8(std::string_view text);
 
 // Eight bytes as one word: a byte "is marked" when its high bit is set in a mask.
 namespace Word {

@@ -1,6 +1,5 @@
 #include "core/sensitive/SensitiveDataDetector.h"
 
-#include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CardFinder.h"
 #include "core/sensitive/CardNetwork.h"
 #include "core/sensitive/CharacterScan.h"
@@ -145,7 +144,7 @@ bool coversTrimmedText(const SensitiveMatch& match, std::string_view text, std::
 
 std::vector<SensitiveMatch> matches(std::string_view text, const std::set<SensitiveKind>& kinds, bool prefiltered) {
     std::vector<SensitiveMatch> accepted;
-    if (text.empty() || kinds.empty() || !ByteScan::isValidUtf8(text)) return accepted;
+    if (text.empty() || kinds.empty() || !Utf8::isValid(text)) return accepted;
     Windows windows(text, prefiltered);
     Accepted taken;
     for (SensitiveKind kind : priority) {

@@ -2,12 +2,21 @@
 
 #include <unicode/utf8.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace vanto::Utf8 {
 
 bool isValid(std::string_view bytes) {
+    // Most copied text is ASCII: eight bytes at a time until a byte with its high bit set.
+    std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + 8 <= bytes.size(); ascii += 8) {
+        std::memcpy(&word, bytes.data() + ascii, sizeof word);
+        if (word & 0x8080808080808080ull) break;
+    }
     const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
     int32_t length = static_cast<int32_t>(bytes.size());
-    for (int32_t i = 0; i < length;) {
+    for (auto i = static_cast<int32_t>(ascii); i < length;) {
         UChar32 c;
         U8_NEXT(s, i, length, c);
         if (c < 0) return false;
@@ -65,7 +74,9 @@ bool isBoundary(std::string_view text, std::size_t offset) {
     return (static_cast<uint8_t>(text[offset]) & 0xC0) != 0x80;
 }
 
-std::size_t utf16Length(std::string_view text) { return utf16Offset(text, text.size()); }
+std::size_t utf16Length(std::string_view text) {
+    return utf16Offset(text, text.size());
+}
 
 std::size_t utf16Offset(std::string_view text, std::size_t utf8Offset) {
     std::size_t units = 0;

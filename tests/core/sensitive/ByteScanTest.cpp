@@ -33,8 +33,4 @@ TEST(ByteScan, AgreesWithPlainLoops) {
             EXPECT_EQ(ByteScan::nextPair(text, from, 'e', 'y'), pair == std::string::npos ? text.size() : pair);
         }
     }
-    EXPECT_TRUE(ByteScan::isValidUtf8("plain ASCII text, long enough for whole words"));
-    EXPECT_TRUE(ByteScan::isValidUtf8("caf\xC3\xA9 and more ASCII after it"));
-    EXPECT_FALSE(ByteScan::isValidUtf8("sixteen bytes ok\xC3"));
-    EXPECT_FALSE(ByteScan::isValidUtf8("\xFF"));
 }

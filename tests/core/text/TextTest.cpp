@@ -88,6 +88,11 @@ TEST(Utf8, RepairsAndConvertsOffsets) {
               "a\xEF\xBF\xBD"
               "b");
     EXPECT_TRUE(Utf8::isValid("é"));
+    // Checked eight ASCII bytes at a time up to the first other byte.
+    EXPECT_TRUE(Utf8::isValid("plain ASCII text, long enough for whole words"));
+    EXPECT_TRUE(Utf8::isValid("caf\xC3\xA9 and more ASCII after it"));
+    EXPECT_FALSE(Utf8::isValid("sixteen bytes ok\xC3"));
+    EXPECT_FALSE(Utf8::isValid("\xFF"));
     const std::string text =
         "a\xF0\x9F\x98\x80"
         "b";  // a 😀 b
