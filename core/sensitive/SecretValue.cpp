@@ -56,7 +56,8 @@ bool isLettersOnly(std::string_view value) {
     return letters;
 }
 
-// What follows the value on its line, blanks and tabs skipped: empty, a comment, or anything else.
+// What follows the value on its line, blanks and tabs skipped: empty, a comment (or the next parameter of a query
+// string), or anything else.
 enum class RestOfLine { empty, comment, words };
 
 RestOfLine restOfLine(std::string_view text, std::size_t offset) {
@@ -65,7 +66,8 @@ RestOfLine restOfLine(std::string_view text, std::size_t offset) {
     std::size_t next = offset;
     if (Text::isNewline(Utf8::next(text, next))) return RestOfLine::empty;
     std::string_view rest = text.substr(offset);
-    return Text::startsWith(rest, "#") || Text::startsWith(rest, "//") ? RestOfLine::comment : RestOfLine::words;
+    const bool isComment = Text::startsWith(rest, "#") || Text::startsWith(rest, "//") || Text::startsWith(rest, "&");
+    return isComment ? RestOfLine::comment : RestOfLine::words;
 }
 
 }  // namespace

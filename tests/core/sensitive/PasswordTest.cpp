@@ -65,6 +65,59 @@ TEST(Passwords, ValuesAssignedToPasswordWords) {
     EXPECT_EQ(masked[0].masked, bullets8);
 }
 
+// Whatever punctuation a password holds, before, inside or after it, and however it is written, no part of it stays
+// readable in the label: a value runs to the next white space, or in a query string to the next parameter. The only
+// values let through are those that read as code or as a placeholder, each named here.
+TEST(Passwords, NoPartOfAValueStaysReadableWhateverPunctuationItHolds) {
+    struct Form {
+        const char* name;
+        std::string before;
+        std::string after;
+        bool isQuoted;
+    };
+    const Form forms[] = {
+        {"key=value", "password=", "", false},
+        {"key: value", "id: 7 passcode: ", " (old)", false},
+        {"double quotes", "{\"password\": \"", "\", \"user\": \"ada\"}", true},
+        {"single quotes", "passphrase = '", "'", true},
+        {"query", "https://example.com/login?user=ada&password=", "&next=%2Fhome", false},
+    };
+    const std::string punctuation = R"(!"#$%&'()*+,-./:;<=>?@[\]^_`{|}~)";
+    // Where the punctuation mark stands: the value around it.
+    const auto value = [](char mark, const std::string& where) {
+        const std::string m(1, mark);
+        if (where == "before") return m + "Tr0ub4dor3xY";
+        if (where == "inside") return "Tr0ub" + m + "3xY";
+        return "Tr0ub4dor3xY" + m;
+    };
+    // The values the finder takes for code or a placeholder.
+    const auto letThrough = [](char mark, const std::string& where, bool isQuoted) {
+        if (mark == '{') return true;                       // a template
+        if (where == "before" && mark == '$') return true;  // a variable
+        if (isQuoted) return false;
+        if (where == "before") return std::string("=:?%`([/").find(mark) != std::string::npos;
+        return mark == '(' || mark == '[';  // a call or subscript
+    };
+    for (const Form& form : forms)
+        for (const char mark : punctuation)
+            for (const std::string where : {"before", "inside", "after"}) {
+                const std::string text = form.before + value(mark, where) + form.after;
+                const std::string label = Detector::label(text, Detector::matches(text));
+                const bool readable =
+                    label.find("Tr0ub") != std::string::npos || label.find("3xY") != std::string::npos;
+                EXPECT_EQ(readable, letThrough(mark, where, form.isQuoted))
+                    << form.name << ", '" << mark << "' " << where << ": " << label;
+            }
+}
+
+TEST(Passwords, AValueInAQueryStringEndsAtTheNextParameter) {
+    EXPECT_EQ(found("https://x.org/a?password=Ab12&Cd34&pin=4821&next=/b", SensitiveKind::password),
+              (Texts{"Ab12&Cd34", "4821"}));
+    EXPECT_EQ(found("user=ada&password=hunter&remember=1", SensitiveKind::password), (Texts{"hunter"}));
+    // Outside a query string an "&" and what follows belong to the value.
+    EXPECT_EQ(found("password=Ab12&next=1", SensitiveKind::password), (Texts{"Ab12&next=1"}));
+}
+
 TEST(Passwords, PlaceholdersAndCodeAreNoSecrets) {
     for (const char* value : {"string",
                               "Required",
