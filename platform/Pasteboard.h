@@ -72,6 +72,9 @@ public:
     virtual bool write(const std::vector<Representation>& content) = 0;
     // Empties the clipboard (only while the content is ours) and counts one change at once.
     virtual void clear() = 0;
+    // Calls `handler` on the main thread, soon after, each time another client has been handed one of the targets
+    // we offer (the protocol's own aside; a large one once its last piece went out). None removes it.
+    virtual void setOnContentRead(std::function<void()> handler) = 0;
 };
 
 }  // namespace vanto

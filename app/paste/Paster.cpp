@@ -3,6 +3,7 @@
 #include "app/capture/PasteboardMonitor.h"
 #include "app/history/ClipHistory.h"
 #include "app/paste/PasteDiagnostics.h"
+#include "app/paste/PrimarySelectionLoan.h"
 #include "app/preferences/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/classify/TypeIdentifiers.h"
@@ -52,7 +53,10 @@ std::function<void()> whileAlive(Paster* paster, std::function<void()> f) {
 
 Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettings& settings, Services services,
                QObject* parent)
-    : QObject(parent), m_history(history), m_monitor(monitor), m_settings(settings), m_services(services) {}
+    : QObject(parent), m_history(history), m_monitor(monitor), m_settings(settings), m_services(services) {
+    if (m_services.primarySelection)
+        m_primaryLoan = std::make_unique<PrimarySelectionLoan>(*m_services.primarySelection, m_services.scheduler);
+}
 
 Paster::~Paster() {
     m_secretClear.cancel();
@@ -96,14 +100,12 @@ void Paster::copy(const ClipItem& item, const PasteOptions& options, std::functi
 
 void Paster::stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
-        pasteboardItems(item, options, [this, item, done, finished](std::optional<Built> built) {
+        pasteboardItems(item, options, [this, done, finished](std::optional<Built> built) {
             if (!built) {
                 if (done) done(false);
                 return finished();
             }
-            write(std::move(built->items), true, [this, item, done, finished](bool written) {
-                // A staged secret may wait long for its paste: it goes after its lifetime like any other.
-                if (written) clearLaterIfProtected(item);
+            write(std::move(built->items), true, [done, finished](bool written) {
                 if (done) done(written);
                 finished();
             });
@@ -176,8 +178,8 @@ void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, c
         if (!written) return done(PasteOutcome::failed);
         moveToTop(ids);
         readiness(options, [this, options, done, primary](PasteReadiness readiness) {
-            if (readiness == PasteReadiness::send) sendPasteKey(options, primary);
-            done(outcomeOf(readiness));
+            if (readiness != PasteReadiness::send) return done(outcomeOf(readiness));
+            sendPasteKey(options, primary, [done] { done(PasteOutcome::pasted); });
         });
     });
 }
@@ -191,14 +193,7 @@ void Paster::deliverText(const std::string& text, std::vector<Uuid> ids, const P
 
 void Paster::deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids, const PasteOptions& options,
                                  std::function<void(PasteOutcome)> done) {
-    if (parts.size() == 1) {
-        const bool isProtected = parts.front().isProtected;
-        return deliver(std::move(parts.front().items), std::move(ids), options,
-                       [this, isProtected, done](PasteOutcome outcome) {
-                           if (isProtected) clearLater();
-                           done(outcome);
-                       });
-    }
+    if (parts.size() == 1) return deliver(std::move(parts.front().items), std::move(ids), options, std::move(done));
     auto shared = std::make_shared<const std::vector<Part>>(std::move(parts));
     // Checked once: between the parts nothing waits for the keyboard or the focus again.
     readiness(options, [this, shared, ids, options, done](PasteReadiness readiness) {
@@ -209,7 +204,6 @@ void Paster::deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids,
             return write(first.items, false, [this, shared, ids, readiness, done](bool written) {
                 if (!written) return done(PasteOutcome::failed);
                 moveToTop(ids);
-                if (shared->front().isProtected) clearLater();
                 done(outcomeOf(readiness));
             });
         }
@@ -225,16 +219,17 @@ void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_
     write((*parts)[index].items, !isLast, [this, parts, index, isLast, options, done](bool written) {
         // The parts already pasted stay pasted.
         if (!written) return done(PasteOutcome::failed);
-        sendPasteKey(options, (*parts)[index].items);
-        if (!isLast) {
-            m_services.scheduler.after(sequenceStepDelay, whileAlive(this, [this, parts, index, options, done] {
-                                           sendPart(parts, index + 1, options, done);
-                                       }));
-            return;
-        }
-        if (parts->back().isProtected) clearLater();
-        Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
-        done(PasteOutcome::pasted);
+        sendPasteKey(options, (*parts)[index].items, whileAlive(this, [this, parts, index, isLast, options, done] {
+                         if (!isLast) {
+                             m_services.scheduler.after(sequenceStepDelay,
+                                                        whileAlive(this, [this, parts, index, options, done] {
+                                                            sendPart(parts, index + 1, options, done);
+                                                        }));
+                             return;
+                         }
+                         Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
+                         done(PasteOutcome::pasted);
+                     }));
     });
 }
 
@@ -331,18 +326,29 @@ PasteReadiness Paster::check(const PasteOptions& options) {
     return readiness;
 }
 
-void Paster::sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items) {
-    if (!options.pasteKey) return;
-    const PasteKey& pasteKey = *options.pasteKey;
-    if (pasteKey.pastesPrimarySelection && m_services.primarySelection)
-        m_services.primarySelection->write(PasteboardTargets::representations(items));
-    const std::uint32_t key = pasteKey.key == PasteKey::Key::v
-                                  ? m_services.keyboardLayout.keyCode("v", fallbackVKeyCode, true)
-                                  : insertKeyCode;
-    std::uint64_t modifiers = 0;
-    if (pasteKey.ctrl) modifiers |= ModifierFlags::command;
-    if (pasteKey.shift) modifiers |= ModifierFlags::shift;
-    m_services.keys.postKeystroke(key, modifiers);
+void Paster::sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
+                          std::function<void()> sent) {
+    if (!options.pasteKey) return sent();
+    const PasteKey pasteKey = *options.pasteKey;
+    const auto post = [this, pasteKey] {
+        const std::uint32_t key = pasteKey.key == PasteKey::Key::v
+                                      ? m_services.keyboardLayout.keyCode("v", fallbackVKeyCode, true)
+                                      : insertKeyCode;
+        std::uint64_t modifiers = 0;
+        if (pasteKey.ctrl) modifiers |= ModifierFlags::command;
+        if (pasteKey.shift) modifiers |= ModifierFlags::shift;
+        m_services.keys.postKeystroke(key, modifiers);
+    };
+    if (!pasteKey.pastesPrimarySelection || !m_primaryLoan) {
+        post();
+        return sent();
+    }
+    // The primary selection is borrowed for this one paste: the user's own comes back once the terminal has read it.
+    m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, sent](bool) {
+        post();
+        m_primaryLoan->giveBackAfterRead(primaryLoanLimit);
+        sent();
+    });
 }
 
 void Paster::clearLaterIfProtected(const ClipItem& item) {

@@ -29,6 +29,7 @@ class KeyInjection;
 class KeyboardLayout;
 class Pasteboard;
 class PasteboardMonitor;
+class PrimarySelectionLoan;
 class TemporaryFiles;
 class Workspace;
 
@@ -39,9 +40,10 @@ class Workspace;
 // monitor right after) and carries the source marker. A paste then waits until the keyboard is free (an X11
 // keystroke cannot carry its own modifiers: a held Shift would turn Ctrl+V into Ctrl+Shift+V) and the destination
 // has the focus again, decides with PasteReadiness, and sends the destination's paste key: Ctrl+V, the terminal's
-// own key (offering the item on the primary selection too where that key pastes from there), or none where the
-// terminal's key is not known, which only copies. Protected
-// items are taken off the clipboard again after their lifetime unless something else was copied meanwhile.
+// own key (lending the item to the primary selection for that one paste where that key pastes from there), or none
+// where the terminal's key is not known, which only copies. A protected item pasted or copied alone is taken off the
+// clipboard again after its lifetime unless something else was copied meanwhile; staged items and pastes of several
+// items are left as they are.
 //
 // Operations run one at a time in call order, so that one that is waiting cannot have its clipboard content
 // replaced by the next before its keystroke lands. Each ends in its callback. Main thread only.
@@ -54,6 +56,8 @@ public:
     static constexpr Seconds focusReturnLimit{0.4};
     // Between the parts of a paste of several items in a row.
     static constexpr Seconds sequenceStepDelay{0.3};
+    // How long an item lent to the primary selection stays there when no terminal reads it.
+    static constexpr Seconds primaryLoanLimit{1.0};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
     static constexpr std::uint32_t fallbackVKeyCode = 9;
     // The stored key code of Insert (the Help key's place), for terminals that paste with Shift+Insert.
@@ -90,8 +94,8 @@ public:
                   std::function<void(PasteReport)> done = {});
     // Writes the item and moves it to the top, without pasting.
     void copy(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
-    // Writes the item marked as transient (the next item of Paste in Order); `done` learns whether it was written. A
-    // protected item is cleared after its lifetime.
+    // Writes the item marked as transient (the next item of Paste in Order); `done` learns whether it was written.
+    // It stays until the user pastes it, however long that takes.
     void stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done = {});
     // Writes the item normally (the last item of Paste in Order), without touching the history.
     void leaveOnClipboard(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
@@ -114,7 +118,6 @@ private:
     // files of a group: X11 holds one item).
     struct Part {
         std::vector<PasteboardItem> items;
-        bool isProtected = false;
     };
     using Operation = std::function<void(std::function<void()> finished)>;
 
@@ -155,8 +158,10 @@ private:
     // `limit`.
     void whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
-    // `items` go to the primary selection first where the key pastes from there.
-    void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items);
+    // Sends the destination's paste key, then `sent`. `items` are lent to the primary selection first where the key
+    // pastes from there.
+    void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
+                      std::function<void()> sent);
     void clearLaterIfProtected(const ClipItem& item);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.
@@ -172,6 +177,7 @@ private:
     ScheduledCall m_secretClear;
     std::deque<Operation> m_operations;
     bool m_isRunning = false;
+    std::unique_ptr<PrimarySelectionLoan> m_primaryLoan;
 };
 
 }  // namespace vanto

@@ -166,13 +166,13 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
                 std::vector<Part> writes;
                 for (std::size_t i = 0; i < parts.size(); ++i) {
                     if (const auto* text = std::get_if<PasteBatch::TextPart>(&parts[i])) {
-                        writes.push_back({{textItem(text->text)}, false});
+                        writes.push_back({{textItem(text->text)}});
                         continue;
                     }
                     if (!sources[i]) continue;
                     const std::size_t source = *sources[i];
                     if (!built[source] || built[source]->items.empty()) continue;
-                    writes.push_back({std::move(built[source]->items), toBuild[source].kind() == ClipKind::secret});
+                    writes.push_back({std::move(built[source]->items)});
                 }
                 if (writes.empty()) return report({});
                 deliverSequentially(std::move(writes), ids, options, [report, changed](PasteOutcome outcome) {

@@ -21,6 +21,7 @@ public:
     std::optional<WindowId> ownerWindow() override { return m_owner; }
     bool write(const std::vector<Representation>& content) override;
     void clear() override;
+    void setOnContentRead(std::function<void()> handler) override { m_onContentRead = std::move(handler); }
 
     // Another application copies: the content and its owner change, and one change is counted.
     void copy(std::vector<Representation> content, std::optional<WindowId> owner = std::nullopt);
@@ -42,6 +43,10 @@ public:
     std::size_t heldReadCount() const { return m_heldReads.size(); }
     // Finishes the held reads, in order (reads held meanwhile included).
     void finishReads();
+    // Another client reads what the application offers (as a terminal does on Shift+Insert).
+    void readByAnotherClient() {
+        if (m_onContentRead) m_onContentRead();
+    }
 
 private:
     class Reading;
@@ -50,6 +55,7 @@ private:
     std::vector<Representation> m_content;
     std::optional<WindowId> m_owner;
     std::vector<std::function<void()>> m_heldReads;
+    std::function<void()> m_onContentRead;
 };
 
 // A representation holding text as its data.

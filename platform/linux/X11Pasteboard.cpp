@@ -6,6 +6,7 @@
 #include <xcb/xfixes.h>
 #include <QBuffer>
 #include <QImage>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -132,7 +133,8 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     // Readers still taking pieces of the previous content are given up.
     m_transfers.clear();
     refuseWaiting();
-    const auto image = std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return o.type == "image/png"; });
+    const auto image =
+        std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return o.type == "image/png"; });
     const auto source =
         std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return wantsPngCopy(o.type); });
     if (image == m_offers.end() && source != m_offers.end()) convertToPng(source->data);
@@ -243,6 +245,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         if (transfer->isComplete) {
             const xcb_window_t requestor = transfer->requestor;
             m_transfers.erase(transfer);
+            contentWasRead();
             const bool isStillReading = std::any_of(m_transfers.begin(), m_transfers.end(),
                                                     [&](const Transfer& t) { return t.requestor == requestor; });
             const std::uint32_t noEvents = 0;
@@ -275,7 +278,14 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request) {
         m_waitingForPng.push_back(request);
         return;
     }
-    notify(request, isOurs && answer(request, property) ? property : xcb_atom_t{XCB_ATOM_NONE});
+    const Answer answered = isOurs ? answer(request, property) : Answer::refused;
+    notify(request, answered == Answer::refused ? xcb_atom_t{XCB_ATOM_NONE} : property);
+    if (answered == Answer::content) contentWasRead();
+}
+
+void X11Pasteboard::contentWasRead() {
+    // Later, on a turn of its own: the handler may write new content while this serves the old.
+    if (m_onContentRead && m_notifier) QTimer::singleShot(0, m_notifier.get(), m_onContentRead);
 }
 
 void X11Pasteboard::notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
@@ -326,27 +336,27 @@ void X11Pasteboard::refuseWaiting() {
     for (const xcb_selection_request_event_t& request : waiting) notify(request, XCB_ATOM_NONE);
 }
 
-bool X11Pasteboard::answer(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+X11Pasteboard::Answer X11Pasteboard::answer(const xcb_selection_request_event_t& request, xcb_atom_t property) {
     if (request.target == m_targetsAtom) {
         std::vector<xcb_atom_t> targets{m_targetsAtom, m_timestampAtom};
         for (const Offer& offer : m_offers) targets.push_back(offer.atom);
         if (m_pendingPng != XCB_ATOM_NONE) targets.push_back(m_pendingPng);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(targets.size()), targets.data());
-        return true;
+        return Answer::protocol;
     }
     if (request.target == m_timestampAtom) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER, 32, 1,
                             &m_ownedSince);
-        return true;
+        return Answer::protocol;
     }
     const auto offer =
         std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer& o) { return o.atom == request.target; });
-    if (offer == m_offers.end()) return false;
+    if (offer == m_offers.end()) return Answer::refused;
     if (offer->data->size() <= m_pieceSize) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, offer->atom, 8,
                             static_cast<std::uint32_t>(offer->data->size()), offer->data->data());
-        return true;
+        return Answer::content;
     }
     // In pieces: the reader deletes the INCR property, then each piece once it has read it.
     const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -356,7 +366,7 @@ bool X11Pasteboard::answer(const xcb_selection_request_event_t& request, xcb_ato
     std::erase_if(m_transfers,
                   [&](const Transfer& t) { return t.requestor == request.requestor && t.property == property; });
     m_transfers.push_back({request.requestor, property, offer->atom, offer->data});
-    return true;
+    return Answer::contentInPieces;
 }
 
 void X11Pasteboard::sendPiece(Transfer& transfer) {

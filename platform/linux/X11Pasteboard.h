@@ -63,6 +63,7 @@ public:
     bool write(const std::vector<Representation>& content) override;
     // Does nothing while the content is someone else's.
     void clear() override;
+    void setOnContentRead(std::function<void()> handler) override { m_onContentRead = std::move(handler); }
 
 private:
     struct EventDeleter {
@@ -106,7 +107,11 @@ private:
     void convertToPng(Data image);
     void pngConverted(const Bytes& png);
     void refuseWaiting();
-    bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    // How a request was answered: refused, with one of the protocol's own targets, or with content (whole, or the
+    // first of its pieces).
+    enum class Answer { refused, protocol, content, contentInPieces };
+    Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    void contentWasRead();
     void sendPiece(Transfer& transfer);
 
     xcb_connection_t* m_connection = nullptr;
@@ -134,6 +139,7 @@ private:
 
     // The names of what we offer.
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
+    std::function<void()> m_onContentRead;
 };
 
 }  // namespace vanto

@@ -285,14 +285,13 @@ TEST_F(PasteQueueTest, ANewRunIsNotDisturbedByTheLastOne) {
     EXPECT_TRUE(queue.isActive());
 }
 
-TEST_F(PasteQueueTest, AStagedSecretLeavesTheClipboardAfterItsLifetime) {
+TEST_F(PasteQueueTest, AStagedSecretWaitsForItsPastePastItsLifetime) {
     settings.setSensitiveLifetimeSeconds(30);
     const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "•", .value = "hunter2"}), .contentKey = "s"};
     ASSERT_EQ(started({items[0], secret, items[1]}), true);
     EXPECT_EQ(clipboardText(), "hunter2");
     time.advance(Seconds(31));
-    EXPECT_TRUE(pasteboard.content().empty());
-    // The run goes on; what was cleared is not an outside copy.
+    EXPECT_EQ(clipboardText(), "hunter2") << "the next Ctrl+V pastes it";
     press(vKey);
     EXPECT_EQ(clipboardText(), "two");
 }

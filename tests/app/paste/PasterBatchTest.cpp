@@ -160,20 +160,20 @@ TEST_F(PasterBatchTest, ARefusedWriteEndsTheSequence) {
     EXPECT_EQ(pasteboard.writes.size(), 2u);
 }
 
-TEST_F(PasterBatchTest, ASecretLeftOnTheClipboardIsClearedAfterItsLifetime) {
+// Only a protected item pasted alone is taken off the clipboard after its lifetime.
+TEST_F(PasterBatchTest, ASecretAmongSeveralItemsStaysOnTheClipboardAfterItsLifetime) {
     settings.setSensitiveLifetimeSeconds(30);
     // The last part of a sequence.
     ASSERT_EQ(pastedAll({first, image, secret}, toDestination())->outcome, PasteOutcome::pasted);
     EXPECT_TRUE(has(pasteboard.content(), PasteboardMarker::concealed));
     time.advance(Seconds(31));
-    EXPECT_TRUE(pasteboard.content().empty());
+    EXPECT_TRUE(has(pasteboard.content(), PasteboardMarker::concealed));
 
     // The one part written when the destination is not ready.
     settings.setPasteMode(PasteMode::copyOnly);
     ASSERT_EQ(pastedAll({secret, image}, toDestination())->outcome, PasteOutcome::copied);
-    EXPECT_TRUE(has(pasteboard.content(), PasteboardMarker::concealed));
     time.advance(Seconds(31));
-    EXPECT_TRUE(pasteboard.content().empty());
+    EXPECT_TRUE(has(pasteboard.content(), PasteboardMarker::concealed));
 }
 
 }  // namespace

@@ -320,6 +320,62 @@ TEST_F(PasterDeliveryTest, ProtectedItemsLeaveTheClipboardAfterTheirLifetime) {
     EXPECT_EQ(pasteboard.content(), pasteboard.writes.back());
 }
 
+// A terminal that pastes with Shift+Insert reads the primary selection: the item is lent there for that one paste,
+// and what the user had selected comes back once the terminal has read it, or a second later.
+TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionForOnePaste) {
+    PasteOptions options = toDestination(PasteDestination::terminal);
+    options.pasteKey = PasteKeys::shiftInsert;
+    const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "•", .value = "hunter2"})};
+    const auto primaryText = [&] {
+        for (const Pasteboard::Representation& r : primary.content())
+            if (r.type == "text/plain;charset=utf-8" || r.type == "UTF8_STRING")
+                return std::string(r.data.begin(), r.data.end());
+        return std::string();
+    };
+    struct Row {
+        const char* name;
+        std::vector<Pasteboard::Representation> selected;
+        // How the loan ends: the terminal reads the item, or nobody does for a second.
+        bool isRead;
+    };
+    const std::vector<Pasteboard::Representation> selection = {textRepresentation("UTF8_STRING", "my selection"),
+                                                               textRepresentation("text/html", "<b>my</b>")};
+    const Row rows[] = {
+        {"read, with a selection", selection, true},
+        {"read, with nothing selected", {}, true},
+        {"not read, with a selection", selection, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        primary.copy(row.selected, 9);
+        std::vector<std::string> lent;
+        keys.onPost = [&] { lent.push_back(primaryText()); };
+        ASSERT_EQ(pasted(secret, options)->outcome, PasteOutcome::pasted);
+        EXPECT_EQ(lent, std::vector<std::string>{"hunter2"}) << "on the selection when the key went out";
+        if (row.isRead) {
+            EXPECT_EQ(primaryText(), "hunter2");
+            primary.readByAnotherClient();
+        } else {
+            time.advance(Paster::primaryLoanLimit);
+        }
+        EXPECT_EQ(primary.content(), row.selected) << "given back";
+    }
+
+    // Someone selecting something meanwhile keeps it.
+    primary.copy(selection);
+    keys.onPost = [&] { primary.copy({textRepresentation("UTF8_STRING", "newer")}); };
+    ASSERT_EQ(pasted(first, options)->outcome, PasteOutcome::pasted);
+    time.advance(Paster::primaryLoanLimit);
+    EXPECT_EQ(primaryText(), "newer");
+
+    // Other paste keys leave the selection alone.
+    keys.onPost = {};
+    const std::size_t writes = primary.writes.size();
+    options.pasteKey = PasteKeys::ctrlShiftV;
+    ASSERT_EQ(pasted(first, options)->outcome, PasteOutcome::pasted);
+    EXPECT_EQ(primary.writes.size(), writes);
+}
+
 TEST_F(PasterDeliveryTest, EachCheckIsLogged) {
     std::mutex mutex;
     std::vector<std::string> lines;

@@ -63,9 +63,11 @@ public:
     FakeKeyInjection keys;
     FakeKeyboardLayout layout;
     FakeAccessibilityPermission accessibility;
-    Paster paster{
-        history, monitor, settings,
-        Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time, ownProcess}};
+    // The primary selection, which the terminals that paste with Shift+Insert read.
+    FakePasteboard primary;
+    Paster paster{history, monitor, settings,
+                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
+                                   ownProcess, &primary}};
 };
 
 }  // namespace vanto::testing

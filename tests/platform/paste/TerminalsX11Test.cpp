@@ -45,6 +45,30 @@ protected:
         QFile file(receivedFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // The primary selection as another client reads it (xclip), while this process may be serving it; empty when
+    // nobody owns it.
+    std::string selected() {
+        QProcess xclip;
+        xclip.setStandardErrorFile(QProcess::nullDevice());
+        xclip.start("xclip", {"-selection", "primary", "-o"});
+        QByteArray output;
+        EXPECT_TRUE(pump([&] {
+            output += xclip.readAllStandardOutput();
+            return xclip.state() == QProcess::NotRunning;
+        }));
+        return (output + xclip.readAllStandardOutput()).toStdString();
+    }
+    // Another client selects text (xclip keeps serving it in the background until someone else takes the selection).
+    void select(const char* text) {
+        QProcess xclip;
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+        xclip.setStandardErrorFile(QProcess::nullDevice());
+        xclip.start("xclip", {"-selection", "primary", "-i"});
+        xclip.write(text);
+        xclip.closeWriteChannel();
+        ASSERT_TRUE(xclip.waitForFinished());
+        ASSERT_EQ(selected(), text);
+    }
 };
 
 TEST_F(TerminalsX11Test, EachTerminalGetsTheKeyThatPastesThere) {
@@ -80,6 +104,32 @@ TEST_F(TerminalsX11Test, EachTerminalGetsTheKeyThatPastesThere) {
         receiver.process->kill();
         receiver.process->waitForFinished();
         receivers.pop_back();
+    }
+}
+
+// xterm pastes a protected item from the primary selection, which then holds what the user had selected again, or
+// nothing: never the item, which any client could read there and a middle click paste anywhere.
+TEST_F(TerminalsX11Test, XtermReadsAProtectedItemFromThePrimarySelectionWhichIsThenGivenBack) {
+    const std::int64_t pid = startTerminal({"xterm", "-e", PasteKeys::shiftInsert});
+    PasteOptions options;
+    options.targetProcessID = pid;
+    options.destination = PasteDestination::terminal;
+    options.pasteKey = PasteKeys::shiftInsert;
+    const std::string password = "Tr0ub4dor&3xY";
+    const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "password: ••••••••", .value = password})};
+    QByteArray expected;
+    for (const char* before : {"my own selection", ""}) {
+        SCOPED_TRACE(before);
+        if (*before)
+            select(before);
+        else
+            primarySelection.clear();
+        EXPECT_EQ(paste(secret, options).outcome, PasteOutcome::pasted);
+        expected += QByteArray::fromStdString(password);
+        EXPECT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
+        EXPECT_TRUE(pump([&] { return selected() == before; }, 3000)) << selected();
+        QTest::qWait(3000);
+        EXPECT_EQ(selected(), before);
     }
 }
 
