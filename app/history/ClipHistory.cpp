@@ -52,16 +52,22 @@ void ClipHistory::setStorageDirectory(std::optional<std::filesystem::path> direc
     m_storageDirectory = std::move(directory);
 }
 
-void ClipHistory::setIsWaitingForStore(bool waiting) {
-    if (waiting == m_isWaitingForStore) return;
-    m_isWaitingForStore = waiting;
+void ClipHistory::setStoreWait(StoreWait wait) {
+    if (wait == m_storeWait) return;
+    m_storeWait = wait;
     emit isWaitingForStoreChanged();
+}
+
+void ClipHistory::expectSavedHistory() {
+    if (m_isSavedHistoryPending) return;
+    m_isSavedHistoryPending = true;
+    emit isSavedHistoryPendingChanged();
 }
 
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_store = std::move(store);
     for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
-    setIsWaitingForStore(false);
+    setStoreWait(StoreWait::none);
 }
 
 void ClipHistory::closeStore() {

@@ -94,10 +94,16 @@ public:
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
     bool hasStore() const { return m_store != nullptr; }
-    // The history is meant to be saved but has no store (the keyring is locked or absent, or the file could not be
-    // opened): copies are held in memory and are lost at quit unless a store comes first.
-    bool isWaitingForStore() const { return m_isWaitingForStore; }
-    void setIsWaitingForStore(bool waiting);
+    // Why the history, meant to be saved, has no store: the keyring is locked or out of reach, or the file could
+    // not be opened. Meanwhile copies are held in memory and are lost at quit unless a store comes first.
+    enum class StoreWait { none, keyring, file };
+    StoreWait storeWait() const { return m_storeWait; }
+    bool isWaitingForStore() const { return m_storeWait != StoreWait::none; }
+    void setStoreWait(StoreWait wait);
+    // The history saved in earlier sessions has not been read yet (from the start of a saved history until its
+    // first load succeeds): an empty list says nothing of what is saved.
+    bool isSavedHistoryPending() const { return m_isSavedHistoryPending; }
+    void expectSavedHistory();
     // For a history made without a store (the keyring unlocked late): saves every persistable item the session
     // holds, with its bytes, and ends the wait. Call load() next to bring in what the store held before.
     void setStore(std::unique_ptr<StoreExecutor> store);
@@ -168,6 +174,10 @@ public:
     void removeSecrets();
     // At quit: records the protected items under removedSecretsKey, or removes the entry when there are none.
     void saveRemovedSecrets(Defaults& defaults) const;
+    // At start: rewrites the records under removedSecretsKey with only what a record holds, so that anything an
+    // earlier version kept beside them (a masked label, which carries the text around a secret) leaves the disk.
+    // Records that cannot be read are removed.
+    static void scrubRemovedSecrets(Defaults& defaults);
 
 signals:
     void itemsChanged();
@@ -176,6 +186,7 @@ signals:
     void storageChanged();
     void isLowOnSpaceChanged();
     void isWaitingForStoreChanged();
+    void isSavedHistoryPendingChanged();
 
 private:
     using Sizes = std::unordered_map<Uuid, std::int64_t>;
@@ -264,7 +275,8 @@ private:
     std::optional<Date> m_pausedUntil;
     StorageBreakdown m_storage;
     bool m_isLowOnSpace = false;
-    bool m_isWaitingForStore = false;
+    StoreWait m_storeWait = StoreWait::none;
+    bool m_isSavedHistoryPending = false;
     bool m_lastSaveRanOutOfSpace = false;
     std::optional<std::filesystem::path> m_storageDirectory;
 

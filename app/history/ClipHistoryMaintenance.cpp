@@ -121,4 +121,19 @@ void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
     defaults.remove(removedSecretsKey);
 }
 
+void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
+    const std::optional<DefaultsValue> value = defaults.value(removedSecretsKey);
+    if (!value) return;
+    if (const Bytes* bytes = std::get_if<Bytes>(&value->value)) {
+        const std::string stored(bytes->begin(), bytes->end());
+        try {
+            const std::string json = ItemJson::encodeRemovedSecrets(ItemJson::decodeRemovedSecrets(stored));
+            if (json != stored) defaults.set(removedSecretsKey, DefaultsValue{Bytes(json.begin(), json.end())});
+            return;
+        } catch (const JsonError&) {
+        }
+    }
+    defaults.remove(removedSecretsKey);
+}
+
 }  // namespace vanto

@@ -82,6 +82,10 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
             }
             HistoryStore::Newest& newest = outcome.value();
             assignItems(mergedWithSession(std::move(newest.items)));
+            if (m_isSavedHistoryPending) {
+                m_isSavedHistoryPending = false;
+                emit isSavedHistoryPendingChanged();
+            }
             restoreRemovedSecrets(defaults);
             unpinLegacyItems();
             if (!newest.unreadBefore) {

@@ -23,8 +23,10 @@ struct Banner {
         lowDiskSpace,
         // The system asks the user before each read of the clipboard.
         accessAsks,
-        // The history has no store (the keyring is locked or absent): new copies are lost at quit.
+        // The history file could not be opened: new copies are lost at quit.
         notSaving,
+        // The keyring is locked or out of reach: the saved history is not shown and new copies are not saved yet.
+        waitingForKeyring,
     };
 
     Kind kind = Kind::paused;

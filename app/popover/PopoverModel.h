@@ -219,7 +219,8 @@ public:
     bool isSearching();
     // The free text without the chips, for highlighting.
     std::string searchText();
-    bool isHistoryEmpty() const { return m_history.items().empty(); }
+    // Nothing copied yet: no item, and none saved that is still to be read.
+    bool isHistoryEmpty() const { return m_history.items().empty() && !m_history.isSavedHistoryPending(); }
 
     // Selection, navigation and focus areas.
 

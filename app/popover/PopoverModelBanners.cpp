@@ -11,6 +11,8 @@ std::optional<Banner> PopoverModel::banner() const {
     if (const std::optional<Date>& until = m_history.pausedUntil(); until && *until > m_services.clock.now())
         return Banner{.kind = Banner::Kind::paused, .until = *until};
     if (m_clipboardAccessDenied) return Banner{.kind = Banner::Kind::accessDenied};
+    if (m_history.storeWait() == ClipHistory::StoreWait::keyring)
+        return Banner{.kind = Banner::Kind::waitingForKeyring};
     if (m_history.isWaitingForStore()) return Banner{.kind = Banner::Kind::notSaving};
     if (m_history.isLowOnSpace()) return Banner{.kind = Banner::Kind::lowDiskSpace};
     if (m_clipboardAccessAsks) return Banner{.kind = Banner::Kind::accessAsks};

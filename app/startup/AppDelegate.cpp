@@ -69,6 +69,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_intents.setTarget(this);
     m_updates = std::make_unique<Updates>(m_services.updateFramework);
     m_temporaryFiles.removeAll();
+    ClipHistory::scrubRemovedSecrets(m_services.defaults);
 
     std::unique_ptr<StoreExecutor> memoryStore;
     if (usesMemoryOnlyHistory()) {
@@ -163,6 +164,7 @@ void AppDelegate::runStartupTask() {
     }
     // Capture does not wait for the keyring: copies made before the store opens are held in memory and saved once
     // it does. An unlock by any route, while the prompt is open or later, brings a new opening.
+    m_history->expectSavedHistory();
     startCapture();
     watchKeyring();
     openStore();
@@ -220,7 +222,8 @@ void AppDelegate::storeOpened(StoreOpening::Result result) {
     if (m_isQuitting || m_isUninstalling || m_history->hasStore()) return;
     if (!result.store) {
         // Copies are not being saved: the tray and the panel say so until a store comes.
-        m_history->setIsWaitingForStore(true);
+        m_history->setStoreWait(result.keyringOutOfReach ? ClipHistory::StoreWait::keyring
+                                                         : ClipHistory::StoreWait::file);
         if (result.keyringLocked && !m_hasAskedToUnlock) {
             askToUnlock();
         } else if (!m_isAskingToUnlock && (!m_hasLoggedNotSaved || !result.keyringOutOfReach)) {

@@ -109,6 +109,10 @@ QString BannerView::text(const Banner& banner, Date now, const QTimeZone& zone, 
                 "Apps.");
         case Banner::Kind::notSaving:
             return localized("History isn’t being saved. New copies may be lost when Vanto quits.");
+        case Banner::Kind::waitingForKeyring:
+            return localized(
+                "The keyring is locked or not running. Your saved history shows, and new copies are saved, once it’s "
+                "open.");
     }
     return {};
 }
@@ -127,6 +131,7 @@ std::optional<QString> BannerView::actionTitle(const Banner& banner, bool canMan
         case Banner::Kind::accessDenied:
         case Banner::Kind::accessAsks:
         case Banner::Kind::notSaving:
+        case Banner::Kind::waitingForKeyring:
             return std::nullopt;
     }
     return std::nullopt;
@@ -146,6 +151,7 @@ Theme::SystemColor BannerView::dotColor(Banner::Kind kind) {
             return Theme::SystemColor::gray;
         case Banner::Kind::accessDenied:
         case Banner::Kind::notSaving:
+        case Banner::Kind::waitingForKeyring:
             return Theme::SystemColor::red;
     }
     return Theme::SystemColor::gray;
@@ -158,6 +164,7 @@ bool BannerView::isStacked(Banner::Kind kind) {
         case Banner::Kind::lowDiskSpace:
         case Banner::Kind::accessAsks:
         case Banner::Kind::notSaving:
+        case Banner::Kind::waitingForKeyring:
             return true;
         case Banner::Kind::paused:
         case Banner::Kind::pastingOff:
@@ -292,6 +299,7 @@ void BannerView::perform() {
         case Banner::Kind::accessDenied:
         case Banner::Kind::accessAsks:
         case Banner::Kind::notSaving:
+        case Banner::Kind::waitingForKeyring:
             break;
     }
 }

@@ -71,6 +71,7 @@ PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent
           &PopoverModel::isSearchFocusedChanged})
         connect(&model, signal, this, &PopoverView::scheduleRefresh);
     connect(&model.history(), &ClipHistory::itemsChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.history(), &ClipHistory::isSavedHistoryPendingChanged, this, &PopoverView::scheduleRefresh);
     connect(&model.history(), &ClipHistory::pausedUntilChanged, this, &PopoverView::scheduleRefresh);
     auto& settings = model.settings();
     for (auto signal : {&AppSettings::shortcutTipOpensLeftChanged, &AppSettings::hotKeyChanged,

@@ -239,7 +239,6 @@ OrderedJson encodeItem(const ClipItem& item) {
 OrderedJson encodeRemovedSecret(const RemovedSecret& record) {
     OrderedJson object = OrderedJson::object();
     if (record.kind) object["kind"] = SensitiveKinds::rawValue(*record.kind);
-    putText(object, "maskedLabel", record.maskedLabel);
     object["copiedAt"] = checkedNumber(record.copiedAt.seconds, "copiedAt");
     object["removedAt"] = checkedNumber(record.removedAt.seconds, "removedAt");
     object["reason"] = SecretRemovals::rawValue(record.reason);
@@ -489,7 +488,6 @@ ClipItem decodeItem(const ObjectReader& reader) {
 RemovedSecret decodeRemovedSecret(const ObjectReader& reader) {
     RemovedSecret record;
     record.kind = reader.optionalRaw("kind", SensitiveKinds::fromRawValue);
-    record.maskedLabel = reader.optionalText("maskedLabel");
     record.copiedAt = reader.date("copiedAt");
     record.removedAt = reader.date("removedAt");
     record.reason = reader.raw("reason", SecretRemovals::fromRawValue);

@@ -4,7 +4,6 @@
 #include "core/model/ClipItem.h"
 #include "core/model/Hashing.h"
 #include "core/support/Localization.h"
-#include "core/text/Graphemes.h"
 
 namespace vanto {
 
@@ -13,9 +12,6 @@ std::optional<RemovedSecret> RemovedSecret::from(const ClipItem& item, Date remo
     if (!secret) return std::nullopt;
     RemovedSecret record;
     if (!secret->kinds.empty()) record.kind = secret->kinds.front();
-    // A label made from a long text with a secret inside is cut as titles are.
-    if (!secret->maskedLabel.empty())
-        record.maskedLabel = std::string(Graphemes::prefix(secret->maskedLabel, ClipItem::titleSourceLimit));
     record.copiedAt = item.copiedAt;
     record.removedAt = item.expiredAt.value_or(removedAt);
     if (item.removal)
@@ -28,9 +24,7 @@ std::optional<RemovedSecret> RemovedSecret::from(const ClipItem& item, Date remo
 }
 
 ClipItem RemovedSecret::placeholder() const {
-    Secret secret{.maskedLabel = maskedLabel ? *maskedLabel
-                                 : kind      ? SensitiveKinds::singularLabel(*kind)
-                                             : Localization::text("Protected item")};
+    Secret secret{.maskedLabel = kind ? SensitiveKinds::singularLabel(*kind) : Localization::text("Protected item")};
     if (kind) secret.kinds = {*kind};
     ClipItem item{.id = Uuid::random(),
                   .content = ClipContent::secret(std::move(secret)),
@@ -44,8 +38,7 @@ ClipItem RemovedSecret::placeholder() const {
 }
 
 bool operator==(const RemovedSecret& a, const RemovedSecret& b) {
-    return a.kind == b.kind && CanonicalText::equal(a.maskedLabel, b.maskedLabel) && a.copiedAt == b.copiedAt &&
-           a.removedAt == b.removedAt && a.reason == b.reason &&
+    return a.kind == b.kind && a.copiedAt == b.copiedAt && a.removedAt == b.removedAt && a.reason == b.reason &&
            CanonicalText::equal(a.sourceAppName, b.sourceAppName) &&
            CanonicalText::equal(a.sourceBundleID, b.sourceBundleID);
 }
@@ -54,7 +47,6 @@ bool operator==(const RemovedSecret& a, const RemovedSecret& b) {
 
 std::size_t std::hash<vanto::RemovedSecret>::operator()(const vanto::RemovedSecret& record) const noexcept {
     std::size_t seed = vanto::optionalHash(record.kind);
-    vanto::hashCombine(seed, vanto::CanonicalText::hash(record.maskedLabel));
     vanto::hashCombine(seed, std::hash<double>()(record.copiedAt.seconds + 0.0));
     vanto::hashCombine(seed, std::hash<double>()(record.removedAt.seconds + 0.0));
     vanto::hashCombine(seed, static_cast<std::size_t>(record.reason));

@@ -13,14 +13,11 @@ namespace vanto {
 
 struct ClipItem;
 
-// What is left of a protected item once its value is gone, carried across restarts. Never holds the value or the
-// content key.
+// What is left of a protected item once its value is gone, carried across restarts. Never holds the value, the
+// masked label (the text around the value) or the content key.
 struct RemovedSecret {
     // The secret's first kind; absent when it had none.
     std::optional<SensitiveKind> kind{};
-    // The masked label the list showed as the item's title ("Visa •••• 4242"), so that the title stays across a
-    // restart; it shows no more of the value than the list did. Absent in records of earlier versions.
-    std::optional<std::string> maskedLabel{};
     Date copiedAt{};
     Date removedAt{};
     SecretRemoval reason = SecretRemoval::expired;

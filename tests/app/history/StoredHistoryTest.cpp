@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -354,7 +353,7 @@ TEST_F(StoredHistoryTest, ProtectedItemsComeBackAsPlaceholdersForAnHourAfterAQui
     time.advance(Seconds(1800));
     makeHistory(true);
     load();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"newer", "••••••", "••••••", "older"})) << "the titles seen";
+    EXPECT_EQ(titles(), (std::vector<std::string>{"newer", "Password", "Password", "older"}));
     EXPECT_EQ(history->items()[1].removal, SecretRemoval::expired);
     EXPECT_EQ(history->items()[2].removal, SecretRemoval::quit);
     EXPECT_EQ(history->items()[2].content.asSecret()->value, "");
@@ -381,44 +380,59 @@ TEST_F(StoredHistoryTest, ProtectedItemsComeBackAsPlaceholdersForAnHourAfterAQui
     EXPECT_FALSE(defaults.value(ClipHistory::removedSecretsKey));
 }
 
-TEST_F(StoredHistoryTest, ProtectedItemsKeepTheTitleTheyShowedAndNoMoreOfTheirValue) {
-    const std::string card = "4000 0566 5566 5556";
+TEST_F(StoredHistoryTest, RecordsOfProtectedItemsHoldNothingOfTheirText) {
     makeHistory(true);
-    for (const std::string& text : {card, std::string("user: ada password: 73Zq9041x")}) {
+    for (const char* text :
+         {"Card 4242 4242 4242 4242 exp 09/27 cvc 731 name Ada Lovelace", "user: ada password: Tr0ub4dor&3xY"}) {
         const PasteboardSnapshot copy{.string = text};
         history->add(Classifier::classify(copy, {}, ago(60)).asCapture()->item);
     }
-    const std::vector<std::string> seen = titles();
-    ASSERT_EQ(seen, (std::vector<std::string>{"user: ada password: ••••••••", "Visa •••• 5556"}));
     settle();
     history->saveRemovedSecrets(defaults);
     const Bytes stored = std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value);
-
-    // Beside the dates, the stored records hold the digits the titles show and none of the rest.
-    const std::string records(stored.begin(), stored.end());
-    nlohmann::json withoutDates = nlohmann::json::parse(records);
-    for (nlohmann::json& record : withoutDates) {
-        record.erase("copiedAt");
-        record.erase("removedAt");
+    const nlohmann::json records = nlohmann::json::parse(stored.begin(), stored.end());
+    ASSERT_EQ(records.size(), 2u);
+    for (const nlohmann::json& record : records) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : record.items()) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"copiedAt", "kind", "reason", "removedAt"}));
     }
-    std::string digits;
-    for (char c : withoutDates.dump())
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    EXPECT_EQ(digits, "5556");
 
+    // After a restart the placeholders show their kind's name.
     history.reset();
     makeHistory(true);
     load();
-    EXPECT_EQ(titles(), seen);
-
-    // A record written by an earlier version has no title of its own: the kind's name stands in.
-    std::string earlier = records;
-    for (std::size_t at; (at = earlier.find("\"maskedLabel\"")) != std::string::npos;)
-        earlier.erase(at, earlier.find(',', at) + 1 - at);
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
-    makeHistory(true);
-    load();
     EXPECT_EQ(titles(), (std::vector<std::string>{"Password", "Card"}));
+}
+
+TEST_F(StoredHistoryTest, TheSavedHistoryIsPendingUntilItsLoadSucceeds) {
+    seedFile({textItem("saved", ago(60))});
+    makeHistory(true);
+    QSignalSpy spy(history.get(), &ClipHistory::isSavedHistoryPendingChanged);
+    history->expectSavedHistory();
+    EXPECT_TRUE(history->isSavedHistoryPending());
+    load();
+    EXPECT_FALSE(history->isSavedHistoryPending());
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(StoredHistoryTest, MaskedLabelsThatAnEarlierVersionRecordedAreDroppedAtStart) {
+    const std::string earlier =
+        R"([{"kind":"card","maskedLabel":"Card •••• 4242 exp 09/27 cvc 731","copiedAt":1,"removedAt":2,)"
+        R"("reason":"quit","sourceAppName":"Notes"}])";
+    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
+    ClipHistory::scrubRemovedSecrets(defaults);
+    const Bytes scrubbed = std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value);
+    EXPECT_EQ(std::string(scrubbed.begin(), scrubbed.end()),
+              R"([{"kind":"card","copiedAt":1.0,"removedAt":2.0,"reason":"quit","sourceAppName":"Notes"}])");
+
+    // What cannot be read goes; what holds nothing more stays as it is.
+    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes{'{', 'x'}});
+    ClipHistory::scrubRemovedSecrets(defaults);
+    EXPECT_FALSE(defaults.value(ClipHistory::removedSecretsKey));
+    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{scrubbed});
+    ClipHistory::scrubRemovedSecrets(defaults);
+    EXPECT_EQ(std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value), scrubbed);
 }
 
 TEST_F(StoredHistoryTest, LoadClearsLegacyPinsAndTitles) {

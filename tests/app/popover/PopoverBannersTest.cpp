@@ -18,8 +18,9 @@ protected:
 
     // "paused", "otherManager Keeper", … or "none".
     std::string shown() const {
-        static const char* names[] = {"paused",       "otherManager", "otherManagerQuit", "pastingOff",
-                                      "accessDenied", "lowDiskSpace", "accessAsks",       "notSaving"};
+        static const char* names[] = {"paused",     "otherManager", "otherManagerQuit",
+                                      "pastingOff", "accessDenied", "lowDiskSpace",
+                                      "accessAsks", "notSaving",    "waitingForKeyring"};
         const std::optional<Banner> banner = model->banner();
         if (!banner) return "none";
         std::string out = names[static_cast<int>(banner->kind)];
@@ -37,7 +38,8 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
     const std::vector<Input> inputs = {
         {"paused", [this](PopoverModel&) { history.setPausedUntil(time.now() + 60); }},
         {"accessDenied", [](PopoverModel& m) { m.setClipboardAccessDenied(true); }},
-        {"notSaving", [this](PopoverModel&) { history.setIsWaitingForStore(true); }},
+        {"waitingForKeyring", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::keyring); }},
+        {"notSaving", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::file); }},
         {"accessAsks", [](PopoverModel& m) { m.setClipboardAccessAsks(true); }},
         {"pastingOff", [](PopoverModel& m) { m.setPastingIsOff(true); }},
         {"otherManagerQuit Keeper",
@@ -52,14 +54,14 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
     for (std::size_t row = 0; row < inputs.size(); ++row) {
         SCOPED_TRACE(inputs[row].banner);
         history.setPausedUntil(std::nullopt);
-        history.setIsWaitingForStore(false);
+        history.setStoreWait(ClipHistory::StoreWait::none);
         makeModel();
         // The running manager first, so that quitting Keeper comes after it.
         for (std::size_t i = inputs.size(); i-- > row;) inputs[i].turnOn(*model);
         EXPECT_EQ(shown(), inputs[row].banner);
     }
     history.setPausedUntil(std::nullopt);
-    history.setIsWaitingForStore(false);
+    history.setStoreWait(ClipHistory::StoreWait::none);
     makeModel();
     EXPECT_EQ(shown(), "none");
 }

@@ -36,15 +36,14 @@ TEST_F(DelegateTest, SavesWhatItCapturesAndListsItAgainAtTheNextStart) {
     copy("second");
     poll();
     ASSERT_EQ(texts().size(), 3u);
-    const std::string cardTitle = texts()[1];
     ASSERT_TRUE(waitFor([&] { return storedTexts().size() == 2; }));
     quit();
 
     // The protected copy never reached the file.
     EXPECT_EQ(storedTexts(), (std::vector<std::string>{"second", "first"}));
     launch();
-    // Between them, the placeholder that stands for the protected item of the last session, with its title.
-    EXPECT_EQ(texts(), (std::vector<std::string>{"second", cardTitle, "first"}));
+    // Between them, the placeholder that stands for the protected item of the last session, by its kind alone.
+    EXPECT_EQ(texts(), (std::vector<std::string>{"second", "Card", "first"}));
     EXPECT_TRUE(history().items()[1].isPlaceholder());
     EXPECT_EQ(keyring->addCount(), 1);
 }

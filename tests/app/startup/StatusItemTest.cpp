@@ -100,7 +100,7 @@ TEST_F(StatusItemTest, WhilePausedTheMenuShowsTheLineAndResume) {
 
 TEST_F(StatusItemTest, WhileCopiesAreNotSavedTheMenuAndTheToolTipSaySo) {
     controller.update();
-    history.setIsWaitingForStore(true);
+    history.setStoreWait(ClipHistory::StoreWait::keyring);
     history.setPausedUntil(time.now() + 120.0);
     EXPECT_EQ(toolTip(), "Vanto, paused\nHistory isn’t being saved");
     EXPECT_EQ(openMenu(), (std::vector<QString>{"About Vanto", "", "History isn’t being saved",
@@ -108,7 +108,7 @@ TEST_F(StatusItemTest, WhileCopiesAreNotSavedTheMenuAndTheToolTipSaySo) {
                                                 "Resume Capture", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
     EXPECT_FALSE(action("History isn’t being saved")->isEnabled());
 
-    history.setIsWaitingForStore(false);
+    history.setStoreWait(ClipHistory::StoreWait::none);
     EXPECT_EQ(toolTip(), "Vanto, paused");
     EXPECT_EQ(openMenu()[2], "Paused · resumes in 2:00");
 }

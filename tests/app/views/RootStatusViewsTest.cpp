@@ -76,6 +76,23 @@ TEST_F(RootStatusViewsTest, TheTipsCloseButtonAndTheOverlayEndItForGood) {
     EXPECT_FALSE(view->shortcutTip());
 }
 
+// While the saved history is locked away, an empty list is not a new user's history: no first-run state, and the
+// banner says why.
+TEST_F(RootStatusViewsTest, ASavedHistoryNotYetReadShowsNoFirstRunState) {
+    history.expectSavedHistory();
+    history.setStoreWait(ClipHistory::StoreWait::keyring);
+    open();
+    EXPECT_FALSE(view->emptyHistory());
+    ASSERT_TRUE(model->banner());
+    EXPECT_EQ(model->banner()->kind, Banner::Kind::waitingForKeyring);
+
+    // This session's copies show meanwhile.
+    add({textItem("copied while locked")});
+    settle();
+    EXPECT_FALSE(view->emptyHistory());
+    EXPECT_FALSE(model->isHistoryEmpty());
+}
+
 TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
     open();
     ASSERT_TRUE(view->emptyHistory());

@@ -229,13 +229,7 @@ TEST(ClipItemTest, RemovedSecretPlaceholders) {
     EXPECT_TRUE(a.isExpired());
     EXPECT_TRUE(a.isPlaceholder());
     EXPECT_FALSE(a.isPersistable());
-    RemovedSecret again = record;
-    again.maskedLabel = "Card";
-    EXPECT_EQ(RemovedSecret::from(a, Date{999}), again) << "with the title it showed";
-
-    // The title the item showed wins over the kind's name.
-    again.maskedLabel = "Visa •••• 4242";
-    EXPECT_EQ(again.placeholder().title(), "Visa •••• 4242");
+    EXPECT_EQ(RemovedSecret::from(a, Date{999}), record);
 
     record.kind.reset();
     ClipItem unnamed = record.placeholder();

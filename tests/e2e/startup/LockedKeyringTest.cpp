@@ -70,4 +70,59 @@ TEST(LockedKeyring, CapturesWhileItsUnlockPromptIsOpenAndAnUnlockElsewhereEndsTh
     EXPECT_EQ(vanto.stop(SIGTERM), 0);
 }
 
+// However the copy, the unlock and the opening of the history interleave, the copy joins the saved history and
+// stays. Rounds alternate the copy's moment: before the unlock, at the same moment, and once the history is loaded.
+// VANTO_UNLOCK_ROUNDS sets how many (a longer run hunts for races).
+TEST(LockedKeyring, EveryCopyMadeAroundALateUnlockIsKept) {
+    ensureApplication();
+    SecretServiceControl keyringControl;
+    const int rounds = qEnvironmentVariableIntValue("VANTO_UNLOCK_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("VANTO_UNLOCK_ROUNDS")
+                           : 6;
+    {
+        // A saved history of earlier sessions.
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        for (int i = 0; i < 5; ++i) {
+            copy(QStringLiteral("saved earlier %1").arg(i));
+            ASSERT_TRUE(waitUntil([&] { return stores("saved earlier " + std::to_string(i)); }))
+                << vanto.log().toStdString();
+        }
+        EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    }
+    const auto copyNow = [](const QString& text) {
+        QProcess::startDetached(QStringLiteral("sh"),
+                                {"-c", "printf %s \"$0\" | xclip -selection clipboard -t UTF8_STRING -i", text});
+    };
+    for (int round = 0; round < rounds; ++round) {
+        const char* moments[] = {"before the unlock", "with the unlock", "after the load"};
+        const std::string moment = moments[round % 3];
+        SCOPED_TRACE(std::to_string(round) + ", " + moment);
+        const QString text = QStringLiteral("copied in round %1").arg(round);
+        ASSERT_TRUE(keyringControl.lock());
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return vanto.log().contains("History will not be saved this session"); }))
+            << vanto.log().toStdString();
+        if (moment == "before the unlock") {
+            copy(text);
+            ASSERT_TRUE(waitUntil([&] { return vanto.log().count("Recorded a copy (text)") == 1; }));
+            ASSERT_EQ(keyringControl.unlock(), "");
+        } else if (moment == "with the unlock") {
+            copyNow(text);
+            ASSERT_EQ(keyringControl.unlock(), "");
+        } else {
+            ASSERT_EQ(keyringControl.unlock(), "");
+            ASSERT_TRUE(vanto.waitForLine(
+                QStringLiteral("app.vanto.Vanto.store info: History loaded: %1 items").arg(5 + round)))
+                << vanto.log().toStdString();
+            copy(text);
+        }
+        EXPECT_TRUE(waitUntil([&] { return stores(text.toStdString()); })) << vanto.log().toStdString();
+        EXPECT_EQ(vanto.stop(SIGTERM), 0);
+        const std::vector<std::string> titles = storedTitles();
+        EXPECT_EQ(titles.size(), 6u + round) << ::testing::PrintToString(titles) << "\n" << vanto.log().toStdString();
+    }
+}
+
 }  // namespace

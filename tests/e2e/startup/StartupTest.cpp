@@ -81,6 +81,50 @@ TEST_F(Startup, CopiesAreKeptAcrossStartsAndProtectedOnesNeverReachTheFile) {
     EXPECT_EQ(storedTitles(), (std::vector<std::string>{"third copy", "second copy", "first copy"}));
 }
 
+// Every file of the session's own folders, read raw and with its Base64 runs decoded.
+std::vector<std::pair<std::filesystem::path, std::string>> everyFileOfTheSession() {
+    const std::filesystem::path root = std::filesystem::path(qEnvironmentVariable("HOME").toStdString()).parent_path();
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    const QRegularExpression base64Run(QStringLiteral("[A-Za-z0-9+/]{12,}={0,2}"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::skip_permission_denied)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const QString latin = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        for (auto runs = base64Run.globalMatch(latin); runs.hasNext();)
+            bytes += "\n" + QByteArray::fromBase64(runs.next().captured().toLatin1()).toStdString();
+        files.emplace_back(entry.path(), std::move(bytes));
+    }
+    return files;
+}
+
+TEST_F(Startup, ProtectedCopiesLeaveNothingOfThemInAnyFile) {
+    const QString copies[] = {QStringLiteral("Card 4242 4242 4242 4242 exp 09/27 cvc 731 name Ada Lovelace"),
+                              QStringLiteral("password: Tr0ub4dor&3xY"), QStringLiteral("pwd=Ab12&Cd34;x")};
+    {
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching());
+        for (int recorded = 1; const QString& text : copies) {
+            copy(text);
+            ASSERT_TRUE(waitUntil([&] { return vanto.log().count("Recorded a copy (secret)") == recorded; }))
+                << text.toStdString() << "\n"
+                << vanto.log().toStdString();
+            ++recorded;
+        }
+        copy("plain words");
+        ASSERT_TRUE(waitUntil([] { return stores("plain words"); }));
+        EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    }
+    EXPECT_EQ(removedSecretReasons(), (std::vector<std::string>{"quit", "quit", "quit"}));
+    const std::vector<std::pair<std::filesystem::path, std::string>> files = everyFileOfTheSession();
+    ASSERT_FALSE(files.empty());
+    for (const char* part :
+         {"4242 4242", "exp 09/27", "cvc 731", "Ada Lovelace", "Tr0ub4dor", "&3xY", "Ab12", "Cd34;x"})
+        for (const auto& [path, bytes] : files)
+            EXPECT_EQ(bytes.find(part), std::string::npos) << part << " in " << path;
+}
+
 TEST_F(Startup, ASecondStartHandsOverAndExits) {
     // Many times: a warning of Qt's at the exit came in some runs only.
     for (int run = 0; run < 40; ++run) {
