@@ -51,7 +51,9 @@ QString PanelController::pasteKeyName(const std::optional<PasteKey>& key) {
 std::optional<PanelController::ToastText> PanelController::sharedToast(
     const PasteReport& report, const std::optional<std::string>& destinationName,
     const std::optional<PasteKey>& pasteKey) {
-    const QString key = pasteKeyName(pasteKey);
+    // Unpasted, the item is on the clipboard alone: a key that pastes the primary selection would paste something else.
+    const std::optional<QString> key =
+        pasteKey && pasteKey->pastesPrimarySelection ? std::nullopt : std::optional(pasteKeyName(pasteKey));
     QString detail;
     switch (report.outcome) {
         case PasteOutcome::pasted:
@@ -77,14 +79,19 @@ std::optional<PanelController::ToastText> PanelController::sharedToast(
                                               : localized("This field doesn’t allow automatic pasting.");
             break;
         case PasteOutcome::focusNotReturned:
-            detail = destinationName ? localizedFormat(
-                                           "%@ didn’t come back to the front. Click where it goes, then "
-                                           "press %@.",
-                                           {*destinationName, key.toStdString()})
-                                     : localizedFormat("Click where it goes, then press %@.", {key.toStdString()});
+            if (!key)
+                detail = destinationName ? localizedFormat("%@ didn’t come back to the front.", {*destinationName})
+                                         : localized("The window didn’t come back to the front.");
+            else
+                detail = destinationName ? localizedFormat(
+                                               "%@ didn’t come back to the front. Click where it goes, then "
+                                               "press %@.",
+                                               {*destinationName, key->toStdString()})
+                                         : localizedFormat("Click where it goes, then press %@.", {key->toStdString()});
             break;
     }
-    return ToastText{localizedFormat("Copied — press %@ to paste", {key.toStdString()}), detail};
+    if (!key) return ToastText{localized("Copied"), detail};
+    return ToastText{localizedFormat("Copied — press %@ to paste", {key->toStdString()}), detail};
 }
 
 std::optional<PanelController::ToastText> PanelController::pasteAllToast(const PasteReport& report,
@@ -240,7 +247,9 @@ void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const Pas
 void PanelController::copy(const ClipItem& item, const PasteOptions& options) {
     std::optional<Placement> placement;
     if (m_model) placement = m_model->placement();
-    const std::optional<PasteKey> key = aimedAtPreviousApp(options).pasteKey;
+    // The item goes to the clipboard alone: a key that pastes the primary selection is no help.
+    std::optional<PasteKey> key = aimedAtPreviousApp(options).pasteKey;
+    if (key && key->pastesPrimarySelection) key.reset();
     closePopover(QStringLiteral("action"));
     m_services.paster.copy(item, options, [self = QPointer<PanelController>(this), placement, key] {
         if (self)

@@ -47,7 +47,8 @@ void PasteQueue::start(std::vector<ClipItem> items, PasteOptions options, std::o
     const auto answer = [done = std::move(done)](bool result) {
         if (done) done(result);
     };
-    if (items.size() < 2) return answer(true);
+    // Without the destination's paste key nothing could tell its pastes apart: the caller's paste said so already.
+    if (items.size() < 2 || !options.pasteKey) return answer(true);
     const std::uint64_t run = ++m_run;
     m_phase = Phase::starting;
     m_options = std::move(options);
@@ -57,6 +58,7 @@ void PasteQueue::start(std::vector<ClipItem> items, PasteOptions options, std::o
     m_state.setSequence(std::move(sequence));
     m_state.setIsDone(false);
     m_state.setTextOverrides(m_options.textOverrides);
+    m_state.setPasteKey(*m_options.pasteKey);
     // The destination reads the first item before the clipboard changes. A stop meanwhile ends the start here.
     m_services.scheduler.after(pasteReadDelay, [self = QPointer<PasteQueue>(this), run, placement, answer] {
         if (!self || self->m_run != run) return answer(true);
@@ -141,13 +143,16 @@ void PasteQueue::heard(const GlobalKeyListener::Press& press) {
         .option = (press.modifiers & ModifierFlags::option) != 0,
         .control = (press.modifiers & ModifierFlags::control) != 0,
     };
-    // Reading the layout fetches the whole keymap from the X server: only a Ctrl chord can be the paste key, so the
+    const PasteKey& pasteKey = *m_options.pasteKey;
+    // Reading the layout fetches the whole keymap from the X server: only a Ctrl chord can be a "v" paste key, so the
     // rest of the user's typing during the run skips it (no key has code -1).
-    const int v = modifiers.command
-                      ? static_cast<int>(m_services.keyboardLayout.keyCode("v", Paster::fallbackVKeyCode, true))
-                      : -1;
-    switch (PasteQueueKeys::action(static_cast<int>(press.keyCode), modifiers, isOwnKeystroke(press), v,
-                                   m_options.destination == PasteDestination::terminal)) {
+    int keyCode = -1;
+    if (pasteKey.key == PasteKey::Key::insert)
+        keyCode = static_cast<int>(Paster::insertKeyCode);
+    else if (modifiers.command)
+        keyCode = static_cast<int>(m_services.keyboardLayout.keyCode("v", Paster::fallbackVKeyCode, true));
+    switch (
+        PasteQueueKeys::action(static_cast<int>(press.keyCode), modifiers, isOwnKeystroke(press), pasteKey, keyCode)) {
         case PasteQueueKeys::Action::pasted:
             return personPasted();
         case PasteQueueKeys::Action::stop:
@@ -212,6 +217,7 @@ void PasteQueue::finish() {
 }
 
 void PasteQueue::leaveLastPasted() {
+    m_paster.endStaging();
     const auto& sequence = m_state.sequence();
     // An outside copy is never overwritten.
     if (sequence.pastedCount < 1 || m_paster.someoneCopiedSinceLastWrite()) return;

@@ -30,7 +30,8 @@ class Paster;
 class Screens;
 
 // Paste in Order: after the caller pasted the first of several items, keeps the next one staged on the clipboard
-// and moves on each time the user pastes (Ctrl+V; Ctrl+Shift+V into a terminal) in whatever window, until all are
+// (and on the primary selection for a terminal that pastes from there) and moves on each time the user presses the
+// destination's own paste key (Ctrl+V, Ctrl+Shift+V or Shift+Insert) in whatever window, until all are
 // pasted, Escape or the panel's Stop button ends the run, something else is copied, or nothing is pasted for a
 // while. A small floating panel shows the progress and each step is announced. When the run ends the clipboard
 // holds the last item really pasted, never the staged one, and never over an outside copy.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ClipItem.h"
+#include "core/paste/PasteKey.h"
 #include "core/paste/PasteSequence.h"
 #include "core/support/Uuid.h"
 
@@ -36,6 +37,10 @@ public:
     // Only a different map is a change.
     void setTextOverrides(TextOverrides overrides);
 
+    // The key that pastes into the run's destination, which the panel names. Set before the panel shows.
+    const PasteKey& pasteKey() const { return m_pasteKey; }
+    void setPasteKey(const PasteKey& key) { m_pasteKey = key; }
+
 signals:
     void sequenceChanged();
     void isDoneChanged();
@@ -45,6 +50,7 @@ private:
     PasteSequence<ClipItem> m_sequence;
     bool m_isDone = false;
     TextOverrides m_textOverrides;
+    PasteKey m_pasteKey;
 };
 
 }  // namespace vanto

@@ -100,16 +100,32 @@ void Paster::copy(const ClipItem& item, const PasteOptions& options, std::functi
 
 void Paster::stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
-        pasteboardItems(item, options, [this, done, finished](std::optional<Built> built) {
+        pasteboardItems(item, options, [this, options, done, finished](std::optional<Built> built) {
             if (!built) {
                 if (done) done(false);
                 return finished();
             }
-            write(std::move(built->items), true, [done, finished](bool written) {
-                if (done) done(written);
-                finished();
+            // A terminal that pastes the primary selection finds the item there too, until the run moves on.
+            std::vector<Pasteboard::Representation> primary;
+            if (options.pasteKey && options.pasteKey->pastesPrimarySelection && m_primaryLoan)
+                primary = PasteboardTargets::representations(built->items);
+            write(std::move(built->items), true, [this, primary, done, finished](bool written) {
+                const auto answer = [done, finished](bool staged) {
+                    if (done) done(staged);
+                    finished();
+                };
+                if (!written || primary.empty()) return answer(written);
+                m_primaryLoan->lend(primary, answer);
             });
         });
+    });
+}
+
+void Paster::endStaging() {
+    // After a staging still under way, which would otherwise lend the selection again.
+    enqueue([this](std::function<void()> finished) {
+        if (m_primaryLoan) m_primaryLoan->giveBack();
+        finished();
     });
 }
 

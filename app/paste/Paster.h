@@ -94,9 +94,12 @@ public:
                   std::function<void(PasteReport)> done = {});
     // Writes the item and moves it to the top, without pasting.
     void copy(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
-    // Writes the item marked as transient (the next item of Paste in Order); `done` learns whether it was written.
-    // It stays until the user pastes it, however long that takes.
+    // Writes the item marked as transient (the next item of Paste in Order), and lends it to the primary selection
+    // where the paste key reads that; `done` learns whether it was written. It stays until the user pastes it,
+    // however long that takes.
     void stage(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done = {});
+    // No item waits to be pasted any more: the primary selection goes back to what it held.
+    void endStaging();
     // Writes the item normally (the last item of Paste in Order), without touching the history.
     void leaveOnClipboard(const ClipItem& item, const PasteOptions& options, std::function<void()> done = {});
 

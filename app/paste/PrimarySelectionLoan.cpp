@@ -26,6 +26,7 @@ PrimarySelectionLoan::~PrimarySelectionLoan() {
 
 void PrimarySelectionLoan::lend(std::vector<Pasteboard::Representation> content, std::function<void(bool)> done) {
     if (m_isLent) return put(content, std::move(done));
+    const std::uint64_t generation = m_generation;
     auto before = std::make_shared<std::vector<Pasteboard::Representation>>();
     m_selection.read(
         readLimit,
@@ -37,9 +38,14 @@ void PrimarySelectionLoan::lend(std::vector<Pasteboard::Representation> content,
                 if (data && !data->sizeOverLimit) before->push_back({type, data->bytes});
             }
         },
-        [this, self = QPointer<PrimarySelectionLoan>(this), before, content = std::move(content),
+        [this, self = QPointer<PrimarySelectionLoan>(this), generation, before, content = std::move(content),
          done = std::move(done)]() mutable {
             if (!self) return;
+            // Given back while the selection was being read: nothing is lent any more.
+            if (generation != m_generation) {
+                if (done) done(false);
+                return;
+            }
             if (!m_isLent) m_before = before->empty() ? std::nullopt : std::optional(std::move(*before));
             put(content, std::move(done));
         });
@@ -65,6 +71,7 @@ void PrimarySelectionLoan::giveBackAfterRead(Seconds limit) {
 }
 
 void PrimarySelectionLoan::giveBack() {
+    ++m_generation;
     m_deadline.cancel();
     if (!m_isLent) return;
     m_selection.setOnContentRead({});

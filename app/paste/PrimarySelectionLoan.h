@@ -51,6 +51,8 @@ private:
     std::optional<std::vector<Pasteboard::Representation>> m_before;
     // The selection's change count right after our last write: anything else means someone took it.
     std::int64_t m_lentChangeCount = 0;
+    // Raised by every giving back, so that a lend still reading the selection then lends nothing.
+    std::uint64_t m_generation = 0;
     ScheduledCall m_deadline;
 };
 

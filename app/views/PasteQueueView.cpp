@@ -181,8 +181,8 @@ QString PasteQueueView::rowLabel(std::size_t position, const QString& title, Sta
                            {static_cast<long long>(position) + 1});
 }
 
-QString PasteQueueView::hint() {
-    return localizedWithKeys("⌘V pastes the next · Esc stops");
+QString PasteQueueView::hint(const PasteKey& pasteKey) {
+    return localizedFormat("%@ pastes the next · Esc stops", {PasteKeys::name(pasteKey)});
 }
 
 PasteQueueView::PasteQueueView(const PasteQueueState& state, std::function<void()> stop, QWidget* parent)
@@ -215,7 +215,7 @@ PasteQueueView::PasteQueueView(const PasteQueueState& state, std::function<void(
     rows->setSpacing(2);
     column->addWidget(m_rowsBox);
 
-    m_hint = new TextBlock(hint(), Theme::captionFont(), TextBlock::Fit::elides, this);
+    m_hint = new TextBlock(hint(state.pasteKey()), Theme::captionFont(), TextBlock::Fit::elides, this);
     m_hint->setTone(TextBlock::Tone::secondaryLabel);
     column->addWidget(m_hint);
 

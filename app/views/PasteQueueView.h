@@ -33,8 +33,8 @@ public:
     static Status status(const PasteQueueState& state, std::size_t position);
     // "2, title, next".
     static QString rowLabel(std::size_t position, const QString& title, Status status);
-    // "Ctrl+V pastes the next · Esc stops".
-    static QString hint();
+    // "Ctrl+V pastes the next · Esc stops", with the key that pastes into the destination.
+    static QString hint(const PasteKey& pasteKey);
 
     // `state` must outlive the view; `stop` runs on a tap of the stop button.
     PasteQueueView(const PasteQueueState& state, std::function<void()> stop, QWidget* parent = nullptr);

@@ -2,15 +2,13 @@
 
 namespace vanto::PasteQueueKeys {
 
-Action action(int keyCode, Modifiers modifiers, bool isSynthetic, int vKeyCode, bool destinationIsTerminal) {
+Action action(int keyCode, Modifiers modifiers, bool isSynthetic, const PasteKey& pasteKey, int pasteKeyCode) {
     if (isSynthetic || modifiers.option) return Action::ignore;
-    if (modifiers.shift) {
-        const bool terminalPaste =
-            destinationIsTerminal && keyCode == vKeyCode && modifiers.command && !modifiers.control;
-        return terminalPaste ? Action::pasted : Action::ignore;
-    }
+    const bool isPasteKey = keyCode == pasteKeyCode && modifiers.command == pasteKey.ctrl &&
+                            modifiers.shift == pasteKey.shift && !modifiers.control;
+    if (isPasteKey) return Action::pasted;
+    if (modifiers.shift) return Action::ignore;
     if (keyCode == escapeKeyCode && !modifiers.command) return modifiers.control ? Action::ignore : Action::stop;
-    if (keyCode == vKeyCode && modifiers.command && !modifiers.control) return Action::pasted;
     return Action::ignore;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/paste/PasteKey.h"
+
 namespace vanto::PasteQueueKeys {
 
 // What one key press seen during Paste in Order means.
@@ -17,8 +19,10 @@ struct Modifiers {
     bool control = false;
 };
 
-// `vKeyCode` is the key that types "v" in the current layout. Command-V pastes; in a terminal, whose paste key is
-// Ctrl+Shift+V, Command-Shift-V pastes too. Escape alone stops; the application's own keystrokes never count.
-Action action(int keyCode, Modifiers modifiers, bool isSynthetic, int vKeyCode, bool destinationIsTerminal);
+// `pasteKey` is the key that pastes into the destination (Ctrl+V, Ctrl+Shift+V, Shift+Insert) and `pasteKeyCode` its
+// key's code in the current layout: only that key with exactly its modifiers pastes, for any other lands in the
+// destination as something else (Ctrl+V in a terminal types a control character). Escape alone stops; the
+// application's own keystrokes never count.
+Action action(int keyCode, Modifiers modifiers, bool isSynthetic, const PasteKey& pasteKey, int pasteKeyCode);
 
 }  // namespace vanto::PasteQueueKeys

@@ -149,11 +149,15 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
          std::nullopt,
          PasteKeys::ctrlV,
          Toast{"Copied — press Ctrl+V to paste", "Click where it goes, then press Ctrl+V."}},
+        // Shift+Insert pastes the primary selection, where an unpasted item is not: no key is named.
         {{.outcome = PasteOutcome::focusNotReturned},
          "XTerm",
          PasteKeys::shiftInsert,
-         Toast{"Copied — press Shift+Insert to paste",
-               "XTerm didn’t come back to the front. Click where it goes, then press Shift+Insert."}},
+         Toast{"Copied", "XTerm didn’t come back to the front."}},
+        {{.outcome = PasteOutcome::copied},
+         "XTerm",
+         PasteKeys::shiftInsert,
+         Toast{"Copied", "Vanto is set to copy only."}},
         // A terminal whose paste key is not known gets the copy only.
         {{.outcome = PasteOutcome::copied},
          "Eterm",

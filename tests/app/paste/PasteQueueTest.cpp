@@ -131,11 +131,19 @@ TEST_F(PasteQueueTest, OneItemNeedsNoRun) {
 }
 
 TEST_F(PasteQueueTest, OnlyTheUsersOwnPasteKeyMovesTheRunOn) {
-    PasteOptions terminal;
-    terminal.destination = PasteDestination::terminal;
-    for (const bool intoTerminal : {false, true}) {
-        SCOPED_TRACE(intoTerminal);
-        ASSERT_EQ(started(firstItems(4), intoTerminal ? terminal : PasteOptions{}), true);
+    struct Key {
+        PasteKey key;
+        std::uint32_t code;
+        std::uint64_t modifiers;
+    };
+    const Key pasteKeys[] = {{PasteKeys::ctrlV, vKey, command},
+                             {PasteKeys::ctrlShiftV, vKey, command | ModifierFlags::shift},
+                             {PasteKeys::shiftInsert, Paster::insertKeyCode, ModifierFlags::shift}};
+    for (const Key& destination : pasteKeys) {
+        SCOPED_TRACE(PasteKeys::name(destination.key));
+        PasteOptions options;
+        options.pasteKey = destination.key;
+        ASSERT_EQ(started(firstItems(4), options), true);
         const auto pastedCount = [&] { return queue.state().sequence().pastedCount; };
         // Alt, Super and Ctrl+Super never count, nor does a V alone or Escape with a modifier.
         for (const std::uint64_t modifiers :
@@ -143,10 +151,15 @@ TEST_F(PasteQueueTest, OnlyTheUsersOwnPasteKeyMovesTheRunOn) {
             press(vKey, modifiers);
         press(escapeKey, command);
         press(escapeKey, ModifierFlags::control);
+        // Nor do the other destinations' paste keys: they land there as something else.
+        for (const Key& other : pasteKeys)
+            if (other.code != destination.code || other.modifiers != destination.modifiers)
+                press(other.code, other.modifiers);
         EXPECT_EQ(pastedCount(), 1u);
-        // Ctrl+Shift+V is the paste key of terminals only.
-        press(vKey, command | ModifierFlags::shift);
-        EXPECT_EQ(pastedCount(), intoTerminal ? 2u : 1u);
+        press(destination.code, destination.modifiers);
+        EXPECT_EQ(pastedCount(), 2u);
+        const std::uint32_t vKey = destination.code;
+        const std::uint64_t command = destination.modifiers;
 
         // Our own keystroke comes back from the virtual keyboard; another program's counts as the user's.
         const auto before = pastedCount();
@@ -159,10 +172,44 @@ TEST_F(PasteQueueTest, OnlyTheUsersOwnPasteKeyMovesTheRunOn) {
 
         // Two presses within the wait count once.
         listener.press({vKey, command, false});
-        press(vKey);
+        press(vKey, command);
         EXPECT_EQ(pastedCount(), before + 2);
         queue.stop();
     }
+}
+
+// A terminal that pastes the primary selection with Shift+Insert finds each staged item there; when the run ends
+// the selection holds what it held before.
+TEST_F(PasteQueueTest, IntoAShiftInsertTerminalItemsWaitOnThePrimarySelection) {
+    const auto primaryText = [&] {
+        for (const Pasteboard::Representation& r : primary.content())
+            if (r.type == "text/plain;charset=utf-8") return std::string(r.data.begin(), r.data.end());
+        return std::string();
+    };
+    const std::vector<Pasteboard::Representation> selection{textRepresentation("UTF8_STRING", "my selection")};
+    primary.copy(selection, 9);
+    PasteOptions options;
+    options.pasteKey = PasteKeys::shiftInsert;
+    ASSERT_EQ(started(firstItems(3), options), true);
+    EXPECT_EQ(primaryText(), "two");
+    EXPECT_EQ(clipboardText(), "two");
+    // Its own lifetime does not take a waiting item away.
+    time.advance(Paster::primaryLoanLimit + Seconds(1));
+    EXPECT_EQ(primaryText(), "two");
+    primary.readByAnotherClient();
+    press(Paster::insertKeyCode, ModifierFlags::shift);
+    EXPECT_EQ(primaryText(), "three");
+    press(Paster::insertKeyCode, ModifierFlags::shift);
+    EXPECT_TRUE(queue.state().isDone());
+    time.runDue();
+    EXPECT_EQ(primary.content(), selection);
+
+    // Stopped half-way, the same.
+    ASSERT_EQ(started(firstItems(3), options), true);
+    EXPECT_EQ(primaryText(), "two");
+    queue.stop();
+    time.runDue();
+    EXPECT_EQ(primary.content(), selection);
 }
 
 TEST_F(PasteQueueTest, EscapeLeavesTheLastPastedItem) {

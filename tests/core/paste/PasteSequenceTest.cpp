@@ -37,37 +37,60 @@ TEST(PasteSequence, AdvancesToTheEndAndStops) {
                            PasteSequence<int>::Status::waiting}));
 }
 
-TEST(PasteQueueKeys, DecidesByTheTable) {
+TEST(PasteQueueKeys, OnlyTheDestinationsOwnPasteKeyPastes) {
     using A = PasteQueueKeys::Action;
     using M = PasteQueueKeys::Modifiers;
     constexpr int v = 9;
+    constexpr int insert = 114;
     constexpr int esc = PasteQueueKeys::escapeKeyCode;
+    const PasteKey ctrlV = PasteKeys::ctrlV, ctrlShiftV = PasteKeys::ctrlShiftV, shiftInsert = PasteKeys::shiftInsert;
     const M none, cmd{.command = true}, ctrl{.control = true}, cmdCtrl{.command = true, .control = true},
         cmdShift{.command = true, .shift = true}, cmdOpt{.command = true, .option = true}, shift{.shift = true},
-        cmdShiftCtrl{.command = true, .shift = true, .control = true};
+        cmdShiftCtrl{.command = true, .shift = true, .control = true}, shiftOpt{.shift = true, .option = true};
     struct Case {
         int keyCode;
         M modifiers;
         bool synthetic;
-        bool terminal;
+        PasteKey key;
         A expected;
     } cases[] = {
-        {v, cmd, false, false, A::pasted},     {v, cmd, true, false, A::ignore},  // our own keystroke
-        {v, none, false, false, A::ignore},    {v, cmdCtrl, false, false, A::ignore},
-        {v, cmdOpt, false, false, A::ignore},  {v, cmdShift, false, false, A::ignore},
-        {v, cmdShift, false, true, A::pasted},  // a terminal's paste key
-        {v, cmdShift, true, true, A::ignore},  {v, cmdShiftCtrl, false, true, A::ignore},
-        {v, shift, false, true, A::ignore},    {v, cmd, false, true, A::pasted},
-        {esc, none, false, false, A::stop},    {esc, ctrl, false, false, A::ignore},
-        {esc, cmd, false, false, A::ignore},   {esc, cmdCtrl, false, false, A::ignore},
-        {esc, shift, false, true, A::ignore},  {0, cmd, false, false, A::ignore},
+        {v, cmd, false, ctrlV, A::pasted},
+        {v, cmd, true, ctrlV, A::ignore},  // our own keystroke
+        {v, none, false, ctrlV, A::ignore},
+        {v, cmdCtrl, false, ctrlV, A::ignore},
+        {v, cmdOpt, false, ctrlV, A::ignore},
+        {v, cmdShift, false, ctrlV, A::ignore},
+        // A terminal that pastes with Ctrl+Shift+V: Ctrl+V types a control character there.
+        {v, cmdShift, false, ctrlShiftV, A::pasted},
+        {v, cmd, false, ctrlShiftV, A::ignore},
+        {v, cmdShift, true, ctrlShiftV, A::ignore},
+        {v, cmdShiftCtrl, false, ctrlShiftV, A::ignore},
+        {v, shift, false, ctrlShiftV, A::ignore},
+        // A terminal that pastes the primary selection with Shift+Insert.
+        {insert, shift, false, shiftInsert, A::pasted},
+        {insert, shift, true, shiftInsert, A::ignore},
+        {insert, shiftOpt, false, shiftInsert, A::ignore},
+        {insert, none, false, shiftInsert, A::ignore},
+        {insert, cmdShift, false, shiftInsert, A::ignore},
+        {v, cmd, false, shiftInsert, A::ignore},
+        {v, cmdShift, false, shiftInsert, A::ignore},
+        {insert, shift, false, ctrlV, A::ignore},
+        {esc, none, false, ctrlV, A::stop},
+        {esc, ctrl, false, ctrlV, A::ignore},
+        {esc, cmd, false, ctrlV, A::ignore},
+        {esc, cmdCtrl, false, ctrlV, A::ignore},
+        {esc, shift, false, ctrlShiftV, A::ignore},
+        {esc, none, false, shiftInsert, A::stop},
+        {0, cmd, false, ctrlV, A::ignore},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PasteQueueKeys::action(c.keyCode, c.modifiers, c.synthetic, v, c.terminal), c.expected)
+    for (const Case& c : cases) {
+        const int keyCode = c.key.key == PasteKey::Key::insert ? insert : v;
+        EXPECT_EQ(PasteQueueKeys::action(c.keyCode, c.modifiers, c.synthetic, c.key, keyCode), c.expected)
             << c.keyCode << " cmd" << c.modifiers.command << " shift" << c.modifiers.shift << " opt"
-            << c.modifiers.option << " ctrl" << c.modifiers.control << " synthetic" << c.synthetic << " terminal"
-            << c.terminal;
+            << c.modifiers.option << " ctrl" << c.modifiers.control << " synthetic" << c.synthetic << " into "
+            << PasteKeys::name(c.key);
+    }
     // A layout that moves "v" is honoured.
-    EXPECT_EQ(PasteQueueKeys::action(47, cmd, false, 47, false), A::pasted);
-    EXPECT_EQ(PasteQueueKeys::action(v, cmd, false, 47, false), A::ignore);
+    EXPECT_EQ(PasteQueueKeys::action(47, cmd, false, ctrlV, 47), A::pasted);
+    EXPECT_EQ(PasteQueueKeys::action(v, cmd, false, ctrlV, 47), A::ignore);
 }

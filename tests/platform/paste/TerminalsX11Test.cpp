@@ -4,7 +4,13 @@
 // What reaches each terminal's shell is written to a file by `cat`.
 #include "tests/platform/paste/PasteX11Testing.h"
 
+#include "app/panel/PanelController.h"
+#include "app/panel/PasteQueue.h"
+#include "app/views/PasteQueueView.h"
 #include "core/paste/PasteKey.h"
+#include "platform/fake/FakeAnnouncer.h"
+#include "platform/fake/FakeScreens.h"
+#include "platform/linux/XInputKeyListener.h"
 
 #include <QFile>
 
@@ -38,6 +44,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.keyboardFocusProcess() == pid; }, 20000))
             << terminal.program;
         return pid;
+    }
+    // The options the panel makes for the terminal in front, from what the desktop says of it.
+    PasteOptions optionsFor(std::int64_t pid) {
+        PasteOptions options;
+        const std::optional<RunningApplication> application = workspace.applicationOfProcess(pid);
+        EXPECT_TRUE(application);
+        if (!application) return options;
+        options.targetProcessID = pid;
+        options.destination = PasteDestinations::from(application->bundleID, application->isTerminalEmulator);
+        options.pasteKey = PasteKeys::of(options.destination, application->bundleID);
+        return options;
     }
     QString readyFile() const { return folder.filePath("ready"); }
     QString receivedFile() const { return folder.filePath("received"); }
@@ -130,6 +147,93 @@ TEST_F(TerminalsX11Test, XtermReadsAProtectedItemFromThePrimarySelectionWhichIsT
         EXPECT_TRUE(pump([&] { return selected() == before; }, 3000)) << selected();
         QTest::qWait(3000);
         EXPECT_EQ(selected(), before);
+    }
+}
+
+// Paste in Order into each terminal moves on with the key that pastes there, the one the panel names; xterm's items
+// wait on the primary selection, which holds nothing of the run once it ends.
+TEST_F(TerminalsX11Test, PasteInOrderMovesOnWithEachTerminalsOwnKey) {
+    XInputKeyListener listener;
+    FakeAnnouncer announcer;
+    FakeScreens screens;
+    PasteQueue queue{paster, {listener, keys, layout, announcer, screens, time, time}};
+    std::vector<ClipItem> items;
+    for (const char* text : {"1st", "2nd", "3rd"}) items.push_back(history.add(textItem(text)));
+    struct Run {
+        Terminal terminal;
+        const char* press;
+        const char* hint;
+    };
+    const Run runs[] = {
+        {{"xterm", "-e", PasteKeys::shiftInsert}, "shift+Insert", "Shift+Insert pastes the next · Esc stops"},
+        {{"lxterminal", "-e", PasteKeys::ctrlShiftV}, "ctrl+shift+v", "Ctrl+Shift+V pastes the next · Esc stops"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.terminal.program);
+        QFile::remove(readyFile());
+        QFile::remove(receivedFile());
+        primarySelection.clear();
+        const std::int64_t pid = startTerminal(run.terminal);
+        const PasteOptions options = optionsFor(pid);
+        ASSERT_EQ(options.pasteKey, run.terminal.key);
+        ASSERT_EQ(paste(items.front(), options).outcome, PasteOutcome::pasted);
+        std::optional<bool> started;
+        queue.start(items, options, std::nullopt, [&](bool result) { started = result; });
+        ASSERT_TRUE(pump([&] { return started.has_value(); }));
+        ASSERT_TRUE(queue.isActive());
+        EXPECT_EQ(PasteQueueView::hint(queue.state().pasteKey()).toStdString(), run.hint);
+        for (std::size_t pasted = 1; pasted < items.size(); ++pasted) {
+            ASSERT_TRUE(pump([&] { return received().size() == qsizetype(3 * pasted); }))
+                << "received: " << received().toStdString() << ", staged on the primary selection: " << selected();
+            ASSERT_EQ(QProcess::execute("xdotool", {"key", run.press}), 0);
+            ASSERT_TRUE(pump([&] { return queue.state().sequence().pastedCount == pasted + 1; }));
+        }
+        EXPECT_TRUE(pump([&] { return received() == "1st2nd3rd"; })) << received().toStdString();
+        EXPECT_TRUE(pump([&] { return queue.state().isDone(); }));
+        EXPECT_TRUE(pump([&] { return selected().empty(); })) << selected();
+        queue.stop();
+        receivers.back().process->kill();
+        receivers.back().process->waitForFinished();
+        receivers.pop_back();
+    }
+}
+
+// Where the item is not pasted, it is on the clipboard alone: xterm's Shift+Insert would paste something else, so the
+// toast names no key there; LXTerminal's Ctrl+Shift+V pastes the item, as its toast says.
+TEST_F(TerminalsX11Test, ACopyOnlyToastNamesOnlyAKeyThatPastesTheItem) {
+    settings.setPasteMode(PasteMode::copyOnly);
+    struct Case {
+        Terminal terminal;
+        const char* toast;
+        // The key the toast names, pressed by the user; none when it names none.
+        const char* press;
+    };
+    const Case cases[] = {
+        {{"xterm", "-e", PasteKeys::shiftInsert}, "Copied", nullptr},
+        {{"lxterminal", "-e", PasteKeys::ctrlShiftV}, "Copied — press Ctrl+Shift+V to paste", "ctrl+shift+v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terminal.program);
+        QFile::remove(readyFile());
+        QFile::remove(receivedFile());
+        select("an older selection");
+        const std::int64_t pid = startTerminal(c.terminal);
+        const PasteOptions options = optionsFor(pid);
+        ASSERT_EQ(options.pasteKey, c.terminal.key);
+        const PasteReport report = paste(textItem("copied only"), options);
+        ASSERT_EQ(report.outcome, PasteOutcome::copied);
+        const std::optional<PanelController::ToastText> toast =
+            PanelController::sharedToast(report, std::string(c.terminal.program), options.pasteKey);
+        ASSERT_TRUE(toast);
+        EXPECT_EQ(toast->title.toStdString(), c.toast);
+        EXPECT_EQ(selected(), "an older selection");
+        if (c.press) {
+            ASSERT_EQ(QProcess::execute("xdotool", {"key", c.press}), 0);
+            EXPECT_TRUE(pump([&] { return received() == "copied only"; })) << received().toStdString();
+        }
+        receivers.back().process->kill();
+        receivers.back().process->waitForFinished();
+        receivers.pop_back();
     }
 }
 
