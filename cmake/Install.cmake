@@ -56,8 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS tesseract-ocr-eng)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins")
-# The package's copyright and changelog, which a Debian package carries and an install of one's own does not.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageDocs.cmake)
+# What Debian's packaging tools add: the copyright and changelog, which an install of one's own does not carry,
+# and a program without the compilers' notes.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPackage.cmake)
 # The changelog's newest entry is this version's first packaging.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest LIMIT_COUNT 1)
 if(NOT newest MATCHES "^vanto \\(${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}\\) ")
