@@ -2,6 +2,17 @@
 include(GNUInstallDirs)
 
 install(TARGETS vanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual page, made from the program's own --help and --version each time the program is linked, so that
+# whatever builds the program (`scripts/build main vanto`) can install it.
+find_program(HELP2MAN help2man REQUIRED)
+add_custom_command(TARGET vanto POST_BUILD
+  COMMAND ${HELP2MAN} --no-info --section=1 "--name=clipboard history for the Linux desktop"
+          --output=${PROJECT_BINARY_DIR}/vanto.1 $<TARGET_FILE:vanto>
+  COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/vanto.1
+  BYPRODUCTS ${PROJECT_BINARY_DIR}/vanto.1.gz
+  VERBATIM)
+install(FILES ${PROJECT_BINARY_DIR}/vanto.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto-symbolic.svg
@@ -21,10 +32,18 @@ install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/InstallEntries.cmake)
 set(CPACK_PACKAGE_NAME vanto)
 set(CPACK_PACKAGE_VENDOR Vanto)
 set(CPACK_PACKAGE_CONTACT "Vanto <support@vanto.app>")
+# The package's own revision: the first packaging of this version.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Clipboard history for the Linux desktop")
+# Lines of at most 80 characters, as the package's description shows them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Vanto keeps a history of what you copy and pastes any earlier item back into the application in front. "
-       "Sensitive copies stay in memory only; the rest is kept encrypted with a key held in the desktop's keyring.")
+       "Vanto keeps a history of what you copy and pastes any earlier item back into\n"
+       "the application in front. A global hot key opens the history beside the text\n"
+       "cursor; type to search it.\n"
+       "\n"
+       "Sensitive copies (passwords, card numbers, recovery phrases, keys) stay in\n"
+       "memory only and are wiped after a short time; the rest is kept encrypted with\n"
+       "a key held in the desktop's keyring.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -37,4 +56,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS tesseract-ocr-eng)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins")
+# What Debian's packaging tools add: the copyright and changelog, which an install of one's own does not carry,
+# and a program without the compilers' notes.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPackage.cmake)
+# The changelog's newest entry is this version's first packaging.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^vanto \\(${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}\\) ")
+  message(FATAL_ERROR
+          "packaging/changelog does not begin with ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}: ${newest}")
+endif()
 include(CPack)

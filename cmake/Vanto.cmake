@@ -1,5 +1,13 @@
 # Small helpers shared by the project's CMake files.
 
+# Test code is built for a short build: light optimisation and line tables only (backtraces still name files and
+# lines). The code under test keeps the configuration's own flags.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VANTO_TEST_OPTIONS -g1)
+else()
+  set(VANTO_TEST_OPTIONS -O1 -g1)
+endif()
+
 # vanto_library(<name> DIR <folder> [DEPS <targets>...])
 # A static library of every .cpp in <folder>; an interface library while the folder holds headers only.
 function(vanto_library name)
@@ -22,6 +30,9 @@ function(vanto_test name)
   cmake_parse_arguments(ARG "DISPLAY" "KIND;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${VANTO_TEST_OPTIONS})
+  # A deferred call reads its arguments when it runs: the name is written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vanto_share_test_helpers [[${name}]])")
   add_test(NAME ${name}
            COMMAND ${PROJECT_SOURCE_DIR}/tests/support/isolated ${ARG_KIND} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS ${ARG_KIND})
@@ -31,6 +42,63 @@ function(vanto_test name)
   if(ARG_DISPLAY OR ARG_KIND STREQUAL "x11" OR ARG_KIND STREQUAL "e2e")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
   endif()
+endfunction()
+
+# vanto_share_test_helpers(<test>): test helpers (sources named *Testing.cpp, and ClippingAudit.cpp) that several
+# test programs list among their sources are compiled once for all of them, into an object library of their own.
+# Runs at the end of the test's folder, once its definitions are set. Programs share a helper's compilation when
+# they build it the same way: the same libraries, and the same values for the definitions (VANTO_…) that the
+# helper or its header names.
+function(vanto_share_test_helpers test)
+  get_target_property(sources ${test} SOURCES)
+  get_target_property(definitions ${test} COMPILE_DEFINITIONS)
+  get_target_property(libs ${test} LINK_LIBRARIES)
+  if(NOT definitions)
+    set(definitions)
+  endif()
+  set(kept)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE)
+    get_filename_component(file ${path} NAME)
+    if(NOT file MATCHES "(Testing|^ClippingAudit)\\.cpp$")
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    # The definitions the helper reads, in its source or in its header.
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
+    file(READ ${path} text)
+    if(EXISTS ${header})
+      file(READ ${header} headerText)
+      string(APPEND text "${headerText}")
+    endif()
+    # A file with tests of its own stays in the program: from a library, nothing would link them in.
+    if(text MATCHES "(^|\n)(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+      list(APPEND kept ${source})
+      continue()
+    endif()
+    set(read)
+    foreach(definition ${definitions})
+      string(REGEX REPLACE "=.*" "" macro "${definition}")
+      string(REGEX MATCH "[^A-Za-z0-9_]${macro}[^A-Za-z0-9_]" named "${text}")
+      if(named)
+        list(APPEND read "${definition}")
+      endif()
+    endforeach()
+    string(MD5 key "${path}|${read}|${libs}")
+    set(helper vanto_helper_${key})
+    if(NOT TARGET ${helper})
+      # Objects, not an archive: every program gets the whole helper, as when it listed the source itself (a
+      # helper may register a test environment that nothing else refers to).
+      add_library(${helper} OBJECT ${path})
+      target_link_libraries(${helper} PUBLIC ${libs})
+      target_compile_definitions(${helper} PRIVATE ${read})
+      target_compile_options(${helper} PRIVATE ${VANTO_TEST_OPTIONS})
+      get_target_property(automoc ${test} AUTOMOC)
+      set_target_properties(${helper} PROPERTIES AUTOMOC "${automoc}")
+    endif()
+    target_link_libraries(${test} PRIVATE ${helper})
+  endforeach()
+  set_property(TARGET ${test} PROPERTY SOURCES ${kept})
 endfunction()
 
 # vanto_fuzzer(<name> SOURCES <files>... LIBS <targets>...)
@@ -45,10 +113,12 @@ function(vanto_fuzzer name)
 endfunction()
 
 # vanto_benchmark(<name> SOURCES <files>... LIBS <targets>...)
+# Benchmarks keep the configuration's optimisation; their own code needs line tables only.
 function(vanto_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_options(${name} PRIVATE -g1)
   set_property(GLOBAL APPEND PROPERTY VANTO_BENCHMARKS ${name})
 endfunction()
 

@@ -29,10 +29,10 @@ namespace vanto::Uninstaller {
 namespace {
 
 // What an install into the user's own folders (`cmake --install --prefix ~/.local`) places in the data folder,
-// besides the icons.
+// besides the icons: the manual page among them.
 constexpr const char* installedFiles[] = {"applications/app.vanto.Vanto.desktop",
                                           "dbus-1/services/app.vanto.Vanto.service",
-                                          "metainfo/app.vanto.Vanto.metainfo.xml"};
+                                          "metainfo/app.vanto.Vanto.metainfo.xml", "man/man1/vanto.1.gz"};
 constexpr const char* iconNames[] = {"app.vanto.Vanto", "app.vanto.Vanto-symbolic", "app.vanto.Vanto-paused-symbolic"};
 
 // Modal to the window, else to the whole application; returns at once.
@@ -123,21 +123,17 @@ void removeProgram(const Services& services, std::function<void()> done) {
         quit();
         done();
     };
-    const bool mayMove = mayMoveToTrash(services.executable, services.home);
-    if (mayMove && QFile::moveToTrash(QFile::decodeName(services.executable.c_str()))) {
-        Log::info(Log::Category::app) << "Uninstall: the app was moved to the Trash";
-        quit();
-        return;
-    }
-    Log::error(Log::Category::app) << "Uninstall: app not moved to the Trash: "
-                                   << (mayMove ? "the Trash refused it"
+    findInstallation(services, [services, quit](const Installation& installation) {
+        if (installation.movesToTrash && QFile::moveToTrash(QFile::decodeName(services.executable.c_str()))) {
+            Log::info(Log::Category::app) << "Uninstall: the app was moved to the Trash";
+            quit();
+            return;
+        }
+        Log::error(Log::Category::app) << "Uninstall: app not moved to the Trash: "
+                                       << (installation.movesToTrash
+                                               ? "the Trash refused it"
                                                : "it is not a file of this user's inside the home folder");
-    if (!services.packages) {
-        showWhatIsLeft(services, std::nullopt, quit);
-        return;
-    }
-    services.packages->findOwner(services.executable, [services, quit](const PackageDatabase::Owner& package) {
-        showWhatIsLeft(services, package, quit);
+        showWhatIsLeft(services, installation.package, quit);
     });
 }
 
@@ -177,13 +173,24 @@ void uninstall(std::vector<Step> steps) {
     runFrom(std::make_shared<const std::vector<Step>>(std::move(steps)), 0);
 }
 
-void confirmAndUninstall(QWidget* window, std::function<void()> uninstall) {
+void findInstallation(const Services& services, std::function<void(Installation)> done) {
+    if (mayMoveToTrash(services.executable, services.home)) {
+        done(Installation{.movesToTrash = true, .package = std::nullopt});
+        return;
+    }
+    if (!services.packages) {
+        done(Installation{});
+        return;
+    }
+    services.packages->findOwner(services.executable, [done = std::move(done)](const PackageDatabase::Owner& package) {
+        done(Installation{.movesToTrash = false, .package = package});
+    });
+}
+
+void confirmAndUninstall(QWidget* window, const QString& consequences, std::function<void()> uninstall) {
     auto* alert = new QMessageBox(QMessageBox::Warning, localized("Vanto"), localized("Uninstall Vanto?"),
                                   QMessageBox::NoButton, window);
-    alert->setInformativeText(
-        localized("Your clipboard history, its encryption key and your settings are deleted, "
-                  "Vanto is removed from Startup Applications, and the app is moved to the "
-                  "Trash."));
+    alert->setInformativeText(consequences);
     QPushButton* confirm = alert->addButton(localized("Uninstall"), QMessageBox::DestructiveRole);
     // Never the default, not even while it has the focus: Return always cancels.
     confirm->setAutoDefault(false);
@@ -209,6 +216,17 @@ bool mayMoveToTrash(const std::filesystem::path& executable, const std::filesyst
     if (error) return false;
     const std::filesystem::path inside = realFolder.lexically_relative(realHome);
     return !inside.empty() && *inside.begin() != "..";
+}
+
+QString confirmationText(const Installation& installation, const std::filesystem::path& executable) {
+    if (installation.movesToTrash)
+        return localized(
+            "Your clipboard history, its encryption key and your settings are deleted, Vanto is removed from "
+            "Startup Applications, and the app is moved to the Trash.");
+    return localized(
+               "Your clipboard history, its encryption key and your settings are deleted, and Vanto is "
+               "removed from Startup Applications.") +
+           QLatin1Char(' ') + whatIsLeftText(executable, installation.package);
 }
 
 QString whatIsLeftText(const std::filesystem::path& executable, const std::optional<std::string>& package) {

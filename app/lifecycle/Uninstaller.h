@@ -58,6 +58,18 @@ struct Services {
     PackageDatabase* packages = nullptr;
 };
 
+// How the program was installed, which decides its own removal: to the Trash, or by the user afterwards.
+struct Installation {
+    // A regular file of this user's inside the home folder (an install for this user alone).
+    bool movesToTrash = false;
+    // The package that installed the program; none when it goes to the Trash or no package owns it.
+    std::optional<std::string> package;
+};
+
+// Finds the installation of `services.executable` and returns at once; `done` runs once with the answer (the
+// package database answers within its deadline).
+void findInstallation(const Services& services, std::function<void(Installation)> done);
+
 // The removals in order: stop writing; clear the history and close its store; the data folder; the key; the login
 // item; the desktop entry, icons, bus service and metainfo in the user's data folder; the Accessibility grant; the
 // temporary files; the earlier edition's leftovers; the settings (last, so that nothing writes them again); the
@@ -69,7 +81,11 @@ void uninstall(std::vector<Step> steps);
 
 // Asks first, in a warning whose "Uninstall" button never answers Return ("Cancel" does), on `window` (modal to
 // it) or, without one, modal to the whole application; starts `uninstall` from the event loop when confirmed.
-void confirmAndUninstall(QWidget* window, std::function<void()> uninstall);
+// `consequences` is its explanation (confirmationText).
+void confirmAndUninstall(QWidget* window, const QString& consequences, std::function<void()> uninstall);
+
+// What the confirmation says happens, for the way the program was installed.
+QString confirmationText(const Installation& installation, const std::filesystem::path& executable);
 
 // Whether the program may go to the Trash: a regular file (not a link) of this user's, inside `home`.
 bool mayMoveToTrash(const std::filesystem::path& executable, const std::filesystem::path& home);

@@ -342,8 +342,14 @@ void AppDelegate::uninstall(QWidget* window) {
         .packages = m_services.packages,
     };
     QPointer<AppDelegate> self(this);
-    Uninstaller::confirmAndUninstall(window, [self, services] {
-        if (self) Uninstaller::uninstall(Uninstaller::steps(services));
+    QPointer<QWidget> asker(window);
+    // The confirmation says what becomes of the program, so the way it was installed is found first.
+    Uninstaller::findInstallation(services, [self, asker, services](const Uninstaller::Installation& installation) {
+        if (!self) return;
+        Uninstaller::confirmAndUninstall(asker, Uninstaller::confirmationText(installation, services.executable),
+                                         [self, services] {
+                                             if (self) Uninstaller::uninstall(Uninstaller::steps(services));
+                                         });
     });
 }
 

@@ -29,6 +29,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             take(Command::addSelection, argument);
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             take(Command::help, argument);
+        } else if (argument == QLatin1String("--version")) {
+            take(Command::version, argument);
         } else if (argument == QLatin1String("--demo")) {
             result.usesDemoData = true;
         } else if (argument == QLatin1String("--seed")) {
@@ -56,14 +58,19 @@ QString CommandLine::helpText() {
         "it brings the running one forward.\n"
         "\n"
         "Options for the running Vanto:\n"
-        "  --open                  open the history panel (starts Vanto when it is not running)\n"
-        "  --pause 15m|1h|tomorrow pause capture for 15 minutes, an hour, or until 8:00 tomorrow\n"
-        "  --resume                resume capture\n"
-        "  --add-selection         add the selected text to the history\n"
+        "  --open                   open the history panel (starts Vanto when it is not running)\n"
+        "  --pause 15m|1h|tomorrow  pause capture for 15 minutes, an hour, or until 8:00 tomorrow\n"
+        "  --resume                 resume capture\n"
+        "  --add-selection          add the selected text to the history\n"
         "\n"
         "Options for a new Vanto:\n"
-        "  --demo, --seed          start with sample items in a history that is never saved\n"
-        "  -h, --help              show this help\n");
+        "  --demo, --seed           start with sample items in a history that is never saved\n"
+        "  -h, --help               show this help\n"
+        "  --version                show the version\n");
+}
+
+QString CommandLine::versionText() {
+    return QStringLiteral("vanto " VANTO_VERSION "\n");
 }
 
 }  // namespace vanto

@@ -6,7 +6,8 @@
 namespace vanto {
 
 // What `vanto` was asked to do. Options: --open, --pause 15m|1h|tomorrow, --resume, --add-selection (each
-// forwarded to the running Vanto), --demo and --seed (a sample history in memory), --help. At most one of the
+// forwarded to the running Vanto), --demo and --seed (a sample history in memory), --help,
+// --version. At most one of the
 // forwarded commands; anything else is a mistake, said in `error`.
 struct CommandLine {
     enum class Command {
@@ -18,6 +19,7 @@ struct CommandLine {
         resume,
         addSelection,
         help,
+        version,
     };
 
     Command command = Command::run;
@@ -31,6 +33,8 @@ struct CommandLine {
     // The arguments after the program's name.
     static CommandLine parse(const QStringList& arguments);
     static QString helpText();
+    // "vanto 1.4.0"
+    static QString versionText();
 
     // The commands that need a running Vanto and never start one.
     bool onlyForwards() const {

@@ -221,6 +221,9 @@ int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& ou
         case Command::help:
             out << CommandLine::helpText();
             return 0;
+        case Command::version:
+            out << CommandLine::versionText();
+            return 0;
     }
     switch (reply.status) {
         case ApplicationBus::Reply::Status::notRunning:
@@ -252,6 +255,10 @@ int main(int argc, char* argv[]) {
     }
     if (commandLine.command == CommandLine::Command::help) {
         out << CommandLine::helpText();
+        return 0;
+    }
+    if (commandLine.command == CommandLine::Command::version) {
+        out << CommandLine::versionText();
         return 0;
     }
     DBusApplicationBus bus(QString::fromLatin1(AppDelegate::applicationID),

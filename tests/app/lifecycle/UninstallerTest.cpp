@@ -57,12 +57,16 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+const QString movesToTrash = QString::fromUtf8(
+    "Your clipboard history, its encryption key and your settings are deleted, Vanto is removed from Startup "
+    "Applications, and the app is moved to the Trash.");
+
 TEST(UninstallConfirmation, ReturnCancelsEvenWithTheUninstallButtonFocused) {
     ensureApplication();
     QWidget window;
     window.show();
     int started = 0;
-    Uninstaller::confirmAndUninstall(&window, [&] { ++started; });
+    Uninstaller::confirmAndUninstall(&window, movesToTrash, [&] { ++started; });
 
     QMessageBox* alert = window.findChild<QMessageBox*>();
     ASSERT_NE(alert, nullptr);
@@ -70,9 +74,7 @@ TEST(UninstallConfirmation, ReturnCancelsEvenWithTheUninstallButtonFocused) {
     EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
     EXPECT_EQ(alert->icon(), QMessageBox::Warning);
     EXPECT_EQ(alert->text(), "Uninstall Vanto?");
-    EXPECT_EQ(alert->informativeText(),
-              "Your clipboard history, its encryption key and your settings are deleted, Vanto is removed from "
-              "Startup Applications, and the app is moved to the Trash.");
+    EXPECT_EQ(alert->informativeText(), movesToTrash);
     auto* confirm = qobject_cast<QPushButton*>(buttonOf(alert, "Uninstall"));
     auto* cancel = qobject_cast<QPushButton*>(buttonOf(alert, "Cancel"));
     ASSERT_TRUE(confirm && cancel);
@@ -91,7 +93,7 @@ TEST(UninstallConfirmation, ReturnCancelsEvenWithTheUninstallButtonFocused) {
 TEST(UninstallConfirmation, WithoutAWindowItAsksTheWholeApplicationAndStartsLater) {
     ensureApplication();
     int started = 0;
-    Uninstaller::confirmAndUninstall(nullptr, [&] { ++started; });
+    Uninstaller::confirmAndUninstall(nullptr, movesToTrash, [&] { ++started; });
     QMessageBox* alert = visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
@@ -100,6 +102,19 @@ TEST(UninstallConfirmation, WithoutAWindowItAsksTheWholeApplicationAndStartsLate
     EXPECT_EQ(started, 0);
     ASSERT_TRUE(waitFor([&] { return started == 1; }));
     settle();
+}
+
+TEST(UninstallConfirmation, SaysWhatBecomesOfTheProgramForTheWayItWasInstalled) {
+    const QString removed = QString::fromUtf8(
+        "Your clipboard history, its encryption key and your settings are deleted, and Vanto is removed from Startup "
+        "Applications. ");
+    const fs::path program = "/opt/vanto/bin/vanto";
+    EXPECT_EQ(Uninstaller::confirmationText({.movesToTrash = true, .package = std::nullopt}, program), movesToTrash);
+    EXPECT_EQ(Uninstaller::confirmationText({.movesToTrash = false, .package = "vanto"}, program),
+              removed + QString::fromUtf8("To finish uninstalling, remove the package vanto with your software "
+                                          "manager or “sudo apt remove vanto”."));
+    EXPECT_EQ(Uninstaller::confirmationText({}, program),
+              removed + "To finish uninstalling, remove /opt/vanto/bin/vanto or the package that installed it.");
 }
 
 TEST(Uninstall, EveryStepRunsInOrderWhenEveryStepFails) {
@@ -294,7 +309,7 @@ TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
     for (const char* file :
          {"icons/hicolor/scalable/apps/app.vanto.Vanto.svg", "icons/hicolor/symbolic/apps/app.vanto.Vanto-symbolic.svg",
           "icons/hicolor/symbolic/apps/app.vanto.Vanto-paused-symbolic.svg", "dbus-1/services/app.vanto.Vanto.service",
-          "metainfo/app.vanto.Vanto.metainfo.xml"}) {
+          "metainfo/app.vanto.Vanto.metainfo.xml", "man/man1/vanto.1.gz"}) {
         fs::create_directories((dataHome / file).parent_path());
         std::ofstream(dataHome / file).flush();
     }
@@ -332,6 +347,30 @@ TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
     EXPECT_EQ(keyring->item("app.vanto.Vanto", KeychainKey::historyAccount), std::nullopt);
     EXPECT_EQ(keyring->item(LegacyMigration::oldBundleID, KeychainKey::historyAccount), std::nullopt);
     EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).entries(), std::nullopt);
+}
+
+TEST_F(WholeUninstallTest, APackageInstallIsToldToRemoveThePackageInsteadOfTheTrash) {
+    FakePackageDatabase packages;
+    packages.owner = "vanto";
+    AppDelegate::Services withPackages = services(defaults, loginItem);
+    withPackages.packages = &packages;
+    AppDelegate::Options options;
+    options.dataDirectory = folder.filePath("data").toStdString();
+    options.temporaryDirectory = folder.filePath("temporary").toStdString();
+    delegate = std::make_unique<AppDelegate>(withPackages, options);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(waitFor([&] { return delegate->isRunning(); }));
+
+    delegate->uninstall(nullptr);
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(packages.asked, std::vector<fs::path>{QCoreApplication::applicationFilePath().toStdString()});
+    EXPECT_TRUE(alert->informativeText().endsWith(QString::fromUtf8("“sudo apt remove vanto”.")))
+        << alert->informativeText().toStdString();
+    EXPECT_FALSE(alert->informativeText().contains("Trash"));
+    buttonOf(alert, "Cancel")->click();
+    settle();
+    EXPECT_EQ(visibleAlert(), nullptr);
 }
 
 }  // namespace

@@ -230,6 +230,7 @@ TEST(CommandLine, ReadsOneCommandAndTheSampleFlags) {
         {{"--seed", "--demo"}, Command::run, "", true, true},
         {{"--open", "--seed"}, Command::open, "", false, true},
         {{"-h"}, Command::help, "", false, false},
+        {{"--version"}, Command::version, "", false, false},
     };
     for (const Case& c : cases) {
         const CommandLine line = CommandLine::parse(c.arguments);
@@ -248,6 +249,7 @@ TEST(CommandLine, SaysWhatIsWrong) {
     EXPECT_EQ(CommandLine::parse({"--open", "--resume"}).error, "--resume cannot be combined with another command");
     EXPECT_EQ(CommandLine::parse({"--paws"}).error, "unknown option \"--paws\" (see vanto --help)");
     EXPECT_TRUE(CommandLine::helpText().contains("--pause 15m|1h|tomorrow"));
+    EXPECT_EQ(CommandLine::versionText(), "vanto " VANTO_VERSION "\n");
 }
 
 TEST(Launcher, ForwardsTheCommandAndPrintsTheAnswer) {

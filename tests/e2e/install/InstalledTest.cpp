@@ -1,5 +1,5 @@
-// Vanto installed as a user installs it for themselves (`cmake --install build/main --prefix ~/.local`, with the
-// data folder at ~/.local/share): the installed program starts on its own, and the session bus starts it through
+// Vanto installed as a user installs it for themselves (`cmake --install build/main --prefix ~/.local --strip`, with
+// the data folder at ~/.local/share): the installed program starts on its own, and the session bus starts it through
 // the installed service file when something calls Vanto while none runs.
 #include "tests/e2e/support/VantoSession.h"
 
@@ -35,8 +35,8 @@ protected:
         const fs::path local = environmentPath("HOME") / ".local";
         fs::create_directories(local);
         fs::create_directory_symlink(environmentPath("XDG_DATA_HOME"), local / "share");
-        const CommandResult install =
-            run(CMAKE_PROGRAM, {"--install", VANTO_BUILD_DIR, "--prefix", QString::fromStdString(local.string())});
+        const CommandResult install = run(CMAKE_PROGRAM, {"--install", VANTO_BUILD_DIR, "--prefix",
+                                                          QString::fromStdString(local.string()), "--strip"});
         ASSERT_EQ(install.status, 0) << install.out.toStdString() << install.err.toStdString();
     }
 

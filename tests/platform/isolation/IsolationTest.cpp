@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 using namespace vanto::testing;
 namespace fs = std::filesystem;
@@ -55,4 +57,24 @@ TEST(Isolation, AppTestsRunOffscreenWithAPrivateSessionBusAndNoDisplay) {
                     "org.freedesktop.DBus.GetId >/dev/null")
                   .status,
               0);
+}
+
+TEST(Isolation, TheBusStartsServicesFromTheTestsOwnFoldersOnly) {
+    const std::string call =
+        "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.";
+    // Nothing installed on the machine (an installed Vanto, the keyring's own service) is started for a test; the
+    // accessibility bus and dconf, where installed, are the helpers it may start.
+    const ShellResult names = shell(call + "ListActivatableNames | sed -n 's/^ *string \"\\(.*\\)\"$/\\1/p'");
+    const std::set<std::string> helpers = {"org.freedesktop.DBus", "org.a11y.Bus", "ca.desrt.dconf"};
+    std::istringstream listed(names.output);
+    int count = 0;
+    for (std::string name; std::getline(listed, name); ++count) EXPECT_TRUE(helpers.count(name)) << name;
+    EXPECT_GE(count, 1) << names.output;
+
+    // A service the test installs in its own data folder is found there.
+    const fs::path services = fs::path(environment("XDG_DATA_HOME")) / "dbus-1" / "services";
+    fs::create_directories(services);
+    std::ofstream(services / "app.vanto.Vanto.service") << "[D-BUS Service]\nName=app.vanto.Vanto\nExec=/bin/false\n";
+    const ShellResult started = shell(call + "StartServiceByName string:app.vanto.Vanto uint32:0 2>&1");
+    EXPECT_NE(started.output.find("Spawn.ChildExited"), std::string::npos) << started.output;
 }
