@@ -9,6 +9,19 @@
 
 namespace vanto {
 
+namespace {
+
+// The logical rectangle in placement coordinates, when it touches a screen.
+std::optional<QRectF> onScreen(const QRectF& logical, const ScreenSpace& space) {
+    const QRectF placed = space.toPlacement(logical);
+    const QRectF grown = placed.adjusted(-1, -1, 1, 1);
+    for (const ScreenFrame& screen : space.layout().screens)
+        if (screen.frame.intersects(grown)) return placed;
+    return std::nullopt;
+}
+
+}  // namespace
+
 CaretLocator::CaretLocator(Services services) : m_services(services) {}
 
 std::optional<QRectF> CaretLocator::validated(const QRectF& device, const ScreenSpace& space, bool rightToLeft) {
@@ -16,11 +29,15 @@ std::optional<QRectF> CaretLocator::validated(const QRectF& device, const Screen
     if (!(rect.height() > 0 && rect.height() < maximumHeight)) return std::nullopt;
     if (rect.width() > maximumCaretWidth)
         rect = QRectF(rightToLeft ? rect.x() + rect.width() : rect.x(), rect.y(), 0, rect.height());
-    const QRectF placed = space.toPlacement(rect);
-    const QRectF grown = placed.adjusted(-1, -1, 1, 1);
-    for (const ScreenFrame& screen : space.layout().screens)
-        if (screen.frame.intersects(grown)) return placed;
-    return std::nullopt;
+    return onScreen(rect, space);
+}
+
+std::optional<QRectF> CaretLocator::firstLine(const QRectF& deviceFrame, const ScreenSpace& space, bool rightToLeft) {
+    const QRectF field = space.logical(deviceFrame);
+    if (!(field.width() > 0 && field.height() > 0)) return std::nullopt;
+    return onScreen(QRectF(rightToLeft ? field.x() + field.width() : field.x(), field.y(), 0,
+                           std::min(field.height(), fieldLineHeight)),
+                    space);
 }
 
 std::optional<QRectF> CaretLocator::caretRect(const ScreenSpace& space, bool rightToLeft) {
@@ -56,7 +73,12 @@ std::optional<QRectF> CaretLocator::caretRect(const ScreenSpace& space, bool rig
             bounds = QRectF(bounds->x() + bounds->width(), bounds->y(), 0, bounds->height());
         if ((caret = validated(*bounds, space, rightToLeft))) break;
     }
-    if (!caret) return std::nullopt;
+    if (!caret) {
+        // No character to measure: the field's first line stands for the caret.
+        if (!(time = limit())) return std::nullopt;
+        if (const std::optional<QRectF> frame = element->frame(*time)) caret = firstLine(*frame, space, rightToLeft);
+        if (!caret) return std::nullopt;
+    }
 
     // Some applications report stale bounds: the caret must lie within the focused element and its window.
     const QPointF centre = caret->center();

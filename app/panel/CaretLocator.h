@@ -16,7 +16,9 @@ class Workspace;
 
 // Finds the text caret of the frontmost application through the accessibility service, and keeps it only when it
 // looks like a caret that lies on a screen and inside the focused element and its window. The answer for a
-// selection (or a wide character) is a zero-width line at its leading edge.
+// selection (or a wide character) is a zero-width line at its leading edge. A field with no character to measure
+// (an empty editor; some toolkits at the end of the text) answers with its first line's leading edge instead, which
+// is where its caret stands or near it, rather than the pointer, which may lie over another window.
 //
 // The other application answers on its own main thread, and this one waits: each request gets at most callLimit
 // and the whole search at most `deadline`, after which the panel goes to the pointer. No application is asked to
@@ -30,6 +32,8 @@ public:
     static constexpr qreal maximumCaretWidth = 8;
     // How far a caret may lie outside the focused element's and window's frames (some report stale bounds).
     static constexpr qreal frameTolerance = 4;
+    // The height of a field's first line, where a field stands for its caret: a line of text at the usual sizes.
+    static constexpr qreal fieldLineHeight = 20;
 
     // The outside services; all must outlive the locator.
     struct Services {
@@ -50,6 +54,9 @@ public:
     // A rectangle as the application reported it (device pixels) in placement coordinates, when it has the shape of
     // a caret (a wider one collapsed to its leading edge) and touches a screen.
     static std::optional<QRectF> validated(const QRectF& device, const ScreenSpace& space, bool rightToLeft);
+    // A zero-width line at the leading edge of a field's frame (device pixels), from its top down one line at most,
+    // in placement coordinates, when it touches a screen.
+    static std::optional<QRectF> firstLine(const QRectF& deviceFrame, const ScreenSpace& space, bool rightToLeft);
 
 private:
     Services m_services;

@@ -84,7 +84,7 @@ void PanelOtherActions::open(const ClipItem& item) {
         return;
     }
     if (const std::string* link = item.content.asLink()) {
-        const std::optional<URL> url = URL::parse(LinkURL::text(*link));
+        const std::optional<URL> url = URL::parseEncoding(LinkURL::text(*link));
         if (!url) return;
         m_closePanel(action);
         m_services.opener.open(*url);

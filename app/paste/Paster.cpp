@@ -262,11 +262,12 @@ void Paster::readiness(const PasteOptions& options, std::function<void(PasteRead
                 const auto checked = [this, options, done] { done(check(options)); };
                 const std::optional<std::int64_t> focus = m_services.workspace.keyboardFocusProcess();
                 // Without a known focus the destination is not activated: it counts as in front when it is.
-                if (!options.targetProcessID || !focus || *focus == *options.targetProcessID) return checked();
+                if (!options.targetProcessID || !focus || isInFront(*options.targetProcessID)) return checked();
                 const std::int64_t target = *options.targetProcessID;
-                m_services.workspace.activate(target);
+                // Where the keys are the destination's already, only the active window has yet to follow.
+                if (*focus != target) m_services.workspace.activate(target);
                 whenFocus(
-                    target, focusReturnLimit, [this, target] { return hasFocus(target); }, checked);
+                    target, focusReturnLimit, [this, target] { return isInFront(target); }, checked);
             }));
     });
     // The short delay lets the destination take the keys back: where it is known, the wait ends as soon as it holds
@@ -283,6 +284,12 @@ void Paster::readiness(const PasteOptions& options, std::function<void(PasteRead
 
 bool Paster::hasFocus(std::int64_t target) {
     return m_services.workspace.keyboardFocusProcess() == target;
+}
+
+// What the check asks of the destination: the keyboard focus and the active window are both its. A window manager
+// moves the focus first and names the active window a moment later, much later on a loaded machine.
+bool Paster::isInFront(std::int64_t target) {
+    return hasFocus(target) && m_services.workspace.frontmostProcess() == target;
 }
 
 void Paster::whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done) {

@@ -157,6 +157,7 @@ private:
     void moveToTop(const std::vector<Uuid>& ids);
     void readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done);
     bool hasFocus(std::int64_t target);
+    bool isInFront(std::int64_t target);
     // Calls `done` once `holds`, asked now and at each focus change the workspace reports for the target, or after
     // `limit`.
     void whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done);

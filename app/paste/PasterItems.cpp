@@ -35,7 +35,7 @@ std::string_view destinationName(PasteDestination destination) {
 }
 
 void setURL(PasteboardItem& item, const std::string& text) {
-    if (const auto url = URL::parse(text)) item.setString(TypeIdentifiers::url, url->text());
+    if (const auto url = URL::parseEncoding(text)) item.setString(TypeIdentifiers::url, url->text());
 }
 
 std::string pathOf(const URL& url) {

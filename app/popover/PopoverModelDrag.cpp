@@ -38,7 +38,7 @@ std::unique_ptr<QMimeData> PopoverModel::dragProvider(const ClipItem& item) {
         // The rich forms are not offered: a drop takes the text as the user sees it.
         data->setText(QString::fromStdString(text->plain));
     } else if (const std::string* link = item.content.asLink()) {
-        const std::optional<URL> url = URL::parse(LinkURL::text(*link));
+        const std::optional<URL> url = URL::parseEncoding(LinkURL::text(*link));
         if (url) {
             data->setUrls({qurl(*url)});
             data->setText(QString::fromStdString(url->text()));

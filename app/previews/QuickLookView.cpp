@@ -229,7 +229,8 @@ void QuickLookView::showContent(bool keepsView) {
 void QuickLookView::showText() {
     TextPreview::Shown shown = TextPreview::shown(m_content.text);
     m_textView->setText(std::move(shown), m_content.font());
-    if (!m_content.highlights) return;
+    // Code longer than the highlighter takes stays plain, however little of it the view shows.
+    if (!m_content.highlights || m_content.text.size() > SyntaxHighlighter::maximumLength) return;
     // Colouring done for this text is reused; otherwise the text shows plain until the step has run.
     if (m_highlighted && m_highlighted->source == m_textView->shownText().text) {
         m_textView->setColors(m_highlighted->spans);

@@ -1,10 +1,10 @@
 #include "app/previews/SecretPreview.h"
 
 #include "app/look/Theme.h"
+#include "app/words/ExpiryText.h"
 #include "app/words/Texts.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDateTime>
 #include <QLabel>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
@@ -36,7 +36,8 @@ bool isNumeric(const QString& character) {
 
 }  // namespace
 
-// The value, wrapped anywhere (keys and tokens have no blanks), selectable, as high as its lines.
+// The value, wrapped anywhere (keys and tokens have no blanks), selectable, as high as its lines; where the card has
+// less room than that, it scrolls, so that the line under it stays clear.
 class SecretPreview::ValueLine : public QTextEdit {
 public:
     ValueLine(const QString& text, QWidget* parent) : QTextEdit(parent) {
@@ -45,7 +46,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::ClickFocus);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         viewport()->setAutoFillBackground(false);
         QPalette palette = this->palette();
@@ -58,12 +59,14 @@ public:
         option.setAlignment(Qt::AlignHCenter);
         document()->setDefaultTextOption(option);
         setPlainText(text);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // At most as high as its lines, at least one of them.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { updateGeometry(); });
     }
 
     QSize sizeHint() const override { return {QTextEdit::sizeHint().width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
         QTextDocument* copy = document()->clone();
@@ -71,12 +74,6 @@ public:
         const int height = int(std::ceil(copy->size().height()));
         delete copy;
         return height;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QTextEdit::resizeEvent(event);
-        setFixedHeight(heightForWidth(width()));
     }
 };
 
@@ -110,9 +107,7 @@ QString SecretPreview::mainLine(const ClipItem& item) {
 
 std::optional<QString> SecretPreview::expiryLine(const ClipItem& item, const QLocale& locale) {
     if (!item.expiresAt) return std::nullopt;
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(item.expiresAt->unixSeconds() * 1000)));
-    const QString time = locale.toString(at.time(), QLocale::ShortFormat);
-    return localizedFormat("Removed at %@, or when your computer locks.", {time.toStdString()});
+    return ExpiryText::removal(*item.expiresAt, QTimeZone::systemTimeZone(), locale);
 }
 
 SecretPreview::SecretPreview(const ClipItem& item, QWidget* parent) : QWidget(parent) {

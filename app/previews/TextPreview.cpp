@@ -19,22 +19,49 @@ namespace vanto {
 
 namespace {
 
-// QTextDocument makes one line break of a CR LF pair; positions in the shown text must match its own.
-std::string withLineFeeds(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out.push_back(text[i]);
+// The length of the line break at `at`, as the view breaks lines: a line feed, a carriage return, the two together
+// or a paragraph separator (U+2029); 0 where none starts.
+std::size_t breakLength(std::string_view text, std::size_t at) {
+    switch (text[at]) {
+        case '\n':
+            return 1;
+        case '\r':
+            return text.substr(at, 2) == "\r\n" ? 2 : 1;
+        case '\xE2':
+            return text.substr(at, 3) == "\u2029" ? 3 : 0;
+        default:
+            return 0;
     }
-    return out;
+}
+
+std::size_t lineEnd(std::string_view text, std::size_t start) {
+    for (std::size_t at = start; at < text.size(); ++at)
+        if (breakLength(text, at) > 0) return at;
+    return text.size();
 }
 
 }  // namespace
 
 TextPreview::Shown TextPreview::shown(std::string_view text) {
     const std::string_view kept = budget.cut(text);
-    return {withLineFeeds(kept), kept.size() < text.size()};
+    Shown out{.text = {}, .isShortened = kept.size() < text.size()};
+    out.text.reserve(kept.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = lineEnd(kept, start);
+        const std::string_view line = kept.substr(start, end - start);
+        // A line of no more bytes than the budget's characters is within it.
+        const std::string_view shownLine = line.size() <= lineBudget.characters ? line : lineBudget.cut(line);
+        out.text += shownLine;
+        if (shownLine.size() < line.size()) {
+            out.text += "\u2026";
+            out.isShortened = true;
+        }
+        if (end == kept.size()) return out;
+        const std::size_t length = breakLength(kept, end);
+        // QTextDocument makes one line break of a CR LF pair; positions in the shown text must match its own.
+        out.text += length == 2 ? std::string_view("\n") : kept.substr(end, length);
+        start = end + length;
+    }
 }
 
 QString TextPreview::note() {

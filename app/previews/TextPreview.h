@@ -22,10 +22,13 @@ class TextPreview : public QWidget {
     Q_OBJECT
 
 public:
-    // What the view lays out of a text. Qt lays out the whole text at once, and a long line in time that grows
-    // faster than its length (100,000 characters on one line take seconds): about 250 lines of prose, or a few
-    // hundred joined emoji, keep that within a few dozen milliseconds.
-    static constexpr TextBudget budget{.bytes = 16'384, .characters = 16'384, .joinedEmoji = 128};
+    // What the view lays out of a text: its first 100,000 characters (as many bytes as 100,000 four-byte
+    // characters take), and of each line its first 5,000. Qt lays a line out in time that grows with the square of
+    // its length where it may break anywhere (100,000 letters without a blank take a second), so lines of 5,000 keep
+    // 100,000 characters within a few dozen milliseconds whatever their lines. Joined emoji cost hundreds of letters
+    // each (their colour bitmaps are decoded for every measure).
+    static constexpr TextBudget budget{.bytes = 400'000, .characters = 100'000, .joinedEmoji = 128};
+    static constexpr TextBudget lineBudget{.bytes = 20'000, .characters = 5'000, .joinedEmoji = 128};
     static constexpr qreal backgroundRadius = 10;
     // The field is inset from the left, right and bottom; the scrolling text is not.
     static constexpr qreal backgroundInset = 12;
@@ -35,9 +38,10 @@ public:
 
     // What the view shows of a text.
     struct Shown {
-        // The text cut to the budget; each CR LF pair is one line feed, as the view lays lines out (so that
-        // positions in it are positions in the view).
+        // The text cut to the budget, each line to the line budget with "…" after a cut; each CR LF pair is one
+        // line feed, as the view lays lines out (so that positions in it are positions in the view).
         std::string text;
+        // Something of the text is left out.
         bool isShortened = false;
 
         friend bool operator==(const Shown&, const Shown&) = default;

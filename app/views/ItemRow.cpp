@@ -208,7 +208,7 @@ RowLabel::Style ItemRow::labelStyle(const ItemRowLook& look) {
     QFont font = look.isMonospaced ? Theme::monoFont() : Theme::rowFont();
     QFont emphasis = font;
     emphasis.setWeight(look.isMonospaced ? QFont::Bold : QFont::DemiBold);
-    return {font, emphasis, look.lineLimit, look.truncation};
+    return {font, emphasis, look.lineLimit, look.truncation, look.keptEnd};
 }
 
 QSizeF ItemRow::badgeSize() const {
@@ -399,10 +399,14 @@ void ItemRow::paintEvent(QPaintEvent*) {
 
 bool ItemRow::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        // The format badge explains its arrows; anywhere else the row's help tag shows.
+        // The format badge explains its arrows, and a badge with a bubble has the bubble alone (a tag would open
+        // over it); anywhere else the row's help tag shows.
         const auto* help = static_cast<QHelpEvent*>(event);
-        const bool onFormat = std::holds_alternative<FormatBadge>(m_look.badge) && badgeRect().contains(help->pos());
-        const QString text = onFormat ? FormatBadge::help() : m_look.expiryHelp;
+        const bool onBadge = badgeRect().contains(help->pos());
+        const bool onFormat = onBadge && std::holds_alternative<FormatBadge>(m_look.badge);
+        const QString text = onFormat                        ? FormatBadge::help()
+                             : onBadge && m_bubble.content() ? QString()
+                                                             : m_look.expiryHelp;
         if (text.isEmpty())
             QToolTip::hideText();
         else

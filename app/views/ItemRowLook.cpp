@@ -208,6 +208,19 @@ std::optional<InfoBubble::Content> ItemRowRules::bubbleContent(const ItemRowLook
     return std::nullopt;
 }
 
+int ItemRowRules::keptEnd(const ClipItem& item, const QString& label) {
+    // Longer than this, the end is no short mask of a number or name.
+    constexpr qsizetype longest = 24;
+    if (item.isExpired() || !item.content.asSecret()) return 0;
+    const QChar bullet(0x2022);
+    qsizetype start = label.lastIndexOf(bullet);
+    if (start < 0) return 0;
+    while (start > 0 && label[start - 1] == bullet) --start;
+    if (start > 0 && label[start - 1] == u' ') --start;
+    const qsizetype length = label.size() - start;
+    return length <= longest ? int(length) : 0;
+}
+
 ItemRowLook ItemRowLook::of(const Inputs& inputs) {
     const ClipItem& item = inputs.item;
     ItemRowLook look;
@@ -216,6 +229,7 @@ ItemRowLook ItemRowLook::of(const Inputs& inputs) {
     look.label = labelText(item, inputs.chosenText, look.isExpanded);
     look.isMonospaced = item.kind() == ClipKind::code || item.kind() == ClipKind::color;
     look.truncation = item.kind() == ClipKind::media ? Qt::ElideMiddle : Qt::ElideRight;
+    look.keptEnd = ItemRowRules::keptEnd(item, look.label);
     look.badge = ItemRowRules::badge(inputs);
     look.keyHint = ItemRowRules::keyHint(inputs);
     look.badgeOpacity =

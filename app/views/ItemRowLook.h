@@ -73,6 +73,8 @@ struct ItemRowLook {
     bool isMonospaced = false;
     // Middle for file names (they keep their extension), else the tail.
     Qt::TextElideMode truncation = Qt::ElideRight;
+    // The label's last characters that are never cut (a masked card's last four).
+    int keptEnd = 0;
     int lineLimit = 1;
     bool isExpanded = false;
     // Multi-line rows align to the top; single-line rows centre.
@@ -105,6 +107,9 @@ std::optional<QString> keyHint(const ItemRowLook::Inputs& inputs);
 qreal badgeOpacity(bool isModifierHeld, bool hasKeyHint, bool increasedContrast);
 ItemRowLook::Badge badge(const ItemRowLook::Inputs& inputs);
 QString expiryHelp(const ClipItem& item);
+// For a protected item, the end of its label from its last run of bullets ("•••• 4444" of "Mastercard •••• 4444",
+// the blank before it too): what tells two such items apart. Else 0.
+int keptEnd(const ClipItem& item, const QString& label);
 QString accessibilityText(const ItemRowLook::Inputs& inputs, const QString& label, const std::optional<QString>& note);
 
 // What the badge's info bubble explains; none for badges without one.

@@ -1,7 +1,7 @@
 #include "app/views/ProtectedInfo.h"
 
+#include "app/words/ExpiryText.h"
 #include "app/words/ListFormat.h"
-#include "app/words/LocalTime.h"
 #include "app/words/Texts.h"
 
 #include <string>
@@ -22,15 +22,10 @@ QString ProtectedInfo::keeping() {
     return localized("It’s masked, kept only in memory and never saved to disk.");
 }
 
-QString ProtectedInfo::removal(Date expiresAt, const QTimeZone& zone, const QLocale& locale) {
-    return localizedFormat("Removed at %@, or when your computer locks.",
-                           {LocalTime::shortTime(expiresAt, zone, locale).toStdString()});
-}
-
 QString ProtectedInfo::explanation(const std::vector<SensitiveKind>& kinds, bool isMarkedPrivate,
                                    std::optional<Date> expiresAt, const QTimeZone& zone, const QLocale& locale) {
     QStringList sentences{reason(kinds, isMarkedPrivate), keeping()};
-    if (expiresAt) sentences << removal(*expiresAt, zone, locale);
+    if (expiresAt) sentences << ExpiryText::removal(*expiresAt, zone, locale);
     return sentences.join(u' ');
 }
 
@@ -40,7 +35,7 @@ ProtectedInfo::ProtectedInfo(const std::vector<SensitiveKind>& kinds, bool isMar
     addHeading(localized("Protected"), QStringLiteral("lock.fill"));
     addText(reason(kinds, isMarkedPrivate), Theme::font(12, QFont::Medium), true);
     addText(keeping(), Theme::font(12), true);
-    if (expiresAt) addText(removal(*expiresAt), Theme::font(12), true);
+    if (expiresAt) addText(ExpiryText::removal(*expiresAt), Theme::font(12), true);
     addText(localized("Press Space to see it. Change what’s protected in Settings › Privacy."), Theme::captionFont(),
             true, TextBlock::Tone::secondaryLabel);
 }

@@ -21,9 +21,6 @@ public:
     static QString reason(const std::vector<SensitiveKind>& kinds, bool isMarkedPrivate);
     // "It’s masked, kept only in memory and never saved to disk."
     static QString keeping();
-    // "Removed at <time>, or when your computer locks."
-    static QString removal(Date expiresAt, const QTimeZone& zone = QTimeZone::systemTimeZone(),
-                           const QLocale& locale = QLocale());
     // The badge's tooltip: the reason, the keeping and, with an expiry date, the removal, joined by blanks.
     static QString explanation(const std::vector<SensitiveKind>& kinds, bool isMarkedPrivate,
                                std::optional<Date> expiresAt, const QTimeZone& zone = QTimeZone::systemTimeZone(),

@@ -118,6 +118,13 @@ std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal widt
     const QString part = m_shown.mid(start, length);
     const QString ellipsis(QChar(0x2026));
     QString shown = elided(part, m_style.truncation, width);
+    const int kept = m_style.keptEnd;
+    if (!continues && kept > 0 && kept < length && start + length == m_shown.size() && shown != part) {
+        // The head is cut before the kept end; where not even a letter of it fits, the text's start is cut instead.
+        const qreal keptWidth = QFontMetricsF(m_style.font).horizontalAdvance(part.right(kept));
+        const QString head = elided(part.left(length - kept), Qt::ElideRight, width - keptWidth);
+        shown = head.size() > 1 ? head + part.right(kept) : elided(part, Qt::ElideLeft, width);
+    }
     if (continues && !shown.contains(ellipsis)) {
         // The line fits, but more text follows: make room for the mark at its end.
         shown = elided(part + ellipsis + ellipsis, Qt::ElideRight, width);

@@ -19,7 +19,8 @@ namespace vanto {
 
 // The text of a row: the search hits in a heavier font, wrapped at words into at most `lineLimit` lines, 2 apart
 // when there are several. A line that does not show the rest of the text ends in "…": the tail of the last line
-// is cut, or, in the middle mode (file names), its middle. Laid out once per width.
+// is cut (before the kept end, when there is one), or, in the middle mode (file names), its middle. Laid out once
+// per width.
 class RowLabel {
 public:
     struct Style {
@@ -28,10 +29,13 @@ public:
         QFont emphasis;
         int lineLimit = 1;
         Qt::TextElideMode truncation = Qt::ElideRight;
+        // The last characters of the text, never cut on a last line that ends the text: what comes before them is
+        // cut instead, while they fit.
+        int keptEnd = 0;
 
         friend bool operator==(const Style& a, const Style& b) {
             return a.font == b.font && a.emphasis == b.emphasis && a.lineLimit == b.lineLimit &&
-                   a.truncation == b.truncation;
+                   a.truncation == b.truncation && a.keptEnd == b.keptEnd;
         }
     };
 

@@ -35,6 +35,9 @@ OverlayPanel::OverlayPanel(Scheduler& scheduler, int level, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The users size the panel to its content. The layout would hold the window at least as large as the content
+    // it had before, until it next runs: a smaller bubble after a larger one kept the larger window.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     panels().push_back(this);
 }
 

@@ -1,5 +1,9 @@
 // Opening the preview of a 50,000-byte code item offscreen (building the card, colouring the code, laying the
 // text out) against laying out the same text in a bare QTextDocument of the same font and width, in the same run.
+// And opening the preview of 100,000 characters of text: in ordinary lines, on one line of words, on one line
+// without a blank (where every character is a possible break) and in lines of the view's line budget without a
+// blank (the most the line budget lets through), against the bare document laying out the ordinary lines; the
+// bare document laying out the one line whole tells what the line budget saves.
 
 #include "app/look/Theme.h"
 #include "app/previews/QuickLookView.h"
@@ -39,10 +43,9 @@ const std::string& fixture() {
     return text;
 }
 
-void BM_Baseline_LayOutInBareDocument(benchmark::State& state) {
-    const QString text = QString::fromStdString(fixture());
-    const QFont font = Theme::monospacedFont(13);
-    // The width the preview lays its text out at.
+// The text laid out in a bare document of the font, at the width the preview lays its text out at.
+void layOutInBareDocument(benchmark::State& state, const std::string& source, const QFont& font) {
+    const QString text = QString::fromStdString(source);
     const qreal width = QuickLookView::cardSize.width();
     for (auto _ : state) {
         QTextDocument document;
@@ -53,7 +56,72 @@ void BM_Baseline_LayOutInBareDocument(benchmark::State& state) {
         benchmark::DoNotOptimize(document.size());
     }
 }
+
+void BM_Baseline_LayOutInBareDocument(benchmark::State& state) {
+    layOutInBareDocument(state, fixture(), Theme::monospacedFont(13));
+}
 BENCHMARK(BM_Baseline_LayOutInBareDocument)->Unit(benchmark::kMillisecond);
+
+// 100,000 characters of text.
+enum class Lines { ordinary, oneLineOfWords, oneLineWithoutBlanks, budgetLinesWithoutBlanks };
+
+std::string hundredThousandCharacters(Lines lines) {
+    const std::size_t characters = TextPreview::budget.characters;
+    std::string text;
+    const auto fill = [&](std::string_view unit, std::size_t lineLength) {
+        std::size_t column = 0;
+        for (std::size_t i = 0; text.size() < characters; ++i) {
+            if (lineLength > 0 && ++column > lineLength) {
+                text += '\n';
+                column = 0;
+            } else {
+                text += unit[i % unit.size()];
+            }
+        }
+    };
+    switch (lines) {
+        case Lines::ordinary:
+            fill("Copied words in lines of prose, as people copy them from a page. ", 72);
+            break;
+        case Lines::oneLineOfWords:
+            fill("Copied words on one line, ", 0);
+            break;
+        case Lines::oneLineWithoutBlanks:
+            fill("QmFzZTY0IGJsb2Igd2l0aG91dCBhIGJsYW5r", 0);
+            break;
+        case Lines::budgetLinesWithoutBlanks:
+            fill("QmFzZTY0IGJsb2Igd2l0aG91dCBhIGJsYW5r", TextPreview::lineBudget.characters);
+            break;
+    }
+    return text;
+}
+
+void BM_Baseline_LayOutOrdinaryLinesInBareDocument(benchmark::State& state) {
+    layOutInBareDocument(state, hundredThousandCharacters(Lines::ordinary), Theme::font(14));
+}
+BENCHMARK(BM_Baseline_LayOutOrdinaryLinesInBareDocument)->Unit(benchmark::kMillisecond);
+
+// What the text preview saves: the one line laid out whole.
+void BM_LayOutOneLineWithoutBlanksInBareDocument(benchmark::State& state) {
+    layOutInBareDocument(state, hundredThousandCharacters(Lines::oneLineWithoutBlanks), Theme::font(14));
+}
+BENCHMARK(BM_LayOutOneLineWithoutBlanksInBareDocument)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTextPreview(benchmark::State& state, Lines lines) {
+    const ClipItem item{.content = ClipContent::text({.plain = hundredThousandCharacters(lines)})};
+    for (auto _ : state) {
+        QuickLookView view({.item = item});
+        view.show();
+        QCoreApplication::processEvents();
+        auto* text = qobject_cast<TextPreview*>(view.contentView());
+        benchmark::DoNotOptimize(text->textView()->document()->size());
+    }
+}
+BENCHMARK_CAPTURE(BM_OpenTextPreview, ordinaryLines, Lines::ordinary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenTextPreview, oneLineOfWords, Lines::oneLineOfWords)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenTextPreview, oneLineWithoutBlanks, Lines::oneLineWithoutBlanks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenTextPreview, budgetLinesWithoutBlanks, Lines::budgetLinesWithoutBlanks)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenCodePreview(benchmark::State& state) {
     const ClipItem item{.content = ClipContent::code({.plain = fixture()})};

@@ -424,7 +424,7 @@ bool isLink(std::string_view text) {
                                 Regex::whole);
 
     if (hasWhitespace(text)) return false;
-    if (schemeURL.matches(text)) return URL::parse(text).has_value();
+    if (schemeURL.matches(text)) return URL::parseEncoding(text).has_value();
     if (Text::startsWith(Text::asciiLowercased(text.substr(0, 7)), "mailto:")) return true;
     std::optional<Regex::Match> host = bareHost.find(text);
     if (!host) return false;

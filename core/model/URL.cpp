@@ -1,7 +1,12 @@
 #include "core/model/URL.h"
 
 #include "core/model/UriSyntax.h"
+#include "core/text/Utf8.h"
 
+#include <unicode/uidna.h>
+
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace vanto {
@@ -127,6 +132,51 @@ std::string percentDecoded(std::string_view text) {
     return out;
 }
 
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+void appendEscaped(std::string& out, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += '%';
+    out += hexDigits[byte >> 4];
+    out += hexDigits[byte & 0x0F];
+}
+
+bool startsEscape(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && isHexDigit(text[at + 1]) && isHexDigit(text[at + 2]);
+}
+
+// `text` with every byte that `allowed` refuses escaped; a "%" stays where it starts an escape.
+template <typename Allowed>
+std::string escaped(std::string_view text, Allowed allowed) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (allowed(text[i]) || (text[i] == '%' && startsEscape(text, i)))
+            out += text[i];
+        else
+            appendEscaped(out, text[i]);
+    }
+    return out;
+}
+
+// The ASCII form of a host name (UTS #46, as browsers look names up); none when it is no valid name.
+std::optional<std::string> asciiHost(std::string_view host) {
+    if (std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(host);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UIDNA, decltype(&uidna_close)> idna(
+        uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status),
+        &uidna_close);
+    if (U_FAILURE(status)) return std::nullopt;
+    std::string out(host.size() * 4 + 64, '\0');
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    const int32_t length = uidna_nameToASCII_UTF8(idna.get(), host.data(), int32_t(host.size()), out.data(),
+                                                  int32_t(out.size()), &info, &status);
+    if (U_FAILURE(status) || info.errors != 0) return std::nullopt;
+    out.resize(std::size_t(length));
+    return out;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -172,21 +222,57 @@ std::optional<URL> URL::parse(std::string_view text) {
     return URL(std::string(text), colon);
 }
 
+std::optional<URL> URL::parseEncoding(std::string_view text) {
+    if (!Utf8::isValid(text)) return std::nullopt;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || !isScheme(text.substr(0, colon))) return std::nullopt;
+    std::string out(text.substr(0, colon + 1));
+    std::string_view rest = text.substr(colon + 1);
+
+    if (rest.substr(0, 2) == "//") {
+        const std::size_t end = std::min(rest.find_first_of("/?#", 2), rest.size());
+        std::string_view authority = rest.substr(2, end - 2);
+        rest.remove_prefix(end);
+        out += "//";
+        if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+            out +=
+                escaped(authority.substr(0, at), [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; });
+            out += '@';
+            authority.remove_prefix(at + 1);
+        }
+        // An IP literal keeps its brackets and colons; a name its port.
+        std::size_t portColon = authority.rfind(':');
+        if (portColon != std::string_view::npos && authority.find(']', portColon) != std::string_view::npos)
+            portColon = std::string_view::npos;
+        const std::optional<std::string> host = authority.starts_with('[')
+                                                    ? std::optional(std::string(authority.substr(0, portColon)))
+                                                    : asciiHost(authority.substr(0, portColon));
+        if (!host) return std::nullopt;
+        out += *host;
+        if (portColon != std::string_view::npos) out += authority.substr(portColon);
+    }
+    const std::size_t hash = rest.find('#');
+    const std::string_view beforeFragment = rest.substr(0, hash);
+    const std::size_t question = beforeFragment.find('?');
+    out += escaped(beforeFragment.substr(0, question), [](char c) { return isPathChar(c) || c == '/'; });
+    const auto isQueryChar = [](char c) { return isPathChar(c) || c == '/' || c == '?'; };
+    if (question != std::string_view::npos) out += '?' + escaped(beforeFragment.substr(question + 1), isQueryChar);
+    if (hash != std::string_view::npos) out += '#' + escaped(rest.substr(hash + 1), isQueryChar);
+    return parse(out);
+}
+
 URL URL::fileURL(std::string_view absolutePath) {
     if (absolutePath.empty() || absolutePath[0] != '/')
         throw std::invalid_argument("a file URL needs an absolute path");
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string text = "file://";
     text.reserve(text.size() + absolutePath.size());
     for (char c : absolutePath) {
-        if (isPathChar(c) || c == '/') {
+        if (isPathChar(c) || c == '/')
             text += c;
-        } else {
-            auto byte = static_cast<unsigned char>(c);
-            text += '%';
-            text += hexDigits[byte >> 4];
-            text += hexDigits[byte & 0x0F];
-        }
+        else
+            appendEscaped(text, c);
     }
     return URL(std::move(text), 4);
 }

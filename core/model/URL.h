@@ -17,6 +17,11 @@ public:
     // of two hexadecimal digits, a valid authority when it has one. Anything else (relative references, spaces,
     // raw non-ASCII characters, the empty text) gives none.
     static std::optional<URL> parse(std::string_view text);
+    // The URL a browser's address bar makes of typed or pasted `text`: what URL text may not hold raw (characters
+    // beyond ASCII, `"<>[\]^`{|}`, a "%" that starts no escape, a second "#") is percent-escaped as UTF-8, and a
+    // host beyond ASCII takes its IDNA form ("xn--…"); the result is read as `parse` reads it. Blanks, control
+    // characters, invalid UTF-8 and anything `parse` still refuses give none.
+    static std::optional<URL> parseEncoding(std::string_view text);
     // "file://" followed by the absolute path, every byte outside the unreserved characters, the sub-delimiters,
     // ":", "@" and "/" escaped as %XX. Throws std::invalid_argument when the path does not begin with "/".
     static URL fileURL(std::string_view absolutePath);

@@ -176,11 +176,25 @@ std::vector<std::string> DesktopEntries::execArguments(std::string_view exec) {
     return arguments;
 }
 
-std::optional<DesktopEntries::Entry> DesktopEntries::findByStartupWMClass(const std::string& wmClass) {
+std::optional<DesktopEntries::Entry> DesktopEntries::findByWindowClass(const std::string& instance,
+                                                                       const std::string& className) {
     scanIfStale();
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [&](const Entry& e) { return !wmClass.empty() && e.startupWMClass == wmClass; });
-    return found == m_entries.end() ? std::nullopt : std::optional(*found);
+    const auto first = [&](const auto& matches) -> std::optional<Entry> {
+        const auto found = std::find_if(m_entries.begin(), m_entries.end(), matches);
+        return found == m_entries.end() ? std::nullopt : std::optional(*found);
+    };
+    for (const std::string* name : {&className, &instance}) {
+        if (name->empty()) continue;
+        if (auto entry = first([&](const Entry& e) { return e.startupWMClass == *name; })) return entry;
+    }
+    for (const std::string* name : {&instance, &className}) {
+        if (name->empty()) continue;
+        const QString wanted = QString::fromStdString(*name);
+        if (auto entry = first(
+                [&](const Entry& e) { return QString::fromStdString(e.id).compare(wanted, Qt::CaseInsensitive) == 0; }))
+            return entry;
+    }
+    return std::nullopt;
 }
 
 const std::vector<DesktopEntries::Entry>& DesktopEntries::entries() {

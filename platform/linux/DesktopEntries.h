@@ -41,8 +41,10 @@ public:
 
     // The entry with this id; earlier folders win, and a Hidden entry hides the id.
     std::optional<Entry> find(const std::string& id);
-    // The first entry (in precedence order) whose StartupWMClass is exactly `wmClass`.
-    std::optional<Entry> findByStartupWMClass(const std::string& wmClass);
+    // The entry of a window's class (WM_CLASS: the instance name and the class): the first (in precedence order)
+    // whose StartupWMClass is exactly the class, else the instance; else the one whose id is the instance, else the
+    // class, without regard to case ("Lxterminal" is lxterminal.desktop), as desktop shells match them.
+    std::optional<Entry> findByWindowClass(const std::string& instance, const std::string& className);
     // Every entry, one per id, in precedence order.
     const std::vector<Entry>& entries();
 

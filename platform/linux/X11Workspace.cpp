@@ -358,8 +358,7 @@ std::optional<RunningApplication> X11Workspace::named(std::uint32_t window) {
         className = className.substr(0, className.find('\0'));
     }
     if (id.empty() && !className.empty()) {
-        auto entry = m_entries.findByStartupWMClass(className);
-        if (!entry) entry = m_entries.findByStartupWMClass(instance);
+        const auto entry = m_entries.findByWindowClass(instance, className);
         id = entry ? entry->id : className;
     }
     if (id.empty()) return std::nullopt;

@@ -14,6 +14,7 @@
 #include "app/views/TagSuggestionList.h"
 #include "app/windowing/OverlayPanel.h"
 #include "platform/fake/FakeGlobalKeyListener.h"
+#include "tests/app/panel-x11/ServerFrames.h"
 #include "tests/app/panel/PanelFakes.h"
 
 #include <gtest/gtest.h>
@@ -30,45 +31,6 @@ using namespace vanto;
 using namespace vanto::testing;
 
 namespace {
-
-void x11Application() {
-    static int argc = 1;
-    static char name[] = "test_app_placement_x11";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own clean-ups would run after what they clean up is gone.
-    static QApplication* application = new QApplication(argc, argv);
-    Q_UNUSED(application);
-}
-
-// The window's rectangle on the root window, as the X server has it.
-QRect frameOnServer(const QWidget& window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
-    const auto id = xcb_window_t(window.winId());
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
-    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, screen->root, 0, 0), nullptr);
-    QRect frame;
-    if (geometry && origin) frame = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-    std::free(geometry);
-    std::free(origin);
-    return frame;
-}
-
-// The server's frame once it has settled where Qt asked (the window bypasses the window manager).
-QRect settledFrame(const QWidget& window) {
-    QRect frame;
-    (void)QTest::qWaitFor(
-        [&] {
-            QCoreApplication::processEvents();
-            frame = frameOnServer(window);
-            return window.isVisible() && frame.topLeft() == window.geometry().topLeft() &&
-                   frame.size() == window.size();
-        },
-        5000);
-    return frame;
-}
 
 struct Layout {
     const char* name;

@@ -71,24 +71,36 @@ protected:
     static void SetUpTestSuite() { ensureApplication(); }
 };
 
-// Within the budget a text shows whole; past it, its start and the note. Hostile texts (one long line, one
+// Up to 100,000 characters a text shows whole; past them, its start and the note. Each line shows at most its first
+// 5,000 characters and "…" (a line that long costs layout far more than many short ones). Hostile texts (one
 // character of millions of marks, flags) are cut before any layout, never inside a character that could be kept.
 TEST_F(PreviewRulesTest, LongTextsShowTheirStartWithinTheBudget) {
-    const std::size_t bytes = TextPreview::budget.bytes;
-    const std::string exact(bytes, 'a');
-    EXPECT_EQ(TextPreview::shown(exact), (TextPreview::Shown{exact, false}));
-
-    // One byte more: the start and the note.
-    const TextPreview::Shown over = TextPreview::shown(exact + "b");
-    EXPECT_EQ(over.text, exact);
+    const std::size_t characters = TextPreview::budget.characters;
+    std::string prose;
+    while (prose.size() < characters) prose += "The quick brown fox jumps over the lazy dog.\n";
+    prose.resize(characters);
+    EXPECT_EQ(TextPreview::shown(prose), (TextPreview::Shown{prose, false}));
+    // One character more: the start and the note.
+    const TextPreview::Shown over = TextPreview::shown(prose + "b");
+    EXPECT_EQ(over.text, prose);
     EXPECT_TRUE(over.isShortened);
 
-    // Two-byte letters: whole characters up to the byte budget.
+    // Two-byte letters in lines: 100,000 characters of 200,000 bytes show whole; the next one is cut.
     std::string accented;
-    for (std::size_t i = 0; i < bytes; ++i) accented += "é";
-    const TextPreview::Shown multiByte = TextPreview::shown(accented);
-    EXPECT_EQ(multiByte.text, accented.substr(0, bytes));
-    EXPECT_TRUE(multiByte.isShortened);
+    for (std::size_t i = 1; i <= characters; ++i) accented += i % 50 == 0 ? "\n" : "é";
+    EXPECT_EQ(TextPreview::shown(accented), (TextPreview::Shown{accented, false}));
+    EXPECT_EQ(TextPreview::shown(accented + "é"), (TextPreview::Shown{accented, true}));
+
+    // A long line shows its first 5,000 characters and "…"; the lines after it stay whole.
+    const std::size_t lineCharacters = TextPreview::lineBudget.characters;
+    std::string longLine;
+    for (std::size_t i = 0; i < lineCharacters + 1; ++i) longLine += "é";
+    const std::string cutLine = longLine.substr(0, 2 * lineCharacters) + "…";
+    EXPECT_EQ(TextPreview::shown("start\n" + longLine + "\r\nnext"),
+              (TextPreview::Shown{"start\n" + cutLine + "\nnext", true}));
+    EXPECT_EQ(TextPreview::shown(longLine.substr(0, 2 * lineCharacters)).isShortened, false);
+    // A megabyte on one line.
+    EXPECT_EQ(TextPreview::shown(std::string(1'000'000, 'x')).text, std::string(lineCharacters, 'x') + "…");
 
     // One character of two million combining marks is cut inside, at a code point.
     std::string mark = "a";
@@ -105,8 +117,10 @@ TEST_F(PreviewRulesTest, LongTextsShowTheirStartWithinTheBudget) {
     EXPECT_EQ(cut.text.size(), 8 * TextPreview::budget.joinedEmoji);
     EXPECT_TRUE(cut.isShortened);
 
-    // A CR LF pair is one line break in the view, so positions match the view's own.
+    // A CR LF pair is one line break in the view, so positions match the view's own; every break ends a line.
     EXPECT_EQ(TextPreview::shown("a\r\nb\rc\n").text, "a\nb\rc\n");
+    const std::string separated = std::string(lineCharacters, 'a') + "\u2029" + std::string(lineCharacters, 'b');
+    EXPECT_EQ(TextPreview::shown(separated), (TextPreview::Shown{separated, false}));
 }
 
 TEST_F(PreviewRulesTest, CodeUpToFiftyThousandBytesIsColoured) {

@@ -32,6 +32,13 @@ const std::string swiftCode =
     "    }\n"
     "}\n";
 
+// `unit` again and again, up to `bytes`.
+std::string repeated(std::string_view unit, std::size_t bytes) {
+    std::string text;
+    while (text.size() + unit.size() <= bytes) text += unit;
+    return text;
+}
+
 QuickLookView::Inputs codeInputs(std::string code) {
     return {.item = {.content = ClipContent::code({.plain = std::move(code)}), .sourceAppName = "Editor"}};
 }
@@ -58,14 +65,13 @@ QString lastBlock(TextPreview& view) {
 class TextAndColorTest : public PreviewTest {};
 
 TEST_F(TextAndColorTest, ACutTextEndsWithTheNote) {
-    std::string text;
-    while (text.size() < TextPreview::budget.bytes) text += "The quick brown fox jumps over the lazy dog. ";
-    text.resize(TextPreview::budget.bytes);
+    const std::string text = repeated("The quick brown fox jumps over the lazy dog.\n", TextPreview::budget.characters);
     QuickLookView whole({.item = {.content = ClipContent::text({.plain = text})}});
     EXPECT_FALSE(textViewOf(whole).shownText().isShortened);
     EXPECT_NE(lastBlock(textViewOf(whole)), TextPreview::note());
 
-    QuickLookView cut({.item = {.content = ClipContent::text({.plain = text + "!"})}});
+    QuickLookView cut(
+        {.item = {.content = ClipContent::text({.plain = text + std::string(TextPreview::budget.characters, '!')})}});
     EXPECT_TRUE(textViewOf(cut).shownText().isShortened);
     EXPECT_EQ(lastBlock(textViewOf(cut)), TextPreview::note());
     // Scrolled to the end, where the note is.
@@ -138,15 +144,30 @@ TEST_F(TextAndColorTest, ColouringNeverReachesAnotherText) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view.highlighted()->source, "{ \"total\" : 12 }");
     EXPECT_TRUE(textViewOf(view).isColored());
+}
 
-    // Code of 60,000 bytes shows its start within the budget, and that start is coloured.
-    std::string large;
-    while (large.size() < 60'000) large += "let value = 42\n";
-    QuickLookView big(codeInputs(large));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(large.starts_with(textViewOf(big).shownText().text));
-    EXPECT_TRUE(textViewOf(big).shownText().isShortened);
-    EXPECT_TRUE(textViewOf(big).isColored());
+// Code of 60,000 bytes shows whole and plain, past the highlighter's limit; of 40,000 bytes, whole and coloured. A
+// line too long to lay out is cut for the view, and what is shown of it is still coloured.
+TEST_F(TextAndColorTest, CodeIsColouredUpToFiftyThousandBytes) {
+    const struct {
+        std::string code;
+        bool isShortened;
+        bool isColored;
+    } cases[] = {
+        {repeated("let value = 42\n", 60'000), false, false},
+        {repeated("let value = 42\n", 40'000), false, true},
+        {"let minified = [" + repeated("42, ", 8'000) + "]\n", true, true},
+    };
+    for (const auto& [code, isShortened, isColored] : cases) {
+        QuickLookView view(codeInputs(code));
+        QCoreApplication::processEvents();
+        TextPreview& text = textViewOf(view);
+        EXPECT_EQ(text.shownText().isShortened, isShortened) << code.size();
+        if (!isShortened) {
+            EXPECT_EQ(text.shownText().text, code);
+        }
+        EXPECT_EQ(text.isColored(), isColored) << code.size();
+    }
 }
 
 TEST_F(TextAndColorTest, TheChosenNotationAndAHalfTransparentSwatch) {

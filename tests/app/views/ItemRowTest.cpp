@@ -164,6 +164,27 @@ TEST_F(ItemRowTest, ALongLabelIsCutAsItsWholeTextWouldBe) {
         }
 }
 
+// A masked card's last four tell two cards apart: a selected row too narrow for its label, beside the Protected
+// badge, cuts the network's name instead.
+TEST_F(ItemRowTest, AProtectedLabelKeepsItsLastFour) {
+    ClipItem card{
+        .content = ClipContent::secret(
+            {.maskedLabel = "Mastercard •••• 4444", .value = "5555555555554444", .kinds = {SensitiveKind::card}}),
+        .contentKey = "secret:card"};
+    card.expiresAt = time.now() + 600;
+    card = history.add(card);
+    EXPECT_EQ(ItemRowRules::keptEnd(card, "Mastercard •••• 4444"), 10);
+    EXPECT_EQ(ItemRowRules::keptEnd(itemNamed("text"), "Mastercard •••• 4444"), 0);
+    for (const int width : {276, 220, 200}) {
+        ItemRow row(*model, card);
+        row.set(card, true, std::nullopt);
+        row.resize(width, row.heightForWidth(width));
+        const QStringList lines = row.shownLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.front().endsWith("• 4444")) << width << ": " << lines.front().toStdString();
+    }
+}
+
 // The selected text row opens over 0.15 s and the held key's hint fades in over 0.12 s; with reduced motion both
 // change at once.
 TEST_F(ItemRowTest, OpeningAndHeldKeyHintsMoveUnlessMotionIsReduced) {

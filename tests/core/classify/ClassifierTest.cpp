@@ -189,6 +189,9 @@ TEST(Classifier, TextKeysDigestTheRawTextAndLinksKeepTheTrimmedOne) {
     ClipItem link = classifyToItem(text("  https://example.com/a?b=1 \n"));
     EXPECT_EQ(*link.content.asLink(), "https://example.com/a?b=1");
     EXPECT_EQ(link.contentKey, "link:https://example.com/a?b=1");
+    // A link keeps the characters it was copied with; they are escaped only where a URL is made of it.
+    ClipItem raw = classifyToItem(text("https://de.wikipedia.org/wiki/Straße"));
+    EXPECT_EQ(*raw.content.asLink(), "https://de.wikipedia.org/wiki/Straße");
 }
 
 TEST(Classifier, TextKeepsItsRichRepresentations) {
@@ -407,8 +410,13 @@ TEST(Classifier, LinkTest) {
         {"https://a", false},  // a single character after the slashes
         {"https://example.com/a b", false},
         {"https://example.com/\u00A0", false},  // no-break space is white space
-        {"https://exämple.com", false},         // the strict URL value refuses raw non-ASCII
+        // What may not stand raw in a URL is escaped, as the address bar does: such a link is a link.
+        {"https://exämple.com", true},
+        {"https://de.wikipedia.org/wiki/Straße", true},
+        {"https://example.com/search?q=a|b&r={x}", true},
+        {"https://example.com/100%", true},
         {"https://exa%zzmple.com", false},
+        {"https://a..bü/", false},  // no host name
         {"mailto:someone@example.com", true},
         {"MailTo:x", true},
         {"example.com", true},

@@ -67,6 +67,49 @@ TEST(URLTest, AcceptsAbsoluteURIsOnly) {
     for (const char* text : refused) EXPECT_FALSE(URL::parse(text).has_value()) << text;
 }
 
+// As a browser's address bar reads a pasted address: what may not stand raw is escaped and a host beyond ASCII
+// takes its IDNA form; the result is a URL that parse accepts as written.
+TEST(URLTest, ParseEncodingEscapesWhatMayNotStandRaw) {
+    const struct {
+        const char* text;
+        const char* url;
+    } encoded[] = {
+        {"https://user:pw@example.com:8080/a/b?q=1#frag", "https://user:pw@example.com:8080/a/b?q=1#frag"},
+        {"https://de.wikipedia.org/wiki/Straße", "https://de.wikipedia.org/wiki/Stra%C3%9Fe"},
+        {"https://example.com/s?q=café&x=1#Überblick", "https://example.com/s?q=caf%C3%A9&x=1#%C3%9Cberblick"},
+        {"https://bücher.example/", "https://xn--bcher-kva.example/"},
+        {"https://example.com/a|b{c}^`\"<>\\[]", "https://example.com/a%7Cb%7Bc%7D%5E%60%22%3C%3E%5C%5B%5D"},
+        {"https://example.com/100%", "https://example.com/100%25"},
+        {"https://example.com/%41%zz", "https://example.com/%41%25zz"},
+        {"https://example.com/a#b#c", "https://example.com/a#b%23c"},
+        {"https://pä@example.com:8080/", "https://p%C3%A4@example.com:8080/"},
+        {"http://[::1]:80/ü", "http://[::1]:80/%C3%BC"},
+        {"mailto:jörg@example.com", "mailto:j%C3%B6rg@example.com"},
+    };
+    for (const auto& c : encoded) {
+        const std::optional<URL> url = URL::parseEncoding(c.text);
+        ASSERT_TRUE(url.has_value()) << c.text;
+        EXPECT_EQ(url->text(), c.url);
+        EXPECT_EQ(URL::parse(c.url), url) << c.url;
+    }
+
+    const char* refused[] = {
+        "",
+        "example.com/ä",
+        "1http://example.com/ä",
+        "https://example.com/a b",
+        "https://example.com/a\tb",
+        "https://example.com/\x7F",
+        "https://exa mple.com/",
+        "https://exam\xC3(ple.com/",
+        "https://a..bü/",
+        "https://exa%zzmple.com/",
+        "https://example.com:80a/",
+        "http://[::1/ä",
+    };
+    for (const char* text : refused) EXPECT_FALSE(URL::parseEncoding(text).has_value()) << text;
+}
+
 TEST(URLTest, FileURLEscapesThePathAndDecodesItBack) {
     const struct {
         const char* path;

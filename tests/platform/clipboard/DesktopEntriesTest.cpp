@@ -47,15 +47,19 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
 
     DesktopEntries entries({user.path(), system.path()});
     EXPECT_EQ(entries.find("org.gnome.Terminal"),
-              (DesktopEntries::Entry{
-                  "org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", "", false, true}));
+              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", "",
+                                     false, true}));
     EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
     EXPECT_FALSE(entries.find("kde-org.kde.kate")->isTerminalEmulator);
     EXPECT_EQ(entries.find("link"), std::nullopt);
     EXPECT_EQ(entries.find("removed"), std::nullopt);
-    EXPECT_EQ(entries.findByStartupWMClass("Gnome-terminal")->name, "My Terminal");
-    EXPECT_EQ(entries.findByStartupWMClass("gnome-terminal"), std::nullopt);
-    EXPECT_EQ(entries.findByStartupWMClass(""), std::nullopt);
+    // A window class: StartupWMClass as written, else an id in any case (the instance name first).
+    EXPECT_EQ(entries.findByWindowClass("gnome-terminal-server", "Gnome-terminal")->name, "My Terminal");
+    EXPECT_EQ(entries.findByWindowClass("Gnome-terminal", "")->name, "My Terminal");
+    EXPECT_EQ(entries.findByWindowClass("org.gnome.terminal", "Other")->name, "My Terminal");
+    EXPECT_EQ(entries.findByWindowClass("kate", "KDE-ORG.KDE.KATE")->name, "Kate Editor");
+    EXPECT_EQ(entries.findByWindowClass("gnome-terminal", "Terminal"), std::nullopt);
+    EXPECT_EQ(entries.findByWindowClass("", ""), std::nullopt);
 
     // Names follow the user's language, with the country or without.
     QLocale::setDefault(QLocale("de_AT"));

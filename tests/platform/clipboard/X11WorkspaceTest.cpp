@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -77,6 +78,7 @@ protected:
         ensureX11Application();
         writeEntry("org.example.Editor.desktop", "Name=Example Editor\nStartupWMClass=ExampleEditor\n");
         writeEntry("org.example.Gtk.desktop", "Name=Gtk Example\n");
+        writeEntry("lxterminal.desktop", "Name=LXTerminal\n");
     }
 
     void writeEntry(const QString& name, const QByteArray& keys) {
@@ -103,6 +105,9 @@ TEST_F(X11WorkspaceTest, WindowsNameTheirApplication) {
          {{"WM_CLASS", "exampleeditor\0ExampleEditor\0"sv}},
          RunningApplication{"org.example.Editor", "Example Editor"}},
         {"a class nothing matches", {{"WM_CLASS", "foo\0Foo\0"sv}}, RunningApplication{"Foo", "Foo"}},
+        {"a class that is an entry's id in another case",
+         {{"WM_CLASS", "lxterminal\0Lxterminal\0"sv}},
+         RunningApplication{"lxterminal", "LXTerminal"}},
         {"a GTK application id before the class",
          {{"_GTK_APPLICATION_ID", "org.example.Gtk"sv}, {"WM_CLASS", "gtk\0GtkApp\0"sv}},
          RunningApplication{"org.example.Gtk", "Gtk Example"}},
@@ -119,6 +124,26 @@ TEST_F(X11WorkspaceTest, WindowsNameTheirApplication) {
                            value);
         EXPECT_EQ(workspace.applicationOwning(window), row.application);
     }
+}
+
+// LXTerminal's window class is "Lxterminal" and its entry lxterminal.desktop, without StartupWMClass: the installed
+// entry names it, its icon and its category.
+TEST_F(X11WorkspaceTest, ARealTerminalIsKnownByItsInstalledEntry) {
+    DesktopEntries installed;
+    X11Workspace system{installed};
+    ASSERT_TRUE(installed.find("lxterminal")) << "scripts/bootstrap installs LXTerminal";
+    QProcess terminal;
+    terminal.start("lxterminal", {"--no-remote", "-e", "sleep", "60"});
+    ASSERT_TRUE(terminal.waitForStarted());
+    std::optional<RunningApplication> application;
+    EXPECT_TRUE(
+        waitFor([&] { return (application = system.applicationOfProcess(terminal.processId())).has_value(); }, 20000));
+    terminal.kill();
+    terminal.waitForFinished();
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application->bundleID, "lxterminal");
+    EXPECT_EQ(application->name, installed.find("lxterminal")->name);
+    EXPECT_TRUE(application->isTerminalEmulator);
 }
 
 TEST_F(X11WorkspaceTest, HelperWindowsLeadToTheirApplication) {

@@ -2,8 +2,8 @@
 // panel opened with the hot key (row labels, the selected row's expanded text), the preview, the selection bar,
 // the undo toast, and beside the panel the paste queue's rows, a paste toast, the smart-paste bubble and the tray
 // menu's recent rows. A 20 ms timer on the main thread measures how long the thread was held in each step; each
-// text is compared with an ordinary one through the same steps, so that the machine's own pauses (windows mapped, a
-// loaded CPU) count for both.
+// text is compared with an ordinary one through the same steps, in turns and over several rounds, so that the
+// machine's own pauses (windows mapped, a loaded CPU) count for both.
 
 #include "app/look/ViewEnvironment.h"
 #include "app/startup/StatusMenu.h"
@@ -38,6 +38,11 @@ namespace {
 
 class HostileTextsX11Test : public ::testing::TestWithParam<HostileText> {
 protected:
+    static constexpr int rounds = 3;
+    // A step this short is within the meter's 20 ms ticks and what a loaded machine adds to copying a hostile
+    // text's megabytes; twice it still tells a stall of 0.2 s.
+    static constexpr qint64 shortStep = 90;
+
     HostileTextsX11Test() {
         ViewEnvironment::shared().setInputShape(&rig.inputShape);
         rig.hotKeys.registerHotKey(rig.settings.hotKey(), [this] { rig.controller.toggle(); });
@@ -151,13 +156,27 @@ TEST_P(HostileTextsX11Test, HoldTheMainThreadNoLongerThanAnOrdinaryText) {
     ASSERT_TRUE(waitFor([&] { return rig.workspace.keyboardFocusProcess() == window.pid(); }));
     // Once before measuring: the first showing of each window pays for loading fonts and icons.
     stalls("Warming up");
-    const Stalls ordinary = stalls("An ordinary copy of a few words");
-    const Stalls hostile = stalls(GetParam().text());
+    // Each step's shortest stall over a few rounds of both texts, taken in turns: a loaded machine lengthens some
+    // steps of some rounds, while what a text itself costs comes back in every round.
+    Stalls ordinary;
+    Stalls hostile;
+    const auto keepShortest = [](Stalls& kept, const Stalls& round) {
+        if (kept.steps.empty()) kept = round;
+        for (std::size_t i = 0; i < kept.steps.size() && i < round.steps.size(); ++i)
+            kept.steps[i].second = std::min(kept.steps[i].second, round.steps[i].second);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        keepShortest(ordinary, stalls("An ordinary copy of a few words"));
+        keepShortest(hostile, stalls(GetParam().text()));
+    }
     std::printf("[ figures  ] %s: longest stall %lld ms (%s), ordinary text %lld ms (%s)\n", GetParam().name,
                 hostile.longest(), hostile.text().c_str(), ordinary.longest(), ordinary.text().c_str());
-    // The texts held the main thread for seconds before they were cut for layout. On an idle machine they stay
-    // within about 100 ms of an ordinary text; the allowance covers a loaded one (the figures above tell).
-    EXPECT_LE(hostile.longest(), ordinary.longest() + 1000);
+    // The texts held the main thread for seconds before they were cut for layout, and a text cut too late still
+    // holds it for tenths of a second: each step with a hostile text stays within twice what it takes with an
+    // ordinary one (a step too short to tell counts as `shortStep`). The benchmarks measure the times themselves.
+    ASSERT_EQ(hostile.steps.size(), ordinary.steps.size());
+    for (std::size_t i = 0; i < hostile.steps.size(); ++i)
+        EXPECT_LE(hostile.steps[i].second, 2 * std::max(ordinary.steps[i].second, shortStep)) << hostile.steps[i].first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, HostileTextsX11Test, ::testing::ValuesIn(hostileTexts),

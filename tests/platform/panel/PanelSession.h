@@ -67,15 +67,16 @@ inline bool accessibilityBusRuns() {
     return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
 }
 
-// The small text window in a process of its own, on the session's accessibility bus when `accessible`.
+// The small text window in a process of its own, on the session's accessibility bus when `accessible`; `kind` is
+// its argument (none: a line of text; "editor", "editor-end").
 class TextWindow {
 public:
-    explicit TextWindow(bool accessible = true) {
+    explicit TextWindow(bool accessible = true, const QString& kind = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (accessible) environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         m_process.setProcessEnvironment(environment);
         m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(TEXT_WINDOW, {});
+        m_process.start(TEXT_WINDOW, kind.isEmpty() ? QStringList() : QStringList{kind});
         m_isReady = m_process.waitForStarted() && reply() == "ready";
     }
     ~TextWindow() { quit(); }
@@ -87,11 +88,9 @@ public:
         return reply();
     }
     // The caret's rectangle on the screen, in device pixels.
-    QRectF caret() {
-        const QStringList parts = QString::fromStdString(ask("caret")).split(' ');
-        if (parts.size() != 4) return {};
-        return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
-    }
+    QRectF caret() { return rectangle("caret"); }
+    // The text field's rectangle on the screen, in device pixels.
+    QRectF field() { return rectangle("field"); }
     bool hasFocus() { return ask("focus") == "1"; }
     std::string text() { return ask("text"); }
     std::uint32_t window() { return std::uint32_t(std::stoul(ask("window"))); }
@@ -105,6 +104,11 @@ public:
     void resume() { ::kill(pid_t(pid()), SIGCONT); }
 
 private:
+    QRectF rectangle(const char* command) {
+        const QStringList parts = QString::fromStdString(ask(command)).split(' ');
+        if (parts.size() != 4) return {};
+        return {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble(), parts[3].toDouble()};
+    }
     std::string reply() {
         if (!QTest::qWaitFor([&] { return m_process.canReadLine(); }, 15000)) return {};
         return m_process.readLine().trimmed().toStdString();

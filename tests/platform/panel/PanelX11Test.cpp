@@ -144,6 +144,26 @@ TEST_F(PanelX11Test, TheHotKeyOpensThePanelBesideTheCaretAndAgainClosesIt) {
     EXPECT_TRUE(pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
 }
 
+// An editor with no character to measure at its caret (empty, or the caret on an empty last line): the panel opens at
+// the field's first line, not at the pointer, which lies over another window.
+TEST_F(PanelX11Test, AnEditorWithoutACharacterAtItsCaretKeepsThePanelAtItsField) {
+    ASSERT_TRUE(xdotool({"mousemove", "1500", "900"}));
+    for (const QString kind : {"editor", "editor-end"}) {
+        SCOPED_TRACE(kind.toStdString());
+        TextWindow text(true, kind);
+        ASSERT_TRUE(startedWithFocus(text));
+        const QRectF field = text.field();
+        ASSERT_TRUE(openWithHotKey());
+        EXPECT_EQ(log.starting("Placed at ").back(), "Placed at the caret in <private>");
+        const QRectF anchor = anchorOnScreen();
+        EXPECT_TRUE(field.adjusted(-4, -4, 4, 4).contains(anchor.center()))
+            << anchor.x() << "," << anchor.y() << " in " << field.x() << "," << field.y() << " " << field.width() << "×"
+            << field.height();
+        ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+        ASSERT_TRUE(pump([&] { return !controller.isVisible(); }));
+    }
+}
+
 TEST_F(PanelX11Test, AnApplicationThatDoesNotAnswerSendsThePanelToThePointer) {
     TextWindow text;
     ASSERT_TRUE(startedWithFocus(text));

@@ -27,7 +27,14 @@ TEST_F(PasteX11Test, TextArrivesAfterAnotherWindowTookTheFocus) {
     Receiver& rich = start(RICH_RECEIVER);
     Receiver& terminal = start(TERMINAL_RECEIVER);
 
-    EXPECT_EQ(paste(item, into(rich)).outcome, PasteOutcome::pasted);
+    // The paster gives the window its short delay to take the keys back, then asks the window manager to bring it
+    // back and waits for the focus. Virtual time stands still during that wait, so that its deadline stays far off
+    // however long a loaded machine keeps the window manager from answering.
+    std::optional<PasteReport> pasted;
+    paster.paste(item, into(rich), [&](PasteReport result) { pasted = result; });
+    time.advance(Paster::keystrokeDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 30000));
+    EXPECT_EQ(pasted->outcome, PasteOutcome::pasted);
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(rich.nextLine())).object();
     EXPECT_EQ(report["text"].toString(), "Hello from the history");
     EXPECT_EQ(workspace.keyboardFocusProcess(), rich.pid);
@@ -56,9 +63,9 @@ TEST_F(PasteX11Test, TheTerminalGetsCtrlShiftV) {
 
 TEST_F(PasteX11Test, StyleMatchedRichTextArrivesFormatted) {
     Receiver& rich = start(RICH_RECEIVER);
-    const ClipItem item = textItem(
-        "bold link", bytesOf("{\\rtf1{\\fonttbl\\f0 Times;}\\f0\\fs40{\\b bold} "
-                             "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/\"}}{\\fldrslt link}}}"));
+    const ClipItem item =
+        textItem("bold link", bytesOf("{\\rtf1{\\fonttbl\\f0 Times;}\\f0\\fs40{\\b bold} "
+                                      "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/\"}}{\\fldrslt link}}}"));
     EXPECT_EQ(paste(item, into(rich, PasteDestination::document)).outcome, PasteOutcome::pasted);
     const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(rich.nextLine())).object();
     EXPECT_EQ(report["text"].toString(), "bold link");
@@ -132,9 +139,9 @@ TEST_F(PasteX11Test, OtherClientsSeeTheTargetsOfEachWrite) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
-    const ClipItem photo = history.add(
-        ClipItem{.content = ClipContent::media({.name = "Photo", .typeIdentifier = "public.jpeg"})},
-        std::make_shared<const Bytes>(jpeg.begin(), jpeg.end()));
+    const ClipItem photo =
+        history.add(ClipItem{.content = ClipContent::media({.name = "Photo", .typeIdentifier = "public.jpeg"})},
+                    std::make_shared<const Bytes>(jpeg.begin(), jpeg.end()));
     paster.copy(photo, {});
     names = targets();
     EXPECT_TRUE(contains(names, "image/jpeg"));
