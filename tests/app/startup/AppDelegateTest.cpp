@@ -356,6 +356,12 @@ TEST_F(BusServiceTest, AnswersTheIntents) {
     EXPECT_EQ(wrong.errorMessage(), "Unknown duration \"2h\": use 15m, 1h or tomorrow");
     EXPECT_EQ(history().pausedUntil(), time.now() + 900.0);
 
+    // A text as long as a script may send is refused without being repeated back.
+    const QDBusMessage tooLong = callVanto("PauseCapture", {QString(1'000'000, u'x')});
+    EXPECT_EQ(tooLong.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(tooLong.errorMessage().left(100), "The duration is too long: use 15m, 1h or tomorrow");
+    EXPECT_EQ(history().pausedUntil(), time.now() + 900.0);
+
     EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto is capturing again.");
     EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto wasn’t paused.");
     EXPECT_EQ(callVanto("PauseCapture", {QString()}).type(), QDBusMessage::ReplyMessage);
@@ -411,6 +417,7 @@ TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
     ASSERT_NE(delegate->settingsWindow(), nullptr);
     EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
     EXPECT_EQ(activateAction("dance").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(activateAction(QString(1'000'000, u'x')).errorMessage().left(100), "The action name is too long");
 
     bool finished = false;
     QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });
