@@ -23,6 +23,10 @@ struct RunningApplication {
     std::uint64_t startTime = 0;
     // Its desktop entry names the TerminalEmulator category.
     bool isTerminalEmulator = false;
+    // The program file the process runs (its /proc/<pid>/exe), for a process found among the running ones; empty
+    // otherwise. Unlike the identifier and name, a desktop entry cannot lend it to another program (a shell that an
+    // entry's `sh -c …` line starts runs /bin/sh).
+    std::string executable{};
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };

@@ -1,6 +1,7 @@
 #include "app/services/ApplicationAdaptor.h"
 
 #include "app/services/AppIntents.h"
+#include "app/services/ServiceProvider.h"
 
 #include <QDBusConnection>
 #include <QDBusError>
@@ -35,7 +36,9 @@ void ApplicationAdaptor::ActivateAction(const QString& name, const QVariantList&
     } else {
         message.setDelayedReply(true);
         QDBusConnection::sessionBus().send(
-            message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("Unknown action \"%1\"").arg(name)));
+            message.createErrorReply(QDBusError::InvalidArgs, name.size() > ServiceProvider::shortArgumentLimit
+                                                                  ? QStringLiteral("The action name is too long")
+                                                                  : QStringLiteral("Unknown action \"%1\"").arg(name)));
     }
 }
 

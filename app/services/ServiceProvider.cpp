@@ -46,7 +46,10 @@ QString ServiceProvider::PauseCapture(const QString& duration) {
         if (calledFromDBus())
             sendErrorReply(
                 QDBusError::InvalidArgs,
-                QStringLiteral("Unknown duration \"%1\": use %2").arg(duration, PauseDurations::acceptedArguments()));
+                duration.size() > shortArgumentLimit
+                    ? QStringLiteral("The duration is too long: use %1").arg(PauseDurations::acceptedArguments())
+                    : QStringLiteral("Unknown duration \"%1\": use %2")
+                          .arg(duration, PauseDurations::acceptedArguments()));
         return {};
     }
     return m_intents ? m_intents->pause(*parsed) : QString();

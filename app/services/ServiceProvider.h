@@ -30,6 +30,8 @@ class ServiceProvider : public QObject, protected QDBusContext {
 public:
     static constexpr const char* objectPath = "/app/vanto/Vanto";
     static constexpr const char* interfaceName = "app.vanto.Vanto1";
+    // The longest text a method that takes a word ("15m", "pause-1h") accepts; longer ones are refused unread.
+    static constexpr qsizetype shortArgumentLimit = 4096;
 
     // Both must outlive the provider.
     ServiceProvider(PasteboardMonitor& monitor, Pasteboard& selection, QObject* parent = nullptr);
@@ -53,7 +55,7 @@ public slots:
     // Opens the history panel.
     Q_SCRIPTABLE void OpenPanel();
     // "15m", "1h" or "tomorrow" ("" is an hour); answers "Vanto is paused until …". Any other duration is an
-    // InvalidArgs error that names the accepted ones.
+    // InvalidArgs error that names the accepted ones (and repeats the duration when it is short).
     Q_SCRIPTABLE QString PauseCapture(const QString& duration);
     // Answers "Vanto is capturing again." or "Vanto wasn’t paused.".
     Q_SCRIPTABLE QString ResumeCapture();

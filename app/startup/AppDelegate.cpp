@@ -413,15 +413,19 @@ void AppDelegate::pauseCapture(Date until) {
 
 bool AppDelegate::resumeCapture() {
     if (!m_history) return false;
-    // The pause the user has set, also when it still waits for a running clipboard read before it applies.
-    const bool wasPaused =
-        m_pendingPause ? *m_pendingPause && **m_pendingPause > m_services.capture.clock.now() : m_history->isPaused();
-    changePause(std::nullopt);
+    const std::optional<Date> until = askedPause();
+    const bool wasPaused = until && *until > m_services.capture.clock.now();
+    // Resuming while capturing changes nothing, not even a pause that has run out and still waits to be cleared.
+    if (wasPaused) changePause(std::nullopt);
     return wasPaused;
 }
 
+std::optional<Date> AppDelegate::askedPause() const {
+    return m_pendingPause ? *m_pendingPause : m_history->pausedUntil();
+}
+
 void AppDelegate::changePause(std::optional<Date> until) {
-    if (!m_history) return;
+    if (!m_history || until == askedPause()) return;
     m_pendingPause = until;
     const auto apply = [self = QPointer<AppDelegate>(this), until, change = ++m_pauseChanges] {
         if (!self) return;

@@ -195,8 +195,11 @@ private:
     void togglePanel();
     void closePanel();
     void pasteFromMenuBar(const ClipItem& item);
-    // Polls once (so that the pause covers exactly the copies made while it lasts), then changes the pause.
+    // Polls once (so that the pause covers exactly the copies made while it lasts), then changes the pause; nothing
+    // when the pause asked for is that already.
     void changePause(std::optional<Date> until);
+    // The pause end the user has asked for, also when it still waits for a running clipboard read before it applies.
+    std::optional<Date> askedPause() const;
 
     Services m_services;
     Options m_options;

@@ -50,6 +50,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -146,8 +148,15 @@ QStringList argumentsOf(int argc, char* argv[]) {
     return arguments;
 }
 
+// Blocks from this size up are mapped on their own and returned to the system when freed.
+constexpr int largeBlockBytes = 1 << 20;
+
 int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out,
         QTextStream& err) {
+    // glibc would otherwise raise this threshold to the largest block freed so far: after one bus message that
+    // carried megabytes (or one large copy), such blocks would come from its heaps and stay there, in the bus
+    // thread's heap beyond even malloc_trim's reach, for the rest of the run.
+    ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     // Vanto works through X11 (or XWayland); Qt would pick a Wayland platform where it has one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");

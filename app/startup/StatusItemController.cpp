@@ -49,6 +49,7 @@ StatusItemController::~StatusItemController() {
 void StatusItemController::update() {
     if (m_settings.showsMenuBarItem() && !m_trayIcon) {
         m_trayIcon = std::make_unique<QSystemTrayIcon>();
+        m_shownIcon.reset();
         m_trayIcon->setContextMenu(&m_menu);
         // A click opens the menu too, as the item's only purpose is its menu.
         connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
@@ -66,10 +67,16 @@ void StatusItemController::update() {
 void StatusItemController::refreshIcon() {
     if (!m_trayIcon) return;
     const bool paused = m_history.isPaused();
-    m_trayIcon->setIcon(MenuBarIcon::icon(paused, ViewEnvironment::shared().appearance().isDark));
+    const std::pair shown(paused, ViewEnvironment::shared().appearance().isDark);
+    // Drawing the icon renders it at every size a tray may ask for: a change of the pause's end alone (a burst of
+    // pauses from outside) draws nothing.
+    if (shown != m_shownIcon) {
+        m_trayIcon->setIcon(MenuBarIcon::icon(shown.first, shown.second));
+        m_shownIcon = shown;
+    }
     QString toolTip = MenuBarIcon::accessibleName(paused);
     if (m_history.isWaitingForStore()) toolTip += QLatin1Char('\n') + StatusMenu::notSavingText();
-    m_trayIcon->setToolTip(toolTip);
+    if (toolTip != m_trayIcon->toolTip()) m_trayIcon->setToolTip(toolTip);
 }
 
 std::vector<StatusMenu::Row> StatusItemController::currentRows() const {

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QSystemTrayIcon;
 
@@ -48,7 +50,7 @@ public:
     // Shows or removes the item as the settings want, and sets its icon.
     void update();
     // Sets the icon for the current pause state and the desktop's light or dark scheme, and its tooltip for the
-    // pause and saving state; nothing while there is no item.
+    // pause and saving state; nothing while there is no item, and nothing when they show that already.
     void refreshIcon();
 
     // The tray icon while the item is shown.
@@ -73,6 +75,8 @@ private:
     Callbacks m_callbacks;
     QMenu m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    // What the tray icon shows (paused, dark desktop); none before it has been drawn.
+    std::optional<std::pair<bool, bool>> m_shownIcon;
     ScheduledCall m_iconRefresh;
 };
 

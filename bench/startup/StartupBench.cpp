@@ -13,6 +13,7 @@
 // BM_IdleFloor: cpu_percent of one core and wakeups_per_s while idle.
 
 #include "bench/support/IsolatedSession.h"
+#include "bench/support/ResidentMemory.h"
 #include "core/model/ItemJson.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
@@ -162,14 +163,6 @@ void BM_LoadAll(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
 
-long residentKiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 struct StartFigures {
     double seconds = 0;
     double residentMiB = 0;
@@ -215,7 +208,7 @@ StartFigures startToCapture(benchmark::State& state, int rows) {
         }
         state.SetIterationTime(seconds);
         figures.seconds += seconds;
-        figures.residentMiB = static_cast<double>(residentKiB(vanto.processId())) / 1024.0;
+        figures.residentMiB = static_cast<double>(bench::residentKiB(vanto.processId())) / 1024.0;
         ::kill(static_cast<pid_t>(vanto.processId()), SIGTERM);
         vanto.waitForFinished(30000);
     }

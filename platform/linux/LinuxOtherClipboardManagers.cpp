@@ -1,7 +1,6 @@
 #include "platform/linux/LinuxOtherClipboardManagers.h"
 
 #include "core/support/Log.h"
-#include "core/text/Text.h"
 
 #include <algorithm>
 #include <iterator>
@@ -19,54 +18,40 @@ bool before(const RunningApplication& a, const RunningApplication& b) {
 }  // namespace
 
 const std::vector<LinuxOtherClipboardManagers::LinuxManager>& LinuxOtherClipboardManagers::linuxManagers() {
-    // As their Debian packages install them: the desktop entry's id and Name, and the executables that run.
+    // As their Debian packages install them: the desktop entry's Name and the programs that run.
     static const std::vector<LinuxManager> managers = {
-        {"CopyQ", {"com.github.hluk.copyq", "copyq"}},
-        {"GPaste", {"org.gnome.gpaste.ui", "gpaste-daemon", "gpaste-ui"}},
+        {"CopyQ", {"copyq"}},
+        {"GPaste", {"gpaste-daemon", "gpaste-ui"}},
         {"Diodon", {"diodon"}},
         {"Parcellite", {"parcellite"}},
         // /usr/bin/clipit is a shell script that starts clipit.real.
         {"ClipIt", {"clipit", "clipit.real"}},
         {"Clipboard Manager", {"xfce4-clipman"}},
-        {"Klipper", {"org.kde.klipper", "klipper"}},
+        {"Klipper", {"klipper"}},
     };
     return managers;
 }
 
-const std::set<std::string>& LinuxOtherClipboardManagers::bundleIDs() {
-    static const std::set<std::string> ids = [] {
-        std::set<std::string> ids = {
-            "org.p0deje.maccy",    "com.wiheads.paste",   "com.tapbots.pastebot2mac", "com.generalarcade.flycut",
-            "com.clipy-app.clipy", "com.fiplab.copyclip", "com.fiplab.copyclip2",     "com.softwareambience.unclutter"};
-        for (const LinuxManager& manager : linuxManagers()) ids.insert(manager.ids.begin(), manager.ids.end());
-        return ids;
-    }();
-    return ids;
-}
-
-const std::set<std::string>& LinuxOtherClipboardManagers::names() {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> names = {"Maccy",    "Paste",    "Pastebot", "Flycut",   "Clipy",
-                                       "CopyClip", "PasteNow", "Copied",   "Unclutter"};
-        for (const LinuxManager& manager : linuxManagers()) names.insert(manager.name);
-        return names;
-    }();
-    return names;
+const LinuxOtherClipboardManagers::LinuxManager* LinuxOtherClipboardManagers::managerRunning(
+    std::string_view executable) {
+    const std::string_view fileName = executable.substr(executable.rfind('/') + 1);
+    for (const LinuxManager& manager : linuxManagers())
+        if (std::find(manager.executables.begin(), manager.executables.end(), fileName) != manager.executables.end())
+            return &manager;
+    return nullptr;
 }
 
 RunningApplication LinuxOtherClipboardManagers::named(RunningApplication application) {
     // Only a process that no desktop entry names is called by its file name.
     if (application.name != application.bundleID) return application;
-    const std::string id = Text::asciiLowercased(application.bundleID);
-    for (const LinuxManager& manager : linuxManagers())
-        if (std::find(manager.ids.begin(), manager.ids.end(), id) != manager.ids.end()) application.name = manager.name;
+    if (const LinuxManager* manager = managerRunning(application.executable)) application.name = manager->name;
     return application;
 }
 
 bool LinuxOtherClipboardManagers::countsAsManager(const RunningApplication& application, std::string_view ownBundleID) {
     if (application.bundleID.empty()) return false;
     if (!ownBundleID.empty() && application.bundleID == ownBundleID) return false;
-    return bundleIDs().contains(Text::asciiLowercased(application.bundleID)) || names().contains(application.name);
+    return managerRunning(application.executable) != nullptr;
 }
 
 LinuxOtherClipboardManagers::LinuxOtherClipboardManagers(RunningProcesses& processes, std::string ownBundleID)

@@ -13,25 +13,25 @@ namespace vanto {
 // Other clipboard managers among the user's processes. Nothing is read before the first query; that query takes
 // every manager running, and each later one reads the processes again and keeps the list current from the
 // difference: a process that is new (a pid and start time not seen before) is appended when it is a manager, and a
-// process that has gone takes every entry with its pid out of the list. Managers that run inside the desktop's
-// shell (a panel applet) are not processes of their own and are not found.
+// process that has gone takes every entry with its pid out of the list. A process is a manager by the program it
+// runs (its executable's file name), never by a name or a desktop entry: an entry's `sh -c "copyq …"` line starts a
+// shell, which is no manager. Managers that run inside the desktop's shell (a panel applet) are not processes of
+// their own and are not found.
 class LinuxOtherClipboardManagers : public OtherClipboardManagers {
 public:
-    // A Linux manager: its name and its identifiers, lower case (desktop-file ids and executable names).
+    // A Linux manager: its name and the file names of the programs it runs.
     struct LinuxManager {
         std::string name;
-        std::vector<std::string> ids;
+        std::vector<std::string> executables;
     };
     static const std::vector<LinuxManager>& linuxManagers();
-    // Known identifiers, lower case: desktop-file ids and executable names.
-    static const std::set<std::string>& bundleIDs();
-    // Known application names, compared with case.
-    static const std::set<std::string>& names();
-    // A process counts when it has an identifier that is not `ownBundleID` (an empty one passes this test) and
-    // that, lower-cased, is known, or else when its name is known.
+    // The manager whose program is the file at `executable` (an absolute path); none for any other program.
+    static const LinuxManager* managerRunning(std::string_view executable);
+    // A process counts when it has an identifier that is not `ownBundleID` (an empty one passes this test) and its
+    // executable is a known manager's program.
     static bool countsAsManager(const RunningApplication& application, std::string_view ownBundleID);
 
-    // The manager's own name for a process known only by its executable's file name ("clipit.real" is "ClipIt").
+    // The manager's own name for a process that no desktop entry names ("clipit.real" is "ClipIt").
     static RunningApplication named(RunningApplication application);
 
     LinuxOtherClipboardManagers(RunningProcesses& processes, std::string ownBundleID);

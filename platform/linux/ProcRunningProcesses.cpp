@@ -72,13 +72,15 @@ ProcessSession sessionOf(int folder, const std::string& name) {
     return session;
 }
 
-// The process with this pid belongs to this user, runs, and started at `startTime`.
-bool isSameProcess(std::int64_t pid, std::uint64_t startTime) {
-    const std::string folder = "/proc/" + std::to_string(pid);
+// The process with this pid belongs to this user, runs, started at the application's start time and still runs
+// its executable.
+bool isSameProcess(const RunningApplication& application) {
+    const std::string folder = "/proc/" + std::to_string(application.pid);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || info.st_uid != ::getuid()) return false;
     const auto status = ProcRunningProcesses::parseStatus(readSmallFile(AT_FDCWD, folder + "/stat"));
-    return status && isRunning(status->state) && status->startTime == startTime;
+    return status && isRunning(status->state) && status->startTime == application.startTime &&
+           !application.executable.empty() && readLink(AT_FDCWD, folder + "/exe") == application.executable;
 }
 
 }  // namespace
@@ -122,8 +124,14 @@ std::vector<RunningApplication> ProcRunningProcesses::applications(const Filter&
         Known& process = found->second;
         process.scan = scan;
         if (!process.application || (wanted && !wanted(*process.application))) continue;
-        // An ended process keeps its entry until its parent collects it.
         const std::string name(entry->d_name);
+        // A wanted process that has started another program since it was identified is that program now: left
+        // out, and identified again at the next scan.
+        if (readLink(folder, name + "/exe") != process.application->executable) {
+            process.isSettled = false;
+            continue;
+        }
+        // An ended process keeps its entry until its parent collects it.
         const std::optional<Status> status = parseStatus(readSmallFile(folder, name + "/stat"));
         if (!status || !isRunning(status->state) || status->startTime != process.application->startTime) continue;
         if (!process.isInSession) process.isInSession = sessionOf(folder, name).belongsTo(m_session);
@@ -153,9 +161,9 @@ ProcRunningProcesses::Known ProcRunningProcesses::identify(int folder, const cha
 
 RunningApplication ProcRunningProcesses::identify(std::int64_t pid, const std::string& executable) {
     if (const std::optional<DesktopEntries::Entry> entry = m_entries.findByExecutable(executable))
-        return {.bundleID = entry->id, .name = entry->name, .pid = pid};
+        return {.bundleID = entry->id, .name = entry->name, .pid = pid, .executable = executable};
     const std::string fileName = executable.substr(executable.rfind('/') + 1);
-    return {.bundleID = fileName, .name = fileName, .pid = pid};
+    return {.bundleID = fileName, .name = fileName, .pid = pid, .executable = executable};
 }
 
 bool ProcRunningProcesses::terminate(const RunningApplication& application) {
@@ -167,8 +175,7 @@ bool ProcRunningProcesses::terminate(const RunningApplication& application) {
     const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (handle < 0 && errno != ENOSYS) return false;
     bool sent = false;
-    if (isSameProcess(pid, application.startTime) &&
-        sessionOf(AT_FDCWD, "/proc/" + std::to_string(pid)).belongsTo(m_session)) {
+    if (isSameProcess(application) && sessionOf(AT_FDCWD, "/proc/" + std::to_string(pid)).belongsTo(m_session)) {
         sent = handle >= 0 ? ::syscall(SYS_pidfd_send_signal, handle, SIGTERM, nullptr, 0) == 0
                            : ::kill(pid_t(pid), SIGTERM) == 0;
     }

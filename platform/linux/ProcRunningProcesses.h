@@ -21,7 +21,7 @@ class DesktopEntries;
 //
 // What a scan learns of a process is kept for the next one, so that a scan costs little more than listing /proc:
 // a process is known again by its pid and the inode of its /proc entry, which a later process under the same pid
-// never shares. Only processes the caller wants are read again (are they still running?).
+// never shares. Only processes the caller wants are read again (are they still running, and the same program?).
 class ProcRunningProcesses : public RunningProcesses {
 public:
     // What /proc/<pid>/stat tells of a process.
@@ -49,7 +49,8 @@ private:
         std::optional<RunningApplication> application{};
         // Read when the process is first wanted.
         std::optional<bool> isInSession{};
-        // Seen too soon after it started, maybe before it ran its own program: identified again next time.
+        // Identified again at the next scan when false: it was seen too soon after it started (maybe before it ran
+        // its own program), or found running another program since.
         bool isSettled = true;
         std::uint64_t scan = 0;
     };

@@ -86,11 +86,13 @@ ProcessSession ProcessSession::read(int folder) {
 }
 
 bool ProcessSession::belongsTo(const ProcessSession& ours) const {
-    const bool bothInLogind = !logindSession.empty() && !ours.logindSession.empty();
-    if (bothInLogind && logindSession != ours.logindSession) return false;
+    if (!logindSession.empty() || !ours.logindSession.empty()) {
+        if (logindSession != ours.logindSession) return false;
+        return display.empty() || ours.display.empty() || display == ours.display;
+    }
     if (!display.empty() && !ours.display.empty()) return display == ours.display;
     if (!bus.empty() && !ours.bus.empty()) return bus == ours.bus;
-    return bothInLogind;
+    return false;
 }
 
 }  // namespace vanto

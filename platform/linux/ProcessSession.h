@@ -25,9 +25,10 @@ struct ProcessSession {
     // (a process of another user or one that has ended).
     static ProcessSession read(int folder);
 
-    // Whether a process of this session belongs to `ours`. Different logind sessions never do; then the display
-    // decides where both name one, else the session bus where both name one; a process that none of these places
-    // belongs only when both are in the same logind session.
+    // Whether a process of this session belongs to `ours`. Where logind places either process, only the same
+    // logind session does, and within it a display other than ours is a nested desktop. An environment is the
+    // process's own to set (a login elsewhere may carry our DISPLAY and bus address), so only where logind places
+    // neither do the display decide where both name one, else the session bus where both name one.
     bool belongsTo(const ProcessSession& ours) const;
 
     friend bool operator==(const ProcessSession&, const ProcessSession&) = default;

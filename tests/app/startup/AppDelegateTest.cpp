@@ -16,6 +16,8 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
+#include <QProcess>
+#include <QSystemTrayIcon>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -354,10 +356,50 @@ TEST_F(BusServiceTest, AnswersTheIntents) {
     EXPECT_EQ(wrong.errorMessage(), "Unknown duration \"2h\": use 15m, 1h or tomorrow");
     EXPECT_EQ(history().pausedUntil(), time.now() + 900.0);
 
+    // A text as long as a script may send is refused without being repeated back.
+    const QDBusMessage tooLong = callVanto("PauseCapture", {QString(1'000'000, u'x')});
+    EXPECT_EQ(tooLong.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(tooLong.errorMessage().left(100), "The duration is too long: use 15m, 1h or tomorrow");
+    EXPECT_EQ(history().pausedUntil(), time.now() + 900.0);
+
     EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto is capturing again.");
     EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto wasn’t paused.");
     EXPECT_EQ(callVanto("PauseCapture", {QString()}).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(history().pausedUntil(), time.now() + 3600.0);
+}
+
+// A script on the bus calls from a process of its own, many times a second. Calls that change nothing (a resume
+// while capturing, a pause until the end already set) neither poll the clipboard nor touch the tray, and moving the
+// end of a pause leaves the tray's paused icon as it was drawn.
+TEST_F(BusServiceTest, FloodsOfPausesAndResumesLeaveTheTrayIconAsDrawn) {
+    launch();
+    ASSERT_TRUE(QDBusConnection::sessionBus().registerService(service));
+    const QSystemTrayIcon* tray = delegate->statusItem()->trayIcon();
+    ASSERT_NE(tray, nullptr);
+    const auto flood = [&](QStringList arguments) {
+        QProcess flooder;
+        flooder.start(BUS_FLOOD, arguments);
+        EXPECT_TRUE(waitFor([&] { return flooder.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(flooder.exitCode(), 0) << flooder.readAll().toStdString();
+    };
+
+    EXPECT_EQ(callVanto("PauseCapture", {QString("15m")}).type(), QDBusMessage::ReplyMessage);
+    const qint64 paused = tray->icon().cacheKey();
+    // In virtual time every "15m" ends when the first one does; the first "1h" moves the end, the others do not.
+    flood({"PauseCapture", "200", "1", "15m"});
+    flood({"PauseCapture", "200", "1", "1h"});
+    EXPECT_EQ(history().pausedUntil(), time.now() + 3600.0);
+    EXPECT_EQ(tray->icon().cacheKey(), paused);
+
+    EXPECT_EQ(callVanto("ResumeCapture").arguments().value(0).toString(), "Vanto is capturing again.");
+    const qint64 capturing = tray->icon().cacheKey();
+    EXPECT_NE(capturing, paused);
+    copy("not polled yet");
+    flood({"ResumeCapture", "200", "1"});
+    EXPECT_EQ(tray->icon().cacheKey(), capturing);
+    EXPECT_TRUE(texts().empty()) << "a resume that changed nothing polled the clipboard";
+    poll();
+    EXPECT_EQ(texts(), std::vector<std::string>{"not polled yet"});
 }
 
 TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
@@ -375,6 +417,7 @@ TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
     ASSERT_NE(delegate->settingsWindow(), nullptr);
     EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
     EXPECT_EQ(activateAction("dance").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(activateAction(QString(1'000'000, u'x')).errorMessage().left(100), "The action name is too long");
 
     bool finished = false;
     QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { finished = true; });

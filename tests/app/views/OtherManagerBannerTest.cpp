@@ -54,7 +54,8 @@ protected:
     QTemporaryDir programs;
     // No desktop entries: the program is known by its executable's name.
     DesktopEntries entries{{programs.filePath(QStringLiteral("applications"))}};
-    const ProcessSession session{.display = "vanto-test-" + std::to_string(::getpid()) + ":0"};
+    const ProcessSession session{.logindSession = ProcessSession::own().logindSession,
+                                 .display = "vanto-test-" + std::to_string(::getpid()) + ":0"};
     ProcRunningProcesses processes{entries, session};
     LinuxOtherClipboardManagers managers{processes, "app.vanto.Vanto"};
     FakeDiskUsageAnalyzer diskUsage;

@@ -1,9 +1,12 @@
 // A runaway script floods the running vanto with OpenPanel calls from a process of its own, a thousand a second:
 // every call is answered at once, the panel is built once per burst instead of once per call, nothing opens any
-// more once the calls stop, and the memory the burst took is given back. Prints its figures.
+// more once the calls stop, and the memory the burst took is given back; calls with megabytes of text leave no
+// memory behind either. Prints its figures.
 #include "tests/e2e/support/VantoSession.h"
 
 #include <gtest/gtest.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QTest>
 
@@ -59,6 +62,34 @@ TEST(BusFlood, OpenPanelCallsJoinOneOpeningAndLeaveNothingBehind) {
     EXPECT_LE(afterFlood - 1, seconds + 2);
     EXPECT_EQ(later, afterFlood);
     EXPECT_LT(after - warm, 40 * 1024);
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+}
+
+// Calls that carry a 10 MB text, to a method that takes a word and to one vanto does not have, from a process of
+// the session: refused, and the memory their messages took is given back.
+TEST(BusFlood, LargeArgumentsLeaveNoMemoryBehind) {
+    ensureApplication();
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+    QTest::qWait(1000);
+    const long before = statusKilobytes(vanto.pid(), "VmRSS");
+
+    const QString large(10 * 1000 * 1000, u'x');
+    for (const char* method : {"PauseCapture", "NoSuchMethod"}) {
+        for (int call = 0; call < 5; ++call) {
+            QDBusMessage request = QDBusMessage::createMethodCall("app.vanto.Vanto", "/app/vanto/Vanto",
+                                                                  "app.vanto.Vanto1", QString::fromLatin1(method));
+            request << large;
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(request, QDBus::Block, 60000);
+            EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method;
+            EXPECT_LT(reply.errorMessage().size(), 200) << method;
+        }
+    }
+    QTest::qWait(1000);
+    const long after = statusKilobytes(vanto.pid(), "VmRSS");
+    std::printf("[ figures  ] ten calls with 10 MB each: RSS %ld kB before, %ld kB after\n", before, after);
+    // Each message takes about 30 MB while it is read; what stays is less than one of them.
+    EXPECT_LT(after - before, 10 * 1024);
     EXPECT_EQ(vanto.stop(SIGTERM), 0);
 }
 

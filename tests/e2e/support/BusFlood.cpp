@@ -1,5 +1,5 @@
 // Floods a method of Vanto's bus object from a process of its own, as a runaway script would:
-//   bus_flood <method> <calls per second> <seconds>
+//   bus_flood <method> <calls per second> <seconds> [text argument]
 // Sends the calls at that rate without waiting for answers, then waits (at most a minute) for every answer and
 // prints one line: "answered <n> of <m>, slowest <ms> ms, last <ms> ms after the last call".
 
@@ -15,8 +15,12 @@
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (argc != 4) return 2;
+    if (argc != 4 && argc != 5) return 2;
     const QString method = QString::fromLatin1(argv[1]);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("app.vanto.Vanto"), QStringLiteral("/app/vanto/Vanto"),
+                                       QStringLiteral("app.vanto.Vanto1"), method);
+    if (argc == 5) call << QString::fromLocal8Bit(argv[4]);
     const int rate = std::atoi(argv[2]);
     const int total = rate * std::atoi(argv[3]);
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -40,12 +44,7 @@ int main(int argc, char** argv) {
         const int due = std::min<qint64>(total, clock.elapsed() * rate / 1000 + 1);
         for (; sent < due; ++sent) {
             const qint64 at = clock.elapsed();
-            auto* watcher = new QDBusPendingCallWatcher(
-                bus.asyncCall(QDBusMessage::createMethodCall(QStringLiteral("app.vanto.Vanto"),
-                                                             QStringLiteral("/app/vanto/Vanto"),
-                                                             QStringLiteral("app.vanto.Vanto1"), method),
-                              60000),
-                &application);
+            auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 60000), &application);
             QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&, at, watcher] {
                 if (!watcher->isError()) ++answered;
                 lastAnswered = clock.elapsed();

@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 using namespace vanto;
 using namespace std::string_literals;
@@ -22,8 +28,26 @@ namespace {
 
 constexpr const char* ownID = "app.vanto.Vanto";
 
-RunningApplication process(std::string id, std::string name, std::int64_t pid, std::uint64_t start = 100) {
-    return {.bundleID = std::move(id), .name = std::move(name), .pid = pid, .startTime = start};
+// A process as a scan finds it; its program is the file named after its identifier unless one is given.
+RunningApplication process(std::string id, std::string name, std::int64_t pid, std::uint64_t start = 100,
+                           std::string executable = {}) {
+    if (executable.empty()) executable = "/usr/bin/" + id;
+    return {.bundleID = std::move(id),
+            .name = std::move(name),
+            .pid = pid,
+            .startTime = start,
+            .executable = std::move(executable)};
+}
+
+// Polls until the condition holds (another process's doing), at most 5 s.
+bool eventually(const std::function<bool()>& condition) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 5000) return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 std::vector<std::int64_t> pids(const std::vector<RunningApplication>& applications) {
@@ -32,32 +56,35 @@ std::vector<std::int64_t> pids(const std::vector<RunningApplication>& applicatio
     return out;
 }
 
-TEST(OtherClipboardManagersTest, MatchesByIdentifierInAnyCaseOrByExactName) {
+TEST(OtherClipboardManagersTest, CountsOnlyProcessesThatRunAManagersProgram) {
     const struct {
         RunningApplication application;
         const char* own;
         bool counts;
     } cases[] = {
-        {process("COM.Wiheads.Paste", "Something", 1), ownID, true},
-        {process("com.example.paste", "Paste", 1), ownID, true},
-        {process("com.example.paste", "paste", 1), ownID, false},
-        // No identifier, whatever the name.
-        {process("", "Paste", 1), ownID, false},
-        // Never ourselves, even under a listed name; with no identifier of our own that test passes.
-        {process(ownID, "Maccy", 1), ownID, false},
-        {process(ownID, "Maccy", 1), "", true},
-        // Linux managers by desktop-file id, by executable and by Name.
-        {process("com.github.hluk.copyq", "CopyQ", 1), ownID, true},
+        {process("com.github.hluk.copyq", "CopyQ", 1, 100, "/usr/bin/copyq"), ownID, true},
         {process("clipit.real", "clipit.real", 1), ownID, true},
-        {process("gpaste-daemon", "gpaste-daemon", 1), ownID, true},
-        {process("org.gnome.GPaste.Ui", "GPaste", 1), ownID, true},
+        {process("gpaste-daemon", "gpaste-daemon", 1, 100, "/usr/libexec/gpaste/gpaste-daemon"), ownID, true},
         {process("xfce4-clipman", "Clipboard Manager", 1), ownID, true},
-        {process("com.example.klip", "Klipper", 1), ownID, true},
+        {process("klipper", "Klipper", 1, 100, "/opt/kde/bin/klipper"), ownID, true},
+        // A desktop entry that starts a manager through a shell names the shell: neither its identifier nor its
+        // name makes the shell a manager.
+        {process("com.github.hluk.copyq", "CopyQ", 1, 100, "/usr/bin/dash"), ownID, false},
+        {process("Paste", "Paste", 1, 100, "/usr/bin/python3"), ownID, false},
+        {process("com.wiheads.paste", "Pastebot", 1, 100, "/usr/bin/editor"), ownID, false},
+        // A manager's program named with other letters is another program.
+        {process("CopyQ", "CopyQ", 1, 100, "/usr/bin/CopyQ"), ownID, false},
         {process("firefox", "Firefox", 1), ownID, false},
+        // Nothing the scan did not read: no executable, no identifier.
+        {RunningApplication{.bundleID = "copyq", .name = "CopyQ", .pid = 1}, ownID, false},
+        {process("", "CopyQ", 1, 100, "/usr/bin/copyq"), ownID, false},
+        // Never ourselves; with no identifier of our own that test passes.
+        {process(ownID, "Vanto", 1, 100, "/usr/bin/copyq"), ownID, false},
+        {process(ownID, "Vanto", 1, 100, "/usr/bin/copyq"), "", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LinuxOtherClipboardManagers::countsAsManager(c.application, c.own), c.counts)
-            << c.application.bundleID << " / " << c.application.name;
+            << c.application.bundleID << " / " << c.application.executable;
 }
 
 TEST(OtherClipboardManagersTest, ProcessesKnownOnlyByTheirExecutableGetTheManagersName) {
@@ -66,7 +93,8 @@ TEST(OtherClipboardManagersTest, ProcessesKnownOnlyByTheirExecutableGetTheManage
     // A desktop entry's name stays, and the identifier is never touched.
     const RunningApplication named = process("xfce4-clipman", "Clipman", 1);
     EXPECT_EQ(LinuxOtherClipboardManagers::named(named), named);
-    EXPECT_EQ(LinuxOtherClipboardManagers::named(process("Diodon", "Diodon", 1)).bundleID, "Diodon");
+    EXPECT_EQ(LinuxOtherClipboardManagers::named(process("Diodon", "Diodon", 1, 100, "/usr/bin/diodon")).bundleID,
+              "Diodon");
 }
 
 class ManagerListTest : public ::testing::Test {
@@ -83,8 +111,8 @@ TEST_F(ManagerListTest, NothingIsReadBeforeTheFirstQuery) {
 }
 
 TEST_F(ManagerListTest, AnswersTheFirstManagerNotExcluded) {
-    processes.processes = {process("bash", "bash", 5), process("Diodon", "Diodon", 20), process("copyq", "copyq", 10),
-                           process(ownID, "Vanto", 7)};
+    processes.processes = {process("bash", "bash", 5), process("Diodon", "Diodon", 20, 100, "/usr/bin/diodon"),
+                           process("copyq", "copyq", 10), process(ownID, "Vanto", 7)};
     EXPECT_EQ(managers.running({})->bundleID, "copyq");
     // Excluded by the identifier exactly as reported.
     EXPECT_EQ(managers.running({"copyq"})->bundleID, "Diodon");
@@ -160,33 +188,50 @@ TEST(ProcessSessionTest, OnlyProcessesOfThisDesktopBelongToIt) {
     EXPECT_EQ(ProcessSession::parse("1:name=systemd:/user.slice/user-1000.slice/session-c2.scope\n", "DISPLAY"),
               ProcessSession{.logindSession = "c2"});
 
-    const ProcessSession ours{.logindSession = "3", .display = ":0", .bus = "unix:path=/run/user/1000/bus"};
+    const std::string bus = "unix:path=/run/user/1000/bus";
+    const ProcessSession inLogind{.logindSession = "3", .display = ":0", .bus = bus};
+    // Where logind places no process of the desktop (its programs run in scopes of the user's service manager, or
+    // there is no logind).
+    const ProcessSession outsideLogind{.display = ":0", .bus = bus};
     const struct {
         const char* what;
         ProcessSession process;
+        ProcessSession ours;
         bool belongs;
     } cases[] = {
-        {"the same desktop", ours, true},
-        {"a user service of the desktop", {.display = ":0", .bus = ours.bus}, true},
-        {"a daemon the bus started without a display", {.bus = ours.bus}, true},
-        {"a second seat", {.logindSession = "7", .display = ":1", .bus = "unix:path=/tmp/other"}, false},
+        {"the same desktop", inLogind, inLogind, true},
+        {"in our logind session, nothing else known", {.logindSession = "3"}, inLogind, true},
+        {"a second seat", {.logindSession = "7", .display = ":1", .bus = "unix:path=/tmp/other"}, inLogind, false},
         {"a remote session on the same display number",
-         {.logindSession = "8", .display = ":0", .bus = ours.bus},
+         {.logindSession = "8", .display = ":0", .bus = bus},
+         inLogind,
          false},
-        {"a nested session", {.logindSession = "3", .display = ":2", .bus = ours.bus}, false},
-        {"another bus without a display", {.bus = "unix:path=/tmp/other"}, false},
-        {"in our logind session, nothing else known", {.logindSession = "3"}, true},
-        {"nothing known", {}, false},
+        {"a nested session", {.logindSession = "3", .display = ":2", .bus = bus}, inLogind, false},
+        // Outside any logind session while ours has one: a user service, whatever its environment says.
+        {"a user service with our display", outsideLogind, inLogind, false},
+        {"the same desktop without logind", outsideLogind, outsideLogind, true},
+        {"a daemon the bus started without a display", {.bus = bus}, outsideLogind, true},
+        {"another bus without a display", {.bus = "unix:path=/tmp/other"}, outsideLogind, false},
+        {"another display on our bus", {.display = ":1", .bus = bus}, outsideLogind, false},
+        // A login elsewhere (a remote shell) whose environment carries our display and bus address.
+        {"another login session with our environment",
+         {.logindSession = "5", .display = ":0", .bus = bus},
+         outsideLogind,
+         false},
+        {"nothing known", {}, outsideLogind, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.process.belongsTo(ours), c.belongs) << c.what;
-    // Without a logind session of our own, the display and the bus decide.
-    EXPECT_TRUE((ProcessSession{.logindSession = "3", .display = ":0"}.belongsTo({.display = ":0"})));
-    EXPECT_FALSE((ProcessSession{.logindSession = "3"}.belongsTo({.display = ":0"})));
+    for (const auto& c : cases) EXPECT_EQ(c.process.belongsTo(c.ours), c.belongs) << c.what;
 }
 
-// Real processes of this user, with no desktop entries installed. The tests look at a session of their own: only
-// the processes they start, with its display in their environment, belong to it, so that a clipboard manager the
-// user runs on this machine is never found, let alone signalled.
+// A session of the test's own within this process's logind session (if any): only processes started with its
+// display in their environment belong to it, so that a clipboard manager the user runs on this machine is never
+// found, let alone signalled.
+ProcessSession testSession() {
+    return {.logindSession = ProcessSession::own().logindSession,
+            .display = "vanto-test-" + std::to_string(::getpid()) + ":0"};
+}
+
+// Real processes of this user, with no desktop entries installed, in the test's session.
 class ProcRunningProcessesTest : public ::testing::Test {
 protected:
     ProcRunningProcessesTest() {
@@ -196,22 +241,25 @@ protected:
         static QCoreApplication application(argc, argv);
     }
     ~ProcRunningProcessesTest() override {
-        for (QProcess* program : {&program, &elsewhere})
+        for (QProcess* program : {&program, &elsewhere, &wrapper})
             if (program->state() != QProcess::NotRunning) {
                 program->kill();
                 program->waitForFinished();
             }
     }
 
-    // A copy of sleep under a listed manager's executable name, started from the test's folder with `display`.
-    static void start(QProcess& program, const QString& path, const std::string& display) {
+    // A copy of `original` (sleep by default) under a listed manager's executable name, started from the test's
+    // folder with `display`.
+    static void start(QProcess& program, const QString& path, const std::string& display,
+                      QStringList arguments = {QStringLiteral("600")},
+                      const QString& original = QStringLiteral("/bin/sleep")) {
         if (!QFile::exists(path)) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
+            ASSERT_TRUE(QFile::copy(original, path));
         }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
         program.setProcessEnvironment(environment);
-        program.start(path, {QStringLiteral("600")});
+        program.start(path, arguments);
         ASSERT_TRUE(program.waitForStarted());
     }
     void startManager(const QString& executable) { start(program, folder.filePath(executable), session.display); }
@@ -222,12 +270,13 @@ protected:
         return std::nullopt;
     }
 
-    const ProcessSession session{.display = "vanto-test-" + std::to_string(::getpid()) + ":0"};
+    const ProcessSession session = testSession();
     QTemporaryDir folder;
     DesktopEntries entries{{folder.filePath(QStringLiteral("applications"))}};
     ProcRunningProcesses processes{entries, session};
     QProcess program;
     QProcess elsewhere;
+    QProcess wrapper;
 };
 
 TEST_F(ProcRunningProcessesTest, ListsTheUsersProcessesOfTheSessionByExecutable) {
@@ -265,7 +314,8 @@ TEST_F(ProcRunningProcessesTest, SignalsOnlyThatVeryProcessOfTheSession) {
     EXPECT_FALSE(processes.terminate(process("", "", 0)));
     EXPECT_FALSE(processes.terminate(process("", "", -1)));
     // Found in its own session, it is not ours to quit.
-    EXPECT_FALSE(ProcRunningProcesses(entries, {.display = "elsewhere:0"}).terminate(found));
+    EXPECT_FALSE(ProcRunningProcesses(entries, {.logindSession = session.logindSession, .display = "elsewhere:0"})
+                     .terminate(found));
     EXPECT_FALSE(program.waitForFinished(100));
 
     EXPECT_TRUE(processes.terminate(found));
@@ -292,6 +342,115 @@ TEST_F(ProcRunningProcessesTest, FoundByItsDesktopEntryWhenOneRunsThatExecutable
     EXPECT_EQ(found->bundleID, "com.github.hluk.copyq");
     EXPECT_EQ(found->name, "CopyQ");
     EXPECT_EQ(found->pid, program.processId());
+}
+
+TEST_F(ProcRunningProcessesTest, AShellThatAManagersDesktopEntryStartsIsNeitherNamedNorQuit) {
+    // The user's own entry starts CopyQ through a shell, which goes on running beside it.
+    const QString manager = folder.filePath(QStringLiteral("copyq"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), manager));
+    QDir().mkpath(folder.filePath(QStringLiteral("applications")));
+    QFile entry(folder.filePath(QStringLiteral("applications/com.github.hluk.copyq.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=CopyQ\nExec=sh -c \"copyq; true\"\n");
+    entry.close();
+    start(wrapper, QStringLiteral("/bin/sh"), session.display,
+          {QStringLiteral("-c"), QStringLiteral("'%1' 600; exit 0").arg(manager)});
+
+    LinuxOtherClipboardManagers managers(processes, ownID);
+    std::optional<RunningApplication> found;
+    ASSERT_TRUE(eventually([&] { return (found = managers.running({})).has_value(); }));
+    EXPECT_NE(found->pid, wrapper.processId());
+    EXPECT_EQ(found->name, "CopyQ");
+    EXPECT_EQ(found->executable, QFileInfo(manager).canonicalFilePath().toStdString());
+    EXPECT_EQ(managers.runningManagers().size(), 1u) << "the shell is not listed";
+
+    // Quitting ends the manager; the shell that waited for it goes on and ends as it would.
+    managers.terminate(*found);
+    ASSERT_TRUE(wrapper.waitForFinished(5000));
+    EXPECT_EQ(wrapper.exitStatus(), QProcess::NormalExit) << "the shell was not signalled";
+    EXPECT_EQ(wrapper.exitCode(), 0);
+}
+
+TEST_F(ProcRunningProcessesTest, AManagerThatHasStartedAnotherProgramSinceIsNotQuit) {
+    // A shell under a manager's name, which runs sleep in its own place once told to.
+    start(program, folder.filePath(QStringLiteral("parcellite")), session.display,
+          {QStringLiteral("-c"), QStringLiteral("read line; exec /bin/sleep 600")}, QStringLiteral("/bin/sh"));
+    LinuxOtherClipboardManagers managers(processes, ownID);
+    const std::optional<RunningApplication> found = managers.running({});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pid, program.processId());
+
+    program.write("go\n");
+    ASSERT_TRUE(program.waitForBytesWritten(5000));
+    const std::string exe = "/proc/" + std::to_string(found->pid) + "/exe";
+    ASSERT_TRUE(eventually([&] { return std::filesystem::read_symlink(exe) != found->executable; }));
+    managers.terminate(*found);
+    EXPECT_FALSE(program.waitForFinished(200)) << "sleep was signalled as the manager it replaced";
+    EXPECT_EQ(managers.running({}), std::nullopt);
+}
+
+// A process of another logind session that carries this session's display in its environment. A test can place a
+// process in a session's cgroup only where it may write to a cgroup hierarchy (as root on a cgroup v1 or unified
+// hierarchy); elsewhere it is skipped.
+class OtherLoginSessionTest : public ProcRunningProcessesTest {
+protected:
+    ~OtherLoginSessionTest() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+    }
+
+    // Moves the process into a cgroup "…/session-<id>.scope" of a hierarchy whose paths /proc/<pid>/cgroup shows.
+    bool moveIntoLoginSession(std::int64_t pid, const std::string& id) {
+        QFile mounts(QStringLiteral("/proc/self/mounts"));
+        if (!mounts.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray& line : mounts.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 4) continue;
+            const bool tracksSessions =
+                fields[2] == "cgroup2" || (fields[2] == "cgroup" && fields[3].contains("name=systemd"));
+            if (!tracksSessions) continue;
+            const std::string base = fields[1].toStdString() + "/vanto-test-" + std::to_string(::getpid());
+            const std::string scope = base + "/session-" + id + ".scope";
+            if (::mkdir(base.c_str(), 0755) != 0) continue;
+            made.push_back(base);
+            if (::mkdir(scope.c_str(), 0755) != 0) continue;
+            made.push_back(scope);
+            QFile procs(QString::fromStdString(scope + "/cgroup.procs"));
+            if (procs.open(QIODevice::WriteOnly) && procs.write(QByteArray::number(qint64(pid))) > 0 && procs.flush())
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> made;
+};
+
+TEST_F(OtherLoginSessionTest, IsNeitherNamedNorQuitThoughItCarriesOurDisplay) {
+    startManager(QStringLiteral("copyq"));
+    const std::string otherSession = session.logindSession + "9999";
+    if (!moveIntoLoginSession(program.processId(), otherSession))
+        GTEST_SKIP() << "no cgroup hierarchy this test may write to";
+    QFile cgroup(QStringLiteral("/proc/%1/cgroup").arg(program.processId()));
+    ASSERT_TRUE(cgroup.open(QIODevice::ReadOnly));
+    ASSERT_EQ(ProcessSession::parse(cgroup.readAll().toStdString(), "").logindSession, otherSession);
+
+    LinuxOtherClipboardManagers managers(processes, ownID);
+    EXPECT_EQ(managers.running({}), std::nullopt);
+    RunningApplication application = process("copyq", "CopyQ", program.processId());
+    application.executable = QFileInfo(folder.filePath(QStringLiteral("copyq"))).canonicalFilePath().toStdString();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(program.processId()));
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    application.startTime = ProcRunningProcesses::parseStatus(stat.readAll().toStdString())->startTime;
+    EXPECT_FALSE(processes.terminate(application));
+    EXPECT_FALSE(program.waitForFinished(200));
+
+    // The same process is found by a desktop in that session.
+    ProcRunningProcesses there(entries, {.logindSession = otherSession, .display = session.display});
+    EXPECT_TRUE(there.terminate(application));
+    EXPECT_TRUE(program.waitForFinished(5000));
 }
 
 }  // namespace
