@@ -5,6 +5,8 @@
 #include "app/words/Texts.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
@@ -63,6 +65,14 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { updateGeometry(); });
+        // A text field offers what it selects as the primary selection, where any client reads it and a middle click
+        // pastes it: selecting the value takes that offer back at once.
+        connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this, [this] {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (clipboard->ownsSelection() && textCursor().hasSelection() &&
+                clipboard->text(QClipboard::Selection) == textCursor().selectedText())
+                clipboard->clear(QClipboard::Selection);
+        });
     }
 
     QSize sizeHint() const override { return {QTextEdit::sizeHint().width(), heightForWidth(width())}; }

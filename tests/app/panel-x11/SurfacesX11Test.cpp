@@ -244,6 +244,43 @@ TEST_P(SurfacesX11Test, ALongProtectedValueScrollsAboveItsRemovalTime) {
     EXPECT_FALSE(removal->text().contains(QRegularExpression(R"(\d:\d\d:\d\d)"))) << removal->text().toStdString();
 }
 
+// Selecting a protected value in its preview, with the mouse or the keyboard, never offers it as the primary
+// selection, where any client could read it and a middle click paste it anywhere.
+TEST_P(SurfacesX11Test, SelectingAProtectedValueLeavesThePrimarySelectionAlone) {
+    add(secret("sk_live_4eC39HqLyjWDarjtT1zdp7dc"));
+    open();
+    panel.model()->setIsQuickLookShown(true);
+    settle();
+    ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible());
+    auto* valueLine = panel.quickLookPanel()->findChild<SecretPreview*>()->findChild<QTextEdit*>();
+    ASSERT_TRUE(valueLine);
+    const auto primary = [] {
+        QProcess xclip;
+        xclip.start("xclip", {"-selection", "primary", "-o"});
+        QByteArray out;
+        QTest::qWaitFor(
+            [&] {
+                out += xclip.readAllStandardOutput();
+                return xclip.state() == QProcess::NotRunning;
+            },
+            10000);
+        return (out + xclip.readAllStandardOutput()).toStdString();
+    };
+    QWidget* surface = valueLine->viewport();
+    const QPoint from(2, surface->height() / 2), to(surface->width() - 2, surface->height() / 2);
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    QTest::mouseMove(surface, to);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(valueLine->textCursor().hasSelection()) << "the value is selectable";
+    EXPECT_EQ(primary().find("4eC39Hq"), std::string::npos);
+
+    valueLine->setFocus();
+    QTest::keyClick(valueLine, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(primary().find("4eC39Hq"), std::string::npos);
+}
+
 // Where they draw nothing but their material, the panel and the preview let through at most 2% of what lies behind
 // them while a compositor runs, and nothing without one.
 TEST_P(SurfacesX11Test, ThePanelAndThePreviewShowLittleOfWhatLiesBehind) {
