@@ -69,12 +69,13 @@ QWidget* PopoverPresenter::window() const {
 
 void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space) {
     dismiss();
+    // A dismissed window may still be fading, or its queued paint news on its way, once the presenter is gone.
     m_window = new Window(
-        [this] {
-            if (m_isVisible) emit lostKey();
+        [self = QPointer<PopoverPresenter>(this)] {
+            if (self && self->m_isVisible) emit self->lostKey();
         },
-        [this](Window* window) {
-            if (m_isVisible && window == m_window) emit painted();
+        [self = QPointer<PopoverPresenter>(this)](Window* window) {
+            if (self && self->m_isVisible && window == self->m_window) emit self->painted();
         });
     // The window takes the size it is given; the content fits in it.
     m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
