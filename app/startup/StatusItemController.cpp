@@ -68,7 +68,9 @@ void StatusItemController::refreshIcon() {
     const bool paused = m_history.isPaused();
     m_trayIcon->setIcon(MenuBarIcon::icon(paused, ViewEnvironment::shared().appearance().isDark));
     QString toolTip = MenuBarIcon::accessibleName(paused);
-    if (m_history.isWaitingForStore()) toolTip += QLatin1Char('\n') + StatusMenu::notSavingText();
+    if (m_history.isWaitingForStore())
+        toolTip +=
+            QLatin1Char('\n') + StatusMenu::notSavingText(m_history.storeWait() == ClipHistory::StoreWait::locked);
     m_trayIcon->setToolTip(toolTip);
 }
 
@@ -78,6 +80,7 @@ std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
         .items = m_history.items(),
         .pausedUntil = m_history.pausedUntil(),
         .isNotSaving = m_history.isWaitingForStore(),
+        .isFileLocked = m_history.storeWait() == ClipHistory::StoreWait::locked,
         .now = m_clock.now(),
         .pasteMode = m_settings.pasteMode(),
         .hotKeyText = QString::fromStdString(hotKey.displayString(m_keyboardLayout.character(hotKey.keyCode, false))),
