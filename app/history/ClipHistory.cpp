@@ -24,6 +24,7 @@ ClipHistory::~ClipHistory() {
     m_maintenance.cancel();
     m_limitCheck.cancel();
     m_memoryReturn.cancel();
+    m_lockRetry.cancel();
     for (auto& [id, pending] : m_pendingDeletions) pending.timer.cancel();
 }
 
@@ -72,6 +73,7 @@ void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
 
 void ClipHistory::closeStore() {
     m_store.reset();
+    m_lockRetry.cancel();
 }
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {

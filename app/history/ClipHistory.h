@@ -56,6 +56,12 @@ public:
     static constexpr std::size_t largeCopyBytes = 1'000'000;
     // How often the history looks whether that work is done.
     static constexpr Seconds memoryReturnDelay{1.0};
+    // While another program holds the history file locked, what waits is tried again after the first delay, then
+    // after twice the delay before each time, up to the longest. Short locks (a backup's read, a checkpoint) are over
+    // within seconds; one held for minutes costs an attempt a minute, each holding the store's thread for at most
+    // the store's own wait for the lock.
+    static constexpr Seconds firstLockRetry{2.0};
+    static constexpr Seconds longestLockRetry{60.0};
     // The user-defaults entry with the records of protected items removed at quit.
     static constexpr const char* removedSecretsKey = "removedSecrets";
 
@@ -94,9 +100,12 @@ public:
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
     bool hasStore() const { return m_store != nullptr; }
-    // Why the history, meant to be saved, has no store: the keyring is locked or out of reach, or the file could
-    // not be opened. Meanwhile copies are held in memory and are lost at quit unless a store comes first.
-    enum class StoreWait { none, keyring, file };
+    // Why the history, meant to be saved, is not being saved. Without a store (the keyring is locked or out of
+    // reach, or the file could not be opened) copies are held in memory and are lost at quit unless a store comes
+    // first. With one, `locked`: another program holds the file locked beyond the store's own wait; the saves and
+    // the load that met the lock wait in memory and are tried again (firstLockRetry…longestLockRetry), and once
+    // more at quit.
+    enum class StoreWait { none, keyring, file, locked };
     StoreWait storeWait() const { return m_storeWait; }
     bool isWaitingForStore() const { return m_storeWait != StoreWait::none; }
     void setStoreWait(StoreWait wait);
@@ -133,7 +142,9 @@ public:
     // Purges rows older than the retention (unless the store is read-only), loads the rest newest first up to the
     // count cap (older rows are deleted unread), merged with what the session already holds, restores the records
     // of protected items removed at the last quit from `defaults`, clears legacy pins and titles, and enforces the
-    // limits; then calls `done`. Without a store only calls `done`.
+    // limits; then calls `done`. Without a store only calls `done`. A file locked by another program calls `done`
+    // at once and is loaded once the lock goes (see StoreWait::locked); one locked only for writing is loaded
+    // without the purge, leaving out the rows it would have purged.
     // `defaults` must outlive the load.
     void load(int retentionDays, Defaults& defaults, std::function<void()> done = {});
     // Removes what exceeds the caps (media first beyond the byte cap) and recomputes `storage`; then `done`.
@@ -163,8 +174,8 @@ public:
     void clear();
     // Removes every item of the category (protected items have none).
     void clear(StorageBreakdown::Category category);
-    // At quit: deletes the rows of removals still in their undo window, then calls `done` once every store
-    // operation submitted so far has run.
+    // At quit: deletes the rows of removals still in their undo window and makes one last attempt at the saves
+    // that wait for a locked file, then calls `done` once every store operation submitted so far has run.
     void finishPendingDeletions(std::function<void()> done = {});
 
     // Every second: wipes protected items whose lifetime ran out, drops placeholders after an hour, ends a past
@@ -234,11 +245,22 @@ private:
     std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
     void limitLoadedHistory(double unreadBefore, std::function<void()> done);
     void persist(const ClipItem& item, Blob blob);
+    // What a save's outcome means: the bytes it carried are safe, it waits for a locked file, or it failed.
+    void saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error);
     void applyLimits(Sizes storedSizes, std::function<void()> done);
     void scheduleLimitCheck();
     // Gives freed memory back to the system once the saves submitted so far have run and no rebuild of the index
     // is running or due.
     void returnMemoryWhenWritten();
+
+    // While another program holds the file locked.
+    void markUnsaved(const Uuid& id);
+    void fileWasLocked(const std::exception_ptr& error);
+    void scheduleLockRetry();
+    void retryLockedFile();
+    // Saves the listed items whose latest change waits, oldest first, until the first that meets the lock.
+    void writeUnsaved();
+    void fileIsFree();
 
     void deleteRemovedItem(const Uuid& id, std::uint64_t sequence);
     void finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob);
@@ -307,6 +329,19 @@ private:
     Seconds m_maintenanceDue{0.0};
     ScheduledCall m_limitCheck;
     ScheduledCall m_memoryReturn;
+
+    struct LockedLoad {
+        int retentionDays = 0;
+        Defaults* defaults = nullptr;
+    };
+    // The items whose latest change waits for a locked file to be saved, each with the number of that change (a save
+    // that carried an earlier change leaves them waiting).
+    std::unordered_map<Uuid, std::uint64_t> m_unsaved;
+    std::uint64_t m_unsavedChanges = 0;
+    // A load that met the lock, to be run again.
+    std::optional<LockedLoad> m_lockedLoad;
+    ScheduledCall m_lockRetry;
+    Seconds m_nextLockRetry = firstLockRetry;
 };
 
 }  // namespace vanto

@@ -24,14 +24,16 @@ namespace {
 constexpr double secondsPerDay = 86400.0;
 
 bool isOutOfSpace(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const StoreError& storeError) {
-        return storeError.isOutOfSpace();
-    } catch (...) {
-        return false;
-    }
+    const std::optional<StoreError> storeError = StoreError::from(error);
+    return storeError && storeError->isOutOfSpace();
 }
+
+// What a load read.
+struct LoadedRows {
+    HistoryStore::Newest newest;
+    // The purge met a file locked for writing: the rows it would have deleted were read too.
+    bool isPurgeLate = false;
+};
 
 // Free bytes of the folder's volume for an ordinary user; none when it cannot be read.
 std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) {
@@ -58,41 +60,65 @@ struct SessionContent {
 }  // namespace
 
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    m_lockedLoad.reset();
     if (!m_store) {
         if (done) done();
         return;
     }
     const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
-    const bool isReadOnly = m_store->isReadOnly();
     // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession): they
     // do not count towards the rows read.
     auto counts = [session = SessionContent(items())](const ClipItem& item) { return !session.holds(item); };
     submitToStore(
-        [cutoff, isReadOnly, counts = std::move(counts)](HistoryStore& store) {
-            if (!isReadOnly) store.purge(cutoff);
+        [cutoff, counts = std::move(counts)](HistoryStore& store) {
+            LoadedRows rows;
+            try {
+                if (!store.isReadOnly()) store.purge(cutoff);
+            } catch (const StoreError& error) {
+                // A program that holds the file for writing still lets it be read; the rows go at a later purge.
+                if (!error.isLocked()) throw;
+                rows.isPurgeLate = true;
+            }
             // Rows beyond the count limit are dropped before they are opened: a file that holds far more rows
             // than the limits keep (an older version, a lowered limit, a restore) costs no more to load.
-            return store.loadNewest(static_cast<std::size_t>(HistoryLimits::maximumItems), counts);
+            rows.newest = store.loadNewest(static_cast<std::size_t>(HistoryLimits::maximumItems), counts);
+            return rows;
         },
-        [this, &defaults, done](StoreOutcome<HistoryStore::Newest> outcome) {
+        [this, retentionDays, cutoff, &defaults, done](StoreOutcome<LoadedRows> outcome) {
+            if (StoreError::isLocked(outcome.error())) {
+                m_lockedLoad = LockedLoad{.retentionDays = retentionDays, .defaults = &defaults};
+                fileWasLocked(outcome.error());
+                // The history is in use meanwhile, with what the session holds.
+                if (done) done();
+                return;
+            }
             if (!outcome.succeeded()) {
                 Log::error(Log::Category::store) << "Loading history failed: " << describe(outcome.error());
                 if (done) done();
                 return;
             }
-            HistoryStore::Newest& newest = outcome.value();
-            assignItems(mergedWithSession(std::move(newest.items)));
+            LoadedRows& rows = outcome.value();
+            if (rows.isPurgeLate)
+                std::erase_if(rows.newest.items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
+            assignItems(mergedWithSession(std::move(rows.newest.items)));
             if (m_isSavedHistoryPending) {
                 m_isSavedHistoryPending = false;
                 emit isSavedHistoryPendingChanged();
             }
             restoreRemovedSecrets(defaults);
             unpinLegacyItems();
-            if (!newest.unreadBefore) {
-                enforceLimits(done);
+            // Saves that waited for the lock that this load met.
+            if (m_storeWait == StoreWait::locked) writeUnsaved();
+            auto loaded = [this, done] {
+                Log::info(Log::Category::store)
+                    << "History loaded: " << static_cast<long long>(items().size()) << " items";
+                if (done) done();
+            };
+            if (!rows.newest.unreadBefore) {
+                enforceLimits(loaded);
                 return;
             }
-            limitLoadedHistory(*newest.unreadBefore, done);
+            limitLoadedHistory(*rows.newest.unreadBefore, loaded);
         });
 }
 
@@ -200,24 +226,36 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
     else
         blob = m_blobs.held(item.id);
     if (!m_store) return;
+    // While the file is locked, the next attempt writes the item as it is then.
+    if (m_storeWait == StoreWait::locked) {
+        markUnsaved(item.id);
+        return;
+    }
 
     submitToStore(
         [item, blob](HistoryStore& store) { store.save(item, blob ? std::optional<Bytes>(*blob) : std::nullopt); },
-        [this, id = item.id, blob](StoreOutcome<void> outcome) {
-            if (outcome.succeeded()) {
-                m_blobs.release(id, blob);
-                if (m_lastSaveRanOutOfSpace) {
-                    m_lastSaveRanOutOfSpace = false;
-                    checkDiskSpace();
-                }
-                return;
-            }
-            Log::error(Log::Category::store) << "Saving failed: " << describe(outcome.error());
-            if (isOutOfSpace(outcome.error())) {
-                m_lastSaveRanOutOfSpace = true;
-                checkDiskSpace();
-            }
-        });
+        [this, id = item.id, blob](StoreOutcome<void> outcome) { saveEnded(id, blob, outcome.error()); });
+}
+
+void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
+    if (!error) {
+        m_blobs.release(id, blob);
+        if (m_lastSaveRanOutOfSpace) {
+            m_lastSaveRanOutOfSpace = false;
+            checkDiskSpace();
+        }
+        return;
+    }
+    if (StoreError::isLocked(error)) {
+        markUnsaved(id);
+        fileWasLocked(error);
+        return;
+    }
+    Log::error(Log::Category::store) << "Saving failed: " << describe(error);
+    if (isOutOfSpace(error)) {
+        m_lastSaveRanOutOfSpace = true;
+        checkDiskSpace();
+    }
 }
 
 void ClipHistory::enforceLimits(std::function<void()> done) {

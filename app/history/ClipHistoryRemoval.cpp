@@ -94,7 +94,8 @@ void ClipHistory::restore(const Removal& removal) {
     writeItems([&](std::vector<ClipItem>& items) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
-    if (rowIsGone) persist(removal.item, deletedBlob);
+    // A save that waited for a locked file may have left no row.
+    if (rowIsGone || m_unsaved.contains(id)) persist(removal.item, deletedBlob);
 }
 
 void ClipHistory::clear() {
@@ -190,15 +191,23 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
         if (done) done();
         return;
     }
+    // The last attempt at saves that waited for a locked file: it waits for the lock as long as any statement does,
+    // and no longer.
+    m_lockRetry.cancel();
+    if (!m_unsaved.empty()) writeUnsaved();
     // The store runs operations in order, so this one's end means that everything submitted before has run. With
     // nothing to delete it writes nothing (a read-only store would refuse even an empty delete).
     submitToStore(
         [ids](HistoryStore& store) {
             if (!ids.empty()) store.remove(ids);
         },
-        [done](StoreOutcome<void> outcome) {
-            if (!outcome.succeeded())
+        [this, ids, done](StoreOutcome<void> outcome) {
+            if (!outcome.succeeded() && !ids.empty())
                 Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(outcome.error());
+            if (!m_unsaved.empty())
+                Log::error(Log::Category::store)
+                    << "Quitting with " << static_cast<long long>(m_unsaved.size())
+                    << " copies not saved: the history file is still locked by another program";
             if (done) done();
         });
 }

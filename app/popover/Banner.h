@@ -27,6 +27,8 @@ struct Banner {
         notSaving,
         // The keyring is locked or out of reach: the saved history is not shown and new copies are not saved yet.
         waitingForKeyring,
+        // Another program holds the history file locked: new copies wait in memory until it lets go.
+        fileLocked,
     };
 
     Kind kind = Kind::paused;

@@ -13,6 +13,7 @@ std::optional<Banner> PopoverModel::banner() const {
     if (m_clipboardAccessDenied) return Banner{.kind = Banner::Kind::accessDenied};
     if (m_history.storeWait() == ClipHistory::StoreWait::keyring)
         return Banner{.kind = Banner::Kind::waitingForKeyring};
+    if (m_history.storeWait() == ClipHistory::StoreWait::locked) return Banner{.kind = Banner::Kind::fileLocked};
     if (m_history.isWaitingForStore()) return Banner{.kind = Banner::Kind::notSaving};
     if (m_history.isLowOnSpace()) return Banner{.kind = Banner::Kind::lowDiskSpace};
     if (m_clipboardAccessAsks) return Banner{.kind = Banner::Kind::accessAsks};

@@ -239,11 +239,7 @@ void AppDelegate::storeOpened(StoreOpening::Result result) {
     if (m_history->isWaitingForStore())
         Log::info(Log::Category::store) << "The keyring is open: the history is saved from now on";
     m_history->setStore(std::move(result.store));
-    m_history->load(m_settings.retentionDays(), m_services.defaults, [this] {
-        Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(m_history->items().size())
-                                        << " items";
-        finishStartup();
-    });
+    m_history->load(m_settings.retentionDays(), m_services.defaults, [this] { finishStartup(); });
 }
 
 void AppDelegate::askToUnlock() {

@@ -23,7 +23,7 @@ std::vector<Row> rows(const State& state) {
     std::vector<Row> rows;
     rows.push_back(row(Row::Kind::about, localized("About Vanto")));
     rows.push_back(row(Row::Kind::separator));
-    if (state.isNotSaving) rows.push_back(row(Row::Kind::notSavingLine, notSavingText()));
+    if (state.isNotSaving) rows.push_back(row(Row::Kind::notSavingLine, notSavingText(state.isFileLocked)));
     if (isPaused)
         rows.push_back(row(Row::Kind::pausedLine, pausedText(*state.pausedUntil, state.now, state.zone, state.locale)));
     rows.push_back(row(Row::Kind::open, localized("Open Vanto"), state.hotKeyText));
@@ -51,8 +51,8 @@ std::vector<Row> rows(const State& state) {
     return rows;
 }
 
-QString notSavingText() {
-    return localized("History isn’t being saved");
+QString notSavingText(bool isFileLocked) {
+    return isFileLocked ? localized("History isn’t being saved: file in use") : localized("History isn’t being saved");
 }
 
 std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items) {

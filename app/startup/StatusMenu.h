@@ -53,8 +53,9 @@ struct Row {
 struct State {
     const std::vector<ClipItem>& items;
     std::optional<Date> pausedUntil{};
-    // The history has no store yet: copies are not being saved.
+    // The history has no store yet, or another program holds its file locked: copies are not being saved.
     bool isNotSaving = false;
+    bool isFileLocked = false;
     Date now{};
     PasteMode pasteMode = PasteMode::pasteIntoApp;
     // The global hot key as the key names show it ("Shift+Super+V").
@@ -67,8 +68,9 @@ struct State {
 // Pause (or Resume), the Recent section (only when there is something to list), Settings…, Quit.
 std::vector<Row> rows(const State& state);
 
-// "History isn’t being saved": the not-saving line, and the tray's tooltip while it holds.
-QString notSavingText();
+// "History isn’t being saved" (with why when another program holds the file locked): the not-saving line, and the
+// tray's tooltip while it holds.
+QString notSavingText(bool isFileLocked);
 
 // The first `recentCount` items, newest first, that are not placeholders.
 std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items);

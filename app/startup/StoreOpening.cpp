@@ -29,6 +29,14 @@ void inBackground(std::function<Value()> work, QObject* context, std::function<v
     }).detach();
 }
 
+// Opens the database file; logs when it can only be read.
+std::unique_ptr<HistoryStore> openFile(const std::filesystem::path& file, const SymmetricKey& key) {
+    auto store = std::make_unique<HistoryStore>(file, key);
+    if (store->isReadOnly())
+        Log::error(Log::Category::store) << "History was saved by a newer version: reading it, not changing it";
+    return store;
+}
+
 }  // namespace
 
 Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt,
@@ -39,10 +47,13 @@ Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std:
         if (earlierFolder)
             LegacyMigration::takeOverHistory(keyring, service, *earlierFolder, file.parent_path(), mayPrompt);
         const SymmetricKey key = KeychainKey::loadOrCreate(keyring, service, KeychainKey::historyAccount, mayPrompt);
-        auto store = std::make_unique<HistoryStore>(file, key);
-        if (store->isReadOnly())
-            Log::error(Log::Category::store) << "History was saved by a newer version: reading it, not changing it";
-        result.store = std::make_unique<StoreExecutor>(std::move(store));
+        try {
+            result.store = std::make_unique<StoreExecutor>(openFile(file, key));
+        } catch (const StoreError& error) {
+            if (!error.isLocked()) throw;
+            // Another program holds the file locked: nothing is wrong with it, and the history waits for it.
+            result.store = std::make_unique<StoreExecutor>([file, key] { return openFile(file, key); });
+        }
     } catch (const KeychainError& error) {
         result.keyringOutOfReach = KeyringStatus::isOutOfReach(error.status());
         result.keyringLocked = error.status() == KeyringStatus::locked;

@@ -113,6 +113,8 @@ QString BannerView::text(const Banner& banner, Date now, const QTimeZone& zone, 
             return localized(
                 "The keyring is locked or not running. Your saved history shows, and new copies are saved, once it’s "
                 "open.");
+        case Banner::Kind::fileLocked:
+            return localized("New copies aren’t being saved while another program is using the history file.");
     }
     return {};
 }
@@ -132,6 +134,7 @@ std::optional<QString> BannerView::actionTitle(const Banner& banner, bool canMan
         case Banner::Kind::accessAsks:
         case Banner::Kind::notSaving:
         case Banner::Kind::waitingForKeyring:
+        case Banner::Kind::fileLocked:
             return std::nullopt;
     }
     return std::nullopt;
@@ -152,6 +155,7 @@ Theme::SystemColor BannerView::dotColor(Banner::Kind kind) {
         case Banner::Kind::accessDenied:
         case Banner::Kind::notSaving:
         case Banner::Kind::waitingForKeyring:
+        case Banner::Kind::fileLocked:
             return Theme::SystemColor::red;
     }
     return Theme::SystemColor::gray;
@@ -165,6 +169,7 @@ bool BannerView::isStacked(Banner::Kind kind) {
         case Banner::Kind::accessAsks:
         case Banner::Kind::notSaving:
         case Banner::Kind::waitingForKeyring:
+        case Banner::Kind::fileLocked:
             return true;
         case Banner::Kind::paused:
         case Banner::Kind::pastingOff:
@@ -300,6 +305,7 @@ void BannerView::perform() {
         case Banner::Kind::accessAsks:
         case Banner::Kind::notSaving:
         case Banner::Kind::waitingForKeyring:
+        case Banner::Kind::fileLocked:
             break;
     }
 }

@@ -6,6 +6,22 @@ StoreError StoreError::sqlite(int code, std::string message) {
     return StoreError(Kind::sqlite, code, std::move(message));
 }
 
+std::optional<StoreError> StoreError::from(const std::exception_ptr& failure) {
+    if (!failure) return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StoreError& error) {
+        return error;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool StoreError::isLocked(const std::exception_ptr& failure) {
+    const std::optional<StoreError> error = from(failure);
+    return error && error->isLocked();
+}
+
 StoreError::StoreError(Kind kind, int code, std::string message)
     : m_kind(kind), m_code(code), m_message(std::move(message)) {
     switch (m_kind) {

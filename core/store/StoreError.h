@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace vanto {
@@ -27,6 +28,13 @@ public:
 
     // The disk or the database is full: SQLite's result code 13 (SQLITE_FULL), extended codes included.
     bool isOutOfSpace() const { return m_kind == Kind::sqlite && (m_code & 0xFF) == 13; }
+    // Another connection (another program) held the file locked beyond the store's wait: SQLite's result codes 5
+    // (SQLITE_BUSY) and 6 (SQLITE_LOCKED), extended codes included. Nothing is wrong with the file.
+    bool isLocked() const { return m_kind == Kind::sqlite && ((m_code & 0xFF) == 5 || (m_code & 0xFF) == 6); }
+    // The StoreError an operation failed with; none when it failed otherwise, or did not fail.
+    static std::optional<StoreError> from(const std::exception_ptr& failure);
+    // An operation's failure is a StoreError that isLocked().
+    static bool isLocked(const std::exception_ptr& failure);
 
     const char* what() const noexcept override { return m_description.c_str(); }
 

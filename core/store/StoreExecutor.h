@@ -59,24 +59,35 @@ private:
 // Owns the store and runs every operation on it on one thread of its own, one at a time and in call order, so
 // that no save overtakes an earlier delete. Each operation's outcome goes to its completion callback, called on
 // the executor's thread right after the operation; callers post it on to their own thread.
+//
+// When an operation fails because another program holds the file locked (StoreError::isLocked), the operations
+// queued behind it at that moment fail the same way at once: each would otherwise wait for the lock again, and a
+// burst of saves, or a quit, would wait that long for every one of them.
 class StoreExecutor {
 public:
+    using Opening = std::function<std::unique_ptr<HistoryStore>()>;
+
     explicit StoreExecutor(std::unique_ptr<HistoryStore> store);
+    // For a file that could not be opened because another program held it locked: `opening` runs on the executor's
+    // thread before each operation until it succeeds, and an operation that comes while it fails fails with its
+    // error.
+    explicit StoreExecutor(Opening opening);
     // Runs what is queued, then stops the thread.
     ~StoreExecutor();
     StoreExecutor(const StoreExecutor&) = delete;
     StoreExecutor& operator=(const StoreExecutor&) = delete;
-
-    // The store's read-only state, fixed when it was opened.
-    bool isReadOnly() const { return m_isReadOnly; }
 
     // Queues `work(store)` after everything queued before; several store calls in one `work` run with nothing
     // in between. `completion(StoreOutcome<R>)` gets its result, R being what `work` returns.
     template <class Work, class Completion>
     void submit(Work work, Completion completion) {
         using Result = std::invoke_result_t<Work&, HistoryStore&>;
-        enqueue([work = std::move(work), completion = std::move(completion)](HistoryStore& store) mutable {
-            completion(run<Result>(work, store));
+        enqueue([work = std::move(work), completion = std::move(completion)](
+                    HistoryStore* store, const std::exception_ptr& failure) mutable {
+            StoreOutcome<Result> outcome = store ? run<Result>(work, *store) : StoreOutcome<Result>::failure(failure);
+            std::exception_ptr error = outcome.error();
+            completion(std::move(outcome));
+            return error;
         });
     }
 
@@ -84,6 +95,9 @@ public:
     void drain();
 
 private:
+    // Runs one operation on the store, or fails it with `failure` when there is no store; returns its error.
+    using Job = std::function<std::exception_ptr(HistoryStore* store, const std::exception_ptr& failure)>;
+
     template <class Result, class Work>
     static StoreOutcome<Result> run(Work& work, HistoryStore& store) {
         try {
@@ -98,15 +112,20 @@ private:
         }
     }
 
-    void enqueue(std::function<void(HistoryStore&)> job);
+    void enqueue(Job job);
     void loop();
+    // The store, opened now if it was not yet; none with `failure` set when the opening fails.
+    HistoryStore* openedStore(std::exception_ptr& failure);
 
     std::unique_ptr<HistoryStore> m_store;
-    const bool m_isReadOnly;
+    Opening m_opening;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    std::deque<std::function<void(HistoryStore&)>> m_queue;
+    std::deque<Job> m_queue;
+    // The lock the last operation met, and how many of the operations queued behind it still fail with it.
+    std::exception_ptr m_lock;
+    std::size_t m_failingWithLock = 0;
     bool m_busy = false;
     bool m_stopping = false;
     std::thread m_thread;

@@ -96,7 +96,7 @@ TEST_F(StoredHistoryTest, ReadOnlyStoreLoadsWithinTheLimitsDeletesNothingAndKeep
     runSQL("PRAGMA user_version = 2");
 
     makeHistory(true);
-    ASSERT_TRUE(executor->isReadOnly());
+    ASSERT_TRUE(openFile()->isReadOnly());
     load();
     EXPECT_EQ(history->items().size(), 2000u);
     EXPECT_EQ(log.count("Removing items over the limits failed: "), 1);

@@ -18,9 +18,9 @@ protected:
 
     // "paused", "otherManager Keeper", … or "none".
     std::string shown() const {
-        static const char* names[] = {"paused",     "otherManager", "otherManagerQuit",
-                                      "pastingOff", "accessDenied", "lowDiskSpace",
-                                      "accessAsks", "notSaving",    "waitingForKeyring"};
+        static const char* names[] = {
+            "paused",       "otherManager", "otherManagerQuit", "pastingOff",        "accessDenied",
+            "lowDiskSpace", "accessAsks",   "notSaving",        "waitingForKeyring", "fileLocked"};
         const std::optional<Banner> banner = model->banner();
         if (!banner) return "none";
         std::string out = names[static_cast<int>(banner->kind)];
@@ -39,6 +39,7 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
         {"paused", [this](PopoverModel&) { history.setPausedUntil(time.now() + 60); }},
         {"accessDenied", [](PopoverModel& m) { m.setClipboardAccessDenied(true); }},
         {"waitingForKeyring", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::keyring); }},
+        {"fileLocked", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::locked); }},
         {"notSaving", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::file); }},
         {"accessAsks", [](PopoverModel& m) { m.setClipboardAccessAsks(true); }},
         {"pastingOff", [](PopoverModel& m) { m.setPastingIsOff(true); }},

@@ -9,6 +9,7 @@
 #include "core/settings/ModifierFlags.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
+#include "tests/support/HeldLock.h"
 
 #include <sqlite3.h>
 #include <QDBusConnection>
@@ -128,6 +129,40 @@ TEST_F(DelegateTest, AKeyringThatCameLateWithoutAKeyGetsOne) {
     ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"early"}; }));
     EXPECT_EQ(keyring->addCount(), 1);
     EXPECT_FALSE(history().isWaitingForStore());
+}
+
+// Another program (a backup, a sync tool, the sqlite3 shell) holds the history file in exclusive mode when Vanto
+// starts: capture runs and the user is told; once the lock goes, the saved history joins the session's copies and
+// every copy reaches the file.
+TEST_F(DelegateTest, AHistoryFileLockedAtStartIsLoadedAndSavedOnceTheLockGoes) {
+    launch();
+    copy("before");
+    poll();
+    ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"before"}; }));
+    quit();
+
+    std::optional<HeldLock> lock(std::in_place, databaseFile(), HeldLock::Kind::exclusiveMode);
+    LogLines log;
+    launch();
+    EXPECT_TRUE(history().hasStore());
+    EXPECT_EQ(history().storeWait(), ClipHistory::StoreWait::locked);
+    EXPECT_TRUE(history().isSavedHistoryPending());
+    copy("during");
+    poll();
+    EXPECT_EQ(texts(), std::vector<std::string>{"during"});
+
+    lock.reset();
+    copy("after");
+    poll();
+    // The next attempt comes within a minute of virtual time.
+    ASSERT_TRUE(waitFor([&] {
+        time.advance(Seconds(1));
+        return !history().isWaitingForStore();
+    }));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"after", "during", "before"}));
+    ASSERT_TRUE(waitFor([&] { return storedTexts() == std::vector<std::string>{"after", "during", "before"}; }));
+    EXPECT_EQ(log.count("The history file is free again: the history is saved from now on"), 1);
+    quit();
 }
 
 TEST_F(DelegateTest, ANewerFormatFileIsReadButNotChanged) {

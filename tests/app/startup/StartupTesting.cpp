@@ -21,7 +21,8 @@ void ensureApplication() {
 }
 
 bool waitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition, 10000);
+    // Generous: the machine may be busy, and a history file held locked by another program costs the store's wait.
+    return QTest::qWaitFor(condition, 30000);
 }
 
 LogLines::LogLines() {

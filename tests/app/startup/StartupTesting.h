@@ -38,7 +38,7 @@ namespace vanto::testing {
 
 // The application object of the test binary (widgets, offscreen).
 void ensureApplication();
-// Handles events until the condition holds; false after ten seconds.
+// Handles events until the condition holds; false after thirty seconds.
 bool waitFor(const std::function<bool()>& condition);
 
 // The lines written to the log while it lives.

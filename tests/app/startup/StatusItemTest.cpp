@@ -108,6 +108,11 @@ TEST_F(StatusItemTest, WhileCopiesAreNotSavedTheMenuAndTheToolTipSaySo) {
                                                 "Resume Capture", "", "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
     EXPECT_FALSE(action("History isn’t being saved")->isEnabled());
 
+    // Another program holds the history file locked: the line says why.
+    history.setStoreWait(ClipHistory::StoreWait::locked);
+    EXPECT_EQ(toolTip(), "Vanto, paused\nHistory isn’t being saved: file in use");
+    EXPECT_EQ(openMenu()[2], "History isn’t being saved: file in use");
+
     history.setStoreWait(ClipHistory::StoreWait::none);
     EXPECT_EQ(toolTip(), "Vanto, paused");
     EXPECT_EQ(openMenu()[2], "Paused · resumes in 2:00");

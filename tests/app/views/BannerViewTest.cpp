@@ -124,6 +124,12 @@ TEST_F(BannerViewTest, EachBannerHasItsTextActionDotAndLayout) {
          Color::red,
          true,
          false},
+        {{.kind = Kind::fileLocked},
+         "New copies aren’t being saved while another program is using the history file.",
+         std::nullopt,
+         Color::red,
+         true,
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -43,9 +43,11 @@ TEST_F(ClippingAuditTest, EveryPanelViewFitsAtBothWidths) {
              model->selectAll();
          }},
         {"all picked with Ctrl held", [this] { model->setHeldKey(PopoverModel::HeldKey::command); }},
+        {"history file locked", [this] { history.setStoreWait(ClipHistory::StoreWait::locked); }},
     };
     for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
         history.clear();
+        history.setStoreWait(ClipHistory::StoreWait::none);
         settleHistory();
         open(metrics);
         for (const State& state : states) {

@@ -541,12 +541,19 @@ TEST_F(HistoryStoreTest, AFailedReadIsAnErrorNotTheEndOfTheRows) {
     }
 }
 
-TEST(StoreError, OutOfSpaceIsResultCodeThirteenInItsLowByte) {
+TEST(StoreError, OutOfSpaceAndLockedAreReadFromTheResultCodesLowByte) {
     EXPECT_TRUE(StoreError::sqlite(13, "database or disk is full").isOutOfSpace());
     EXPECT_TRUE(StoreError::sqlite(13 | (1 << 8), "").isOutOfSpace());
     EXPECT_FALSE(StoreError::sqlite(14, "").isOutOfSpace());
     EXPECT_FALSE(StoreError::corruptRecord().isOutOfSpace());
     EXPECT_FALSE(StoreError::newerFormat().isOutOfSpace());
+    // Busy, busy while recovering the log, busy with a stale snapshot, locked.
+    for (const int code : {5, 5 | (1 << 8), 5 | (2 << 8), 6})
+        EXPECT_TRUE(StoreError::isLocked(std::make_exception_ptr(StoreError::sqlite(code, "database is locked"))));
+    for (const int code : {1, 13, 14}) EXPECT_FALSE(StoreError::sqlite(code, "").isLocked()) << code;
+    EXPECT_FALSE(StoreError::newerFormat().isLocked());
+    EXPECT_FALSE(StoreError::isLocked(std::make_exception_ptr(std::runtime_error("database is locked"))));
+    EXPECT_FALSE(StoreError::isLocked(nullptr));
     EXPECT_EQ(StoreError::sqlite(1, "a"), StoreError::sqlite(1, "a"));
     EXPECT_NE(StoreError::sqlite(1, "a"), StoreError::sqlite(1, "b"));
 }

@@ -1,10 +1,12 @@
 #include "core/store/StoreExecutor.h"
 #include "tests/core/store/StoreTestSupport.h"
+#include "tests/support/HeldLock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace vanto;
@@ -69,7 +71,6 @@ TEST(StoreExecutor, HandsFailuresToTheCompletion) {
     RawDatabase(file).exec("PRAGMA user_version = 7");
 
     StoreExecutor executor(std::make_unique<HistoryStore>(file, SymmetricKey::random()));
-    EXPECT_TRUE(executor.isReadOnly());
     std::exception_ptr saveError;
     std::optional<int> purged;
     executor.submit([](HistoryStore& store) { store.save(textItem("x", 1), std::nullopt); },
@@ -88,6 +89,75 @@ TEST(StoreExecutor, HandsFailuresToTheCompletion) {
         EXPECT_EQ(error, StoreError::newerFormat());
     }
     EXPECT_EQ(purged, 0);
+}
+
+// Another program holds the file for writing: the first save waits for the lock and fails; the saves queued behind
+// it meanwhile fail at once without touching the file; once the lock is gone, saves run again.
+TEST(StoreExecutor, OperationsQueuedBehindOneThatMetALockFailWithoutWaitingAgain) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "History.sqlite";
+    const SymmetricKey key = SymmetricKey::random();
+    StoreExecutor executor(std::make_unique<HistoryStore>(file, key));
+    HeldLock lock(file, HeldLock::Kind::transaction);
+
+    // Everything is queued before the first save starts.
+    std::promise<void> queued;
+    executor.submit([gate = queued.get_future().share()](HistoryStore&) { gate.wait(); }, [](StoreOutcome<void>) {});
+    std::atomic<int> ran = 0;
+    std::vector<bool> locked;
+    for (int i = 0; i < 4; ++i)
+        executor.submit(
+            [&, i](HistoryStore& store) {
+                ++ran;
+                store.save(textItem("copy " + std::to_string(i), i), std::nullopt);
+            },
+            [&](StoreOutcome<void> outcome) { locked.push_back(StoreError::isLocked(outcome.error())); });
+    queued.set_value();
+    executor.drain();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(locked, std::vector<bool>(4, true));
+
+    lock.release();
+    executor.submit([&](HistoryStore& store) { store.save(textItem("later", 9), std::nullopt); },
+                    [&](StoreOutcome<void> outcome) { locked.push_back(!outcome.succeeded()); });
+    executor.drain();
+    EXPECT_FALSE(locked.back());
+    const std::vector<ClipItem> stored = HistoryStore(file, key).loadAll();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().title(), "later");
+}
+
+// A file that another program held locked in exclusive mode when the store was to be opened: operations fail with
+// that lock until it goes, then the store opens and works on the file as it stands.
+TEST(StoreExecutor, AStoreThatCouldNotBeOpenedForALockOpensOnceItGoes) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "History.sqlite";
+    const SymmetricKey key = SymmetricKey::random();
+    HistoryStore(file, key).save(textItem("saved", 1), std::nullopt);
+    std::optional<HeldLock> lock(std::in_place, file, HeldLock::Kind::exclusiveMode);
+    try {
+        HistoryStore store(file, key);
+        ADD_FAILURE() << "opened under the lock";
+    } catch (const StoreError& error) {
+        EXPECT_TRUE(error.isLocked()) << error.what();
+    }
+
+    StoreExecutor executor([&] { return std::make_unique<HistoryStore>(file, key); });
+    std::vector<std::string> loaded;
+    const auto load = [&] {
+        executor.submit([](HistoryStore& store) { return store.loadAll(); },
+                        [&](StoreOutcome<std::vector<ClipItem>> outcome) {
+                            if (outcome.succeeded())
+                                loaded.push_back(outcome.value().at(0).title());
+                            else
+                                loaded.push_back(StoreError::isLocked(outcome.error()) ? "locked" : "failed");
+                        });
+        executor.drain();
+    };
+    load();
+    lock.reset();
+    load();
+    EXPECT_EQ(loaded, (std::vector<std::string>{"locked", "saved"}));
 }
 
 TEST(StoreExecutor, KeepsGoingAfterAThrowingCompletionAndFinishesTheQueueWhenDestroyed) {

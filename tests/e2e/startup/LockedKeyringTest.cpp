@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -79,6 +80,8 @@ TEST(LockedKeyring, EveryCopyMadeAroundALateUnlockIsKept) {
     const int rounds = qEnvironmentVariableIntValue("VANTO_UNLOCK_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("VANTO_UNLOCK_ROUNDS")
                            : 6;
+    // The history of the tests before this one goes: the counts below are this test's own.
+    std::filesystem::remove_all(databaseFile().parent_path());
     {
         // A saved history of earlier sessions.
         VantoProcess vanto;

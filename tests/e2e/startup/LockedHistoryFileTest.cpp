@@ -1,0 +1,94 @@
+// Another program holds the history file locked when vanto starts (the sqlite3 shell in exclusive mode, as a backup
+// or a sync tool may): vanto captures at once and says that copies are not saved yet, and once the lock goes it
+// loads the saved history and saves every copy made before, during and after the lock.
+#include "tests/e2e/support/VantoSession.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+// The sqlite3 shell, as another process, holding the file in exclusive mode until it quits.
+class SqliteShellLock {
+public:
+    explicit SqliteShellLock(const std::filesystem::path& file) {
+        m_shell.start(QStringLiteral("sqlite3"), {QString::fromStdString(file.string())});
+        m_shell.waitForStarted();
+        m_shell.write("PRAGMA locking_mode = EXCLUSIVE;\nBEGIN IMMEDIATE;\nCOMMIT;\n.print held\n");
+    }
+    ~SqliteShellLock() { release(); }
+
+    bool isHeld() {
+        return waitUntil([&] {
+            m_output += m_shell.readAllStandardOutput();
+            return m_output.contains("held\n");
+        });
+    }
+    void release() {
+        if (m_shell.state() == QProcess::NotRunning) return;
+        m_shell.write(".quit\n");
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_shell;
+    QByteArray m_output;
+};
+
+void copyAndWait(VantoProcess& vanto, const QString& text, int recorded) {
+    copy(text);
+    ASSERT_TRUE(waitUntil([&] { return vanto.log().count("Recorded a copy (text)") == recorded; }))
+        << vanto.log().toStdString();
+}
+
+TEST(LockedHistoryFile, EveryCopyMadeBeforeDuringAndAfterTheLockIsKept) {
+    ensureApplication();
+    std::vector<std::string> expected;
+    {
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        for (int i = 0; i < 4; ++i) {
+            const QString text = QStringLiteral("before %1").arg(i);
+            copy(text);
+            ASSERT_TRUE(waitUntil([&] { return stores(text.toStdString()); })) << vanto.log().toStdString();
+            expected.insert(expected.begin(), text.toStdString());
+        }
+        EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    }
+
+    SqliteShellLock lock(databaseFile());
+    ASSERT_TRUE(lock.isHeld());
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+    ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store critical: The history file is locked by "
+                                                 "another program: SQLite error 5: database is locked"),
+                                  60s))
+        << vanto.log().toStdString();
+    for (int i = 0; i < 5; ++i) {
+        copyAndWait(vanto, QStringLiteral("during %1").arg(i), i + 1);
+        expected.insert(expected.begin(), "during " + std::to_string(i));
+    }
+
+    lock.release();
+    for (int i = 0; i < 4; ++i) {
+        copyAndWait(vanto, QStringLiteral("after %1").arg(i), 5 + i + 1);
+        expected.insert(expected.begin(), "after " + std::to_string(i));
+    }
+    // The next attempt comes within a minute.
+    ASSERT_TRUE(vanto.waitForLine(
+        QStringLiteral("app.vanto.Vanto.store info: The history file is free again: the history is saved from now on"),
+        120s))
+        << vanto.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return storedTitles() == expected; }));
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    EXPECT_EQ(storedTitles(), expected) << vanto.log().toStdString();
+    EXPECT_FALSE(vanto.log().contains("History will not be saved this session")) << vanto.log().toStdString();
+    EXPECT_FALSE(vanto.log().contains("Saving failed")) << vanto.log().toStdString();
+}
+
+}  // namespace
