@@ -4,7 +4,9 @@
 //  - one keystroke: the query written, the search run inline, the view laid out again and painted;
 //  - a copy while the panel is open and browsing: a new item copied (the history grows by one per iteration, so the
 //    count is fixed), or an older item copied again, which moves it to the top (the history keeps its size); the
-//    browse layout read, the view laid out again and painted.
+//    browse layout read, the view laid out again and painted; beside a plain list of the panel's size and the 50
+//    newest titles, painted the same way, that takes the new title on top and drops its last row (the layout alone
+//    is far less work than a copy's repaint).
 #include "app/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
 
@@ -12,6 +14,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QListView>
+#include <QStringListModel>
 #include <QThreadPool>
 
 #include <array>
@@ -117,9 +121,33 @@ void repeatedCopyUntilPainted(benchmark::State& state) {
     state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
 }
 
-void copyBaseline_LayoutAlone(benchmark::State& state) {
+// A plain list of the panel's size showing the 50 newest titles: a copy puts its title on top and the last row
+// goes; the list is painted as the panel is.
+void copyBaseline_PlainList(benchmark::State& state) {
     bench::Loaded& l = loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(PopoverLayout(l.history.items(), SearchQuery(), SearchIndex()));
+    QStringList titles;
+    for (std::size_t i = 0; i < 50 && i < l.history.items().size(); ++i)
+        titles << QString::fromStdString(l.history.items()[i].title());
+    QStringListModel rows(titles);
+    QListView view;
+    view.setModel(&rows);
+    view.resize(int(placement().metrics.panelWidth), int(placement().maxHeight));
+    RepaintCounter repaints;
+    view.installEventFilter(&repaints);
+    view.show();
+    const auto settle = [&] {
+        const std::size_t before = repaints.count;
+        for (int turn = 0; turn < 4 && repaints.count == before; ++turn) QCoreApplication::processEvents();
+    };
+    settle();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        rows.insertRow(0);
+        rows.setData(rows.index(0), QStringLiteral("copied while open %1").arg(next++));
+        rows.removeRow(rows.rowCount() - 1);
+        settle();
+    }
+    state.counters["repaints"] = benchmark::Counter(double(repaints.count), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -136,7 +164,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Copy/newViewPainted", newCopyUntilPainted)
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(300);
-    benchmark::RegisterBenchmark("Copy/baseline_layoutAlone", copyBaseline_LayoutAlone)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Copy/baseline_plainList", copyBaseline_PlainList)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
