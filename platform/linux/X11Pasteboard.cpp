@@ -154,7 +154,10 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     if (image == m_offers.end() && source != m_offers.end()) convertToPng(source->data);
     takeSelection(m_window);
     drainEvents();
-    return currentOwner() == m_window;
+    const bool isOwner = currentOwner() == m_window;
+    // A reader told of the change at once may have asked already; its request came in with the reply.
+    drainEvents();
+    return isOwner;
 }
 
 void X11Pasteboard::clear() {
