@@ -1,5 +1,6 @@
 #include "app/views/ListScrollBar.h"
 
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -15,8 +16,13 @@ ListScrollBar::Look ListScrollBar::look() const {
 }
 
 void ListScrollBar::sliderChange(SliderChange change) {
-    const bool showsTheSame = change != SliderValueChange && m_hasPainted && look() == m_painted;
-    if (!showsTheSame) QScrollBar::sliderChange(change);
+    const Look now = look();
+    if (!m_hasPainted || now.isAtStart != m_painted.isAtStart || now.isAtEnd != m_painted.isAtEnd) {
+        QScrollBar::sliderChange(change);
+    } else if (now.handle != m_painted.handle) {
+        // A pixel around each, for styles that draw the handle's edge just outside it.
+        update(QRegion(m_painted.handle.adjusted(-1, -1, 1, 1)) + QRegion(now.handle.adjusted(-1, -1, 1, 1)));
+    }
 }
 
 void ListScrollBar::paintEvent(QPaintEvent* event) {

@@ -5,9 +5,11 @@
 namespace vanto {
 
 // The list's scroll bar. A keystroke changes the list's length, and with it the bar's range, mostly without moving
-// or resizing the handle by a pixel; QScrollBar repaints at every such change, and in a translucent panel with it
-// everything under the bar. This one repaints for a change of range or steps only when its look changed: the
-// handle's place or size, or an end reached or left. Value, hover and state changes repaint as usual.
+// or resizing the handle by a pixel; QScrollBar repaints the whole bar at every change of range, steps or value,
+// groove included (a gradient as tall as the list in some styles, which Qt fills on its thread pool). This one
+// repaints nothing when the handle stays on the same pixels, only the handle's old and new places when it moves or
+// changes size, and the whole bar when an end is reached or left (an arrow changes). Hover, state and size changes
+// repaint as usual.
 class ListScrollBar : public QScrollBar {
     Q_OBJECT
 
