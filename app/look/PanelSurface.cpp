@@ -7,6 +7,13 @@
 
 namespace vanto {
 
+namespace {
+
+// Qt splits a fill of more than about a hundred spans over its thread pool; an outline has up to four a row.
+constexpr int layerBandRows = 24;
+
+}  // namespace
+
 // Draws the border above the content; clicks pass through it.
 class PanelSurface::BorderLayer : public QWidget {
 public:
@@ -18,7 +25,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        m_surface.background().paintBorder(painter, m_surface.outline(), Theme::current());
+        painter.drawImage(0, 0, m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder));
     }
 
 private:
@@ -64,7 +71,35 @@ void PanelSurface::makeTranslucent() {
 
 void PanelSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    m_background.paintBackground(painter, outline(), Theme::current());
+    painter.drawImage(0, 0, image(m_backgroundLayer, &PanelBackground::paintBackground));
+}
+
+PanelSurface::Look PanelSurface::look() const {
+    const Theme& theme = Theme::current();
+    const PanelBackground::Border border = PanelBackground::border(theme);
+    return {size(),
+            devicePixelRatioF(),
+            m_background.shape,
+            theme.solidBackground().rgba(),
+            PanelBackground::variant(theme.appearance()),
+            border.color.rgba(),
+            border.width};
+}
+
+const QImage& PanelSurface::image(Layer& layer, Painting paint) {
+    const Look now = look();
+    if (now == layer.look && !layer.image.isNull()) return layer.image;
+    layer.look = now;
+    layer.image = QImage(now.size * now.scale, QImage::Format_ARGB32_Premultiplied);
+    layer.image.setDevicePixelRatio(now.scale);
+    layer.image.fill(Qt::transparent);
+    QPainter painter(&layer.image);
+    // In bands of rows few enough for Qt to fill on this thread.
+    for (int top = 0; top < layer.image.height(); top += layerBandRows) {
+        painter.setClipRect(QRectF(0, top / now.scale, now.size.width(), layerBandRows / now.scale));
+        (m_background.*paint)(painter, outline(), Theme::current());
+    }
+    return layer.image;
 }
 
 void PanelSurface::resizeEvent(QResizeEvent* event) {
