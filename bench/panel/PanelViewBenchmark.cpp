@@ -1,12 +1,14 @@
-// The panel's root view over a 2,000-item history, offscreen, each beside the layout computation alone in the
-// same run (the least work the same step must do). "Painted" is the window's own repaint, as the event loop does it
-// on screen:
+// The panel's root view over a 2,000-item history, offscreen in its translucent panel surface as on screen, each
+// beside the layout computation alone in the same run (the least work the same step must do). "Painted" is the window's
+// own repaint, as the event loop does it on screen:
 //  - one keystroke: the query written, the search run inline, the view laid out again and painted;
 //  - a copy while the panel is open and browsing: a new item copied (the history grows by one per iteration, so the
 //    count is fixed), or an older item copied again, which moves it to the top (the history keeps its size); the
 //    browse layout read, the view laid out again and painted; beside a plain list of the panel's size and the 50
 //    newest titles, painted the same way, that takes the new title on top and drops its last row (the layout alone
 //    is far less work than a copy's repaint).
+#include "app/look/PanelSurface.h"
+#include "app/look/Theme.h"
 #include "app/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
 
@@ -50,22 +52,25 @@ public:
     std::size_t count = 0;
 };
 
-// An open panel: its model and view, shown offscreen.
+// An open panel: its model and view in a translucent panel surface, shown offscreen.
 struct OpenPanel {
     bench::InlineRunner runner;
     std::unique_ptr<PopoverModel> model;
-    std::unique_ptr<PopoverView> view;
+    std::unique_ptr<PanelSurface> window = std::make_unique<PanelSurface>(Theme::panelRadius);
+    PopoverView* view;
     RepaintCounter repaints;
 
-    OpenPanel() : model(loaded().model(runner, placement())), view(std::make_unique<PopoverView>(*model)) {
-        view->installEventFilter(&repaints);
+    OpenPanel() : model(loaded().model(runner, placement())), view(new PopoverView(*model)) {
+        window->makeTranslucent();
+        window->setContent(view);
+        window->installEventFilter(&repaints);
         // As the panel's opening does, and as it has finished by the time anyone types.
         model->warmSearchIndex();
         for (int round = 0; round < 4; ++round) {
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::sendPostedEvents();
         }
-        view->show();
+        window->show();
         settle();
     }
 

@@ -87,10 +87,13 @@ void compare(benchmark::State& state, const std::string& row, const std::string&
         state.counters[counter] = ours->second / theirs->second;
 }
 
+// Runs the event loop, sleeping between events.
 void processEventsFor(int milliseconds) {
+    QTimer tick;
+    tick.start(20);
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (waited.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The process and the processes it started (CopyQ watches the clipboard from one of its own).
@@ -127,13 +130,17 @@ public:
         log += process.readAllStandardError();
         return log.count(line);
     }
-    // Handles events until the log holds `line` `times` times; false after the deadline.
+    // Handles events until the log holds `line` `times` times; false after the deadline. The event loop sleeps
+    // between events, as an application's does (the clipboard serves what came in while it waited on a reply only
+    // then).
     bool waitForLine(const QByteArray& line, qsizetype times, int milliseconds = 30000) {
+        QTimer tick;
+        tick.start(20);
         QElapsedTimer waited;
         waited.start();
         while (count(line) < times) {
             if (waited.elapsed() > milliseconds || process.state() == QProcess::NotRunning) return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return true;
     }
