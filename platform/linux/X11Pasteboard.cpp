@@ -248,9 +248,19 @@ void X11Pasteboard::handleEvents(bool readsSocket) {
         handle(raw);
         std::free(raw);
     }
-    if (!m_isChangeUntold) return;
-    m_isChangeUntold = false;
-    if (m_changed) m_changed();
+}
+
+void X11Pasteboard::tellOfChange() {
+    if (!m_changed || m_isChangeUntold) return;
+    m_isChangeUntold = true;
+    // On the event loop's next turn, whichever way it runs: the change may have been counted inside a call.
+    QMetaObject::invokeMethod(
+        m_notifier.get(),
+        [this] {
+            m_isChangeUntold = false;
+            if (m_changed) m_changed();
+        },
+        Qt::QueuedConnection);
 }
 
 void X11Pasteboard::handle(xcb_generic_event_t* event) {
@@ -292,7 +302,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
             m_ownChanges.erase(own);
         } else {
             ++m_changeCount;
-            m_isChangeUntold = true;
+            tellOfChange();
         }
     }
     // Everything else: answers to transfers that timed out, and the like.

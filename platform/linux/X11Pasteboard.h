@@ -103,8 +103,9 @@ private:
     // Handles events until one that `wanted` accepts arrives (returned) or the deadline passes (null).
     Event waitFor(const std::function<bool(xcb_generic_event_t*)>& wanted, Clock::time_point deadline);
     void drainEvents();
-    // What the event loop runs: events read meanwhile, then the listener told of another client's change.
+    // What the event loop runs: the events that came, read from the socket or already in xcb's queue.
     void handleEvents(bool readsSocket);
+    void tellOfChange();
     void handle(xcb_generic_event_t* event);
     void serve(const xcb_selection_request_event_t& request);
     void notify(const xcb_selection_request_event_t& request, xcb_atom_t property);
@@ -133,6 +134,7 @@ private:
 
     std::int64_t m_changeCount = 0;
     std::function<void()> m_changed;
+    // A change is counted and its listener not told yet.
     bool m_isChangeUntold = false;
     std::vector<OwnChange> m_ownChanges;
     // What we offer while we own the selection, and since when.
