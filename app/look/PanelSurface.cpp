@@ -2,8 +2,11 @@
 
 #include "app/look/ViewEnvironment.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vanto {
 
@@ -11,6 +14,16 @@ namespace {
 
 // Qt splits a fill of more than about a hundred spans over its thread pool; an outline has up to four a row.
 constexpr int layerBandRows = 24;
+
+// Copies the part of `image` that `area` (in logical pixels) covers, a band of rows at a time.
+void drawInBands(QPainter& painter, const QImage& image, const QRect& area) {
+    const qreal scale = image.devicePixelRatio();
+    const qreal band = layerBandRows / scale;
+    for (qreal top = area.top(); top < area.bottom() + 1; top += band) {
+        painter.setClipRect(QRectF(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)));
+        painter.drawImage(0, 0, image);
+    }
+}
 
 }  // namespace
 
@@ -23,9 +36,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(0, 0, m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder));
+        drawInBands(painter, m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder), event->rect());
     }
 
 private:
@@ -69,9 +82,9 @@ void PanelSurface::makeTranslucent() {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PanelSurface::paintEvent(QPaintEvent*) {
+void PanelSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(0, 0, image(m_backgroundLayer, &PanelBackground::paintBackground));
+    drawInBands(painter, image(m_backgroundLayer, &PanelBackground::paintBackground), event->rect());
 }
 
 PanelSurface::Look PanelSurface::look() const {
