@@ -51,9 +51,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program needs but does not link: the model of text recognition; video playback, more image formats
-# and a keyring to keep the history on disk.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS tesseract-ocr-eng)
+# What the program needs but does not link: text recognition and its model, and the video libraries (loaded when
+# first used, of the versions the program was built against); video playback, more image formats and a keyring to
+# keep the history on disk.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libtesseract5, tesseract-ocr-eng, libavformat59, libavcodec59, libavutil57, libswscale6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins")
 # What Debian's packaging tools add: the copyright and changelog, which an install of one's own does not carry,

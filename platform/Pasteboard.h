@@ -60,6 +60,13 @@ public:
     // The count as of the changes already heard of, without asking the server: enough for a loop that polls again
     // soon, and nearly free while nothing happens.
     virtual std::int64_t heardChangeCount() { return changeCount(); }
+    // Asks to be told each time another client may have changed the content: `changed` then runs from the event
+    // loop, never inside a call of this clipboard and never for our own writes. False when this clipboard hears of
+    // no changes by itself, so that its user has to poll. One listener at a time; an empty one stops listening.
+    virtual bool listenForChanges(std::function<void()> changed) {
+        (void)changed;
+        return false;
+    }
     // Reads the content as it stands: `read` runs on a thread of the clipboard's own (so it may touch only what it
     // owns), its transfers together taking at most `timeout`; then `done` runs on the main thread. Reads run one at
     // a time, in call order. Destroying the clipboard cuts a read short, and `done` then never runs.

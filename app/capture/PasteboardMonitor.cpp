@@ -29,7 +29,7 @@ PasteboardMonitor::PasteboardMonitor(ClipHistory& history, const AppSettings& se
       m_lastChangeCount(services.pasteboard.changeCount()) {}
 
 PasteboardMonitor::~PasteboardMonitor() {
-    m_nextPoll.cancel();
+    stop();
     m_classificationPool.waitForDone();
     for (Pending& pending : m_classifying) {
         if (pending.done) pending.done(false);
@@ -41,20 +41,39 @@ PasteboardMonitor::~PasteboardMonitor() {
 
 void PasteboardMonitor::start() {
     m_isLooping = true;
+    m_wakesOnChange = m_pasteboard.listenForChanges([this] { changeHeard(); });
+    m_isChangeHeard = m_wakesOnChange;
     scheduleNextPoll();
 }
 
 void PasteboardMonitor::stop() {
     m_isLooping = false;
     m_nextPoll.cancel();
+    if (m_wakesOnChange) m_pasteboard.listenForChanges({});
+    m_wakesOnChange = false;
 }
 
 void PasteboardMonitor::scheduleNextPoll() {
     m_nextPoll.cancel();
-    m_nextPoll = m_scheduler.after(interval, [this] {
+    Seconds delay = interval;
+    if (m_wakesOnChange) {
+        // Asleep until the clipboard tells of a change, unless one came during the last read or offered nothing yet.
+        if (m_isChangeHeard) {
+            delay = Seconds(0);
+        } else if (!m_emptyChange) {
+            return;
+        }
+    }
+    m_nextPoll = m_scheduler.after(delay, [this] {
         // A poll still reading schedules the next itself when it ends.
         if (!m_isReading) poll(Count::heard);
     });
+}
+
+void PasteboardMonitor::changeHeard() {
+    m_isChangeHeard = true;
+    // A read under way looks again when it ends.
+    if (!m_isReading) poll(Count::heard);
 }
 
 void PasteboardMonitor::pollNow(std::function<void()> done) {
@@ -99,6 +118,7 @@ void PasteboardMonitor::recordFromService(Pasteboard& pasteboard, std::function<
 
 void PasteboardMonitor::poll(Count count) {
     const std::uint64_t number = ++m_pollCount;
+    m_isChangeHeard = false;
     const std::int64_t changeCount =
         count == Count::heard ? m_pasteboard.heardChangeCount() : m_pasteboard.changeCount();
     if (changeCount == m_lastChangeCount) return pollEnded(number);

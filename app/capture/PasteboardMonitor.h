@@ -31,12 +31,14 @@ class TextRecognizer;
 class VideoProbe;
 class Workspace;
 
-// The capture loop. `interval` after each poll has ended it compares the clipboard's change count with the last one
-// it dealt with; a change that the application did not make itself is read into a snapshot (off the main thread:
-// the event loop goes on meanwhile), classified under the settings' capture policy and added to the history (an
-// item, a placeholder for a copy too large to keep, or nothing), and media items are then enriched. Large texts,
-// and every copy that arrives while one is being classified, are classified on other threads; they still reach
-// the history in copy order.
+// The capture loop. It compares the clipboard's change count with the last one it dealt with: when the clipboard
+// tells of another client's change (the display server's selection-owner events), and otherwise `interval` after
+// each poll has ended. A clipboard that tells of changes leaves the loop asleep while nothing is copied; a timer
+// then only retries a change whose clipboard offered nothing yet. A change that the application did not make itself is
+// read into a snapshot (off the main thread: the event loop goes on meanwhile), classified under the settings' capture
+// policy and added to the history (an item, a placeholder for a copy too large to keep, or nothing), and media items
+// are then enriched. Large texts, and every copy that arrives while one is being classified, are classified on other
+// threads; they still reach the history in copy order.
 //
 // The change-count protocol, for every component that writes the clipboard: call pollNow() right before writing,
 // so that a copy made since the last poll is dealt with first, and write in its callback, followed by
@@ -71,7 +73,8 @@ public:
     // and pollNow() callers still waiting are not called.
     ~PasteboardMonitor() override;
 
-    // Starts polling (again).
+    // Starts watching (again); a change made while the monitor was not watching is looked at once, or at the first
+    // poll of a loop that polls.
     void start();
     void stop();
     // One poll, at once (or once a read under way has ended); `done` (may be empty) runs once a change pending at
@@ -126,6 +129,7 @@ private:
     static Classification classify(const PasteboardSnapshot& snapshot, const std::optional<NotSaved>& tooLarge,
                                    const CapturePolicy& policy, Date now);
     void scheduleNextPoll();
+    void changeHeard();
     // The loop's own polls take the count heard of so far (no round trip to the display server while idle); a
     // caller that is about to write or to show the history needs the count as it stands.
     enum class Count { heard, current };
@@ -150,6 +154,9 @@ private:
     std::int64_t m_lastChangeCount = 0;
     std::set<std::int64_t> m_ownChangeCounts;
     bool m_isLooping = false;
+    // The clipboard tells of changes, and one was heard since the last poll began.
+    bool m_wakesOnChange = false;
+    bool m_isChangeHeard = false;
     ScheduledCall m_nextPoll;
     // Polls started so far; a poll whose snapshot is being read holds back the next.
     std::uint64_t m_pollCount = 0;

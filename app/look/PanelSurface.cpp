@@ -2,10 +2,30 @@
 
 #include "app/look/ViewEnvironment.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vanto {
+
+namespace {
+
+// Qt splits a fill of more than about a hundred spans over its thread pool; an outline has up to four a row.
+constexpr int layerBandRows = 24;
+
+// Copies the part of `image` that `area` (in logical pixels) covers, a band of rows at a time.
+void drawInBands(QPainter& painter, const QImage& image, const QRect& area) {
+    const qreal scale = image.devicePixelRatio();
+    const qreal band = layerBandRows / scale;
+    for (qreal top = area.top(); top < area.bottom() + 1; top += band) {
+        painter.setClipRect(QRectF(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)));
+        painter.drawImage(0, 0, image);
+    }
+}
+
+}  // namespace
 
 // Draws the border above the content; clicks pass through it.
 class PanelSurface::BorderLayer : public QWidget {
@@ -16,9 +36,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        m_surface.background().paintBorder(painter, m_surface.outline(), Theme::current());
+        drawInBands(painter, m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder), event->rect());
     }
 
 private:
@@ -62,9 +82,37 @@ void PanelSurface::makeTranslucent() {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PanelSurface::paintEvent(QPaintEvent*) {
+void PanelSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    m_background.paintBackground(painter, outline(), Theme::current());
+    drawInBands(painter, image(m_backgroundLayer, &PanelBackground::paintBackground), event->rect());
+}
+
+PanelSurface::Look PanelSurface::look() const {
+    const Theme& theme = Theme::current();
+    const PanelBackground::Border border = PanelBackground::border(theme);
+    return {size(),
+            devicePixelRatioF(),
+            m_background.shape,
+            theme.solidBackground().rgba(),
+            PanelBackground::variant(theme.appearance()),
+            border.color.rgba(),
+            border.width};
+}
+
+const QImage& PanelSurface::image(Layer& layer, Painting paint) {
+    const Look now = look();
+    if (now == layer.look && !layer.image.isNull()) return layer.image;
+    layer.look = now;
+    layer.image = QImage(now.size * now.scale, QImage::Format_ARGB32_Premultiplied);
+    layer.image.setDevicePixelRatio(now.scale);
+    layer.image.fill(Qt::transparent);
+    QPainter painter(&layer.image);
+    // In bands of rows few enough for Qt to fill on this thread.
+    for (int top = 0; top < layer.image.height(); top += layerBandRows) {
+        painter.setClipRect(QRectF(0, top / now.scale, now.size.width(), layerBandRows / now.scale));
+        (m_background.*paint)(painter, outline(), Theme::current());
+    }
+    return layer.image;
 }
 
 void PanelSurface::resizeEvent(QResizeEvent* event) {

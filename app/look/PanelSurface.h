@@ -2,6 +2,7 @@
 
 #include "app/look/PanelBackground.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace vanto {
@@ -34,11 +35,36 @@ protected:
 private:
     class BorderLayer;
 
+    // The chrome as it looks now, drawn into images once for the size and look, then copied at each repaint. Filling
+    // the translucent outline or stroking its border again costs Qt 6.4's raster engine a fill split over the global
+    // thread pool, and a wait for it, for any repaint taller than about a hundred rows: every keystroke's list.
+    struct Look {
+        QSize size;
+        qreal scale = 0;
+        PanelShape shape;
+        QRgb fill = 0;
+        PanelBackground::Variant variant = PanelBackground::Variant::material;
+        QRgb border = 0;
+        qreal borderWidth = 0;
+
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    struct Layer {
+        Look look;
+        QImage image;
+    };
+    using Painting = void (PanelBackground::*)(QPainter&, const QRectF&, const Theme&) const;
+
+    Look look() const;
+    // The layer as `paint` draws it for the look of now.
+    const QImage& image(Layer& layer, Painting paint);
     void shapeWindow();
 
     PanelBackground m_background;
     QWidget* m_content = nullptr;
     BorderLayer* m_border = nullptr;
+    Layer m_backgroundLayer;
+    Layer m_borderLayer;
 };
 
 }  // namespace vanto

@@ -209,6 +209,12 @@ bool hasDesktopSession() {
 }
 
 int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err) {
+    if (const std::optional<int> status = handOver(commandLine, bus, out, err)) return *status;
+    err << "vanto: Vanto is not running in this session (start it with vanto)\n";
+    return 1;
+}
+
+std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err) {
     using Command = CommandLine::Command;
     ApplicationBus::Reply reply;
     switch (commandLine.command) {
@@ -236,8 +242,7 @@ int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& ou
     }
     switch (reply.status) {
         case ApplicationBus::Reply::Status::notRunning:
-            err << "vanto: Vanto is not running in this session (start it with vanto)\n";
-            return 1;
+            return std::nullopt;
         case ApplicationBus::Reply::Status::failed:
             err << "vanto: Vanto did not answer: " << reply.text << '\n';
             return 1;
@@ -270,12 +275,21 @@ int main(int argc, char* argv[]) {
         out << CommandLine::versionText();
         return 0;
     }
-    DBusApplicationBus bus(QString::fromLatin1(AppDelegate::applicationID),
-                           QString::fromLatin1(ServiceProvider::objectPath),
-                           QString::fromLatin1(ServiceProvider::interfaceName));
-    if (commandLine.onlyForwards()) {
+    const auto applicationBus = [](DBusApplicationBus::Connection connection) {
+        return std::make_unique<DBusApplicationBus>(QString::fromLatin1(AppDelegate::applicationID),
+                                                    QString::fromLatin1(ServiceProvider::objectPath),
+                                                    QString::fromLatin1(ServiceProvider::interfaceName), connection);
+    };
+    // A start that finds Vanto running hands its command over before it builds anything of a GUI: that is most
+    // of what a start costs.
+    std::optional<int> status;
+    if (commandLine.onlyForwards() || hasDesktopSession()) {
         QCoreApplication application(argc, argv);
-        const int status = forward(commandLine, bus, out, err);
+        const auto bus = applicationBus(DBusApplicationBus::Connection::own);
+        status =
+            commandLine.onlyForwards() ? forward(commandLine, *bus, out, err) : handOver(commandLine, *bus, out, err);
+    }
+    if (status) {
         // Ends without the process's exit handlers. Qt keeps the session bus open until its own exit handler closes
         // it, and its bus thread goes on delivering what arrives meanwhile (the bus's NameLost as the connection
         // goes) after Qt's type registry, torn down earlier, has gone: Qt then warns "Trying to construct an
@@ -283,13 +297,13 @@ int main(int argc, char* argv[]) {
         out.flush();
         err.flush();
         std::fflush(nullptr);
-        std::_Exit(status);
+        std::_Exit(*status);
     }
     if (!hasDesktopSession()) {
         err << "vanto: Vanto needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
         return 1;
     }
-    return run(argc, argv, commandLine, bus, out, err);
+    return run(argc, argv, commandLine, *applicationBus(DBusApplicationBus::Connection::shared), out, err);
 }
 
 }  // namespace vanto::Launcher

@@ -2,6 +2,8 @@
 
 #include "app/startup/CommandLine.h"
 
+#include <optional>
+
 class QTextStream;
 
 namespace vanto {
@@ -18,6 +20,9 @@ int main(int argc, char* argv[]);
 // Hands the command to the running Vanto and prints its answer: 0 once answered, 1 when no Vanto runs, the call
 // fails, or the running one could not do it (the selection was not added). A plain start asks it to come forward.
 int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err);
+
+// The same, but none, with nothing printed, when no Vanto runs.
+std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err);
 
 // Whether a desktop session is there to show Vanto in.
 bool hasDesktopSession();

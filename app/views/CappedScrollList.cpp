@@ -3,6 +3,7 @@
 #include "app/look/Theme.h"
 #include "app/look/ViewEnvironment.h"
 #include "app/views/ItemRow.h"
+#include "app/views/ListScrollBar.h"
 #include "app/views/SectionDivider.h"
 #include "app/views/SectionView.h"
 #include "app/words/Texts.h"
@@ -33,6 +34,7 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
       m_multiSelection(model.multiSelection()) {
     setAccessibleName(PopoverModel::accessibilityName(area));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_scrollArea->setVerticalScrollBar(new ListScrollBar);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,7 +1,8 @@
 // How long an outside copy takes to reach the history: from the moment another client owns the clipboard until the
-// item is listed, through the real capture loop (a poll every 0.4 s, by design) on a private X display. The
-// baseline polls at once after each copy, so it measures what one poll costs: the transfer, the classification
-// and the add. Each iteration is one copy (xclip); the process start is not timed.
+// item is listed, through the real capture loop (woken by the X server's owner-change event; a 0.4 s poll where
+// there is none) on a private X display. The baseline polls at once after each copy, so it measures what one poll
+// costs: the transfer, the classification and the add. Each iteration is one copy (xclip); the process start is
+// not timed. (bench_peers sets the whole program beside another clipboard manager.)
 //
 // Counters: p50, p95 and max of the copies measured, in milliseconds. `--copies=N` makes each benchmark measure
 // exactly N copies; otherwise the library chooses.
@@ -142,7 +143,8 @@ void copyToHistory(benchmark::State& state, bool pollsAtOnce) {
     pollsAtOnce ? capture->monitor.stop() : capture->monitor.start();
     std::vector<double> milliseconds;
     int copies = 0;
-    // Copies come at random moments of the poll cycle, as a person's do; the pause before each is not timed.
+    // Copies come at random moments (of a poll cycle, where the loop polls), as a person's do; the pause before each
+    // is not timed.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pause(0, static_cast<int>(PasteboardMonitor::interval.count() * 1000));
     for (auto _ : state) {

@@ -1,10 +1,12 @@
 // Texts just under the size at which classification leaves the main thread: how long the main thread is held,
-// beside one memchr pass over the same bytes.
+// beside work of the same kind and size: one search of the same bytes for a run of 13 to 19 digits (a pattern of ours),
+// the least that looking for card numbers takes.
 //
 // Then texts built to be slow to classify, each one short piece over and over, at 64 KB and 1 MB beside prose of
 // the same size: each should cost about what the prose costs, and 1 MB about 16 times 64 KB.
 
 #include "core/classify/Classifier.h"
+#include "core/sensitive/Regex.h"
 #include "core/sensitive/SensitiveDataDetector.h"
 
 #include <benchmark/benchmark.h>
@@ -62,11 +64,9 @@ std::string code() {
     return text;
 }
 
-void memchrPass(benchmark::State& state, const std::string& text) {
-    for (auto _ : state) {
-        const void* found = std::memchr(text.data(), '\x01', text.size());
-        benchmark::DoNotOptimize(found);
-    }
+void digitRunSearch(benchmark::State& state, const std::string& text) {
+    const Regex digitRun(R"((?:\d[ -]?){12,18}\d)");
+    for (auto _ : state) benchmark::DoNotOptimize(digitRun.find(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -137,10 +137,10 @@ void classifyHostile(benchmark::State& state, const Hostile& hostile) {
 const std::string proseText = prose();
 const std::string codeText = code();
 
-BENCHMARK_CAPTURE(memchrPass, prose, proseText);
+BENCHMARK_CAPTURE(digitRunSearch, prose, proseText)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(classify, prose, proseText, ClipKind::text)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(detector, prose, proseText)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(memchrPass, code, codeText);
+BENCHMARK_CAPTURE(digitRunSearch, code, codeText)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(classify, code, codeText, ClipKind::code)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(detector, code, codeText)->Unit(benchmark::kMicrosecond);
 

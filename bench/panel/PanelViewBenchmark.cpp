@@ -1,10 +1,14 @@
-// The panel's root view over a 2,000-item history, offscreen, each beside the layout computation alone in the
-// same run (the least work the same step must do). "Painted" is the window's own repaint, as the event loop does it
-// on screen:
+// The panel's root view over a 2,000-item history, offscreen in its translucent panel surface as on screen, each
+// beside the layout computation alone in the same run (the least work the same step must do). "Painted" is the window's
+// own repaint, as the event loop does it on screen:
 //  - one keystroke: the query written, the search run inline, the view laid out again and painted;
 //  - a copy while the panel is open and browsing: a new item copied (the history grows by one per iteration, so the
 //    count is fixed), or an older item copied again, which moves it to the top (the history keeps its size); the
-//    browse layout read, the view laid out again and painted.
+//    browse layout read, the view laid out again and painted; beside a plain list of the panel's size and the 50
+//    newest titles, painted the same way, that takes the new title on top and drops its last row (the layout alone
+//    is far less work than a copy's repaint).
+#include "app/look/PanelSurface.h"
+#include "app/look/Theme.h"
 #include "app/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
 
@@ -12,6 +16,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QListView>
+#include <QStringListModel>
 #include <QThreadPool>
 
 #include <array>
@@ -46,22 +52,25 @@ public:
     std::size_t count = 0;
 };
 
-// An open panel: its model and view, shown offscreen.
+// An open panel: its model and view in a translucent panel surface, shown offscreen.
 struct OpenPanel {
     bench::InlineRunner runner;
     std::unique_ptr<PopoverModel> model;
-    std::unique_ptr<PopoverView> view;
+    std::unique_ptr<PanelSurface> window = std::make_unique<PanelSurface>(Theme::panelRadius);
+    PopoverView* view;
     RepaintCounter repaints;
 
-    OpenPanel() : model(loaded().model(runner, placement())), view(std::make_unique<PopoverView>(*model)) {
-        view->installEventFilter(&repaints);
+    OpenPanel() : model(loaded().model(runner, placement())), view(new PopoverView(*model)) {
+        window->makeTranslucent();
+        window->setContent(view);
+        window->installEventFilter(&repaints);
         // As the panel's opening does, and as it has finished by the time anyone types.
         model->warmSearchIndex();
         for (int round = 0; round < 4; ++round) {
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::sendPostedEvents();
         }
-        view->show();
+        window->show();
         settle();
     }
 
@@ -117,9 +126,33 @@ void repeatedCopyUntilPainted(benchmark::State& state) {
     state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
 }
 
-void copyBaseline_LayoutAlone(benchmark::State& state) {
+// A plain list of the panel's size showing the 50 newest titles: a copy puts its title on top and the last row
+// goes; the list is painted as the panel is.
+void copyBaseline_PlainList(benchmark::State& state) {
     bench::Loaded& l = loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(PopoverLayout(l.history.items(), SearchQuery(), SearchIndex()));
+    QStringList titles;
+    for (std::size_t i = 0; i < 50 && i < l.history.items().size(); ++i)
+        titles << QString::fromStdString(l.history.items()[i].title());
+    QStringListModel rows(titles);
+    QListView view;
+    view.setModel(&rows);
+    view.resize(int(placement().metrics.panelWidth), int(placement().maxHeight));
+    RepaintCounter repaints;
+    view.installEventFilter(&repaints);
+    view.show();
+    const auto settle = [&] {
+        const std::size_t before = repaints.count;
+        for (int turn = 0; turn < 4 && repaints.count == before; ++turn) QCoreApplication::processEvents();
+    };
+    settle();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        rows.insertRow(0);
+        rows.setData(rows.index(0), QStringLiteral("copied while open %1").arg(next++));
+        rows.removeRow(rows.rowCount() - 1);
+        settle();
+    }
+    state.counters["repaints"] = benchmark::Counter(double(repaints.count), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -136,7 +169,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Copy/newViewPainted", newCopyUntilPainted)
         ->Unit(benchmark::kMicrosecond)
         ->Iterations(300);
-    benchmark::RegisterBenchmark("Copy/baseline_layoutAlone", copyBaseline_LayoutAlone)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Copy/baseline_plainList", copyBaseline_PlainList)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -69,10 +69,17 @@ void FakePasteboard::clear() {
     ++m_changeCount;
 }
 
+bool FakePasteboard::listenForChanges(std::function<void()> changed) {
+    if (!announcesChanges) return false;
+    m_changed = std::move(changed);
+    return true;
+}
+
 void FakePasteboard::copy(std::vector<Representation> content, std::optional<WindowId> owner) {
     m_content = std::move(content);
     m_owner = owner;
     ++m_changeCount;
+    if (announcesChanges && m_changed) m_changed();
 }
 
 Pasteboard::Representation textRepresentation(std::string type, std::string_view text) {

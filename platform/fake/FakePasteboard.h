@@ -18,12 +18,15 @@ public:
     std::int64_t changeCount() override { return m_changeCount; }
     // Runs `read` over the content as it stands, then `done`, both before returning, unless reads are held.
     void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) override;
+    // Listens only when `announcesChanges` is set; otherwise its user polls.
+    bool listenForChanges(std::function<void()> changed) override;
     std::optional<WindowId> ownerWindow() override { return m_owner; }
     bool write(const std::vector<Representation>& content) override;
     void clear() override;
     void setOnContentRead(std::function<void()> handler) override { m_onContentRead = std::move(handler); }
 
-    // Another application copies: the content and its owner change, and one change is counted.
+    // Another application copies: the content and its owner change, and one change is counted (and announced, to
+    // a listener, when this clipboard announces changes).
     void copy(std::vector<Representation> content, std::optional<WindowId> owner = std::nullopt);
     // Changes the content without counting a change (a copy whose targets appear only later).
     void setContent(std::vector<Representation> content) { m_content = std::move(content); }
@@ -36,6 +39,8 @@ public:
     std::vector<std::vector<Representation>> writes;
     // Writes count a change but leave the content as it was and answer false.
     bool refusesWrites = false;
+    // Tells a listener of each outside copy, as a display server with selection-owner events does.
+    bool announcesChanges = false;
     // The owner never answers: reads run out of time having read nothing.
     bool hangs = false;
     // Reads are taken at once but finish only when the test says so, as while an owner is slow to answer.
@@ -56,6 +61,7 @@ private:
     std::optional<WindowId> m_owner;
     std::vector<std::function<void()>> m_heldReads;
     std::function<void()> m_onContentRead;
+    std::function<void()> m_changed;
 };
 
 // A representation holding text as its data.

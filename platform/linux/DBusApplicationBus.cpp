@@ -8,11 +8,24 @@
 
 namespace vanto {
 
-DBusApplicationBus::DBusApplicationBus(QString name, QString path, QString interface)
-    : m_name(std::move(name)), m_path(std::move(path)), m_interface(std::move(interface)) {}
+DBusApplicationBus::DBusApplicationBus(QString name, QString path, QString interface, Connection connection)
+    : m_name(std::move(name)), m_path(std::move(path)), m_interface(std::move(interface)) {
+    if (connection == Connection::own) {
+        m_ownConnection = QStringLiteral("vanto-application-bus");
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_ownConnection);
+    }
+}
+
+DBusApplicationBus::~DBusApplicationBus() {
+    if (!m_ownConnection.isEmpty()) QDBusConnection::disconnectFromBus(m_ownConnection);
+}
+
+QDBusConnection DBusApplicationBus::connection() const {
+    return m_ownConnection.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_ownConnection);
+}
 
 ApplicationBus::Claim DBusApplicationBus::claimName() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connection();
     if (!bus.isConnected() || !bus.interface()) return Claim::unavailable;
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = bus.interface()->registerService(
         m_name, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
@@ -32,7 +45,7 @@ ApplicationBus::Reply DBusApplicationBus::activate() {
 
 ApplicationBus::Reply DBusApplicationBus::send(const QString& interface, const QString& method,
                                                const QVariantList& arguments) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = connection();
     if (!bus.isConnected()) return {Reply::Status::notRunning, {}};
     QDBusMessage request = QDBusMessage::createMethodCall(m_name, m_path, interface, method);
     request.setArguments(arguments);

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <xcb/xfixes.h>
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QImage>
 #include <QTimer>
@@ -70,12 +71,18 @@ X11Pasteboard::X11Pasteboard(Selection selection)
     xcb_flush(m_connection);
     // Requests for our content and owner changes arrive while the application waits for anything else.
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drainEvents(); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { handleEvents(true); });
+    // Waiting for a reply reads the events before it into xcb's queue, where the socket no longer shows them: they
+    // are handled before the event loop sleeps (without a system call).
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        m_beforeSleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_notifier.get(),
+                                         [this] { handleEvents(false); });
 }
 
 X11Pasteboard::~X11Pasteboard() {
     m_reader.reset();
     if (!m_connection) return;
+    QObject::disconnect(m_beforeSleep);
     m_notifier.reset();
     xcb_destroy_window(m_connection, m_window);
     xcb_disconnect(m_connection);
@@ -92,6 +99,13 @@ std::int64_t X11Pasteboard::changeCount() {
 std::int64_t X11Pasteboard::heardChangeCount() {
     drainEvents();
     return m_changeCount;
+}
+
+bool X11Pasteboard::listenForChanges(std::function<void()> changed) {
+    if (!m_connection || m_xfixesEventBase == 0) return false;
+    m_changed = std::move(changed);
+    m_isChangeUntold = false;
+    return true;
 }
 
 void X11Pasteboard::read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) {
@@ -140,7 +154,10 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     if (image == m_offers.end() && source != m_offers.end()) convertToPng(source->data);
     takeSelection(m_window);
     drainEvents();
-    return currentOwner() == m_window;
+    const bool isOwner = currentOwner() == m_window;
+    // A reader told of the change at once may have asked already; its request came in with the reply.
+    drainEvents();
+    return isOwner;
 }
 
 void X11Pasteboard::clear() {
@@ -225,6 +242,27 @@ void X11Pasteboard::drainEvents() {
     }
 }
 
+void X11Pasteboard::handleEvents(bool readsSocket) {
+    if (readsSocket) drainEvents();
+    while (xcb_generic_event_t* raw = xcb_poll_for_queued_event(m_connection)) {
+        handle(raw);
+        std::free(raw);
+    }
+}
+
+void X11Pasteboard::tellOfChange() {
+    if (!m_changed || m_isChangeUntold) return;
+    m_isChangeUntold = true;
+    // On the event loop's next turn, whichever way it runs: the change may have been counted inside a call.
+    QMetaObject::invokeMethod(
+        m_notifier.get(),
+        [this] {
+            m_isChangeUntold = false;
+            if (m_changed) m_changed();
+        },
+        Qt::QueuedConnection);
+}
+
 void X11Pasteboard::handle(xcb_generic_event_t* event) {
     const int type = typeOf(event);
     if (type == XCB_SELECTION_REQUEST) {
@@ -264,6 +302,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
             m_ownChanges.erase(own);
         } else {
             ++m_changeCount;
+            tellOfChange();
         }
     }
     // Everything else: answers to transfers that timed out, and the like.

@@ -34,7 +34,8 @@ namespace vanto {
 // Counting: X11 counts no changes. The connection selects XFixes selection-owner events, and each notification is
 // one change. Reading the count first makes a round trip, so a copy whose event was still on its way is counted
 // before the caller acts. Our own writes and clears count at once, and the notification they cause (the owner is
-// our window, the time our set time) is not counted again.
+// our window, the time our set time) is not counted again. The same notifications tell a listener of changes, so
+// that nobody needs to poll (PRIMARY, which selects none, and a server without XFixes tell of none).
 //
 // Needs a Qt application (for its event loop). Main thread only.
 class X11Pasteboard : public Pasteboard {
@@ -54,6 +55,7 @@ public:
 
     std::int64_t changeCount() override;
     std::int64_t heardChangeCount() override;
+    bool listenForChanges(std::function<void()> changed) override;
     void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) override;
     std::optional<WindowId> ownerWindow() override;
     // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",
@@ -101,6 +103,9 @@ private:
     // Handles events until one that `wanted` accepts arrives (returned) or the deadline passes (null).
     Event waitFor(const std::function<bool(xcb_generic_event_t*)>& wanted, Clock::time_point deadline);
     void drainEvents();
+    // What the event loop runs: the events that came, read from the socket or already in xcb's queue.
+    void handleEvents(bool readsSocket);
+    void tellOfChange();
     void handle(xcb_generic_event_t* event);
     void serve(const xcb_selection_request_event_t& request);
     void notify(const xcb_selection_request_event_t& request, xcb_atom_t property);
@@ -124,9 +129,13 @@ private:
     std::uint8_t m_xfixesEventBase = 0;
     std::size_t m_pieceSize = pieceSize;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    QMetaObject::Connection m_beforeSleep;
     std::unique_ptr<X11PasteboardReader> m_reader;
 
     std::int64_t m_changeCount = 0;
+    std::function<void()> m_changed;
+    // A change is counted and its listener not told yet.
+    bool m_isChangeUntold = false;
     std::vector<OwnChange> m_ownChanges;
     // What we offer while we own the selection, and since when.
     std::vector<Offer> m_offers;

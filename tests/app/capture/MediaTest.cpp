@@ -6,6 +6,7 @@
 #include "app/capture/MediaEnrichment.h"
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/linux/LibavVideoProbe.h"
+#include "platform/linux/SharedLibrary.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 
 #include <QBuffer>
@@ -34,6 +35,26 @@ Bytes fixture(const char* name) {
 const std::string threeLines = "Quarterly report draft\nRevenue grew by twelve percent\nShip the release on Friday";
 
 class MediaTest : public CaptureTest {};
+
+// The media libraries are loaded when first needed: one that is missing, or lacks a function, turns its feature off.
+TEST(SharedLibraryTest, AMissingLibraryOrFunctionLeavesItUnusableAndSaysWhy) {
+    SharedLibrary absent("libvanto-absent", 1);
+    const char* (*function)() = nullptr;
+    absent.resolve(function, "zlibVersion");
+    EXPECT_FALSE(absent.isUsable());
+    EXPECT_EQ(function, nullptr);
+    EXPECT_NE(absent.problem().find("libvanto-absent.so.1"), std::string::npos) << absent.problem();
+
+    SharedLibrary zlib("libz", 1);
+    zlib.resolve(function, "zlibVersion");
+    ASSERT_TRUE(zlib.isUsable()) << zlib.problem();
+    EXPECT_FALSE(std::string(function()).empty());
+    void (*missing)() = nullptr;
+    zlib.resolve(missing, "vantoAbsentFunction");
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_FALSE(zlib.isUsable());
+    EXPECT_EQ(zlib.problem(), "libz.so.1 has no vantoAbsentFunction");
+}
 
 TEST_F(MediaTest, RecognisesTheLinesOfRenderedText) {
     TesseractTextRecognizer recognizer;

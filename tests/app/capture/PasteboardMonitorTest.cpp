@@ -53,6 +53,54 @@ TEST_F(PasteboardMonitorTest, RecordsOutsideCopiesOnEachPollButNotWhatWasThereAt
     EXPECT_EQ(items().size(), 1u);
 }
 
+TEST_F(PasteboardMonitorTest, AClipboardThatTellsOfChangesWakesTheLoopOnlyForThem) {
+    monitor->setOnOutsideChange([&] { ++outsideChanges; });
+    pasteboard.announcesChanges = true;
+    pasteboard.copy({text("copied before the start")});
+    monitor->start();
+    // What changed before the start is looked at once.
+    time.runDue();
+    EXPECT_EQ(texts(), std::vector<std::string>{"copied before the start"});
+    // Asleep while nothing is copied; each copy is read as it is told, without time passing.
+    const std::size_t wakeUps = time.firedCount();
+    time.advance(Seconds(3600));
+    EXPECT_EQ(time.firedCount(), wakeUps);
+    pasteboard.copy({text("first")});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"first", "copied before the start"}));
+    history->setPausedUntil(time.now() + 60);
+    pasteboard.copy({text("while paused")});
+    history->setPausedUntil(std::nullopt);
+    EXPECT_EQ(items().size(), 2u);
+    EXPECT_EQ(outsideChanges, 3);
+
+    // A change that offers nothing yet is retried on the loop's schedule, then given up, and the loop sleeps again.
+    pasteboard.copy({});
+    time.advance(PasteboardMonitor::interval * (PasteboardMonitor::emptyPollLimit - 1));
+    EXPECT_EQ(log.count("Skipped a copy: the clipboard stayed empty"), 1);
+    EXPECT_EQ(time.pendingCount(), 0u);
+
+    // One told of while a read is under way is read when that read ends.
+    pasteboard.holdsReads = true;
+    pasteboard.copy({text("slow to read")});
+    pasteboard.copy({text("copied meanwhile")});
+    EXPECT_EQ(pasteboard.heldReadCount(), 1u);
+    pasteboard.finishReads();
+    time.runDue();
+    pasteboard.finishReads();
+    EXPECT_EQ(texts()[0], "copied meanwhile");
+    EXPECT_EQ(texts()[1], "slow to read");
+    pasteboard.holdsReads = false;
+
+    // Stopped, the monitor hears nothing; started again, it looks at once.
+    monitor->stop();
+    pasteboard.copy({text("while stopped")});
+    EXPECT_EQ(texts()[0], "copied meanwhile");
+    monitor->start();
+    time.runDue();
+    EXPECT_EQ(texts()[0], "while stopped");
+    EXPECT_EQ(time.pendingCount(), 0u);
+}
+
 TEST_F(PasteboardMonitorTest, OwnWritesAreSkippedAndOutsideCopiesAroundThemAreKept) {
     monitor->setOnOutsideChange([&] { ++outsideChanges; });
     // A copy made just before a write is dealt with by the write's own poll.

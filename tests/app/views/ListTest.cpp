@@ -1,6 +1,7 @@
 // The panel's list: its height under the cap, sections, footer and following the selection.
 #include "app/views/CappedScrollList.h"
 #include "app/views/ItemRow.h"
+#include "app/views/ListScrollBar.h"
 #include "app/views/SectionDivider.h"
 #include "app/views/SectionView.h"
 #include "tests/app/views/RowsTesting.h"
@@ -277,6 +278,55 @@ TEST_F(ListTest, BrowsingListIsDrawn) {
     list->resize(276, list->listHeight());
     EXPECT_TRUE(list->sectionViews().front()->title().isEmpty());
     for (qreal scale : {1.0, 2.0}) save(render(*list, scale), QString("list-recent@%1x").arg(scale));
+}
+
+// A keystroke changes the list's length: the bar repaints only where its handle was and is when it moves, grows or
+// shrinks on screen (a plain QScrollBar repaints all of itself at every change of range or value).
+TEST(ListScrollBarTest, RepaintsOnlyWhatChanged) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        QRect painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::Paint) return false;
+            ++paints;
+            painted |= static_cast<QPaintEvent*>(event)->rect();
+            return false;
+        }
+    };
+    QScrollBar plain(Qt::Vertical);
+    ListScrollBar ours;
+    for (QScrollBar* bar : {&plain, static_cast<QScrollBar*>(&ours)}) {
+        const bool isOurs = bar == &ours;
+        SCOPED_TRACE(isOurs ? "ListScrollBar" : "QScrollBar");
+        PaintCounter counter;
+        bar->installEventFilter(&counter);
+        bar->resize(12, 300);
+        // A long list at its top: the handle is as short as the style lets it be.
+        bar->setRange(0, 20000);
+        bar->setPageStep(300);
+        bar->show();
+        const auto paintsAfter = [&](const std::function<void()>& change) {
+            QCoreApplication::processEvents();
+            counter.paints = 0;
+            counter.painted = {};
+            change();
+            QCoreApplication::processEvents();
+            return counter.paints;
+        };
+        ASSERT_GT(paintsAfter([&] { bar->update(); }), 0);
+        // Rows more or less: the handle stays on the same pixels.
+        EXPECT_EQ(paintsAfter([&] { bar->setRange(0, 20100); }) > 0, !isOurs);
+        EXPECT_EQ(paintsAfter([&] { bar->setPageStep(310); }) > 0, !isOurs);
+        // The handle moves a little: its old and new places, not the bar's length.
+        EXPECT_GT(paintsAfter([&] { bar->setValue(2000); }), 0);
+        EXPECT_EQ(counter.painted.height() < bar->height() / 2, isOurs) << counter.painted.height();
+        // A short list: the handle is half the bar.
+        EXPECT_GT(paintsAfter([&] { bar->setRange(0, 310); }), 0);
+        // At the end: the arrow that points there goes dim, so the whole bar.
+        EXPECT_GT(paintsAfter([&] { bar->setValue(310); }), 0);
+        EXPECT_EQ(counter.painted, bar->rect());
+        bar->hide();
+    }
 }
 
 }  // namespace

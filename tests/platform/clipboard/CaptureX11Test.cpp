@@ -118,6 +118,29 @@ TEST_F(CaptureX11Test, OutsideCopiesBecomeItems) {
     EXPECT_EQ(items().size(), 4u);
 }
 
+TEST_F(CaptureX11Test, TheLoopWakesForCopiesAndSleepsWhileNothingIsCopied) {
+    monitor->start();
+    time.runDue();
+    // No timer while nothing is copied: virtual time never moves here, and each copy is read all the same.
+    EXPECT_EQ(time.pendingCount(), 0u);
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("woken by the copy")));
+    ASSERT_TRUE(waitFor([&] { return items().size() == 1; }));
+    EXPECT_EQ(plainTextAt(0), "woken by the copy");
+
+    // An own write bracketed as every writer does is not recorded.
+    bool hasWritten = false;
+    monitor->pollNow([&] {
+        pasteboard.write({{"text/plain;charset=utf-8", bytesOf("written by us")}});
+        monitor->ignoreCurrentChange();
+        hasWritten = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return hasWritten; }));
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("copied after our write")));
+    ASSERT_TRUE(waitFor([&] { return items().size() == 2; }));
+    EXPECT_EQ(plainTextAt(0), "copied after our write");
+    EXPECT_EQ(time.pendingCount(), 0u);
+}
+
 TEST_F(CaptureX11Test, ACopyMarkedByAPasswordManagerIsProtected) {
     const auto owner = ownSelection({{"text/plain", bytesOf("correct horse battery staple")},
                                      {std::string(PasteboardMarker::kdePasswordManagerHint), bytesOf("secret")}});

@@ -51,6 +51,29 @@ TEST_F(X11PasteboardTest, CountsEveryOutsideCopyAndEachOwnWriteOnce) {
     EXPECT_EQ(pasteboard.changeCount(), start + 6);
 }
 
+TEST_F(X11PasteboardTest, TellsItsListenerOfOutsideCopiesButNotOfItsOwnWrites) {
+    int told = 0;
+    ASSERT_TRUE(pasteboard.listenForChanges([&] { ++told; }));
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("first")));
+    // Told from the event loop alone: nothing here asks the clipboard anything.
+    ASSERT_TRUE(waitFor([&] { return told == 1; }));
+
+    pasteboard.write({{"text/plain;charset=utf-8", bytesOf("ours")}});
+    pasteboard.clear();
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("second")));
+    ASSERT_TRUE(waitFor([&] { return told >= 2; }));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(told, 2);
+
+    pasteboard.listenForChanges({});
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("unheard")));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(told, 2);
+    // The PRIMARY selection tells of nothing: its readers poll.
+    X11Pasteboard primary(X11Pasteboard::Selection::primary);
+    EXPECT_FALSE(primary.listenForChanges([] {}));
+}
+
 TEST_F(X11PasteboardTest, ReadsTargetsByTheirOfferedNames) {
     const auto owner = ownSelection({{"text/plain", bytesOf("plain words")},
                                      {"text/html", bytesOf("<b>words</b>")},

@@ -1,0 +1,566 @@
+// Vanto beside its floors and another clipboard manager, CopyQ, measured in the same run: what a person feels of a
+// clipboard manager beyond its panel.
+//  - Copy/<size>/<who>: from the moment a client of this benchmark owns the clipboard with a new text until the
+//    manager's log says it recorded it; a short text and one of 9 MB.
+//  - Idle/<who>: the CPU time of the whole process (threads that ended meanwhile included) and the wake-ups of its
+//    main thread, per second, over --idle-seconds (10 by default) once its start has settled; for CopyQ, its
+//    clipboard monitor (a process of its own) is counted in. The floor: a bare Qt GUI process with one 0.4 s timer.
+//  - SecondStart/<who>: from the start of a second process (`vanto --open`, `copyq show`) until the running one
+//    has mapped its window.
+//  - Help/<who>: `vanto --help` and `copyq --version` until they end, and the floor: a program linked to Qt
+//    Widgets and D-Bus that prints one line.
+// Vanto's rows carry vs_copyq and vs_floor: the ratio of its median to theirs. `--vanto=PATH` measures another
+// build of vanto (an earlier one, say) in the same session.
+//
+// The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
+// isolation wrapper's bus and unlocked keyring; vanto has the 2000-item history of bench_startup, CopyQ a home of
+// its own there. Where CopyQ is not installed, its rows are skipped with a message.
+
+#include "bench/startup/VantoSession.h"
+#include "bench/support/IsolatedSession.h"
+#include "core/settings/ModifierFlags.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/X11KeyInjection.h"
+#include "platform/linux/X11Pasteboard.h"
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+using namespace vanto;
+using namespace vanto::bench;
+
+namespace {
+
+constexpr const char* idleFloorVariable = "VANTO_BENCH_IDLE_FLOOR";
+int idleSeconds = 10;
+// The stored key code of Escape, which closes the panel.
+constexpr std::uint32_t escapeKey = 53;
+constexpr std::size_t largeCopyBytes = 9'000'000;
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The medians of the rows run so far, by name: the peers run before Vanto's row that cites them.
+std::map<std::string, double>& medians() {
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+void report(benchmark::State& state, const std::string& row, const std::vector<double>& values,
+            const std::string& unit) {
+    if (values.empty()) return;
+    const double middle = median(values);
+    medians()[row] = middle;
+    state.counters["median_" + unit] = middle;
+}
+
+// On Vanto's row: its median against that of `peer`'s row, as `counter`.
+void compare(benchmark::State& state, const std::string& row, const std::string& peer, const std::string& counter) {
+    const auto ours = medians().find(row);
+    const auto theirs = medians().find(peer);
+    if (ours != medians().end() && theirs != medians().end() && theirs->second > 0)
+        state.counters[counter] = ours->second / theirs->second;
+}
+
+// Runs the event loop, sleeping between events.
+void processEventsFor(int milliseconds) {
+    QTimer tick;
+    tick.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The process and the processes it started (CopyQ watches the clipboard from one of its own).
+std::vector<qint64> processTree(qint64 root) {
+    std::vector<qint64> tree{root};
+    for (std::size_t next = 0; next < tree.size(); ++next)
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool isNumber = false;
+            const qint64 pid = entry.toLongLong(&isNumber);
+            if (!isNumber) continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QByteArray text = stat.readAll();
+            // The parent is the second field after the command's closing parenthesis.
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.value(1).toLongLong() == tree[next]) tree.push_back(pid);
+        }
+    return tree;
+}
+
+// A clipboard manager that this benchmark started, with its log (standard error) read as it comes.
+class Manager {
+public:
+    virtual ~Manager() = default;
+    virtual bool isReady() const = 0;
+    // The line the log gains for each copy recorded.
+    virtual QByteArray recordedLine() const = 0;
+    // The second process that shows the manager's window, and how that window is closed again.
+    virtual QStringList showCommand() const = 0;
+    virtual void close() = 0;
+
+    qint64 pid() const { return process.processId(); }
+    qsizetype count(const QByteArray& line) {
+        log += process.readAllStandardError();
+        return log.count(line);
+    }
+    // Handles events until the log holds `line` `times` times; false after the deadline. The event loop sleeps
+    // between events, as an application's does (the clipboard serves what came in while it waited on a reply only
+    // then).
+    bool waitForLine(const QByteArray& line, qsizetype times, int milliseconds = 30000) {
+        QTimer tick;
+        tick.start(20);
+        QElapsedTimer waited;
+        waited.start();
+        while (count(line) < times) {
+            if (waited.elapsed() > milliseconds || process.state() == QProcess::NotRunning) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+
+    QProcess process;
+    QByteArray log;
+};
+
+class RunningVanto : public Manager {
+public:
+    RunningVanto() : m_keys(m_clock) {
+        useHistory(storedItems);
+        QString problem;
+        m_isReady = startUntilCapturing(process, log, problem);
+        if (!m_isReady) m_problem = problem.toStdString();
+    }
+    ~RunningVanto() override {
+        process.terminate();
+        process.waitForFinished(30000);
+    }
+    bool isReady() const override { return m_isReady; }
+    const std::string& problem() const { return m_problem; }
+    QByteArray recordedLine() const override { return "Recorded a copy"; }
+    QStringList showCommand() const override { return {vantoExecutable(), "--open"}; }
+    void close() override { m_keys.postKeystroke(escapeKey, 0); }
+
+private:
+    SystemClock m_clock;
+    X11KeyInjection m_keys;
+    bool m_isReady = false;
+    std::string m_problem;
+};
+
+// CopyQ with a home of its own, and its server's debug log.
+class RunningCopyQ : public Manager {
+public:
+    static bool isInstalled() { return !QStandardPaths::findExecutable("copyq").isEmpty(); }
+
+    RunningCopyQ() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            environment.remove(variable);
+        environment.insert("HOME", m_home.path());
+        environment.insert("COPYQ_LOG_LEVEL", "DEBUG");
+        m_environment = environment;
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setReadChannel(QProcess::StandardError);
+        process.start("copyq", {});
+        // Ready once its clipboard monitor records a copy.
+        X11Pasteboard clipboard;
+        QElapsedTimer waited;
+        waited.start();
+        for (int attempt = 0; !m_isReady && waited.elapsed() < 60000; ++attempt) {
+            const std::string text = "ready " + std::to_string(attempt);
+            clipboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}});
+            m_isReady = waitForLine(recordedLine(), 1, 2000);
+        }
+    }
+    ~RunningCopyQ() override {
+        const std::vector<qint64> processes = processTree(pid());
+        run({"exit"});
+        if (!process.waitForFinished(10000)) process.kill();
+        // Its clipboard monitor, should it outlive the server, would go on owning the clipboard.
+        for (const qint64 started : processes)
+            if (started != processes.front()) ::kill(static_cast<pid_t>(started), SIGTERM);
+    }
+    bool isReady() const override { return m_isReady; }
+    QByteArray recordedLine() const override { return "New item: Adding"; }
+    QStringList showCommand() const override { return {"copyq", "show"}; }
+    void close() override { run({"hide"}); }
+
+    // A client command, with CopyQ's environment; its exit code.
+    int run(const QStringList& arguments) const {
+        QProcess client;
+        client.setProcessEnvironment(m_environment);
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.setStandardErrorFile(QProcess::nullDevice());
+        client.start("copyq", arguments);
+        return client.waitForFinished(30000) ? client.exitCode() : -1;
+    }
+    const QProcessEnvironment& environment() const { return m_environment; }
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    bool m_isReady = false;
+};
+
+// Starts the manager of the row, or skips the row with the reason; null then.
+template <typename Running>
+std::unique_ptr<Running> start(benchmark::State& state) {
+    if constexpr (std::is_same_v<Running, RunningCopyQ>) {
+        if (!RunningCopyQ::isInstalled()) {
+            state.SkipWithError("CopyQ is not installed (apt-get install copyq): nothing to compare with");
+            return nullptr;
+        }
+    }
+    auto manager = std::make_unique<Running>();
+    if (!manager->isReady()) {
+        state.SkipWithError("the clipboard manager did not start");
+        return nullptr;
+    }
+    processEventsFor(1000);
+    if (manager->process.state() != QProcess::Running) {
+        manager->count("");
+        state.SkipWithError(("the clipboard manager ended; its log ends: " + manager->log.right(600)).constData());
+        return nullptr;
+    }
+    return manager;
+}
+
+// ---- Copy → recorded
+
+template <typename Running>
+void copyRecorded(benchmark::State& state, const std::string& row, std::size_t bytes) {
+    const std::unique_ptr<Running> manager = start<Running>(state);
+    if (!manager) return;
+    X11Pasteboard clipboard;
+    const QByteArray line = manager->recordedLine();
+    std::vector<double> milliseconds;
+    int copies = 0;
+    for (auto _ : state) {
+        std::string text = "copy " + std::to_string(++copies) + " ";
+        text.resize(std::max(bytes, text.size()), 'x');
+        const qsizetype recorded = manager->count(line);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (!clipboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}})) {
+            state.SkipWithError("the benchmark could not take the clipboard");
+            return;
+        }
+        if (!manager->waitForLine(line, recorded + 1)) {
+            state.SkipWithError(("the copy was not recorded; the log ends: " + manager->log.right(600)).constData());
+            return;
+        }
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+        processEventsFor(100);
+    }
+    report(state, row, milliseconds, "ms");
+}
+
+void BM_CopySmall_CopyQ(benchmark::State& state) {
+    copyRecorded<RunningCopyQ>(state, "copy small copyq", 0);
+}
+void BM_CopySmall_Vanto(benchmark::State& state) {
+    copyRecorded<RunningVanto>(state, "copy small vanto", 0);
+    compare(state, "copy small vanto", "copy small copyq", "vs_copyq");
+}
+void BM_CopyLarge_CopyQ(benchmark::State& state) {
+    copyRecorded<RunningCopyQ>(state, "copy large copyq", largeCopyBytes);
+}
+void BM_CopyLarge_Vanto(benchmark::State& state) {
+    copyRecorded<RunningVanto>(state, "copy large vanto", largeCopyBytes);
+    compare(state, "copy large vanto", "copy large copyq", "vs_copyq");
+}
+BENCHMARK(BM_CopySmall_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_CopySmall_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_CopyLarge_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CopyLarge_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// ---- Idle
+
+struct CpuUse {
+    double seconds = 0;
+    long mainThreadWakeUps = 0;
+};
+
+// The process's own CPU clock: every thread's time, those that have ended included.
+double cpuSeconds(qint64 pid) {
+    clockid_t clock;
+    timespec time{};
+    if (::clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0 || ::clock_gettime(clock, &time) != 0) return 0;
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// Voluntary context switches of the main thread: each is a sleep that something woke.
+long mainThreadWakeUps(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:")) return line.split(':').value(1).trimmed().toLong();
+    return 0;
+}
+
+CpuUse cpuUse(const std::vector<qint64>& processes) {
+    CpuUse use;
+    for (const qint64 pid : processes) {
+        use.seconds += cpuSeconds(pid);
+        use.mainThreadWakeUps += mainThreadWakeUps(pid);
+    }
+    return use;
+}
+
+void measureIdle(benchmark::State& state, const std::string& row, qint64 pid) {
+    processEventsFor(2000);
+    const std::vector<qint64> processes = processTree(pid);
+    const CpuUse before = cpuUse(processes);
+    QElapsedTimer idle;
+    idle.start();
+    processEventsFor(idleSeconds * 1000);
+    const CpuUse after = cpuUse(processes);
+    const double elapsed = static_cast<double>(idle.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(std::max(after.seconds - before.seconds, 1e-9));
+    const double percent = (after.seconds - before.seconds) / elapsed * 100;
+    const double wakeUps = static_cast<double>(after.mainThreadWakeUps - before.mainThreadWakeUps) / elapsed;
+    state.counters["cpu_percent"] = percent;
+    state.counters["wakeups_per_s"] = wakeUps;
+    state.counters["processes"] = static_cast<double>(processes.size());
+    medians()[row + " cpu"] = percent;
+    medians()[row + " wakeups"] = wakeUps;
+}
+
+void BM_Idle_Floor(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess floor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(idleFloorVariable, "1");
+        floor.setProcessEnvironment(environment);
+        floor.start(QCoreApplication::applicationFilePath(), {});
+        if (!floor.waitForStarted()) {
+            state.SkipWithError("the floor process did not start");
+            return;
+        }
+        measureIdle(state, "idle floor", floor.processId());
+        floor.terminate();
+        floor.waitForFinished(30000);
+    }
+}
+void BM_Idle_CopyQ(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::unique_ptr<RunningCopyQ> copyq = start<RunningCopyQ>(state);
+        if (!copyq) return;
+        measureIdle(state, "idle copyq", copyq->pid());
+    }
+}
+void BM_Idle_Vanto(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::unique_ptr<RunningVanto> vanto = start<RunningVanto>(state);
+        if (!vanto) return;
+        measureIdle(state, "idle vanto", vanto->pid());
+    }
+    for (const std::string figure : {"cpu", "wakeups"}) {
+        compare(state, "idle vanto " + figure, "idle copyq " + figure, "vs_copyq_" + figure);
+        compare(state, "idle vanto " + figure, "idle floor " + figure, "vs_floor_" + figure);
+    }
+}
+BENCHMARK(BM_Idle_Floor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Idle_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Idle_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+int runIdleFloor(int argc, char* argv[]) {
+    QGuiApplication application(argc, argv);
+    QTimer poll;
+    poll.start(400);
+    return application.exec();
+}
+
+// ---- A second process shows the running one's window
+
+// Top-level windows being mapped and unmapped on the display (with a window manager, their frames).
+class MapWatcher {
+public:
+    MapWatcher() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_connection)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    ~MapWatcher() { xcb_disconnect(m_connection); }
+
+    // Forgets what happened so far.
+    void clear() { wait(0, 0); }
+    // Waits for the next event of this type (XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY); false after the deadline.
+    bool wait(int type, int milliseconds) {
+        QElapsedTimer waited;
+        waited.start();
+        while (true) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const bool found = (event->response_type & 0x7F) == type;
+                std::free(event);
+                if (found) return true;
+            }
+            const qint64 left = milliseconds - waited.elapsed();
+            if (left <= 0 || xcb_connection_has_error(m_connection)) return false;
+            pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            ::poll(&descriptor, 1, static_cast<int>(left));
+        }
+    }
+
+private:
+    xcb_connection_t* m_connection;
+};
+
+// Runs the manager's second process and waits until a window is mapped, then closes that window again; the time
+// until it was mapped, none when no window was.
+std::optional<double> showOnce(Manager& manager, MapWatcher& windows) {
+    windows.clear();
+    const QStringList command = manager.showCommand();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QProcess second;
+    second.setProcessEnvironment(manager.process.processEnvironment());
+    second.setStandardOutputFile(QProcess::nullDevice());
+    second.setStandardErrorFile(QProcess::nullDevice());
+    second.start(command.front(), command.mid(1));
+    if (!windows.wait(XCB_MAP_NOTIFY, 30000)) return std::nullopt;
+    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    second.waitForFinished(30000);
+    processEventsFor(300);
+    windows.clear();
+    manager.close();
+    windows.wait(XCB_UNMAP_NOTIFY, 5000);
+    processEventsFor(300);
+    return seconds;
+}
+
+template <typename Running>
+void secondStartShows(benchmark::State& state, const std::string& row) {
+    const std::unique_ptr<Running> manager = start<Running>(state);
+    if (!manager) return;
+    MapWatcher windows;
+    // The first showing builds what later ones reuse: not timed.
+    showOnce(*manager, windows);
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const std::optional<double> seconds = showOnce(*manager, windows);
+        if (!seconds) {
+            manager->count("");
+            state.SkipWithError(("no window was mapped; the log ends: " + manager->log.right(600)).constData());
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        milliseconds.push_back(*seconds * 1000);
+    }
+    report(state, row, milliseconds, "ms");
+}
+
+void BM_SecondStart_CopyQ(benchmark::State& state) {
+    secondStartShows<RunningCopyQ>(state, "second start copyq");
+}
+void BM_SecondStart_Vanto(benchmark::State& state) {
+    secondStartShows<RunningVanto>(state, "second start vanto");
+    compare(state, "second start vanto", "second start copyq", "vs_copyq");
+}
+BENCHMARK(BM_SecondStart_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_SecondStart_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// ---- Help: the program's start and end, nothing else
+
+void runUntilEnd(benchmark::State& state, const std::string& row, const QString& program,
+                 const QStringList& arguments) {
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000)) {
+            state.SkipWithError("the program did not end");
+            return;
+        }
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+    }
+    report(state, row, milliseconds, "ms");
+}
+
+void BM_Help_Floor(benchmark::State& state) {
+    runUntilEnd(state, "help floor", VANTO_BARE_QT_PROGRAM, {});
+}
+void BM_Help_CopyQ(benchmark::State& state) {
+    if (!RunningCopyQ::isInstalled()) return state.SkipWithError("CopyQ is not installed (apt-get install copyq)");
+    runUntilEnd(state, "help copyq", "copyq", {"--version"});
+}
+void BM_Help_Vanto(benchmark::State& state) {
+    runUntilEnd(state, "help vanto", vantoExecutable(), {"--help"});
+    compare(state, "help vanto", "help floor", "vs_floor");
+    compare(state, "help vanto", "help copyq", "vs_copyq");
+}
+BENCHMARK(BM_Help_Floor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_Help_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_Help_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (std::getenv(idleFloorVariable)) return runIdleFloor(argc, argv);
+    if (const std::optional<int> exitCode = runInsideSession("e2e", true, argc, argv)) return *exitCode;
+    // Our own option, taken out before the benchmark library reads the rest.
+    int kept = 1;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (argument.starts_with("--idle-seconds=")) {
+            idleSeconds = std::atoi(argv[index] + argument.find('=') + 1);
+        } else if (argument.starts_with("--vanto=")) {
+            vantoExecutable() = QString::fromLocal8Bit(argv[index] + argument.find('=') + 1);
+        } else {
+            argv[kept++] = argv[index];
+        }
+    }
+    argc = kept;
+    QGuiApplication application(argc, argv);
+    // The session's window manager, so that windows are managed as on a desktop.
+    QProcess windowManager;
+    windowManager.setStandardOutputFile(QProcess::nullDevice());
+    windowManager.setStandardErrorFile(QProcess::nullDevice());
+    windowManager.start("openbox", {});
+    processEventsFor(500);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    windowManager.terminate();
+    windowManager.waitForFinished();
+    return 0;
+}
