@@ -258,12 +258,13 @@ TEST_P(SurfacesX11Test, SelectingAProtectedValueLeavesThePrimarySelectionAlone) 
         QProcess xclip;
         xclip.start("xclip", {"-selection", "primary", "-o"});
         QByteArray out;
-        QTest::qWaitFor(
+        const bool done = QTest::qWaitFor(
             [&] {
                 out += xclip.readAllStandardOutput();
                 return xclip.state() == QProcess::NotRunning;
             },
             10000);
+        EXPECT_TRUE(done) << "xclip answers";
         return (out + xclip.readAllStandardOutput()).toStdString();
     };
     QWidget* surface = valueLine->viewport();

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 
 #include <functional>
 #include <unordered_map>
@@ -301,10 +302,15 @@ TEST(ListScrollBarTest, RepaintsOnlyWhatChanged) {
         PaintCounter counter;
         bar->installEventFilter(&counter);
         bar->resize(12, 300);
-        // A long list at its top: the handle is as short as the style lets it be.
+        // A long list, part of the way down: the handle is as short as the style lets it be, and neither arrow is dim.
         bar->setRange(0, 20000);
         bar->setPageStep(300);
+        bar->setValue(1000);
         bar->show();
+        // Under X11 a window paints nothing until the server has mapped it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        // The window manager may expose it again as it frames it.
+        QTest::qWait(200);
         const auto paintsAfter = [&](const std::function<void()>& change) {
             QCoreApplication::processEvents();
             counter.paints = 0;
@@ -320,8 +326,12 @@ TEST(ListScrollBarTest, RepaintsOnlyWhatChanged) {
         // The handle moves a little: its old and new places, not the bar's length.
         EXPECT_GT(paintsAfter([&] { bar->setValue(2000); }), 0);
         EXPECT_EQ(counter.painted.height() < bar->height() / 2, isOurs) << counter.painted.height();
-        // A short list: the handle is half the bar.
-        EXPECT_GT(paintsAfter([&] { bar->setRange(0, 310); }), 0);
+        // A short list, seen from its top: the handle is half the bar.
+        EXPECT_GT(paintsAfter([&] {
+                      bar->setValue(0);
+                      bar->setRange(0, 310);
+                  }),
+                  0);
         // At the end: the arrow that points there goes dim, so the whole bar.
         EXPECT_GT(paintsAfter([&] { bar->setValue(310); }), 0);
         EXPECT_EQ(counter.painted, bar->rect());
