@@ -4,7 +4,7 @@
 #include "app/look/ViewEnvironment.h"
 #include "app/panel/PasteQueue.h"
 #include "app/views/PasteQueueView.h"
-#include "app/views/TextBlock.h"
+#include "app/views/parts/TextBlock.h"
 #include "app/windowing/OverlayPanel.h"
 #include "app/windowing/ScreenSpace.h"
 #include "core/classify/PasteboardMarker.h"

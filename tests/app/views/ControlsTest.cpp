@@ -1,8 +1,8 @@
 #include "app/look/Keycap.h"
 #include "app/look/TapAction.h"
 #include "app/look/ViewEnvironment.h"
-#include "app/views/KindTile.h"
-#include "app/views/PopoverButton.h"
+#include "app/views/item/KindTile.h"
+#include "app/views/parts/PopoverButton.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "tests/app/views/ViewsTesting.h"
 

@@ -1,8 +1,8 @@
 // An item's context menu, its actions for assistive technology, format stepping and dragging.
-#include "app/views/ItemAccessibilityActions.h"
-#include "app/views/ItemContextMenu.h"
-#include "app/views/ItemDrag.h"
-#include "app/views/ItemRow.h"
+#include "app/views/item/ItemAccessibilityActions.h"
+#include "app/views/item/ItemContextMenu.h"
+#include "app/views/item/ItemDrag.h"
+#include "app/views/list/ItemRow.h"
 #include "tests/app/views/RowsTesting.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
 // The panel's list: its height under the cap, sections, footer and following the selection.
-#include "app/views/CappedScrollList.h"
-#include "app/views/ItemRow.h"
-#include "app/views/ListScrollBar.h"
-#include "app/views/SectionDivider.h"
-#include "app/views/SectionView.h"
+#include "app/views/list/CappedScrollList.h"
+#include "app/views/list/ItemRow.h"
+#include "app/views/list/ListScrollBar.h"
+#include "app/views/list/SectionDivider.h"
+#include "app/views/list/SectionView.h"
 #include "tests/app/views/RowsTesting.h"
 
 #include <QAccessible>

@@ -1,10 +1,10 @@
 // The selection bar over a real model: what Paste All runs for every Enter binding, the tooltips after rebinding,
 // the format line, pasting off, held Ctrl and a narrow bar; and how a click is routed by the keys held.
 #include "app/look/TapAction.h"
-#include "app/views/ClickModifiers.h"
-#include "app/views/PopoverButton.h"
-#include "app/views/SelectionBar.h"
-#include "app/views/TextBlock.h"
+#include "app/views/item/ClickModifiers.h"
+#include "app/views/list/SelectionBar.h"
+#include "app/views/parts/PopoverButton.h"
+#include "app/views/parts/TextBlock.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 

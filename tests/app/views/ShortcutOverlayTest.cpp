@@ -2,8 +2,8 @@
 // forms; the keys column; the shortcuts window's closing keys; PNGs with default and rebound keys.
 #include "app/look/PanelSurface.h"
 #include "app/look/TapAction.h"
-#include "app/views/ShortcutOverlay.h"
-#include "app/views/ShortcutsWindow.h"
+#include "app/views/overlays/ShortcutOverlay.h"
+#include "app/views/overlays/ShortcutsWindow.h"
 #include "core/settings/SpokenKeys.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"

@@ -1,10 +1,10 @@
 // The panel's root in a real X11 window: the pointer and the keys come from the X server (xdotool), so focus,
 // typing and the suggestion list's stacking are those a person meets.
-#include "app/views/CappedScrollList.h"
 #include "app/views/PopoverView.h"
-#include "app/views/SearchField.h"
-#include "app/views/SearchTextField.h"
-#include "app/views/TagSuggestionList.h"
+#include "app/views/list/CappedScrollList.h"
+#include "app/views/search/SearchField.h"
+#include "app/views/search/SearchTextField.h"
+#include "app/views/search/TagSuggestionList.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 

@@ -1,6 +1,6 @@
 // The shortcuts window under a real window manager: it takes the keyboard when shown, the closing keys typed by
 // xdotool close it, other keys do not, and focusing another window closes it.
-#include "app/views/ShortcutsWindow.h"
+#include "app/views/overlays/ShortcutsWindow.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 
