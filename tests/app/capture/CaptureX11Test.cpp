@@ -3,7 +3,7 @@
 // without time for a whole recognition: the real recognizer reads the test's pictures on the test's own thread
 // beforehand, and the loop's recognizer answers those very bytes with what it read.
 
-#include "tests/platform/linux/clipboard/X11Testing.h"
+#include "tests/platform/linux/X11Testing.h"
 
 #include "app/capture/PasteboardMonitor.h"
 #include "app/files/TemporaryFiles.h"

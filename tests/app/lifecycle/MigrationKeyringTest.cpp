@@ -1,7 +1,7 @@
 // The migration and the uninstaller against a real gnome-keyring: the earlier history becomes readable by Vanto's
 // store, another key of Vanto's keeps everything where it was, and uninstalling deletes both key items.
 // libsecret's GLib headers before Qt's, whose "signals" keyword they would trip over.
-#include "tests/platform/linux/keyring/KeyringTestSupport.h"
+#include "tests/platform/linux/KeyringTestSupport.h"
 
 #include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"

@@ -1,6 +1,6 @@
 // A keyring locked when Vanto opens its store moves nothing of the earlier edition and makes no key.
 // libsecret's GLib headers before Qt's, whose "signals" keyword they would trip over.
-#include "tests/platform/linux/keyring/KeyringTestSupport.h"
+#include "tests/platform/linux/KeyringTestSupport.h"
 
 #include "app/lifecycle/DataFolder.h"
 #include "app/lifecycle/LegacyMigration.h"

@@ -17,7 +17,7 @@
 #include "platform/linux/TimerFdScheduler.h"
 #include "tests/app/panel/HostileTexts.h"
 #include "tests/app/panel/PanelSession.h"
-#include "tests/platform/linux/clipboard/X11Testing.h"
+#include "tests/platform/linux/X11Testing.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

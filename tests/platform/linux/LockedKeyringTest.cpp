@@ -1,6 +1,6 @@
 #include "core/store/KeychainKey.h"
 #include "platform/linux/SecretServiceKeyring.h"
-#include "tests/platform/linux/keyring/KeyringTestSupport.h"
+#include "tests/platform/linux/KeyringTestSupport.h"
 #include "tests/support/KeychainStatus.h"
 
 #include <gtest/gtest.h>

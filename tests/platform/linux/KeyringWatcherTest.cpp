@@ -1,6 +1,6 @@
 // The keyring watcher sees the test keyring lock and unlock (through its password, without a prompt).
 #include "platform/linux/SecretServiceWatcher.h"
-#include "tests/platform/linux/session/SecretServiceControl.h"
+#include "tests/platform/linux/SecretServiceControl.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "tests/platform/linux/clipboard/X11Testing.h"
+#include "tests/platform/linux/X11Testing.h"
 
 #include "core/classify/PasteboardMarker.h"
 #include "platform/linux/X11Pasteboard.h"

@@ -1,4 +1,4 @@
-#include "tests/platform/linux/clipboard/X11Testing.h"
+#include "tests/platform/linux/X11Testing.h"
 
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/X11Workspace.h"
