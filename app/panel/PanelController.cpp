@@ -4,7 +4,7 @@
 #include "app/history/ClipHistory.h"
 #include "app/panel/PasteQueue.h"
 #include "app/preferences/AppSettings.h"
-#include "app/views/SearchTextField.h"
+#include "app/views/search/SearchTextField.h"
 #include "app/windowing/OverlayPanel.h"
 #include "app/windowing/PlacementCalculator.h"
 #include "app/windowing/ScreenSpace.h"

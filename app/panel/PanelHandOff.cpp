@@ -5,7 +5,7 @@
 #include "app/panel/PanelController.h"
 #include "app/panel/PasteQueue.h"
 #include "app/paste/Paster.h"
-#include "app/views/PasteToast.h"
+#include "app/views/notices/PasteToast.h"
 #include "app/windowing/OverlayPanel.h"
 #include "app/windowing/PlacementCalculator.h"
 #include "app/windowing/ScreenSpace.h"

@@ -5,7 +5,7 @@
 #include "app/panel/PanelController.h"
 #include "app/paste/Paster.h"
 #include "app/preferences/AppSettings.h"
-#include "app/views/SearchTextField.h"
+#include "app/views/search/SearchTextField.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/Announcer.h"
 

@@ -5,7 +5,7 @@
 #include "app/panel/PanelController.h"
 #include "app/preferences/AppSettings.h"
 #include "app/previews/QuickLookView.h"
-#include "app/views/InfoBubbleView.h"
+#include "app/views/notices/InfoBubbleView.h"
 #include "app/windowing/OverlayPanel.h"
 #include "app/windowing/PlacementCalculator.h"
 #include "app/windowing/ScreenSpace.h"

@@ -19,8 +19,8 @@
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
-#include "tests/platform/panel/HostileTexts.h"
-#include "tests/platform/panel/PanelSession.h"
+#include "tests/app/panel/HostileTexts.h"
+#include "tests/app/panel/PanelSession.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "core/support/Log.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
-#include "tests/platform/panel/PanelSession.h"
+#include "tests/app/panel/PanelSession.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/look/Theme.h"
 #include "app/popover/PopoverModel.h"
 #include "app/preferences/AppSettings.h"
-#include "app/views/CappedScrollList.h"
+#include "app/views/list/CappedScrollList.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

@@ -5,8 +5,8 @@
 #include "app/look/MediaPalette.h"
 #include "app/look/Symbols.h"
 #include "app/look/Theme.h"
-#include "app/views/Thumbnail.h"
-#include "app/views/ThumbnailCache.h"
+#include "app/views/item/Thumbnail.h"
+#include "app/views/item/ThumbnailCache.h"
 
 #include <benchmark/benchmark.h>
 #include <QBuffer>

@@ -1,10 +1,10 @@
 // Every view of the panel at its two real widths (standard and large), with the Linux key names: each text fits
 // the rectangle it is drawn in, or is cut on purpose (an eliding line). A table of views and their states.
-#include "app/views/BannerView.h"
 #include "app/views/PopoverView.h"
-#include "app/views/SelectionBar.h"
-#include "app/views/ShortcutOverlay.h"
-#include "app/views/TextBlock.h"
+#include "app/views/list/SelectionBar.h"
+#include "app/views/notices/BannerView.h"
+#include "app/views/overlays/ShortcutOverlay.h"
+#include "app/views/parts/TextBlock.h"
 #include "platform/fake/FakeDiskUsageAnalyzer.h"
 #include "tests/app/ClippingAudit.h"
 #include "tests/app/views/PopoverViewTesting.h"

@@ -1,6 +1,6 @@
 // The Paste-in-Order panel: queued titles, row marks, the header count, the done state; PNGs running and done.
 #include "app/views/PasteQueueView.h"
-#include "app/views/TextBlock.h"
+#include "app/views/parts/TextBlock.h"
 #include "core/model/ClipContent.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"

@@ -1,11 +1,11 @@
 // The root's, the search row's, the strip's and the held-key line's rules: numbers, texts and choices.
-#include "app/views/FilterChip.h"
-#include "app/views/FilterIcon.h"
-#include "app/views/HeldKeyLine.h"
-#include "app/views/MediaStrip.h"
 #include "app/views/PopoverView.h"
-#include "app/views/SearchField.h"
-#include "app/views/TagSuggestionList.h"
+#include "app/views/overlays/HeldKeyLine.h"
+#include "app/views/search/FilterChip.h"
+#include "app/views/search/FilterIcon.h"
+#include "app/views/search/SearchField.h"
+#include "app/views/search/TagSuggestionList.h"
+#include "app/views/strip/MediaStrip.h"
 #include "tests/app/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/app/views/ViewsTesting.h"
 
-#include "app/views/PopoverButton.h"
+#include "app/views/parts/PopoverButton.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "core/store/KeychainKey.h"
 #include "platform/linux/SecretServiceKeyring.h"
 #include "tests/e2e/support/VantoSession.h"
-#include "tests/platform/session/HeldPrompter.h"
-#include "tests/platform/session/SecretServiceControl.h"
+#include "tests/platform/linux/HeldPrompter.h"
+#include "tests/platform/linux/SecretServiceControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,195 @@
+#include "app/views/strip/MediaStripThumbnail.h"
+
+#include "app/look/Theme.h"
+#include "app/look/ViewEnvironment.h"
+#include "app/popover/PopoverModel.h"
+#include "app/views/item/ClickModifiers.h"
+#include "app/views/item/ItemAccessibilityActions.h"
+#include "app/views/item/ItemContextMenu.h"
+#include "app/views/item/ItemDrag.h"
+#include "app/views/item/Thumbnail.h"
+#include "app/views/strip/MediaBadge.h"
+#include "app/views/strip/MediaStrip.h"
+#include "app/views/strip/StackedThumbnail.h"
+#include "app/words/Texts.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace vanto {
+
+namespace {
+
+// A picture as assistive technology sees it: one selectable button, its recognised text as the value, with the
+// item's actions (the press pastes).
+class ThumbnailAccessible : public QAccessibleWidget {
+public:
+    explicit ThumbnailAccessible(MediaStripThumbnail* thumbnail) : QAccessibleWidget(thumbnail, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return thumbnail()->accessibilityLabel();
+        if (kind == QAccessible::Value) {
+            const std::optional<std::string>& liveText = thumbnail()->item().liveText;
+            return liveText && !liveText->empty() ? localizedFormat("Contains text: %@", {*liveText}) : QString();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = thumbnail()->state().isSelected;
+        return state;
+    }
+    int childCount() const override { return 0; }
+    QStringList actionNames() const override { return ItemAccessibilityActions::names(actions()); }
+    void doAction(const QString& name) override { ItemAccessibilityActions::perform(actions(), name); }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    MediaStripThumbnail* thumbnail() const { return static_cast<MediaStripThumbnail*>(widget()); }
+    std::vector<ItemAccessibilityActions::Action> actions() const { return thumbnail()->accessibilityActions(); }
+};
+
+QAccessibleInterface* thumbnailAccessibleFactory(const QString&, QObject* object) {
+    auto* thumbnail = qobject_cast<MediaStripThumbnail*>(object);
+    return thumbnail ? new ThumbnailAccessible(thumbnail) : nullptr;
+}
+
+QPainterPath rounded(const QRectF& rect, qreal radius) {
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+// A line of `width` drawn inside the rounded rectangle's border.
+void strokeInside(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width) {
+    const qreal half = width / 2;
+    painter.setPen(QPen(color, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), radius - half, radius - half);
+}
+
+}  // namespace
+
+MediaStripThumbnail::MediaStripThumbnail(MediaStrip& strip, PopoverModel& model, ClipItem item, QWidget* parent)
+    : QWidget(parent), m_strip(strip), m_model(model), m_item(std::move(item)) {
+    static const bool installed = (QAccessible::installFactory(thumbnailAccessibleFactory), true);
+    Q_UNUSED(installed);
+    makeStack();
+}
+
+MediaStripThumbnail::~MediaStripThumbnail() = default;
+
+void MediaStripThumbnail::makeStack() {
+    m_stack.reset();
+    if (!media().isGroup()) return;
+    m_stack = std::make_unique<StackedThumbnail>(media(), m_item.id);
+    connect(m_stack.get(), &StackedThumbnail::changed, this, qOverload<>(&QWidget::update));
+}
+
+void MediaStripThumbnail::setItem(ClipItem item) {
+    if (item == m_item) return;
+    m_item = std::move(item);
+    makeStack();
+    update();
+}
+
+void MediaStripThumbnail::setState(const State& state) {
+    if (state == m_state) return;
+    m_state = state;
+    if (m_stack)
+        m_stack->setRaised(state.isSelected || state.isHovered, ViewEnvironment::shared().appearance().reducedMotion);
+    update();
+}
+
+QString MediaStripThumbnail::accessibilityLabel() const {
+    return MediaStrip::accessibilityLabel(m_item, media(), m_strip.now());
+}
+
+void MediaStripThumbnail::paintEvent(QPaintEvent*) {
+    const Theme theme = Theme::current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = rect();
+    if (m_stack) {
+        m_stack->paint(painter, frame, theme);
+    } else {
+        painter.save();
+        painter.setClipPath(rounded(frame, radius));
+        Thumbnail{media(), m_item.id}.paint(painter, frame, theme);
+        painter.restore();
+        strokeInside(painter, frame, radius, theme.separator(), 0.5);
+    }
+    if (m_state.isSelected) {
+        strokeInside(painter, frame, radius, theme.accent(), 3);
+    } else if (m_state.isStripFocus) {
+        QColor ring = theme.secondaryLabel();
+        ring.setAlphaF(ring.alphaF() * 0.6f);
+        strokeInside(painter, frame, radius, ring, 1.5);
+    }
+    const MediaBadge badge{media(), m_state.isSelected};
+    painter.save();
+    painter.setOpacity(m_state.dimsBadge ? dimmedBadgeOpacity : 1.0);
+    badge.paint(painter, {5, frame.height() - 5 - badge.sizeHint().height()}, theme);
+    painter.restore();
+    if (m_state.pickNumber) {
+        const QRectF circle(frame.width() - 5 - 18, 5, 18, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.accent());
+        painter.drawEllipse(circle);
+        painter.setPen(theme.selectedLabel());
+        painter.setFont(Theme::font(11, QFont::Bold));
+        painter.drawText(circle, Qt::AlignCenter, QString::number(*m_state.pickNumber));
+    }
+    if (m_state.isHovered && !m_state.isSelected) painter.fillPath(rounded(frame, radius), theme.hoverFill());
+}
+
+void MediaStripThumbnail::enterEvent(QEnterEvent*) {
+    m_strip.setHovered(m_item.id);
+}
+
+void MediaStripThumbnail::leaveEvent(QEvent*) {
+    m_strip.clearHovered(m_item.id);
+}
+
+void MediaStripThumbnail::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    m_pressedAt = event->position();
+    // The keys held with this click; on X11 they are the keys held at the moment of the click.
+    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+}
+
+std::vector<ItemAccessibilityActions::Action> MediaStripThumbnail::accessibilityActions() const {
+    return ItemAccessibilityActions::actions(m_model, m_item);
+}
+
+void MediaStripThumbnail::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+    // Each click of the pair has already been routed as a press; with Ctrl or Shift that is all.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
+    const ClipItem item = m_item;
+    m_model.activate(item, TextFormat::original, false);
+}
+
+void MediaStripThumbnail::contextMenuEvent(QContextMenuEvent* event) {
+    const ClipItem item = m_item;
+    std::unique_ptr<QMenu> menu = ItemContextMenu::make(m_model, item, this);
+    menu->exec(event->globalPos());
+}
+
+void MediaStripThumbnail::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton) ||
+        (event->position() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressedAt.reset();
+    const ClipItem item = m_item;
+    ItemDrag::start(*this, m_model, item);
+}
+
+}  // namespace vanto

@@ -1,0 +1,207 @@
+// Pasting single items for real on the test display.
+
+#include "core/classify/PasteboardMarker.h"
+#include "core/paste/PasteDestination.h"
+#include "core/settings/ModifierFlags.h"
+#include "tests/app/paste/PasteX11Testing.h"
+
+#include <xcb/xcb.h>
+#include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "•", .value = "hunter2"})};
+
+TEST_F(PasteX11Test, TextArrivesAfterAnotherWindowTookTheFocus) {
+    monitor.start();
+    const ClipItem item = history.add(textItem("Hello from the history"));
+    Receiver& rich = start(RICH_RECEIVER);
+    Receiver& terminal = start(TERMINAL_RECEIVER);
+
+    // The paster gives the window its short delay to take the keys back, then asks the window manager to bring it
+    // back and waits for the focus. Virtual time stands still during that wait, so that its deadline stays far off
+    // however long a loaded machine keeps the window manager from answering.
+    std::optional<PasteReport> pasted;
+    paster.paste(item, into(rich), [&](PasteReport result) { pasted = result; });
+    time.advance(Paster::keystrokeDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.has_value(); }, 30000));
+    EXPECT_EQ(pasted->outcome, PasteOutcome::pasted);
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(rich.nextLine())).object();
+    EXPECT_EQ(report["text"].toString(), "Hello from the history");
+    EXPECT_EQ(workspace.keyboardFocusProcess(), rich.pid);
+    EXPECT_EQ(terminal.nextLine(200), "");
+    // The monitor recorded none of it.
+    time.advance(Seconds(1));
+    EXPECT_EQ(history.items().size(), 1u);
+}
+
+TEST_F(PasteX11Test, TheTerminalGetsCtrlShiftV) {
+    Receiver& terminal = start(TERMINAL_RECEIVER);
+    // Its window names a terminal's desktop id.
+    const auto application = workspace.applicationOfProcess(terminal.pid);
+    ASSERT_TRUE(application);
+    const PasteDestination destination = PasteDestinations::from(application->bundleID);
+    EXPECT_EQ(destination, PasteDestination::terminal);
+    EXPECT_EQ(paste(textItem("ls -la"), into(terminal, destination)).outcome, PasteOutcome::pasted);
+    EXPECT_EQ(terminal.nextLine(), "pasted ls -la");
+    // The keystroke is on record once, for a key listener to tell it from the user's.
+    const std::uint32_t v = layout.keyCode("v", Paster::fallbackVKeyCode, true);
+    const auto injection = keys.takeInjection(v, time.uptime() - Seconds(5));
+    ASSERT_TRUE(injection);
+    EXPECT_EQ(injection->modifiers, ModifierFlags::command | ModifierFlags::shift);
+    EXPECT_FALSE(keys.takeInjection(v, Seconds(0)));
+}
+
+TEST_F(PasteX11Test, StyleMatchedRichTextArrivesFormatted) {
+    Receiver& rich = start(RICH_RECEIVER);
+    const ClipItem item =
+        textItem("bold link", bytesOf("{\\rtf1{\\fonttbl\\f0 Times;}\\f0\\fs40{\\b bold} "
+                                      "{\\field{\\*\\fldinst{HYPERLINK \"https://example.com/\"}}{\\fldrslt link}}}"));
+    EXPECT_EQ(paste(item, into(rich, PasteDestination::document)).outcome, PasteOutcome::pasted);
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(rich.nextLine())).object();
+    EXPECT_EQ(report["text"].toString(), "bold link");
+    EXPECT_EQ(report["bold"].toArray(), QJsonArray({"bold"}));
+    EXPECT_EQ(report["links"].toArray(), QJsonArray({"https://example.com/"}));
+}
+
+TEST_F(PasteX11Test, AHeldShiftHoldsTheKeystrokeBack) {
+    Receiver& rich = start(RICH_RECEIVER);
+    ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "shift"}), 0);
+    std::optional<PasteReport> report;
+    paster.paste(textItem("after shift"), into(rich), [&](PasteReport result) { report = result; });
+    // Well past the short delay, still held back.
+    const Seconds until = time.uptime() + Seconds(0.4);
+    ASSERT_TRUE(pump([&] { return time.uptime() >= until; }));
+    EXPECT_FALSE(report);
+    EXPECT_EQ(keys.heldModifiers(), ModifierFlags::shift);
+
+    ASSERT_EQ(QProcess::execute("xdotool", {"keyup", "shift"}), 0);
+    ASSERT_TRUE(pump([&] { return report.has_value(); }));
+    EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+    // Ctrl+V, not Ctrl+Shift+V: the text arrived.
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(rich.nextLine())).object()["text"].toString(),
+              "after shift");
+}
+
+TEST_F(PasteX11Test, AnotherClientsKeyboardGrabBlocksThePaste) {
+    Receiver& rich = start(RICH_RECEIVER);
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_grab_keyboard_reply_t* grab = xcb_grab_keyboard_reply(
+        other, xcb_grab_keyboard(other, false, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    ASSERT_TRUE(grab && grab->status == XCB_GRAB_STATUS_SUCCESS);
+    std::free(grab);
+
+    const PasteReport report = paste(textItem("not typed"), into(rich));
+    EXPECT_EQ(report.outcome, PasteOutcome::blockedBySecureInput);
+    EXPECT_EQ(report.secureInputHolder, std::nullopt);
+    xcb_disconnect(other);
+
+    // The item is on the clipboard all the same, and the grab is gone with its client.
+    EXPECT_EQ(xclipRead("UTF8_STRING"), "not typed");
+    EXPECT_FALSE(keys.isSecureInputEnabled());
+    EXPECT_EQ(rich.nextLine(200), "");
+}
+
+TEST_F(PasteX11Test, OtherClientsSeeTheTargetsOfEachWrite) {
+    settings.setPasteMode(PasteMode::copyOnly);
+    EXPECT_EQ(paste(textItem("copied only"), {}).outcome, PasteOutcome::copied);
+    std::vector<std::string> names = targets();
+    for (const char* name : {"text/plain;charset=utf-8", "UTF8_STRING", "org.nspasteboard.source"})
+        EXPECT_TRUE(contains(names, name)) << name;
+    EXPECT_FALSE(contains(names, PasteboardMarker::transient));
+    EXPECT_EQ(xclipRead("org.nspasteboard.source"), "app.vanto.Vanto");
+
+    std::optional<bool> staged;
+    paster.stage(textItem("next"), {}, [&](bool written) { staged = written; });
+    ASSERT_TRUE(pump([&] { return staged.has_value(); }));
+    EXPECT_TRUE(contains(targets(), PasteboardMarker::transient));
+
+    paster.copy(secret, {});
+    names = targets();
+    EXPECT_TRUE(contains(names, PasteboardMarker::concealed));
+    EXPECT_EQ(xclipRead("x-kde-passwordManagerHint"), "secret");
+
+    // An image in another format than PNG is offered as PNG too.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    const ClipItem photo =
+        history.add(ClipItem{.content = ClipContent::media({.name = "Photo", .typeIdentifier = "public.jpeg"})},
+                    std::make_shared<const Bytes>(jpeg.begin(), jpeg.end()));
+    paster.copy(photo, {});
+    names = targets();
+    EXPECT_TRUE(contains(names, "image/jpeg"));
+    EXPECT_TRUE(contains(names, "image/png"));
+    EXPECT_TRUE(xclipRead("image/png").starts_with("\x89PNG"));
+}
+
+TEST_F(PasteX11Test, APastedSecretIsClearedAfterItsLifetimeUnlessSomeoneCopied) {
+    monitor.start();
+    settings.setSensitiveLifetimeSeconds(30);
+    settings.setPasteMode(PasteMode::copyOnly);
+    EXPECT_EQ(paste(secret, {}).outcome, PasteOutcome::copied);
+    time.advance(Seconds(31));
+    EXPECT_TRUE(targets().empty());
+    EXPECT_FALSE(paster.someoneCopiedSinceLastWrite());
+
+    EXPECT_EQ(paste(secret, {}).outcome, PasteOutcome::copied);
+    outsideCopy("copied meanwhile");
+    time.advance(Seconds(31));
+    EXPECT_EQ(xclipRead("UTF8_STRING"), "copied meanwhile");
+    // Only the outside copy was recorded.
+    ASSERT_EQ(history.items().size(), 1u);
+    EXPECT_EQ(history.items().front().content.asRichText()->plain, "copied meanwhile");
+}
+
+}  // namespace
+
+namespace {
+
+bool accessibilityBusRuns() {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus", "NameHasOwner");
+    call << QStringLiteral("org.a11y.Bus");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
+}
+
+TEST_F(PasteX11Test, TheFocusedRoleComesFromTheAccessibilityBusWhenItRuns) {
+    Receiver& plain = start(RICH_RECEIVER);
+    EXPECT_EQ(workspace.focusedRole(plain.pid), "unknown");
+
+    QProcess bus;
+    bus.setStandardOutputFile(QProcess::nullDevice());
+    bus.setStandardErrorFile(QProcess::nullDevice());
+    bus.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+    ASSERT_TRUE(QTest::qWaitFor(accessibilityBusRuns, 10000));
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    Receiver& accessible = start(RICH_RECEIVER);
+    qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    // The application registers on the bus a moment after its window shows.
+    std::string role;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            role = workspace.focusedRole(accessible.pid);
+            return role != "unknown";
+        },
+        10000));
+    EXPECT_EQ(role, "text");
+    bus.terminate();
+    bus.waitForFinished();
+}
+
+}  // namespace

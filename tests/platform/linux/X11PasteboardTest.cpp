@@ -1,0 +1,157 @@
+#include "tests/platform/linux/X11Testing.h"
+
+#include "core/classify/PasteboardMarker.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "platform/linux/X11PasteboardReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class X11PasteboardTest : public ::testing::Test {
+protected:
+    static bool offers(const std::vector<std::string>& types, const std::string& type) {
+        return std::find(types.begin(), types.end(), type) != types.end();
+    }
+
+    // The clipboard serves through the application's event loop.
+    bool hasApplication = (ensureX11Application(), true);
+    X11Pasteboard pasteboard;
+};
+
+TEST_F(X11PasteboardTest, CountsEveryOutsideCopyAndEachOwnWriteOnce) {
+    const std::int64_t start = pasteboard.changeCount();
+    // A copy whose notification is still on its way is counted on the next read.
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("first")));
+    EXPECT_EQ(pasteboard.changeCount(), start + 1);
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("second")));
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("third")));
+    EXPECT_EQ(pasteboard.changeCount(), start + 3);
+    EXPECT_EQ(readWhole(pasteboard, "UTF8_STRING"), bytesOf("third"));
+
+    // Our write counts at once, and its own notification is not counted again.
+    pasteboard.write({{"text/plain;charset=utf-8", bytesOf("ours")}});
+    EXPECT_EQ(pasteboard.changeCount(), start + 4);
+    EXPECT_EQ(pasteboard.changeCount(), start + 4);
+    // Content of our own is served to the read by this thread's event loop.
+    const auto ours = readContent(pasteboard, {"text/plain;charset=utf-8"});
+    ASSERT_TRUE(ours);
+    EXPECT_TRUE(offers(ours->types, "text/plain;charset=utf-8"));
+    EXPECT_EQ(ours->data.at("text/plain;charset=utf-8"), (Pasteboard::Data{bytesOf("ours"), std::nullopt}));
+    pasteboard.clear();
+    EXPECT_EQ(pasteboard.changeCount(), start + 5);
+    EXPECT_TRUE(readContent(pasteboard, {})->types.empty());
+
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("after")));
+    EXPECT_EQ(pasteboard.changeCount(), start + 6);
+}
+
+TEST_F(X11PasteboardTest, TellsItsListenerOfOutsideCopiesButNotOfItsOwnWrites) {
+    int told = 0;
+    ASSERT_TRUE(pasteboard.listenForChanges([&] { ++told; }));
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("first")));
+    // Told from the event loop alone: nothing here asks the clipboard anything.
+    ASSERT_TRUE(waitFor([&] { return told == 1; }));
+
+    pasteboard.write({{"text/plain;charset=utf-8", bytesOf("ours")}});
+    pasteboard.clear();
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("second")));
+    ASSERT_TRUE(waitFor([&] { return told >= 2; }));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(told, 2);
+
+    pasteboard.listenForChanges({});
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("unheard")));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(told, 2);
+    // The PRIMARY selection tells of nothing: its readers poll.
+    X11Pasteboard primary(X11Pasteboard::Selection::primary);
+    EXPECT_FALSE(primary.listenForChanges([] {}));
+}
+
+TEST_F(X11PasteboardTest, ReadsTargetsByTheirOfferedNames) {
+    const auto owner = ownSelection({{"text/plain", bytesOf("plain words")},
+                                     {"text/html", bytesOf("<b>words</b>")},
+                                     {std::string(PasteboardMarker::source), bytesOf("org.example.Writer")}});
+    ASSERT_TRUE(owner);
+    const auto read = readContent(pasteboard, {"UTF8_STRING", "org.nspasteboard.source", "a-target-nobody-has-named"});
+    ASSERT_TRUE(read);
+    for (const char* type : {"UTF8_STRING", "text/html", "org.nspasteboard.source"})
+        EXPECT_TRUE(offers(read->types, type)) << type;
+    for (const char* protocol : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"})
+        EXPECT_FALSE(offers(read->types, protocol)) << protocol;
+    EXPECT_EQ(read->data.at("UTF8_STRING")->bytes, bytesOf("plain words"));
+    EXPECT_EQ(read->data.at("org.nspasteboard.source")->bytes, bytesOf("org.example.Writer"));
+    EXPECT_FALSE(offers(read->types, "image/png"));
+    EXPECT_EQ(read->data.at("a-target-nobody-has-named"), std::nullopt);
+    EXPECT_FALSE(read->hasTimedOut);
+    EXPECT_TRUE(pasteboard.ownerWindow());
+
+    // The owner goes away: nothing is offered any more.
+    owner->kill();
+    owner->waitForFinished();
+    EXPECT_TRUE(waitFor([&] { return !pasteboard.ownerWindow(); }));
+    const auto gone = readContent(pasteboard, {"UTF8_STRING"});
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->types.empty());
+    EXPECT_EQ(gone->data.at("UTF8_STRING"), std::nullopt);
+}
+
+TEST_F(X11PasteboardTest, AVeryLongTargetListIsReadInTime) {
+    // An owner offering a hundred thousand targets, the text first.
+    const auto owner = HostileOwner::start({"many", "100000"});
+    ASSERT_TRUE(owner);
+    const auto read = readContent(pasteboard, {"UTF8_STRING"}, std::numeric_limits<std::int64_t>::max(), Seconds(3));
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->hasTimedOut);
+    EXPECT_LE(read->types.size(), X11PasteboardReader::maximumTargets);
+    EXPECT_TRUE(offers(read->types, "UTF8_STRING"));
+    EXPECT_TRUE(offers(read->types, "vanto-test-target-0"));
+    EXPECT_EQ(read->data.at("UTF8_STRING"), (Pasteboard::Data{bytesOf("many targets"), std::nullopt}));
+}
+
+TEST_F(X11PasteboardTest, LargeCopiesArriveWholeInPiecesOrNotAtAll) {
+    std::string large(20'000'000, 'x');
+    for (std::size_t i = 0; i < large.size(); i += 4096) large[i] = static_cast<char>('a' + (i / 4096) % 26);
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf(large)));
+    const auto data = readWhole(pasteboard, "UTF8_STRING");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->size(), large.size());
+    EXPECT_TRUE(*data == bytesOf(large));
+
+    // Past the limit, only how much there is becomes known; the owner is let finish, so it goes on serving.
+    const auto read = readContent(pasteboard, {"UTF8_STRING"}, 1'000'000);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->data.at("UTF8_STRING"), (Pasteboard::Data{{}, 20'000'000}));
+    EXPECT_EQ(xclipRead("UTF8_STRING").size(), large.size());
+}
+
+TEST_F(X11PasteboardTest, OurWritesAreServedToOtherClients) {
+    // Concealed writes carry the Linux password managers' hint; UTF-8 text is offered under every text target.
+    pasteboard.write(
+        {{"text/plain;charset=utf-8", bytesOf("hunter2")}, {std::string(PasteboardMarker::concealed), Bytes{}}});
+    const std::string targets = xclipRead("TARGETS");
+    for (const char* target : {"x-kde-passwordManagerHint", "org.nspasteboard.ConcealedType", "UTF8_STRING",
+                               "text/plain", "text/plain;charset=utf-8"})
+        EXPECT_NE(targets.find(target), std::string::npos) << target;
+    for (const char* target : {"x-kde-passwordManagerHint", "UTF8_STRING", "text/plain;charset=utf-8"}) {
+        const std::string read = xclipRead(target);
+        ASSERT_LT(read.size(), 100u) << target;
+        EXPECT_EQ(read, std::string(target) == "x-kde-passwordManagerHint" ? "secret" : "hunter2") << target;
+    }
+
+    // Content larger than one request goes out in pieces.
+    std::string large(3 * X11Pasteboard::pieceSize + 17, 'y');
+    large.back() = 'z';
+    pasteboard.write({{"text/html", bytesOf(large)}});
+    const std::string read = xclipRead("text/html");
+    EXPECT_EQ(read.size(), large.size());
+    EXPECT_TRUE(read == large);
+}
+
+}  // namespace
