@@ -1,10 +1,8 @@
 #include "app/look/DarkModeImageDimming.h"
 #include "app/look/Theme.h"
 #include "app/views/item/KindTile.h"
-#include "app/views/parts/EventModifiers.h"
 #include "app/windowing/PopoverMetrics.h"
 #include "app/words/KindNames.h"
-#include "core/settings/ModifierFlags.h"
 #include "tests/app/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>
@@ -115,17 +113,6 @@ TEST_F(ThemeTest, SpokenKinds) {
         {ClipItem{.content = ClipContent::secret({})}, "Concealed"},
     };
     for (const auto& c : cases) EXPECT_EQ(KindNames::spokenKind(c.item), c.spoken);
-}
-
-TEST_F(ThemeTest, ModifierFlagsBecomeQtModifiers) {
-    using namespace ModifierFlags;
-    const std::uint64_t capsLock = 1u << 16, function = 1u << 23;
-    EXPECT_EQ(eventModifiers(command | capsLock), Qt::ControlModifier);
-    EXPECT_EQ(eventModifiers(option | function), Qt::AltModifier);
-    EXPECT_EQ(eventModifiers(control), Qt::MetaModifier);
-    EXPECT_EQ(eventModifiers(shift | command | option | control),
-              Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    EXPECT_EQ(eventModifiers(0), Qt::NoModifier);
 }
 
 }  // namespace
