@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS vanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The player module, private to the program, which looks for it relative to its own folder.
+install(TARGETS vanto_player LIBRARY DESTINATION ${VANTO_PLAYER_DESTINATION})
 
 # The manual page, made from the program's own --help and --version each time the program is linked, so that
 # whatever builds the program (`scripts/build main vanto`) can install it.
