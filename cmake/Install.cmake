@@ -2,6 +2,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS vanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The player module, private to the program, which looks for it relative to its own folder.
+install(TARGETS vanto_player LIBRARY DESTINATION ${VANTO_PLAYER_DESTINATION})
 
 # The manual page, made from the program's own --help and --version each time the program is linked, so that
 # whatever builds the program (`scripts/build main vanto`) can install it.
@@ -51,11 +53,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program needs but does not link: text recognition and its model, and the video libraries (loaded when
-# first used, of the versions the program was built against); video playback, more image formats and a keyring to
-# keep the history on disk.
+# What the program needs but does not link: text recognition and its model, the video libraries and libsecret
+# (loaded when first used, of the versions the program was built against); video playback, more image formats and a
+# keyring to keep the history on disk.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libtesseract5, tesseract-ocr-eng, libavformat59, libavcodec59, libavutil57, libswscale6")
+    "libtesseract5, tesseract-ocr-eng, libavformat59, libavcodec59, libavutil57, libswscale6, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins")
 # What Debian's packaging tools add: the copyright and changelog, which an install of one's own does not carry,

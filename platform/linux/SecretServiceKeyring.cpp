@@ -4,6 +4,9 @@
 #define SECRET_WITH_UNSTABLE
 #include <libsecret/secret.h>
 
+#include "core/support/Log.h"
+#include "platform/linux/SharedLibrary.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -14,6 +17,67 @@
 namespace vanto {
 
 namespace {
+
+// libsecret and GIO, loaded when the keyring is first asked (on the store's thread) rather than by every start:
+// with what they load in turn, they were a tenth of what `vanto --help` cost.
+struct SecretApi {
+    SharedLibrary secret{"libsecret-1", 0};
+    SharedLibrary gio{"libgio-2.0", 0};
+    decltype(&::secret_value_unref) secret_value_unref = nullptr;
+    decltype(&::secret_error_get_quark) secret_error_get_quark = nullptr;
+    decltype(&::secret_service_open_sync) secret_service_open_sync = nullptr;
+    decltype(&::secret_service_get_type) secret_service_get_type = nullptr;
+    decltype(&::secret_attributes_build) secret_attributes_build = nullptr;
+    decltype(&::secret_service_search_for_dbus_paths_sync) secret_service_search_for_dbus_paths_sync = nullptr;
+    decltype(&::secret_service_read_alias_dbus_path_sync) secret_service_read_alias_dbus_path_sync = nullptr;
+    decltype(&::secret_service_unlock_dbus_paths_sync) secret_service_unlock_dbus_paths_sync = nullptr;
+    decltype(&::secret_service_create_collection_dbus_path_sync) secret_service_create_collection_dbus_path_sync =
+        nullptr;
+    decltype(&::secret_service_get_secret_for_dbus_path_sync) secret_service_get_secret_for_dbus_path_sync = nullptr;
+    decltype(&::secret_value_get) secret_value_get = nullptr;
+    decltype(&::secret_value_new) secret_value_new = nullptr;
+    decltype(&::secret_service_create_item_dbus_path_sync) secret_service_create_item_dbus_path_sync = nullptr;
+    decltype(&::secret_service_delete_item_dbus_path_sync) secret_service_delete_item_dbus_path_sync = nullptr;
+    decltype(&::g_io_error_quark) g_io_error_quark = nullptr;
+    decltype(&::g_dbus_proxy_get_connection) g_dbus_proxy_get_connection = nullptr;
+    decltype(&::g_dbus_proxy_get_name) g_dbus_proxy_get_name = nullptr;
+    decltype(&::g_dbus_connection_call_sync) g_dbus_connection_call_sync = nullptr;
+
+    SecretApi() {
+#define VANTO_RESOLVE(library, function) library.resolve(function, #function)
+        VANTO_RESOLVE(secret, secret_value_unref);
+        VANTO_RESOLVE(secret, secret_error_get_quark);
+        VANTO_RESOLVE(secret, secret_service_open_sync);
+        VANTO_RESOLVE(secret, secret_service_get_type);
+        VANTO_RESOLVE(secret, secret_attributes_build);
+        VANTO_RESOLVE(secret, secret_service_search_for_dbus_paths_sync);
+        VANTO_RESOLVE(secret, secret_service_read_alias_dbus_path_sync);
+        VANTO_RESOLVE(secret, secret_service_unlock_dbus_paths_sync);
+        VANTO_RESOLVE(secret, secret_service_create_collection_dbus_path_sync);
+        VANTO_RESOLVE(secret, secret_service_get_secret_for_dbus_path_sync);
+        VANTO_RESOLVE(secret, secret_value_get);
+        VANTO_RESOLVE(secret, secret_value_new);
+        VANTO_RESOLVE(secret, secret_service_create_item_dbus_path_sync);
+        VANTO_RESOLVE(secret, secret_service_delete_item_dbus_path_sync);
+        VANTO_RESOLVE(gio, g_io_error_quark);
+        VANTO_RESOLVE(gio, g_dbus_proxy_get_connection);
+        VANTO_RESOLVE(gio, g_dbus_proxy_get_name);
+        VANTO_RESOLVE(gio, g_dbus_connection_call_sync);
+#undef VANTO_RESOLVE
+        for (const SharedLibrary* library : {&secret, &gio})
+            if (!library->isUsable())
+                Log::error(Log::Category::app) << "The keyring cannot be reached: " << library->problem();
+    }
+
+    bool isUsable() const {
+        return secret.isUsable() && gio.isUsable();
+    }
+};
+
+const SecretApi& api() {
+    static const SecretApi loaded;
+    return loaded;
+}
 
 constexpr const char* schemaName = "app.vanto.Vanto.Key";
 constexpr const char* contentType = "application/octet-stream";
@@ -41,7 +105,7 @@ struct HashTableDeleter {
     void operator()(GHashTable* table) const { g_hash_table_unref(table); }
 };
 struct SecretValueDeleter {
-    void operator()(SecretValue* value) const { secret_value_unref(value); }
+    void operator()(SecretValue* value) const { api().secret_value_unref(value); }
 };
 struct GFreeDeleter {
     void operator()(gpointer memory) const { g_free(memory); }
@@ -64,8 +128,10 @@ using VariantPtr = std::unique_ptr<GVariant, VariantDeleter>;
 // The status for a failed call: a refused or cancelled prompt, a locked object, else an unreachable service.
 [[noreturn]] void fail(GError* rawError) {
     const ErrorPtr error(rawError);
-    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) fail(KeyringStatus::promptDismissed);
-    if (g_error_matches(error.get(), SECRET_ERROR, SECRET_ERROR_IS_LOCKED)) fail(KeyringStatus::locked);
+    if (g_error_matches(error.get(), api().g_io_error_quark(), G_IO_ERROR_CANCELLED))
+        fail(KeyringStatus::promptDismissed);
+    if (g_error_matches(error.get(), api().secret_error_get_quark(), SECRET_ERROR_IS_LOCKED))
+        fail(KeyringStatus::locked);
     fail(KeyringStatus::notAvailable);
 }
 
@@ -88,9 +154,10 @@ struct Matches {
 class Session {
 public:
     Session() {
+        if (!api().isUsable()) fail(KeyringStatus::notAvailable);
         GError* error = nullptr;
-        m_service.reset(
-            secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+        m_service.reset(api().secret_service_open_sync(api().secret_service_get_type(), nullptr,
+                                                       SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
         if (!m_service) {
             if (error) g_error_free(error);
             fail(KeyringStatus::notAvailable);
@@ -98,13 +165,13 @@ public:
     }
 
     Matches search(std::string_view service, std::string_view account) {
-        const HashTablePtr attributes(secret_attributes_build(keySchema(), "service", std::string(service).c_str(),
-                                                              "account", std::string(account).c_str(), nullptr));
+        const HashTablePtr attributes(api().secret_attributes_build(
+            keySchema(), "service", std::string(service).c_str(), "account", std::string(account).c_str(), nullptr));
         gchar** unlocked = nullptr;
         gchar** locked = nullptr;
         GError* error = nullptr;
-        if (!secret_service_search_for_dbus_paths_sync(m_service.get(), keySchema(), attributes.get(), nullptr,
-                                                       &unlocked, &locked, &error))
+        if (!api().secret_service_search_for_dbus_paths_sync(m_service.get(), keySchema(), attributes.get(), nullptr,
+                                                             &unlocked, &locked, &error))
             fail(error);
         return Matches{takePaths(unlocked), takePaths(locked)};
     }
@@ -112,7 +179,8 @@ public:
     // The default collection's object path; none when there is no default collection.
     std::optional<std::string> defaultCollection() {
         GError* error = nullptr;
-        const StringPtr path(secret_service_read_alias_dbus_path_sync(m_service.get(), defaultAlias, nullptr, &error));
+        const StringPtr path(
+            api().secret_service_read_alias_dbus_path_sync(m_service.get(), defaultAlias, nullptr, &error));
         if (error) fail(error);
         if (!path) return std::nullopt;
         return std::string(path.get());
@@ -137,7 +205,7 @@ public:
         GError* error = nullptr;
         gchar** unlocked = nullptr;
         const gint count =
-            secret_service_unlock_dbus_paths_sync(m_service.get(), raw.data(), nullptr, &unlocked, &error);
+            api().secret_service_unlock_dbus_paths_sync(m_service.get(), raw.data(), nullptr, &unlocked, &error);
         if (count < 0) fail(error);
         g_strfreev(unlocked);
         if (count == 0) fail(KeyringStatus::promptDismissed);
@@ -150,7 +218,7 @@ public:
         g_hash_table_insert(properties.get(), const_cast<gchar*>("org.freedesktop.Secret.Collection.Label"),
                             g_variant_ref_sink(g_variant_new_string("Login")));
         GError* error = nullptr;
-        const StringPtr path(secret_service_create_collection_dbus_path_sync(
+        const StringPtr path(api().secret_service_create_collection_dbus_path_sync(
             m_service.get(), properties.get(), defaultAlias, SECRET_COLLECTION_CREATE_NONE, nullptr, &error));
         if (!path) fail(error);
         return path.get();
@@ -159,12 +227,12 @@ public:
     Bytes secret(const std::string& item) {
         GError* error = nullptr;
         const SecretValuePtr value(
-            secret_service_get_secret_for_dbus_path_sync(m_service.get(), item.c_str(), nullptr, &error));
+            api().secret_service_get_secret_for_dbus_path_sync(m_service.get(), item.c_str(), nullptr, &error));
         if (error) fail(error);
         // The service hands out no secret of a locked item.
         if (!value) fail(KeyringStatus::locked);
         gsize length = 0;
-        const auto* data = reinterpret_cast<const std::uint8_t*>(secret_value_get(value.get(), &length));
+        const auto* data = reinterpret_cast<const std::uint8_t*>(api().secret_value_get(value.get(), &length));
         return Bytes(data, data + length);
     }
 
@@ -184,31 +252,33 @@ public:
         g_hash_table_insert(properties.get(), const_cast<gchar*>("org.freedesktop.Secret.Item.Attributes"),
                             g_variant_ref_sink(g_variant_builder_end(&attributes)));
 
-        const SecretValuePtr value(secret_value_new(reinterpret_cast<const gchar*>(secret.data()),
-                                                    static_cast<gssize>(secret.size()), contentType));
+        const SecretValuePtr value(api().secret_value_new(reinterpret_cast<const gchar*>(secret.data()),
+                                                          static_cast<gssize>(secret.size()), contentType));
         GError* error = nullptr;
         // No "replace" flag: creating never overwrites, and the caller has made sure no such item exists.
-        const StringPtr path(secret_service_create_item_dbus_path_sync(m_service.get(), collection.c_str(),
-                                                                       properties.get(), value.get(),
-                                                                       SECRET_ITEM_CREATE_NONE, nullptr, &error));
+        const StringPtr path(api().secret_service_create_item_dbus_path_sync(m_service.get(), collection.c_str(),
+                                                                             properties.get(), value.get(),
+                                                                             SECRET_ITEM_CREATE_NONE, nullptr, &error));
         if (!path) fail(error);
         return path.get();
     }
 
     void deleteItem(const std::string& item) {
         GError* error = nullptr;
-        if (!secret_service_delete_item_dbus_path_sync(m_service.get(), item.c_str(), nullptr, &error)) fail(error);
+        if (!api().secret_service_delete_item_dbus_path_sync(m_service.get(), item.c_str(), nullptr, &error))
+            fail(error);
     }
 
 private:
     // Asks the service directly: a property is never taken from a cache.
     VariantPtr property(const std::string& object, const char* interface, const char* name) {
-        GDBusProxy* proxy = G_DBUS_PROXY(m_service.get());
+        // A secret service is a bus proxy (its first member); not G_DBUS_PROXY, which would call into GIO by name.
+        GDBusProxy* proxy = reinterpret_cast<GDBusProxy*>(m_service.get());
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy),
-                                                      object.c_str(), "org.freedesktop.DBus.Properties", "Get",
-                                                      g_variant_new("(ss)", interface, name), G_VARIANT_TYPE("(v)"),
-                                                      G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+        GVariant* reply = api().g_dbus_connection_call_sync(
+            api().g_dbus_proxy_get_connection(proxy), api().g_dbus_proxy_get_name(proxy), object.c_str(),
+            "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", interface, name), G_VARIANT_TYPE("(v)"),
+            G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
         if (!reply) fail(error);
         GVariant* value = nullptr;
         g_variant_get(reply, "(v)", &value);
