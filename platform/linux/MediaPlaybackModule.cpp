@@ -11,14 +11,15 @@ namespace vanto {
 
 namespace {
 
-// Where an installed program keeps the module (<prefix>/lib/…/vanto); elsewhere (the build) its bare name, which
-// the loader looks for along the program's run path.
+// Where an installed program keeps the module (<prefix>/lib/…/vanto), or beside the program (the build's); else
+// (the build's tests) its bare name, which the loader looks for along the program's run path.
 std::string modulePath() {
     const QString name = QStringLiteral("libvanto-player");
-    const QString installed =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" VANTO_PLAYER_FOLDER "/") + name;
-    const QString file = installed + QStringLiteral(".so.%1").arg(MediaPlayback::interfaceVersion);
-    return (QFileInfo::exists(file) ? installed : name).toStdString();
+    const QString suffix = QStringLiteral(".so.%1").arg(MediaPlayback::interfaceVersion);
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const QString& path : {folder + QStringLiteral("/" VANTO_PLAYER_FOLDER "/") + name, folder + '/' + name})
+        if (QFileInfo::exists(path + suffix)) return path.toStdString();
+    return name.toStdString();
 }
 
 }  // namespace
