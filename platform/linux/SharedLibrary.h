@@ -26,7 +26,6 @@ public:
     bool isUsable() const { return m_handle && m_problem.empty(); }
     // What went wrong first, for the log: the loader's own words.
     const std::string& problem() const { return m_problem; }
-    const std::string& name() const { return m_name; }
 
 private:
     void* address(const char* symbol);
