@@ -29,7 +29,7 @@ struct Terminal {
 class TerminalsX11Test : public PasteX11Test {
 protected:
     // Starts the terminal running a shell that writes what it is given to `received`, without echo or line
-    // buffering; waits until its window has the keyboard.
+    // buffering; waits until its window has the keyboard and the desktop lists it.
     std::int64_t startTerminal(const Terminal& terminal) {
         const QString command =
             QStringLiteral("stty -icanon -echo; : > '%1'; exec cat > '%2'").arg(readyFile(), receivedFile());
@@ -42,6 +42,8 @@ protected:
         receivers.push_back(Receiver{std::move(process), pid});
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(readyFile()); }, 20000)) << terminal.program;
         EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.keyboardFocusProcess() == pid; }, 20000))
+            << terminal.program;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.applicationOfProcess(pid).has_value(); }, 20000))
             << terminal.program;
         return pid;
     }
