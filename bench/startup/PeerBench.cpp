@@ -9,6 +9,13 @@
 //    has mapped its window.
 //  - Help/<who>: `vanto --help` and `copyq --version` until they end, and the floor: a program linked to Qt
 //    Widgets and D-Bus that prints one line.
+//  - Keystroke/<who>: with the panel (vanto) or the main window (CopyQ) open, letters typed with XTest into its
+//    search, each timed from the X server's hand-over of the key until the window's first repaint after it (its
+//    first damage: no compositor runs; see KeystrokeRepaints). A round types a word at a quick typist's pace, the
+//    next letter once the window has rested 60 ms; its first letter only starts the search (CopyQ opens its filter
+//    with it) and is not timed; Escape then clears the search. last_ms: from a word's last letter until the
+//    window's last repaint, the list showing what was found (CopyQ filters it only after a pause in the typing).
+//    CopyQ holds the texts of vanto's history, in the same order (vanto's images left out).
 // Vanto's rows carry vs_copyq and vs_floor: the ratio of its median to theirs. `--vanto=PATH` measures another
 // build of vanto (an earlier one, say) in the same session.
 //
@@ -16,6 +23,7 @@
 // isolation wrapper's bus and unlocked keyring; vanto has the 2000-item history of bench_startup, CopyQ a home of
 // its own there. Where CopyQ is not installed, its rows are skipped with a message.
 
+#include "bench/startup/KeystrokeRepaints.h"
 #include "bench/startup/VantoSession.h"
 #include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
@@ -23,6 +31,7 @@
 #include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11Pasteboard.h"
 
+#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 #include <QDir>
@@ -39,6 +48,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -124,6 +134,8 @@ public:
     // The second process that shows the manager's window, and how that window is closed again.
     virtual QStringList showCommand() const = 0;
     virtual void close() = 0;
+    // Gives the manager the texts of vanto's stored history when it has not got them; false when that failed.
+    virtual bool holdStoredHistory() { return true; }
 
     qint64 pid() const { return process.processId(); }
     qsizetype count(const QByteArray& line) {
@@ -212,6 +224,19 @@ public:
     QByteArray recordedLine() const override { return "New item: Adding"; }
     QStringList showCommand() const override { return {"copyq", "show"}; }
     void close() override { run({"hide"}); }
+    // Oldest first, as each item added goes on top; a command line takes 500 texts of 1 KB.
+    bool holdStoredHistory() override {
+        if (run({"config", "maxitems", QString::number(storedItems)}) != 0) return false;
+        QStringList batch{"add"};
+        for (int index = storedItems - 1; index >= 0; --index) {
+            if (const std::optional<std::string> text = storedText(index)) batch << QString::fromStdString(*text);
+            if (batch.size() > 500 || (index == 0 && batch.size() > 1)) {
+                if (run(batch) != 0) return false;
+                batch = QStringList{"add"};
+            }
+        }
+        return true;
+    }
 
     // A client command, with CopyQ's environment; its exit code.
     int run(const QStringList& arguments) const {
@@ -438,9 +463,9 @@ private:
     xcb_connection_t* m_connection;
 };
 
-// Runs the manager's second process and waits until a window is mapped, then closes that window again; the time
-// until it was mapped, none when no window was.
-std::optional<double> showOnce(Manager& manager, MapWatcher& windows) {
+// Runs the manager's second process and waits until a window is mapped and the process has ended; the time until
+// the window was mapped, none when no window was.
+std::optional<double> show(Manager& manager, MapWatcher& windows) {
     windows.clear();
     const QStringList command = manager.showCommand();
     QElapsedTimer elapsed;
@@ -454,10 +479,20 @@ std::optional<double> showOnce(Manager& manager, MapWatcher& windows) {
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     second.waitForFinished(30000);
     processEventsFor(300);
+    return seconds;
+}
+
+void hide(Manager& manager, MapWatcher& windows) {
     windows.clear();
     manager.close();
     windows.wait(XCB_UNMAP_NOTIFY, 5000);
     processEventsFor(300);
+}
+
+// Shows the manager's window and closes it again; the time until it was mapped.
+std::optional<double> showOnce(Manager& manager, MapWatcher& windows) {
+    const std::optional<double> seconds = show(manager, windows);
+    if (seconds) hide(manager, windows);
     return seconds;
 }
 
@@ -491,6 +526,84 @@ void BM_SecondStart_Vanto(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondStart_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_SecondStart_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// ---- Keystroke → first repaint
+
+// One word a round, in turn, of different letters, each narrowing the search.
+constexpr std::array<std::string_view, 6> typedWords = {"wind", "copi", "hist", "late", "past", "desk"};
+// The pace of a quick typist: the next key once the window has rested this long.
+constexpr int restBetweenKeys = 60;
+// After a word's last letter, long enough for what a program redraws only after a pause (CopyQ filters its list
+// about 200 ms after the last key).
+constexpr int restAfterWord = 300;
+constexpr int repaintDeadline = 3000;
+
+// The repaints of each letter of a word but the first, typed at a typist's pace; then Escape clears the search.
+std::optional<std::vector<KeystrokeRepaints::Repaints>> typeWord(KeystrokeRepaints& keys, std::string_view word,
+                                                                 std::string& problem) {
+    std::vector<KeystrokeRepaints::Repaints> timed;
+    for (std::size_t index = 0; index <= word.size(); ++index) {
+        const bool isEscape = index == word.size();
+        const std::uint32_t key = isEscape ? XK_Escape : static_cast<std::uint8_t>(word[index]);
+        const int rest = index + 1 == word.size() ? restAfterWord : restBetweenKeys;
+        const std::optional<KeystrokeRepaints::Repaints> repaints = keys.type(key, rest, repaintDeadline);
+        if (!repaints) {
+            problem = "the window kept repainting, or did not repaint after a key";
+            return std::nullopt;
+        }
+        if (index > 0 && !isEscape) timed.push_back(*repaints);
+    }
+    if (!keys.isWatchedWindowViewable()) {
+        problem = "Escape closed the window instead of clearing its search";
+        return std::nullopt;
+    }
+    return timed;
+}
+
+template <typename Running>
+void keystrokeRepaints(benchmark::State& state, const std::string& row) {
+    const std::unique_ptr<Running> manager = start<Running>(state);
+    if (!manager) return;
+    if (!manager->holdStoredHistory()) return state.SkipWithError("the history could not be given to the manager");
+    KeystrokeRepaints keys;
+    if (!keys.isReady()) return state.SkipWithError("the display has no XTest or Damage extension");
+    MapWatcher windows;
+    if (!show(*manager, windows)) return state.SkipWithError("no window was mapped");
+    if (!keys.watchFocusedWindow()) return state.SkipWithError("no window has the keyboard focus");
+    std::string problem;
+    std::vector<double> first;
+    std::vector<double> last;
+    std::size_t round = 0;
+    for (auto _ : state) {
+        const auto timed = typeWord(keys, typedWords[round++ % typedWords.size()], problem);
+        if (!timed) {
+            manager->count("");
+            problem += "; the log ends: " + manager->log.right(600).toStdString();
+            return state.SkipWithError(problem.c_str());
+        }
+        double seconds = 0;
+        for (const KeystrokeRepaints::Repaints& repaints : *timed) {
+            seconds += repaints.first / 1000;
+            first.push_back(repaints.first);
+        }
+        state.SetIterationTime(seconds);
+        last.push_back(timed->back().last);
+    }
+    report(state, row, first, "ms");
+    report(state, row + " last", last, "last_ms");
+    hide(*manager, windows);
+}
+
+void BM_Keystroke_CopyQ(benchmark::State& state) {
+    keystrokeRepaints<RunningCopyQ>(state, "keystroke copyq");
+}
+void BM_Keystroke_Vanto(benchmark::State& state) {
+    keystrokeRepaints<RunningVanto>(state, "keystroke vanto");
+    compare(state, "keystroke vanto", "keystroke copyq", "vs_copyq");
+    compare(state, "keystroke vanto last", "keystroke copyq last", "vs_copyq_last");
+}
+BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // ---- Help: the program's start and end, nothing else
 

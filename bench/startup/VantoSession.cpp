@@ -49,8 +49,8 @@ std::string prose(int seed) {
 }
 
 ClipItem storedItem(int index, Date copiedAt) {
-    if (index % imageEvery != 0)
-        return ClipItem{.content = ClipContent::text(RichText{.plain = prose(index)}),
+    if (const std::optional<std::string> text = storedText(index))
+        return ClipItem{.content = ClipContent::text(RichText{.plain = *text}),
                         .contentKey = "text:" + std::to_string(index),
                         .copiedAt = copiedAt,
                         .sourceAppName = "Text Editor",
@@ -97,6 +97,11 @@ void appendOlderRows(const std::filesystem::path& file, const SymmetricKey& key,
 }
 
 }  // namespace
+
+std::optional<std::string> storedText(int index) {
+    if (index % imageEvery == 0) return std::nullopt;
+    return prose(index);
+}
 
 // The session's key (as vanto will find it) and the two history files, written once as templates: the newest item
 // a minute old, each earlier one of the 2000 a minute before.

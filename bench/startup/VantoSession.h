@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 // The real vanto in a benchmark's session. The history that the benchmarks starting the real vanto give it: 2000 stored
 // items of about 1 KB of prose each, every twentieth an image with its bytes, the newest a minute old and each earlier
@@ -21,6 +23,8 @@ inline constexpr int storedItems = 2000;
 inline constexpr int oversizedRows = 100'000;
 
 std::filesystem::path historyFile();
+// The text of stored item `index` (0 the newest); none for the images among them.
+std::optional<std::string> storedText(int index);
 // The session's history key; writes the templates of both histories the first time.
 const SymmetricKey& preparedHistory();
 // Puts the template of `rows` (storedItems or oversizedRows) in place of the history file, as the last run of

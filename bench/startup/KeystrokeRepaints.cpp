@@ -1,0 +1,147 @@
+#include "bench/startup/KeystrokeRepaints.h"
+
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/damageproto.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+#include <poll.h>
+#include <sys/uio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace vanto::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The Damage extension, spoken directly (its xcb binding is not among the build's packages): the few requests used
+// here, laid out by the extension's protocol header; xcb fills in the opcodes and the length.
+xcb_extension_t damageExtension = {"DAMAGE", 0};
+
+template <typename Request>
+unsigned sendDamageRequest(xcb_connection_t* connection, std::uint8_t minorOpcode, Request& request, bool hasReply) {
+    iovec parts[3];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof request;
+    xcb_protocol_request_t protocol{1, &damageExtension, minorOpcode, static_cast<std::uint8_t>(hasReply ? 0 : 1)};
+    return xcb_send_request(connection, 0, parts + 2, &protocol);
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+KeystrokeRepaints::KeystrokeRepaints() : m_display(XOpenDisplay(nullptr)) {
+    if (!m_display) return;
+    // Events are read through xcb; Xlib only sends the keys.
+    XSetEventQueueOwner(m_display, XCBOwnsEventQueue);
+    m_connection = XGetXCBConnection(m_display);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor)) return;
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_connection, &damageExtension);
+    if (!damage || !damage->present) return;
+    m_damageEvent = damage->first_event + XDamageNotify;
+    // The server takes no other request of the extension before this one.
+    static_assert(sizeof(xDamageQueryVersionReq) == sz_xDamageQueryVersionReq);
+    xDamageQueryVersionReq version{0, 0, 0, 1, 1};
+    const unsigned sequence = sendDamageRequest(m_connection, X_DamageQueryVersion, version, true);
+    void* reply = xcb_wait_for_reply(m_connection, sequence, nullptr);
+    m_isReady = reply != nullptr;
+    std::free(reply);
+}
+
+// The server frees the damage object with the connection.
+KeystrokeRepaints::~KeystrokeRepaints() {
+    if (m_display) XCloseDisplay(m_display);
+}
+
+bool KeystrokeRepaints::watchFocusedWindow() {
+    if (!m_isReady) return false;
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    const xcb_window_t window = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == root) return false;
+    m_window = window;
+    m_damage = xcb_generate_id(m_connection);
+    static_assert(sizeof(xDamageCreateReq) == sz_xDamageCreateReq);
+    // One event each time the window goes from undamaged to damaged; subtract() starts it over.
+    xDamageCreateReq create{0, 0, 0, m_damage, m_window, XDamageReportNonEmpty, 0, 0};
+    sendDamageRequest(m_connection, X_DamageCreate, create, false);
+    xcb_flush(m_connection);
+    return true;
+}
+
+bool KeystrokeRepaints::isWatchedWindowViewable() {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+void KeystrokeRepaints::subtract() {
+    static_assert(sizeof(xDamageSubtractReq) == sz_xDamageSubtractReq);
+    xDamageSubtractReq request{0, 0, 0, m_damage, XCB_NONE, XCB_NONE};
+    sendDamageRequest(m_connection, X_DamageSubtract, request, false);
+    xcb_flush(m_connection);
+}
+
+bool KeystrokeRepaints::waitForDamage(std::uint64_t sequence, int milliseconds) {
+    const Clock::time_point start = Clock::now();
+    while (true) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const bool found = (event->response_type & 0x7F) == m_damageEvent && event->full_sequence >= sequence;
+            std::free(event);
+            if (found) return true;
+        }
+        const double left = milliseconds - millisecondsSince(start);
+        if (left <= 0 || xcb_connection_has_error(m_connection)) return false;
+        pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        ::poll(&descriptor, 1, std::max(1, static_cast<int>(left)));
+    }
+}
+
+bool KeystrokeRepaints::waitUntilQuiet(int quiet, int deadline) {
+    const Clock::time_point start = Clock::now();
+    subtract();
+    while (waitForDamage(0, quiet)) {
+        if (millisecondsSince(start) > deadline) return false;
+        subtract();
+    }
+    return true;
+}
+
+std::optional<KeystrokeRepaints::Repaints> KeystrokeRepaints::type(std::uint32_t keySymbol, int rest, int deadline) {
+    const KeyCode key = XKeysymToKeycode(m_display, keySymbol);
+    // What the last key left still drawing, or a caret blinking (its blink is short), would pass for this key's.
+    constexpr int restBeforeKey = 30;
+    if (key == 0 || !waitUntilQuiet(restBeforeKey, deadline)) return std::nullopt;
+    const std::uint64_t press = NextRequest(m_display);
+    XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+    // The server handles requests in order: by this reply it has handed the key to the focused program.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    const Clock::time_point handed = Clock::now();
+    // A damage that came before the reply is already queued and counts as at once.
+    if (!waitForDamage(press, deadline)) return std::nullopt;
+    Repaints repaints{millisecondsSince(handed), millisecondsSince(handed)};
+    while (true) {
+        subtract();
+        const double left = std::min<double>(rest, limitMilliseconds - millisecondsSince(handed));
+        if (left <= 0 || !waitForDamage(press, static_cast<int>(left))) return repaints;
+        repaints.last = millisecondsSince(handed);
+    }
+}
+
+}  // namespace vanto::bench

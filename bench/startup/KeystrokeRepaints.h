@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct _XDisplay;
+struct xcb_connection_t;
+
+namespace vanto::bench {
+
+// Keys typed into the window that has the keyboard focus, and that window's repaints, seen from a connection of
+// this benchmark's own: keys through XTest, repaints through the Damage extension (with no compositor, a window is
+// damaged when its program draws into it). A key's times run from the moment the X server has handed it on (the
+// reply to a request sent right after it, so that this process's own sending is left out) until the window's first
+// repaint after it and until its last one; a reply and an event come back the same way, on the same connection.
+class KeystrokeRepaints {
+public:
+    KeystrokeRepaints();
+    ~KeystrokeRepaints();
+    KeystrokeRepaints(const KeystrokeRepaints&) = delete;
+    KeystrokeRepaints& operator=(const KeystrokeRepaints&) = delete;
+
+    // False without a display or without the XTest or Damage extension.
+    bool isReady() const { return m_isReady; }
+    // Watches the window that has the keyboard focus now; false when no window of a program has it.
+    bool watchFocusedWindow();
+    bool isWatchedWindowViewable();
+
+    struct Repaints {
+        double first = 0;
+        double last = 0;
+    };
+    // A caret blinks again 500 ms after a key, which is not the key's repaint: no later repaint counts.
+    static constexpr int limitMilliseconds = 450;
+
+    // Once the window is at rest, types the key of `keySymbol` (pressed and released) and follows the window's
+    // repaints until it has rested `rest` milliseconds; their times in milliseconds, none when the window kept
+    // repainting before the key or did not repaint within `deadline` milliseconds after it.
+    std::optional<Repaints> type(std::uint32_t keySymbol, int rest, int deadline);
+
+private:
+    // Empties the damage recorded so far, so that the next drawing reports again.
+    void subtract();
+    // Waits until the window has not been damaged for `quiet` milliseconds; false after `deadline` milliseconds.
+    bool waitUntilQuiet(int quiet, int deadline);
+    // The next damage event on or after request `sequence`, within `milliseconds`; false when none came.
+    bool waitForDamage(std::uint64_t sequence, int milliseconds);
+
+    _XDisplay* m_display = nullptr;
+    xcb_connection_t* m_connection = nullptr;
+    bool m_isReady = false;
+    std::uint8_t m_damageEvent = 0;
+    std::uint32_t m_window = 0;
+    std::uint32_t m_damage = 0;
+};
+
+}  // namespace vanto::bench
