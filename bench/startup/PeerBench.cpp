@@ -569,7 +569,13 @@ void keystrokeRepaints(benchmark::State& state, const std::string& row) {
     if (!keys.isReady()) return state.SkipWithError("the display has no XTest or Damage extension");
     MapWatcher windows;
     if (!show(*manager, windows)) return state.SkipWithError("no window was mapped");
-    if (!keys.watchFocusedWindow()) return state.SkipWithError("no window has the keyboard focus");
+    // The window manager may give the new window the keyboard a moment after it is mapped.
+    QElapsedTimer focusing;
+    focusing.start();
+    while (!keys.watchFocusedWindow()) {
+        if (focusing.elapsed() > 5000) return state.SkipWithError("no window has the keyboard focus");
+        processEventsFor(50);
+    }
     std::string problem;
     std::vector<double> first;
     std::vector<double> last;
