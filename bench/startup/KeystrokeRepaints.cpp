@@ -124,7 +124,8 @@ bool KeystrokeRepaints::waitUntilQuiet(int quiet, int deadline) {
 
 std::optional<KeystrokeRepaints::Repaints> KeystrokeRepaints::type(std::uint32_t keySymbol, int rest, int deadline) {
     const KeyCode key = XKeysymToKeycode(m_display, keySymbol);
-    // What the last key left still drawing, or a caret blinking (its blink is short), would pass for this key's.
+    // What the last key left still drawing, or a caret blinking (its blink is short), would pass for this key's;
+    // and a damage left unsubtracted would hide the key's.
     constexpr int restBeforeKey = 30;
     if (key == 0 || !waitUntilQuiet(restBeforeKey, deadline)) return std::nullopt;
     const std::uint64_t press = NextRequest(m_display);

@@ -531,8 +531,9 @@ BENCHMARK(BM_SecondStart_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 // One word a round, in turn, of different letters, each narrowing the search.
 constexpr std::array<std::string_view, 6> typedWords = {"wind", "copi", "hist", "late", "past", "desk"};
-// The pace of a quick typist: the next key once the window has rested this long.
-constexpr int restBetweenKeys = 60;
+// The pace of a quick typist: with the 30 ms that KeystrokeRepaints::type() waits before a key, the next key once
+// the window has rested 60 ms.
+constexpr int restBetweenKeys = 30;
 // After a word's last letter, long enough for what a program redraws only after a pause (CopyQ filters its list
 // about 200 ms after the last key).
 constexpr int restAfterWord = 300;
