@@ -2,14 +2,11 @@
 
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/damageproto.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 #include <poll.h>
-#include <sys/uio.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,19 +17,6 @@ namespace vanto::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The Damage extension, spoken directly (its xcb binding is not among the build's packages): the few requests used
-// here, laid out by the extension's protocol header; xcb fills in the opcodes and the length.
-xcb_extension_t damageExtension = {"DAMAGE", 0};
-
-template <typename Request>
-unsigned sendDamageRequest(xcb_connection_t* connection, std::uint8_t minorOpcode, Request& request, bool hasReply) {
-    iovec parts[3];
-    parts[2].iov_base = &request;
-    parts[2].iov_len = sizeof request;
-    xcb_protocol_request_t protocol{1, &damageExtension, minorOpcode, static_cast<std::uint8_t>(hasReply ? 0 : 1)};
-    return xcb_send_request(connection, 0, parts + 2, &protocol);
-}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -47,16 +31,14 @@ KeystrokeRepaints::KeystrokeRepaints() : m_display(XOpenDisplay(nullptr)) {
     m_connection = XGetXCBConnection(m_display);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor)) return;
-    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_connection, &damageExtension);
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
     if (!damage || !damage->present) return;
-    m_damageEvent = damage->first_event + XDamageNotify;
+    m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
     // The server takes no other request of the extension before this one.
-    static_assert(sizeof(xDamageQueryVersionReq) == sz_xDamageQueryVersionReq);
-    xDamageQueryVersionReq version{0, 0, 0, 1, 1};
-    const unsigned sequence = sendDamageRequest(m_connection, X_DamageQueryVersion, version, true);
-    void* reply = xcb_wait_for_reply(m_connection, sequence, nullptr);
-    m_isReady = reply != nullptr;
-    std::free(reply);
+    xcb_damage_query_version_reply_t* version =
+        xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr);
+    m_isReady = version != nullptr;
+    std::free(version);
 }
 
 // The server frees the damage object with the connection.
@@ -74,10 +56,8 @@ bool KeystrokeRepaints::watchFocusedWindow() {
     if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == root) return false;
     m_window = window;
     m_damage = xcb_generate_id(m_connection);
-    static_assert(sizeof(xDamageCreateReq) == sz_xDamageCreateReq);
     // One event each time the window goes from undamaged to damaged; subtract() starts it over.
-    xDamageCreateReq create{0, 0, 0, m_damage, m_window, XDamageReportNonEmpty, 0, 0};
-    sendDamageRequest(m_connection, X_DamageCreate, create, false);
+    xcb_damage_create(m_connection, m_damage, m_window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     xcb_flush(m_connection);
     return true;
 }
@@ -91,9 +71,7 @@ bool KeystrokeRepaints::isWatchedWindowViewable() {
 }
 
 void KeystrokeRepaints::subtract() {
-    static_assert(sizeof(xDamageSubtractReq) == sz_xDamageSubtractReq);
-    xDamageSubtractReq request{0, 0, 0, m_damage, XCB_NONE, XCB_NONE};
-    sendDamageRequest(m_connection, X_DamageSubtract, request, false);
+    xcb_damage_subtract(m_connection, m_damage, XCB_NONE, XCB_NONE);
     xcb_flush(m_connection);
 }
 
