@@ -31,6 +31,8 @@ function(vanto_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${VANTO_TEST_OPTIONS})
+  # A program's test files are compiled as one (see CMAKE_UNITY_BUILD).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   # A deferred call reads its arguments when it runs: the name is written into it now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL vanto_share_test_helpers [[${name}]])")
   add_test(NAME ${name}

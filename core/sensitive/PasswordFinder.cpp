@@ -14,8 +14,6 @@ namespace vanto::SensitiveDataDetector {
 
 namespace {
 
-const char* const eightBullets = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
-
 bool isAllNumbers(std::string_view value) {
     bool numbers = true;
     Graphemes::forEach(value, [&](std::string_view character) {

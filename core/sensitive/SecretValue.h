@@ -9,6 +9,9 @@
 // piece of code.
 namespace vanto::SensitiveDataDetector {
 
+// The mask shown for a password or key found after its name, whatever its length.
+inline constexpr const char* eightBullets = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
+
 // `value` is the value's range in `text` as captured; `name` is the key that introduced it.
 bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted);
 

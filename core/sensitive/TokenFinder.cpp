@@ -16,8 +16,6 @@ namespace vanto::SensitiveDataDetector {
 
 namespace {
 
-const char* const eightBullets = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
-
 std::size_t findFrom(std::string_view text, std::string_view needle, std::size_t from) {
     if (from >= text.size()) return std::string_view::npos;
     const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());

@@ -16,13 +16,13 @@ using Answers = FakeTextAccessibility::Answers;
 using Range = TextAccessibility::Range;
 using std::chrono::milliseconds;
 
-constexpr std::int64_t editor = 42;
-constexpr std::int64_t ownProcess = 100;
+constexpr std::int64_t frontEditor = 42;
+constexpr std::int64_t vantoProcess = 100;
 
 class CaretLocatorTest : public ::testing::Test {
 protected:
     CaretLocatorTest() {
-        workspace.frontmostPid = editor;
+        workspace.frontmostPid = frontEditor;
         accessibility.spend = [this](milliseconds spent) { time.advance(spent); };
     }
 
@@ -34,7 +34,7 @@ protected:
     FakeTextAccessibility accessibility;
     FakeWorkspace workspace;
     FakeAccessibilityPermission permission;
-    CaretLocator locator{{accessibility, workspace, permission, time, ownProcess}};
+    CaretLocator locator{{accessibility, workspace, permission, time, vantoProcess}};
 };
 
 TEST_F(CaretLocatorTest, KeepsOnlyWhatLooksLikeACaretInsideItsField) {
@@ -135,15 +135,15 @@ TEST_F(CaretLocatorTest, AsksNobodyWithoutPermissionOrAnotherApplicationInFront)
     EXPECT_EQ(caret(), std::nullopt);
     permission.granted = true;
     // It would wait for its own answer.
-    workspace.frontmostPid = ownProcess;
+    workspace.frontmostPid = vantoProcess;
     EXPECT_EQ(caret(), std::nullopt);
     workspace.frontmostPid.reset();
     EXPECT_EQ(caret(), std::nullopt);
     EXPECT_TRUE(accessibility.limits.empty());
 
-    workspace.frontmostPid = editor;
+    workspace.frontmostPid = frontEditor;
     EXPECT_EQ(caret(), QRectF(100, 682, 1, 18));
-    EXPECT_EQ(accessibility.askedProcesses, std::vector<std::int64_t>{editor});
+    EXPECT_EQ(accessibility.askedProcesses, std::vector<std::int64_t>{frontEditor});
 }
 
 TEST_F(CaretLocatorTest, GivesUpAfterHalfASecondAllTold) {

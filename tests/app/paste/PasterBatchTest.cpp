@@ -13,17 +13,13 @@ using namespace vanto::testing;
 
 namespace {
 
-ClipItem textItem(std::string plain) {
-    return ClipItem{.content = ClipContent::text(RichText{.plain = plain}), .contentKey = plain};
-}
-
 const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "•", .value = "hunter2"}), .contentKey = "s"};
 
 class PasterBatchTest : public PasterTest {
 protected:
     PasterBatchTest() {
-        first = added(textItem("first"));
-        second = added(textItem("second"));
+        first = added(plainItem("first"));
+        second = added(plainItem("second"));
         image = added(ClipItem{.content = ClipContent::media({.name = "Shot", .typeIdentifier = "public.png"}),
                                .contentKey = "image"},
                       Bytes{0x89, 'P', 'N', 'G'});

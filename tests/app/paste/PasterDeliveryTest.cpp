@@ -17,15 +17,11 @@ using Injection = KeyInjection::Injection;
 constexpr std::uint64_t command = ModifierFlags::command;
 constexpr std::uint64_t shift = ModifierFlags::shift;
 
-ClipItem textItem(std::string plain) {
-    return ClipItem{.content = ClipContent::text(RichText{.plain = plain}), .contentKey = plain};
-}
-
 class PasterDeliveryTest : public PasterTest {
 protected:
     PasterDeliveryTest() {
-        first = added(textItem("first"));
-        second = added(textItem("second"));
+        first = added(plainItem("first"));
+        second = added(plainItem("second"));
     }
     void outsideCopy(std::string_view text) { pasteboard.copy({textRepresentation("UTF8_STRING", text)}); }
     std::string topText() const { return history.items().front().content.asRichText()->plain; }

@@ -14,11 +14,7 @@ namespace {
 const std::string textTarget = "text/plain;charset=utf-8";
 const std::string source(PasteboardMarker::source);
 
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
-
-ClipItem textItem(std::string plain, bool isCode = false) {
+ClipItem richItem(std::string plain, bool isCode = false) {
     RichText text{.plain = std::move(plain), .rtf = bytesOf("{\\rtf1 {\\b rich}}"), .html = bytesOf("<b>rich</b>")};
     return ClipItem{.content = isCode ? ClipContent::code(std::move(text)) : ClipContent::text(std::move(text))};
 }
@@ -44,27 +40,27 @@ protected:
 using Targets = std::vector<std::string>;
 
 TEST_F(PasterItemsTest, TextKeepsItsRichTextOnlyWhenFormattingIsKept) {
-    ASSERT_TRUE(copied(textItem("words")));
+    ASSERT_TRUE(copied(richItem("words")));
     EXPECT_EQ(writtenTargets(), (Targets{textTarget, "text/rtf", "text/html", source}));
     EXPECT_EQ(written(textTarget), "words");
     EXPECT_EQ(written(source), "app.vanto.Vanto");
 
-    ASSERT_TRUE(copied(textItem("words"), format(TextFormat::plain)));
+    ASSERT_TRUE(copied(richItem("words"), format(TextFormat::plain)));
     EXPECT_EQ(writtenTargets(), (Targets{textTarget, source}));
 
     // With plain text as the default, the plain-text key asks for formatting.
     settings.setPastesPlainTextByDefault(true);
     PasteOptions viaPlainKey = format(TextFormat::plain);
     viaPlainKey.viaPlainTextKey = true;
-    ASSERT_TRUE(copied(textItem("words"), viaPlainKey));
+    ASSERT_TRUE(copied(richItem("words"), viaPlainKey));
     EXPECT_EQ(writtenTargets(), (Targets{textTarget, "text/rtf", "text/html", source}));
     // …unless the destination takes no rich text.
-    ASSERT_TRUE(copied(textItem("words"), format(TextFormat::plain, PasteDestination::terminal)));
+    ASSERT_TRUE(copied(richItem("words"), format(TextFormat::plain, PasteDestination::terminal)));
     EXPECT_EQ(writtenTargets(), (Targets{textTarget, source}));
 }
 
 TEST_F(PasterItemsTest, OnlyOriginalAndPlainAreSmartPasted) {
-    const ClipItem code = textItem("x = \xE2\x80\x9Chi\xE2\x80\x9D", true);
+    const ClipItem code = richItem("x = \xE2\x80\x9Chi\xE2\x80\x9D", true);
     struct Row {
         TextFormat format;
         std::string text;
@@ -84,14 +80,14 @@ TEST_F(PasterItemsTest, OnlyOriginalAndPlainAreSmartPasted) {
         EXPECT_EQ(report->changedText, row.changed);
     }
     // Unchanged text reports no change.
-    const auto report = pasted(textItem("plain words"), format(TextFormat::original, PasteDestination::codeEditor));
+    const auto report = pasted(richItem("plain words"), format(TextFormat::original, PasteDestination::codeEditor));
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->changedText);
 }
 
 TEST_F(PasterItemsTest, MatchingTheDocumentsStyleRestylesTheRichText) {
-    ClipItem item{.content = ClipContent::text(
-                      RichText{.plain = "word", .rtf = bytesOf("{\\rtf1{\\fonttbl\\f0 Helvetica;}\\f0\\fs36\\cf2\\b word}")})};
+    ClipItem item{.content = ClipContent::text(RichText{
+                      .plain = "word", .rtf = bytesOf("{\\rtf1{\\fonttbl\\f0 Helvetica;}\\f0\\fs36\\cf2\\b word}")})};
     ASSERT_TRUE(copied(item, format(TextFormat::original, PasteDestination::document)));
     EXPECT_EQ(written("text/html"), "<meta charset=\"utf-8\"><b>word</b>");
     const std::string rtf = written("text/rtf").value_or("");
@@ -173,8 +169,8 @@ TEST_F(PasterItemsTest, FilesAndGroupsOfFiles) {
 
 TEST_F(PasterItemsTest, ImagesKeptInTheHistory) {
     const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3};
-    ClipItem image = added(mediaItem({.name = "Photo", .art = MediaInfo::Art::photo, .typeIdentifier = "public.jpeg"}),
-                           jpeg);
+    ClipItem image =
+        added(mediaItem({.name = "Photo", .art = MediaInfo::Art::photo, .typeIdentifier = "public.jpeg"}), jpeg);
     ASSERT_TRUE(copied(image));
     // The clipboard itself offers a PNG copy of it.
     EXPECT_EQ(writtenTargets(), (Targets{"image/jpeg", source}));

@@ -6,6 +6,14 @@
 
 namespace vanto::testing {
 
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+ClipItem plainItem(std::string plain) {
+    return ClipItem{.content = ClipContent::text(RichText{.plain = plain}), .contentKey = plain};
+}
+
 void ensureApplication() {
     static int argc = 1;
     static char name[] = "test_app_paste";

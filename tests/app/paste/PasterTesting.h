@@ -20,12 +20,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vanto::testing {
 
 // The application object of the test binary (offscreen).
 void ensureApplication();
+
+Bytes bytesOf(std::string_view text);
+// A plain text item, its text as its content key.
+ClipItem plainItem(std::string plain);
 
 // The paster over the fake clipboard, workspace and keyboard, with the real monitor and history, in virtual time.
 // The destination (process 7, "org.example.Editor") has the focus; this application is process 100.

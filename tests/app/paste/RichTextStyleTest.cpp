@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 using namespace vanto;
+using namespace vanto::testing;
 
 namespace {
 
-Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
 std::string textOf(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -31,8 +29,7 @@ TEST_F(RichTextStyleTest, KeepsOnlyEmphasisInTheDefaultFont) {
     const std::string rtf = textOf(styled->rtf);
     const QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     EXPECT_NE(rtf.find(font.family().toStdString() + ";"), std::string::npos) << rtf;
-    EXPECT_NE(rtf.find("\\fs" + std::to_string(std::lround(font.pointSizeF() * 2)) + " {\\b word}}"),
-              std::string::npos)
+    EXPECT_NE(rtf.find("\\fs" + std::to_string(std::lround(font.pointSizeF() * 2)) + " {\\b word}}"), std::string::npos)
         << rtf;
     EXPECT_EQ(rtf.find("colortbl"), std::string::npos);
     EXPECT_EQ(rtf.find("Helvetica"), std::string::npos);

@@ -17,8 +17,6 @@ using namespace vanto::testing;
 
 namespace {
 
-constexpr double minute = 60;
-
 Bytes encoded(QSize size, const char* format) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

@@ -10,6 +10,11 @@
 
 namespace vanto::testing {
 
+// Spans of time in seconds, as the sample histories date their items.
+constexpr double minute = 60;
+constexpr double hour = 3600;
+constexpr double day = 86400;
+
 // The offscreen application the sample tests render in. Call first.
 void ensureApplication();
 QImage decoded(const Bytes& data);

@@ -20,10 +20,6 @@ using namespace vanto::testing;
 
 namespace {
 
-constexpr double minute = 60;
-constexpr double hour = 3600;
-constexpr double day = 86400;
-
 class SeedDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureApplication(); }

@@ -72,18 +72,18 @@ TEST(TypeIdentifiers, UnknownIdentifiersConformToNothingAndDrawAsDocuments) {
 TEST(TypeIdentifiers, ConformanceFollowsTheHierarchy) {
     using namespace TypeIdentifiers;
     EXPECT_TRUE(conforms("public.png", "public.png"));
-    EXPECT_TRUE(conforms("public.png", image));
+    EXPECT_TRUE(conforms("public.png", TypeIdentifiers::image));
     EXPECT_TRUE(conforms("public.png", data));
     EXPECT_TRUE(conforms("public.png", content));
     EXPECT_TRUE(conforms("public.png", item));
-    EXPECT_FALSE(conforms(image, "public.png"));
+    EXPECT_FALSE(conforms(TypeIdentifiers::image, "public.png"));
     EXPECT_TRUE(conforms("com.apple.m4v-video", mpeg4));
     EXPECT_TRUE(isMovie("com.apple.m4v-video"));
     EXPECT_TRUE(isVideo("public.video"));
     EXPECT_FALSE(isVideo(mpeg4));  // a movie, not a video-only stream
     EXPECT_TRUE(isAnimatedImage(gif));
     EXPECT_FALSE(isAnimatedImage("org.webmproject.webp"));
-    EXPECT_TRUE(conforms(utf8PlainText, text));
+    EXPECT_TRUE(conforms(utf8PlainText, TypeIdentifiers::text));
     EXPECT_TRUE(conforms(fileURL, url));
     EXPECT_TRUE(conforms(folder, item));
     EXPECT_FALSE(conforms(folder, data));

@@ -1,3 +1,4 @@
+#include "Items.h"
 #include "core/search/FoldedText.h"
 #include "core/search/SearchIndex.h"
 
@@ -6,6 +7,7 @@
 #include <string>
 
 using namespace vanto;
+using vanto::testing::bytes;
 
 namespace {
 
@@ -24,10 +26,6 @@ std::vector<std::string> pieces(const FoldedText& text, const std::vector<Folded
     std::vector<std::string> result;
     for (auto r : ranges) result.emplace_back(text.bytes.begin() + r.lower, text.bytes.begin() + r.upper);
     return result;
-}
-
-std::vector<std::uint8_t> bytes(std::string_view text) {
-    return {text.begin(), text.end()};
 }
 
 }  // namespace

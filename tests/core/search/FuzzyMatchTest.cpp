@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 using namespace vanto;
+using vanto::testing::bytes;
 using vanto::testing::imageItem;
 using vanto::testing::textItem;
 
 namespace {
-
-std::vector<std::uint8_t> bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
 
 std::optional<SearchMatch> match(const ClipItem& item, std::string_view query) {
     auto folded = FoldedQuery::fromText(query);

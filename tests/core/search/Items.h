@@ -2,9 +2,16 @@
 
 #include "core/model/ClipItem.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vanto::testing {
+
+inline std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 inline ClipItem textItem(std::string text) {
     std::string key = "text:" + text;

@@ -15,7 +15,6 @@ namespace {
 const std::string jwt =
     "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIy"
     "fQ.SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c";
-const std::string githubToken = "ghp_aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789";
 const std::string phrase =
     "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
 

@@ -8,6 +8,9 @@
 
 namespace vanto::testing {
 
+// A token of the form GitHub gives (made up).
+inline const std::string githubToken = "ghp_aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789";
+
 // A finding as a test reads it: the matched text and its mask.
 struct Finding {
     SensitiveKind kind;

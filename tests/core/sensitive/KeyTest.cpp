@@ -29,8 +29,6 @@ std::string bodyFor(const KnownKeyPrefixes::Format& format, int length) {
     return body;
 }
 
-const std::string githubToken = "ghp_aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789";
-
 }  // namespace
 
 TEST(KnownKeyPrefixes, EveryFormNeedsItsMinimumBody) {
