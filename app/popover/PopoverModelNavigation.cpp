@@ -7,14 +7,6 @@
 
 namespace vanto {
 
-namespace {
-
-bool contains(const std::vector<Uuid>& ids, const Uuid& id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-}  // namespace
-
 std::vector<Uuid> PopoverModel::ids(FocusArea area, const PopoverLayout& layout) const {
     switch (area) {
         case FocusArea::search:
@@ -35,7 +27,7 @@ std::vector<Uuid> PopoverModel::ids(FocusArea area, const PopoverLayout& layout)
 std::optional<PopoverModel::FocusArea> PopoverModel::area(const Uuid& id) {
     const std::shared_ptr<const PopoverLayout> shown = layout();
     for (FocusArea candidate : {FocusArea::strip, FocusArea::recent, FocusArea::results})
-        if (contains(ids(candidate, *shown), id)) return candidate;
+        if (std::ranges::count(ids(candidate, *shown), id) > 0) return candidate;
     return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ namespace vanto {
 namespace {
 
 constexpr qreal leadingPadding = 5;
-constexpr qreal spacing = 4;
+constexpr qreal gap = 4;
 
 QFont nameFont() {
     return Theme::font(12, QFont::Medium);
@@ -77,8 +77,8 @@ qreal FilterChip::nameWidth() const {
 }
 
 QSize FilterChip::sizeHint() const {
-    const qreal trailing = m_isHovered ? spacing + markSize + 4 : 8;
-    return {int(leadingPadding + iconSize + spacing + nameWidth() + trailing), int(height)};
+    const qreal trailing = m_isHovered ? gap + markSize + 4 : 8;
+    return {int(leadingPadding + iconSize + gap + nameWidth() + trailing), int(height)};
 }
 
 QRectF FilterChip::markRect() const {
@@ -123,7 +123,7 @@ void FilterChip::paintEvent(QPaintEvent*) {
 
     qreal x = leadingPadding;
     FilterIcon{m_token, iconSize}.paint(painter, {x, (height - iconSize) / 2, iconSize, iconSize}, theme);
-    x += iconSize + spacing;
+    x += iconSize + gap;
     painter.setFont(nameFont());
     painter.setPen(theme.label());
     painter.drawText(QRectF(x, 0, nameWidth(), height), Qt::AlignLeft | Qt::AlignVCenter, name());

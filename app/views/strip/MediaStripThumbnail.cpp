@@ -10,6 +10,7 @@
 #include "app/views/item/Thumbnail.h"
 #include "app/views/strip/MediaBadge.h"
 #include "app/views/strip/MediaStrip.h"
+#include "app/views/strip/RoundedRect.h"
 #include "app/views/strip/StackedThumbnail.h"
 #include "app/words/Texts.h"
 
@@ -59,12 +60,6 @@ private:
 QAccessibleInterface* thumbnailAccessibleFactory(const QString&, QObject* object) {
     auto* thumbnail = qobject_cast<MediaStripThumbnail*>(object);
     return thumbnail ? new ThumbnailAccessible(thumbnail) : nullptr;
-}
-
-QPainterPath rounded(const QRectF& rect, qreal radius) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
 }
 
 // A line of `width` drawn inside the rounded rectangle's border.
@@ -121,7 +116,7 @@ void MediaStripThumbnail::paintEvent(QPaintEvent*) {
         m_stack->paint(painter, frame, theme);
     } else {
         painter.save();
-        painter.setClipPath(rounded(frame, radius));
+        painter.setClipPath(roundedRect(frame, radius));
         Thumbnail{media(), m_item.id}.paint(painter, frame, theme);
         painter.restore();
         strokeInside(painter, frame, radius, theme.separator(), 0.5);
@@ -147,7 +142,7 @@ void MediaStripThumbnail::paintEvent(QPaintEvent*) {
         painter.setFont(Theme::font(11, QFont::Bold));
         painter.drawText(circle, Qt::AlignCenter, QString::number(*m_state.pickNumber));
     }
-    if (m_state.isHovered && !m_state.isSelected) painter.fillPath(rounded(frame, radius), theme.hoverFill());
+    if (m_state.isHovered && !m_state.isSelected) painter.fillPath(roundedRect(frame, radius), theme.hoverFill());
 }
 
 void MediaStripThumbnail::enterEvent(QEnterEvent*) {

@@ -2,6 +2,7 @@
 
 #include "app/previews/FileThumbnail.h"
 #include "app/views/item/Thumbnail.h"
+#include "app/views/strip/RoundedRect.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -21,12 +22,6 @@ constexpr qreal damping = 0.75;
 StackedThumbnail::Placement lerp(const StackedThumbnail::Placement& a, const StackedThumbnail::Placement& b, qreal t) {
     return {a.scale + (b.scale - a.scale) * t, a.rotation + (b.rotation - a.rotation) * t,
             a.offset + (b.offset - a.offset) * t};
-}
-
-QPainterPath rounded(const QRectF& rect, qreal radius) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
 }
 
 }  // namespace
@@ -76,9 +71,12 @@ void StackedThumbnail::setRaised(bool isRaised, bool reducedMotion) {
 
 StackedThumbnail::Placement StackedThumbnail::placement(Card card, qreal raise) {
     switch (card) {
-        case Card::back1: return lerp({0.94, 0, {5, -5}}, {0.74, 9, {16, -3}}, raise);
-        case Card::back0: return lerp({0.97, 0, {1, -1}}, {0.74, -10, {-16, -3}}, raise);
-        case Card::front: return lerp({1, 0, {-5, 5}}, {0.78, -2, {0, 4}}, raise);
+        case Card::back1:
+            return lerp({0.94, 0, {5, -5}}, {0.74, 9, {16, -3}}, raise);
+        case Card::back0:
+            return lerp({0.97, 0, {1, -1}}, {0.74, -10, {-16, -3}}, raise);
+        case Card::front:
+            return lerp({1, 0, {-5, 5}}, {0.78, -2, {0, 4}}, raise);
     }
     return {};
 }
@@ -87,10 +85,10 @@ void StackedThumbnail::paint(QPainter& painter, const QRectF& frame, const Theme
     const qreal shown = std::clamp<qreal>(m_raise, 0, 1);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(rounded(frame, 10), Qt::IntersectClip);
+    painter.setClipPath(roundedRect(frame, 10), Qt::IntersectClip);
     if (shown > 0) {
         painter.setOpacity(shown);
-        painter.fillPath(rounded(frame, 10), theme.fill());
+        painter.fillPath(roundedRect(frame, 10), theme.fill());
         painter.setOpacity(1);
     }
     for (const Card card : {Card::back1, Card::back0, Card::front}) paintCard(painter, frame, card, theme);
@@ -101,7 +99,7 @@ void StackedThumbnail::paintCard(QPainter& painter, const QRectF& frame, Card ca
     const Placement place = placement(card, m_raise);
     const QSizeF size = cardSize(frame.size());
     const QRectF local(QPointF(-size.width() / 2, -size.height() / 2), size);
-    const QPainterPath outline = rounded(local, 8);
+    const QPainterPath outline = roundedRect(local, 8);
     const qreal shown = std::clamp<qreal>(m_raise, 0, 1);
 
     painter.save();
@@ -114,7 +112,7 @@ void StackedThumbnail::paintCard(QPainter& painter, const QRectF& frame, Card ca
             const qreal grow = 4.0 * step / 3;
             QColor shade(Qt::black);
             shade.setAlphaF(float(0.25 * shown / 3));
-            painter.fillPath(rounded(local.adjusted(-grow, -grow + 2, grow, grow + 2), 8 + grow), shade);
+            painter.fillPath(roundedRect(local.adjusted(-grow, -grow + 2, grow, grow + 2), 8 + grow), shade);
         }
     }
     painter.fillPath(outline, theme.fill());
@@ -132,7 +130,7 @@ void StackedThumbnail::paintCard(QPainter& painter, const QRectF& frame, Card ca
     painter.restore();
     painter.setPen(QPen(theme.separator(), 0.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(rounded(local.adjusted(0.25, 0.25, -0.25, -0.25), 8));
+    painter.drawPath(roundedRect(local.adjusted(0.25, 0.25, -0.25, -0.25), 8));
     painter.restore();
 }
 
