@@ -363,6 +363,28 @@ TEST_F(ItemRowTest, LabelShowsChosenFormatOrColourNotation) {
     EXPECT_EQ(row.look().label.toStdString(), *model->chosenText(color.id));
 }
 
+// Labels are kept per item between bindings: each change of what a title reads shows at once.
+TEST_F(ItemRowTest, LabelFollowsItsItemsTextKindAndTitle) {
+    ClipItem item{.content = ClipContent::text({.plain = "first line\nsecond line"})};
+    const auto label = [&] { return ItemRowLook::of(inputs(item, false)).label; };
+    EXPECT_EQ(label(), "first line, second line");
+    item.content = ClipContent::text({.plain = "first line\nsecond line, edited"});
+    EXPECT_EQ(label(), "first line, second line, edited");
+    item.content = ClipContent::code({.plain = "first line\nsecond line, edited"});
+    EXPECT_EQ(label(), "first line");
+    item.customTitle = "Renamed";
+    EXPECT_EQ(label(), "Renamed");
+    item.customTitle.reset();
+    EXPECT_EQ(label(), "first line");
+    item.notSaved = NotSaved{false, 1 << 20};
+    EXPECT_EQ(label().toStdString(), item.title());
+    item.notSaved.reset();
+    item.content = ClipContent::secret({.maskedLabel = "Visa •••• 4242", .value = "4242424242424242"});
+    EXPECT_EQ(label(), "Visa •••• 4242");
+    item.wipeSecret(Date{}, SecretRemoval::expired);
+    EXPECT_EQ(label(), "Visa •••• 4242");
+}
+
 TEST_F(ItemRowTest, SearchHitsTurnSemiboldAndInCodeBold) {
     model->setQuery("main");
     settleHistory();
