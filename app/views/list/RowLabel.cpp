@@ -30,13 +30,12 @@ bool isBoundary(const QString& text, std::size_t at) {
 QList<QTextLayout::FormatRange> RowLabel::formats(const QString& text, const std::vector<SearchHighlight::Range>& hits,
                                                   const QFont& emphasis) {
     QList<QTextLayout::FormatRange> formats;
+    // Formats share their data: the hits take one.
+    QTextCharFormat heavier;
+    heavier.setFont(emphasis);
     for (const SearchHighlight::Range& hit : hits) {
         if (hit.start >= hit.end || !isBoundary(text, hit.start) || !isBoundary(text, hit.end)) continue;
-        QTextLayout::FormatRange range;
-        range.start = int(hit.start);
-        range.length = int(hit.end - hit.start);
-        range.format.setFont(emphasis);
-        formats.append(range);
+        formats.append({int(hit.start), int(hit.end - hit.start), heavier});
     }
     return formats;
 }
