@@ -49,6 +49,18 @@ void PanelBackground::paintBorder(QPainter& painter, const QRectF& outline, cons
     painter.restore();
 }
 
+QRegion PanelBackground::insideBorder(const QRectF& outline, const Theme& theme) const {
+    const QRectF body = shape.body(outline);
+    const qreal radius = shape.radius(body);
+    // The line and its antialiased edge, and a pixel for rounding.
+    const qreal clear = border(theme).width + 2;
+    const auto within = [](const QRectF& rect) {
+        return rect.isEmpty() ? QRect() : rect.adjusted(1, 1, -1, -1).toRect();
+    };
+    return QRegion(within(body.adjusted(clear, radius, -clear, -radius))) +
+           QRegion(within(body.adjusted(radius, clear, -radius, -clear)));
+}
+
 void PanelBackground::shapeWindow(QWidget& window, const QRectF& outline, const Appearance& appearance) const {
     InputShape* inputShape = ViewEnvironment::shared().inputShape();
     if (variant(appearance) == Variant::solid) {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRectF>
+#include <QRegion>
 
 #include <optional>
 
@@ -39,6 +40,9 @@ struct PanelBackground {
     void paintBackground(QPainter& painter, const QRectF& outline, const Theme& theme) const;
     // The border, over the content, inside the outline.
     void paintBorder(QPainter& painter, const QRectF& outline, const Theme& theme) const;
+    // Pixels inside the outline that the border leaves untouched: beside its straight runs, clear of its corners and
+    // of its arrow.
+    QRegion insideBorder(const QRectF& outline, const Theme& theme) const;
     // Shapes a top-level panel window whose outline is `outline`: with a compositor, clicks outside the outline
     // (on the shadow) pass through; without one the window is cut to the outline.
     void shapeWindow(QWidget& window, const QRectF& outline, const Appearance& appearance) const;

@@ -38,7 +38,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        drawInBands(painter, m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder), event->rect());
+        const QImage& border = m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder);
+        // The content's repaints (a keystroke's rows) lie mostly where the border's image is clear.
+        const QRegion inside = m_surface.m_background.insideBorder(m_surface.outline(), Theme::current());
+        for (const QRect& part : event->region() - inside) drawInBands(painter, border, part);
     }
 
 private:

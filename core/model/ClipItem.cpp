@@ -11,7 +11,7 @@ namespace {
 
 // What a title reads of a text: titleSourceLimit characters, and no more bytes than this, so that one character of
 // millions of combining marks is never read whole.
-constexpr TextBudget titleSource{
+constexpr TextBudget titleBudget{
     .bytes = 16'384, .characters = ClipItem::titleSourceLimit, .joinedEmoji = ClipItem::titleSourceLimit};
 
 }  // namespace
@@ -21,9 +21,9 @@ std::string ClipItem::title() const {
     if (notSaved) return notSaved->title();
     switch (content.kind()) {
         case ClipKind::text:
-            return joinedLines(titleSource.cut(content.asRichText()->plain));
+            return joinedLines(titleSource());
         case ClipKind::code:
-            return firstLine(titleSource.cut(content.asRichText()->plain));
+            return firstLine(titleSource());
         case ClipKind::link:
             return LinkFormatter::displayString(*content.asLink());
         case ClipKind::color:
@@ -36,8 +36,13 @@ std::string ClipItem::title() const {
     return {};
 }
 
+std::string_view ClipItem::titleSource() const {
+    const RichText* text = content.asRichText();
+    return text ? titleBudget.cut(text->plain) : std::string_view();
+}
+
 std::string ClipItem::expandedText() const {
-    if (const RichText* text = content.asRichText()) return std::string(Text::trimmed(titleSource.cut(text->plain)));
+    if (content.asRichText()) return std::string(Text::trimmed(titleSource()));
     return title();
 }
 

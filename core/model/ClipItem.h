@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vanto {
 
@@ -54,6 +55,9 @@ struct ClipItem {
     ClipKind kind() const { return content.kind(); }
     // Worked out on every read.
     std::string title() const;
+    // What the title and the expanded text of a text or code item read of its text: its start, at most
+    // titleSourceLimit characters and 16 KB. Empty for other kinds.
+    std::string_view titleSource() const;
     // The longer text of an expanded row.
     std::string expandedText() const;
     bool isExpired() const { return expiredAt.has_value(); }

@@ -147,7 +147,8 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
     const ItemRowLook before = std::exchange(m_look, std::move(look));
     const int heightBefore = height();
     m_bubble.setContent(ItemRowRules::bubbleContent(m_look.badge));
-    setToolTip(m_look.expiryHelp);
+    // Setting a help tag tells the widget even when it is the same.
+    if (toolTip() != m_look.expiryHelp) setToolTip(m_look.expiryHelp);
     animateChanges(before, heightBefore, moves);
     updateGeometry();
     update();

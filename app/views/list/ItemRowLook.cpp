@@ -2,6 +2,7 @@
 
 #include "app/paste/Paster.h"
 #include "app/preferences/AppSettings.h"
+#include "app/views/list/RowTitles.h"
 #include "app/views/notices/NotSavedInfo.h"
 #include "app/words/KindNames.h"
 #include "app/words/LocalTime.h"
@@ -54,7 +55,7 @@ QString spokenTime(Date date) {
 QString labelText(const ClipItem& item, const std::optional<std::string>& chosenText, bool isExpanded) {
     if (chosenText) return shownText(*chosenText);
     if (const ColorValue* color = item.content.asColor()) return shownText(color->string(std::nullopt));
-    return shownText(isExpanded ? item.expandedText() : item.title());
+    return isExpanded ? shownText(item.expandedText()) : RowTitles::shared().label(item);
 }
 
 }  // namespace

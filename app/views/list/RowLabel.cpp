@@ -30,13 +30,12 @@ bool isBoundary(const QString& text, std::size_t at) {
 QList<QTextLayout::FormatRange> RowLabel::formats(const QString& text, const std::vector<SearchHighlight::Range>& hits,
                                                   const QFont& emphasis) {
     QList<QTextLayout::FormatRange> formats;
+    // Formats share their data: the hits take one.
+    QTextCharFormat heavier;
+    heavier.setFont(emphasis);
     for (const SearchHighlight::Range& hit : hits) {
         if (hit.start >= hit.end || !isBoundary(text, hit.start) || !isBoundary(text, hit.end)) continue;
-        QTextLayout::FormatRange range;
-        range.start = int(hit.start);
-        range.length = int(hit.end - hit.start);
-        range.format.setFont(emphasis);
-        formats.append(range);
+        formats.append({int(hit.start), int(hit.end - hit.start), heavier});
     }
     return formats;
 }
@@ -44,13 +43,16 @@ QList<QTextLayout::FormatRange> RowLabel::formats(const QString& text, const std
 bool RowLabel::set(const QString& text, std::string query, const Style& style) {
     // The same label keeps its lines, laid out already.
     if (text == m_text && query == m_query && style == m_style) return false;
-    m_text = text;
-    m_shown = text;
-    for (QChar& c : m_shown)
-        if (isBreak(c)) c = QChar::LineSeparator;
+    if (text != m_text || !(style == m_style)) {
+        m_text = text;
+        m_shown = text;
+        for (QChar& c : m_shown)
+            if (isBreak(c)) c = QChar::LineSeparator;
+        m_style = style;
+        m_cut.reset();
+    }
     m_query = std::move(query);
     m_formats.reset();
-    m_style = style;
     m_width = -1;
     return true;
 }
@@ -97,10 +99,22 @@ std::unique_ptr<QTextLayout> RowLabel::oneLine(const QString& text, QList<QTextL
 
 QString RowLabel::elided(const QString& text, Qt::TextElideMode mode, qreal width) const {
     const QFontMetricsF metrics(m_style.font);
-    // Eliding shapes all of the text it is given, up to a 2,000-character title for a row that shows fifty. It gets
-    // the start (and, cutting in the middle, the end) once that is at least twice as wide as what can show of it, so
-    // that the cut is far from where the text is elided and the result is the whole text's.
-    for (qsizetype keep = qsizetype(2 * width / std::max<qreal>(1, metrics.averageCharWidth())) + 16;; keep *= 2) {
+    const qreal charWidth = std::max<qreal>(1, metrics.averageCharWidth());
+    // Eliding shapes all of the text it is given, up to a 512-character label for a row that shows fifty.
+    if (mode == Qt::ElideRight) {
+        // Cut at its end, a text keeps a start that only its first characters decide: a head half as wide again as
+        // the row is cut instead, and its cut taken once it falls well before the head's end, where what follows
+        // could no longer move it.
+        constexpr qsizetype margin = 16;
+        for (qsizetype keep = qsizetype(1.5 * width / charWidth) + 2 * margin; keep < text.size(); keep *= 2) {
+            QString cut = metrics.elidedText(text.left(keep), mode, width);
+            if (cut.size() + margin <= keep) return cut;
+        }
+        return metrics.elidedText(text, mode, width);
+    }
+    // Otherwise it gets the start (and, cutting in the middle, the end) once that is at least twice as wide as what
+    // can show of it, so that the cut is far from where the text is elided and the result is the whole text's.
+    for (qsizetype keep = qsizetype(2 * width / charWidth) + 16;; keep *= 2) {
         if (text.size() <= 2 * keep) return metrics.elidedText(text, mode, width);
         const QString head = text.left(keep);
         if (mode == Qt::ElideMiddle) {
@@ -114,7 +128,7 @@ QString RowLabel::elided(const QString& text, Qt::TextElideMode mode, qreal widt
     }
 }
 
-std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal width, bool continues) const {
+QString RowLabel::cutText(int start, int length, qreal width, bool continues) const {
     const QString part = m_shown.mid(start, length);
     const QString ellipsis(QChar(0x2026));
     QString shown = elided(part, m_style.truncation, width);
@@ -131,7 +145,15 @@ std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal widt
         if (!shown.endsWith(ellipsis)) shown += ellipsis;
         while (shown.endsWith(ellipsis + ellipsis)) shown.chop(1);
     }
-    const int mark = int(shown.indexOf(ellipsis));
+    return shown;
+}
+
+std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal width, bool continues) {
+    if (!m_cut || m_cut->start != start || m_cut->length != length || m_cut->width != width ||
+        m_cut->continues != continues)
+        m_cut = Cut{start, length, width, continues, cutText(start, length, width, continues)};
+    const QString& shown = m_cut->text;
+    const int mark = int(shown.indexOf(QChar(0x2026)));
     if (mark < 0) return oneLine(shown, formatsIn(start, length, -start));
     // Text before the mark is the part's head, text after it the part's tail.
     const int tail = int(shown.size()) - mark - 1;

@@ -70,7 +70,9 @@ private:
     void layOut(qreal width);
     // The characters [start, start + length) of the shown text on one line cut to `width`; with `continues` it
     // ends in "…" even when it fits.
-    std::unique_ptr<QTextLayout> cutLine(int start, int length, qreal width, bool continues) const;
+    std::unique_ptr<QTextLayout> cutLine(int start, int length, qreal width, bool continues);
+    // The text of that line.
+    QString cutText(int start, int length, qreal width, bool continues) const;
     // QFontMetricsF::elidedText in the label's font, without shaping more of a long text than can show.
     QString elided(const QString& text, Qt::TextElideMode mode, qreal width) const;
     std::unique_ptr<QTextLayout> oneLine(const QString& text, QList<QTextLayout::FormatRange> formats) const;
@@ -91,6 +93,16 @@ private:
     qreal m_height = 0;
     qreal m_linesWidth = -1;
     std::vector<Line> m_lines;
+    // The text of the last cut line. Cutting is measured in the plain font and shapes the text once more than
+    // laying the line out: a new query, which changes only the hits, keeps it.
+    struct Cut {
+        int start = 0;
+        int length = 0;
+        qreal width = -1;
+        bool continues = false;
+        QString text;
+    };
+    std::optional<Cut> m_cut;
 };
 
 }  // namespace vanto

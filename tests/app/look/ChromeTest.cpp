@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -133,6 +135,32 @@ TEST_F(ChromeTest, IncreasedContrastThickensTheBorder) {
         // The border lies inside the outline: nothing outside it.
         EXPECT_EQ(pixelAt(image, 0.25, 0.25).alpha(), 0);
     }
+}
+
+// The surface skips the border's image where the border leaves it clear: at every scale, shape and width that is
+// clear, and the border's line lies just outside it.
+TEST_F(ChromeTest, TheBorderLeavesItsInsideClear) {
+    const QRectF outline(16, 16, 320, 180);
+    const PanelShape::Arrow arrow{.edge = PanelShape::Arrow::Edge::right, .y = 40};
+    for (const PanelShape& shape : {PanelShape{22}, PanelShape{22, arrow}, PanelShape{6}, PanelShape{200}})
+        for (const bool contrast : {false, true})
+            for (const qreal scale : {1.0, 1.5, 2.0}) {
+                const PanelBackground background{shape};
+                const Theme theme = lightTheme({.increasedContrast = contrast});
+                const QImage image =
+                    render(QSizeF(352, 212), scale, [&](QPainter& p) { background.paintBorder(p, outline, theme); });
+                const QRegion inside = background.insideBorder(outline, theme);
+                ASSERT_FALSE(inside.isEmpty());
+                // Every device pixel that a rectangle of it touches.
+                int drawn = 0;
+                for (const QRect& rect : inside)
+                    for (int y = int(rect.top() * scale); y < int(std::ceil((rect.bottom() + 1) * scale)); ++y)
+                        for (int x = int(rect.left() * scale); x < int(std::ceil((rect.right() + 1) * scale)); ++x)
+                            drawn += image.pixelColor(x, y).alpha() != 0;
+                EXPECT_EQ(drawn, 0) << shape.cornerRadius << " " << contrast << " " << scale;
+                const qreal width = PanelBackground::border(theme).width;
+                EXPECT_GT(pixelAt(image, outline.left() + width / 2, outline.center().y()).alpha(), 0);
+            }
 }
 
 TEST_F(ChromeTest, SurfacesInEveryVariant) {

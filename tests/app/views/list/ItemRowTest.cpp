@@ -149,19 +149,24 @@ TEST_F(ItemRowTest, ExpandedRowGrowsToItsLinesAndAlignsToTheTop) {
 }
 
 // A long label is cut exactly as eliding the whole of it would, without shaping all of it: at its end, in its
-// middle, and when its start is mostly marks that take no room.
+// middle, when its start is mostly marks that take no room, and in scripts whose letters join, kern or stack.
 TEST_F(ItemRowTest, ALongLabelIsCutAsItsWholeTextWouldBe) {
     QString words;
     for (int n = 0; words.size() < 3000; ++n) words += QStringLiteral("word%1 ").arg(n);
     const QString marks = QStringLiteral("a") + QString(400, QChar(0x0301)) + words;
+    const QString scripts = QString::fromUtf8(
+                                "AVAWA To. office مرحبا بالعالم नमस्ते क्षत्रिय 日本語です 👨‍👩‍👧‍👦 🇫🇷 "
+                                "שלום ")
+                                .repeated(8);
     const QFont font = Theme::rowFont();
-    for (const QString& text : {words, marks})
-        for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle}) {
-            RowLabel label;
-            label.set(text, {}, {font, font, 1, mode});
-            EXPECT_EQ(label.shownLines(200), QStringList{QFontMetricsF(font).elidedText(text, mode, 200)})
-                << mode << " " << text.left(10).toStdString();
-        }
+    for (const QString& text : {words, marks, scripts})
+        for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle})
+            for (const int width : {90, 200, 400}) {
+                RowLabel label;
+                label.set(text, {}, {font, font, 1, mode});
+                EXPECT_EQ(label.shownLines(width), QStringList{QFontMetricsF(font).elidedText(text, mode, width)})
+                    << mode << " " << width << " " << text.left(10).toStdString();
+            }
 }
 
 // A masked card's last four tell two cards apart: a selected row too narrow for its label, beside the Protected
@@ -361,6 +366,46 @@ TEST_F(ItemRowTest, LabelShowsChosenFormatOrColourNotation) {
     row.set(color, true, std::nullopt);
     EXPECT_NE(std::get<FormatBadge>(row.look().badge).label, firstLabel);
     EXPECT_EQ(row.look().label.toStdString(), *model->chosenText(color.id));
+}
+
+// Labels are kept per item between bindings: each change of what a title reads shows at once.
+TEST_F(ItemRowTest, LabelFollowsItsItemsTextKindAndTitle) {
+    ClipItem item{.content = ClipContent::text({.plain = "first line\nsecond line"})};
+    const auto label = [&] { return ItemRowLook::of(inputs(item, false)).label; };
+    EXPECT_EQ(label(), "first line, second line");
+    item.content = ClipContent::text({.plain = "first line\nsecond line, edited"});
+    EXPECT_EQ(label(), "first line, second line, edited");
+    item.content = ClipContent::code({.plain = "first line\nsecond line, edited"});
+    EXPECT_EQ(label(), "first line");
+    item.customTitle = "Renamed";
+    EXPECT_EQ(label(), "Renamed");
+    item.customTitle.reset();
+    EXPECT_EQ(label(), "first line");
+    item.notSaved = NotSaved{false, 1 << 20};
+    EXPECT_EQ(label().toStdString(), item.title());
+    item.notSaved.reset();
+    item.content = ClipContent::secret({.maskedLabel = "Visa •••• 4242", .value = "4242424242424242"});
+    EXPECT_EQ(label(), "Visa •••• 4242");
+    item.wipeSecret(Date{}, SecretRemoval::expired);
+    EXPECT_EQ(label(), "Visa •••• 4242");
+}
+
+// A label keeps its cut line from one query to the next: the line still changes with the text, width and style.
+TEST_F(ItemRowTest, ANewQueryMarksNewHitsOnTheSameCutLine) {
+    const QFont font = Theme::rowFont();
+    const QString text = QStringLiteral("quarterly invoice for the review of the managed accounts, and more words");
+    const auto shown = [&](int width) { return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width); };
+    RowLabel label;
+    label.set(text, "invoice", {font, font, 1});
+    ASSERT_EQ(label.shownLines(150), QStringList{shown(150)});
+    label.set(text, "quarterly", {font, font, 1});
+    EXPECT_EQ(label.shownLines(150), QStringList{shown(150)});
+    EXPECT_EQ(label.emphasised(), (std::vector<std::pair<int, int>>{{0, 9}}));
+    EXPECT_EQ(label.shownLines(220), QStringList{shown(220)});
+    label.set(text, "quarterly", {font, font, 1, Qt::ElideMiddle});
+    EXPECT_EQ(label.shownLines(220), QStringList{QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, 220)});
+    label.set(QStringLiteral("short"), "quarterly", {font, font, 1, Qt::ElideMiddle});
+    EXPECT_EQ(label.shownLines(220), QStringList{"short"});
 }
 
 TEST_F(ItemRowTest, SearchHitsTurnSemiboldAndInCodeBold) {
