@@ -1,12 +1,12 @@
 #include "bench/startup/KeystrokeRepaints.h"
 
+#include "bench/support/XcbEvents.h"
+
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
-
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,18 +76,9 @@ void KeystrokeRepaints::subtract() {
 }
 
 bool KeystrokeRepaints::waitForDamage(std::uint64_t sequence, int milliseconds) {
-    const Clock::time_point start = Clock::now();
-    while (true) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            const bool found = (event->response_type & 0x7F) == m_damageEvent && event->full_sequence >= sequence;
-            std::free(event);
-            if (found) return true;
-        }
-        const double left = milliseconds - millisecondsSince(start);
-        if (left <= 0 || xcb_connection_has_error(m_connection)) return false;
-        pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-        ::poll(&descriptor, 1, std::max(1, static_cast<int>(left)));
-    }
+    return waitForEvent(m_connection, milliseconds, [&](const xcb_generic_event_t& event) {
+        return (event.response_type & 0x7F) == m_damageEvent && event.full_sequence >= sequence;
+    });
 }
 
 bool KeystrokeRepaints::waitUntilQuiet(int quiet, int deadline) {

@@ -26,6 +26,7 @@
 #include "bench/startup/KeystrokeRepaints.h"
 #include "bench/startup/VantoSession.h"
 #include "bench/support/IsolatedSession.h"
+#include "bench/support/XcbEvents.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11KeyInjection.h"
@@ -43,7 +44,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <poll.h>
 #include <signal.h>
 #include <time.h>
 
@@ -444,19 +444,8 @@ public:
     void clear() { wait(0, 0); }
     // Waits for the next event of this type (XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY); false after the deadline.
     bool wait(int type, int milliseconds) {
-        QElapsedTimer waited;
-        waited.start();
-        while (true) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                const bool found = (event->response_type & 0x7F) == type;
-                std::free(event);
-                if (found) return true;
-            }
-            const qint64 left = milliseconds - waited.elapsed();
-            if (left <= 0 || xcb_connection_has_error(m_connection)) return false;
-            pollfd descriptor{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            ::poll(&descriptor, 1, static_cast<int>(left));
-        }
+        return waitForEvent(m_connection, milliseconds,
+                            [type](const xcb_generic_event_t& event) { return (event.response_type & 0x7F) == type; });
     }
 
 private:

@@ -43,7 +43,7 @@ QList<QTextLayout::FormatRange> RowLabel::formats(const QString& text, const std
 bool RowLabel::set(const QString& text, std::string query, const Style& style) {
     // The same label keeps its lines, laid out already.
     if (text == m_text && query == m_query && style == m_style) return false;
-    if (text != m_text || !(style == m_style)) {
+    if (text != m_text || style != m_style) {
         m_text = text;
         m_shown = text;
         for (QChar& c : m_shown)
