@@ -226,29 +226,47 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void SearchField::paintEvent(QPaintEvent*) {
+SearchField::Look SearchField::look() const {
     const Theme theme = Theme::current();
-    QPainter painter(this);
+    return {size(), devicePixelRatioF(), theme.fill().rgba(), theme.accent().rgba(), m_model.isSearchFocused()};
+}
+
+QPixmap SearchField::paintedCapsule(const Look& look) const {
+    QPixmap picture(look.size * look.scale);
+    picture.setDevicePixelRatio(look.scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF field = capsule();
     const qreal radius = field.height() / 2;
     QPainterPath capsulePath;
     capsulePath.addRoundedRect(field, radius, radius);
-    painter.fillPath(capsulePath, theme.fill());
-    if (!m_model.isSearchFocused()) return;
-    // The ring: a 6-wide halo centred on the edge, then a 1-wide line just inside it.
+    painter.fillPath(capsulePath, QColor::fromRgba(look.fill));
+    if (!look.isFocused) return picture;
+    // The ring: a 6-wide halo centred on the edge, then a 1-wide line just inside it; each band is its outline and
+    // its hole, filled even-odd.
     auto band = [](const QRectF& outer, qreal inset) {
         QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
         path.addRoundedRect(outer, outer.height() / 2, outer.height() / 2);
         const QRectF inner = outer.adjusted(inset, inset, -inset, -inset);
-        QPainterPath hole;
-        hole.addRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-        return path.subtracted(hole);
+        path.addRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+        return path;
     };
-    QColor halo = theme.accent();
+    QColor halo = QColor::fromRgba(look.accent);
     halo.setAlphaF(0.4f);
     painter.fillPath(band(field.adjusted(-3, -3, 3, 3), 6), halo);
-    painter.fillPath(band(field, 1), theme.accent());
+    painter.fillPath(band(field, 1), QColor::fromRgba(look.accent));
+    return picture;
+}
+
+void SearchField::paintEvent(QPaintEvent*) {
+    const Look now = look();
+    if (now != m_capsuleLook || m_capsule.isNull()) {
+        m_capsuleLook = now;
+        m_capsule = paintedCapsule(now);
+    }
+    QPainter(this).drawPixmap(0, 0, m_capsule);
 }
 
 }  // namespace vanto

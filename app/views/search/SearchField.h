@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -58,6 +59,20 @@ private:
     class LeadingIcon;
     class Trailing;
 
+    // What the capsule and its ring are drawn from. They are kept as a picture, since every keystroke repaints the
+    // field first and the ring's antialiased bands cost more than the rest of that repaint.
+    struct Look {
+        QSize size;
+        qreal scale = 1;
+        QRgb fill = 0;
+        QRgb accent = 0;
+        bool isFocused = false;
+
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look look() const;
+    QPixmap paintedCapsule(const Look& look) const;
+
     void rebuildChips();
     void refreshTexts();
     void reportChipsWidth();
@@ -68,6 +83,8 @@ private:
     SearchTextField* m_textField = nullptr;
     Trailing* m_trailing = nullptr;
     bool m_hadTokens = false;
+    Look m_capsuleLook;
+    QPixmap m_capsule;
 };
 
 }  // namespace vanto

@@ -60,6 +60,8 @@ void SearchTextField::applyPendingCaret() {
 }
 
 void SearchTextField::textWasEdited(const QString& text) {
+    // The typed text shows at once; the search and the list's update come after it, as in any text field.
+    if (isVisible()) repaint();
     m_model.setQuery(text.toStdString());
     if (!hasSelectedText()) m_model.absorbFinishedTag(cursorPosition());
     reportCaret();

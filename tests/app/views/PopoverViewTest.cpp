@@ -102,6 +102,34 @@ TEST_F(PopoverViewTest, TheFieldTakesFocusOnlyFromAClickOrThePanel) {
     EXPECT_TRUE(model->isSearchFocused());
 }
 
+// A typed letter shows before the search and the list take their turn: the field has painted it by the time the
+// model hears of it. The ring around the field comes and goes with its focus.
+TEST_F(PopoverViewTest, TheFieldPaintsATypedLetterFirstAndRingsWhileFocused) {
+    add({textItem("one")});
+    open();
+    const QImage unfocused = view->searchField().grab().toImage();
+    clickField();
+    EXPECT_NE(view->searchField().grab().toImage(), unfocused);
+
+    struct PaintedText : QObject {
+        QString text;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) text = static_cast<QLineEdit*>(watched)->text();
+            return false;
+        }
+    } painted;
+    field().installEventFilter(&painted);
+    QString paintedWhenHeard;
+    QObject::connect(model.get(), &PopoverModel::queryChanged, view.get(), [&] { paintedWhenHeard = painted.text; });
+    type("o");
+    EXPECT_EQ(paintedWhenHeard, "o");
+
+    model->clearSearch();
+    field().clearFocus();
+    settle();
+    EXPECT_EQ(view->searchField().grab().toImage(), unfocused);
+}
+
 TEST_F(PopoverViewTest, SelectingTextHidesTheSuggestionsAndACaretShowsThemAgain) {
     add({imageItem("kitten.png")});
     open();
