@@ -1,7 +1,8 @@
 // The panel's root view over a 2,000-item history, offscreen in its translucent panel surface as on screen, each
 // beside the layout computation alone in the same run (the least work the same step must do). "Painted" is the window's
 // own repaint, as the event loop does it on screen:
-//  - one keystroke: the query written, the search run inline, the view laid out again and painted;
+//  - one keystroke: the query written, the search run inline, the view laid out again and painted; the layout alone
+//    is also timed after each keystroke, for a ratio that both measure in the same moments;
 //  - a copy while the panel is open and browsing: a new item copied (the history grows by one per iteration, so the
 //    count is fixed), or an older item copied again, which moves it to the top (the history keeps its size); the
 //    browse layout read, the view laid out again and painted; beside a plain list of the panel's size and the 50
@@ -11,6 +12,7 @@
 #include "app/look/Theme.h"
 #include "app/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
+#include "bench/support/Median.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +23,10 @@
 #include <QThreadPool>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace vanto;
 
@@ -81,15 +85,31 @@ struct OpenPanel {
     }
 };
 
+// Each keystroke is followed by the layout alone for the same query, timed apart: the two meet the same moment of the
+// machine, so their ratio (`vs_layout`, of the medians) holds still while the machine's speed moves both.
 void keystrokeUntilPainted(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     OpenPanel panel;
+    bench::Loaded& l = loaded();
+    std::vector<double> keystrokes, layouts;
     std::size_t next = 0;
     for (auto _ : state) {
-        panel.model->setQuery(queries[next++ % queries.size()]);
+        const char* query = queries[next++ % queries.size()];
+        const Clock::time_point start = Clock::now();
+        panel.model->setQuery(query);
         panel.settle();
+        const Clock::time_point painted = Clock::now();
+        benchmark::DoNotOptimize(PopoverLayout(l.history.items(), SearchQuery::parsing(query, l.apps), l.warmIndex));
+        const Clock::time_point laidOut = Clock::now();
+        const std::chrono::duration<double> keystroke = painted - start;
+        state.SetIterationTime(keystroke.count());
+        keystrokes.push_back(keystroke.count());
+        layouts.push_back(std::chrono::duration<double>(laidOut - painted).count());
     }
     state.counters["height"] = panel.view->height();
     state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
+    state.counters["layout_us"] = bench::median(layouts) * 1e6;
+    state.counters["vs_layout"] = bench::median(keystrokes) / bench::median(layouts);
 }
 
 void keystrokeBaseline_LayoutAlone(benchmark::State& state) {
@@ -161,7 +181,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("Keystroke/viewPainted", keystrokeUntilPainted)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Keystroke/viewPainted", keystrokeUntilPainted)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("Keystroke/baseline_layoutAlone", keystrokeBaseline_LayoutAlone)
         ->Unit(benchmark::kMicrosecond);
     // Past the repeated copies, so that those run over 2,000 items.

@@ -10,6 +10,7 @@
 // wrapper's bus. Counters: first_ms, the first opening; later_ms, the median of the seven others; first_vs_later.
 
 #include "bench/support/IsolatedSession.h"
+#include "bench/support/Median.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11KeyInjection.h"
@@ -22,12 +23,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 using namespace vanto;
+using namespace vanto::bench;
 
 namespace {
 
@@ -130,9 +131,7 @@ void timeOpenings(benchmark::State& state, bool afterOnboarding) {
         }
         state.SetIterationTime(milliseconds.front() / 1000);
         first += milliseconds.front();
-        std::vector<double> others(milliseconds.begin() + 1, milliseconds.end());
-        std::nth_element(others.begin(), others.begin() + others.size() / 2, others.end());
-        later += others[others.size() / 2];
+        later += median(std::vector<double>(milliseconds.begin() + 1, milliseconds.end()));
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["first_ms"] = first / runs;

@@ -26,6 +26,7 @@
 #include "bench/startup/KeystrokeRepaints.h"
 #include "bench/startup/VantoSession.h"
 #include "bench/support/IsolatedSession.h"
+#include "bench/support/Median.h"
 #include "bench/support/XcbEvents.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
@@ -68,12 +69,6 @@ int idleSeconds = 10;
 // The stored key code of Escape, which closes the panel.
 constexpr std::uint32_t escapeKey = 53;
 constexpr std::size_t largeCopyBytes = 9'000'000;
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 // The medians of the rows run so far, by name: the peers run before Vanto's row that cites them.
 std::map<std::string, double>& medians() {
