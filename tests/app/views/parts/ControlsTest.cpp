@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -66,6 +69,34 @@ TEST_F(ControlsTest, KindTileIsATwentyPixelSquareWithRoundedCorners) {
                 EXPECT_TRUE(QRect(9, 9, 22, 22).contains(x, y)) << x << "," << y;
             }
     EXPECT_GT(tinted, 10);
+}
+
+// On whole device pixels the square is copied from a picture of it: the pixels of filling it in place.
+TEST_F(ControlsTest, AKindTileCopiedFromItsPictureMatchesOneFilledInPlace) {
+    const Theme theme = lightTheme();
+    for (const bool isSelected : {false, true})
+        for (const qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << "selected " << isSelected << ", scale " << scale);
+            const KindTile tile{"link", Theme::tint(u"links", false), 20, isSelected};
+            // A scale off by a billionth leaves whole pixels: the square is filled in place.
+            const auto drawn = [&](qreal nudge) {
+                return render({24, 24}, scale, [&](QPainter& p) {
+                    p.scale(nudge, nudge);
+                    tile.paint(p, {2, 2, 20, 20}, theme);
+                });
+            };
+            const QImage copied = drawn(1);
+            const QImage filled = drawn(1 + 1e-9);
+            int worst = 0;
+            for (int y = 0; y < copied.height(); ++y)
+                for (int x = 0; x < copied.width(); ++x) {
+                    const QRgb a = copied.pixel(x, y), b = filled.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            EXPECT_LE(worst, 1);
+            EXPECT_GT(pixelAt(copied, 12, 3).alpha(), 0);
+        }
 }
 
 TEST_F(ControlsTest, KeycapPadsItsLabel) {
