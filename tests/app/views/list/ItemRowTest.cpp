@@ -155,7 +155,8 @@ TEST_F(ItemRowTest, ALongLabelIsCutAsItsWholeTextWouldBe) {
     for (int n = 0; words.size() < 3000; ++n) words += QStringLiteral("word%1 ").arg(n);
     const QString marks = QStringLiteral("a") + QString(400, QChar(0x0301)) + words;
     const QString scripts = QString::fromUtf8(
-                                "AVAWA To. office مرحبا بالعالم नमस्ते क्षत्रिय 日本語です 👨‍👩‍👧‍👦 "
+                                "AVAWA To. office مرحبا بالعالم नमस्ते क्षत्रिय 日本語です "
+                                "👨‍👩‍👧‍👦 "
                                 "🇫🇷 "
                                 "שלום ")
                                 .repeated(8);
