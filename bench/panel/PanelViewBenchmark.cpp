@@ -85,12 +85,17 @@ struct OpenPanel {
     }
 };
 
+// The least work a keystroke must do: the layout of its query's results.
+PopoverLayout layoutAlone(const char* query) {
+    bench::Loaded& l = loaded();
+    return PopoverLayout(l.history.items(), SearchQuery::parsing(query, l.apps), l.warmIndex);
+}
+
 // Each keystroke is followed by the layout alone for the same query, timed apart: the two meet the same moment of the
 // machine, so their ratio (`vs_layout`, of the medians) holds still while the machine's speed moves both.
 void keystrokeUntilPainted(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     OpenPanel panel;
-    bench::Loaded& l = loaded();
     std::vector<double> keystrokes, layouts;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -99,7 +104,7 @@ void keystrokeUntilPainted(benchmark::State& state) {
         panel.model->setQuery(query);
         panel.settle();
         const Clock::time_point painted = Clock::now();
-        benchmark::DoNotOptimize(PopoverLayout(l.history.items(), SearchQuery::parsing(query, l.apps), l.warmIndex));
+        benchmark::DoNotOptimize(layoutAlone(query));
         const Clock::time_point laidOut = Clock::now();
         const std::chrono::duration<double> keystroke = painted - start;
         state.SetIterationTime(keystroke.count());
@@ -113,12 +118,8 @@ void keystrokeUntilPainted(benchmark::State& state) {
 }
 
 void keystrokeBaseline_LayoutAlone(benchmark::State& state) {
-    bench::Loaded& l = loaded();
     std::size_t next = 0;
-    for (auto _ : state) {
-        const SearchQuery search = SearchQuery::parsing(queries[next++ % queries.size()], l.apps);
-        benchmark::DoNotOptimize(PopoverLayout(l.history.items(), search, l.warmIndex));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(layoutAlone(queries[next++ % queries.size()]));
 }
 
 void newCopyUntilPainted(benchmark::State& state) {

@@ -18,6 +18,12 @@ qreal KindTile::fillOpacity(bool isSelected, const Appearance& appearance) {
 
 namespace {
 
+void fillRoundedSquare(QPainter& painter, const QRectF& square, qreal radius, const QColor& color) {
+    QPainterPath rounded;
+    rounded.addRoundedRect(square, radius, radius);
+    painter.fillPath(rounded, color);
+}
+
 // The rounded square filled once for its size, colour and scale: every row of a keystroke's list draws one.
 QPixmap filledSquare(qreal size, qreal radius, const QColor& color, qreal scale) {
     // Sizes and scales in 64ths of a pixel.
@@ -30,9 +36,7 @@ QPixmap filledSquare(qreal size, qreal radius, const QColor& color, qreal scale)
     square.fill(Qt::transparent);
     QPainter painter(&square);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    painter.fillPath(rounded, color);
+    fillRoundedSquare(painter, QRectF(0, 0, size, size), radius, color);
     painter.end();
     QPixmapCache::insert(key, square);
     return square;
@@ -58,9 +62,7 @@ void KindTile::paint(QPainter& painter, const QRectF& frame, const Theme& theme)
         qFuzzyCompare(transform.m22(), scale) && isWhole(size * scale) && isWhole(corner.x()) && isWhole(corner.y())) {
         painter.drawPixmap(square.topLeft(), filledSquare(size, cornerRadius(), background, scale));
     } else {
-        QPainterPath rounded;
-        rounded.addRoundedRect(square, cornerRadius(), cornerRadius());
-        painter.fillPath(rounded, background);
+        fillRoundedSquare(painter, square, cornerRadius(), background);
     }
     const qreal side = symbolSize();
     Symbols::paint(painter, QRectF(square.center() - QPointF(side, side) / 2, QSizeF(side, side)), symbol,

@@ -262,7 +262,7 @@ QPixmap SearchField::paintedCapsule(const Look& look) const {
 
 void SearchField::paintEvent(QPaintEvent*) {
     const Look now = look();
-    if (now != m_capsuleLook || m_capsule.isNull()) {
+    if (now != m_capsuleLook) {
         m_capsuleLook = now;
         m_capsule = paintedCapsule(now);
     }

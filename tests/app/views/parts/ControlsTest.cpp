@@ -14,9 +14,6 @@
 #include <QPainter>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdlib>
-
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -87,14 +84,13 @@ TEST_F(ControlsTest, AKindTileCopiedFromItsPictureMatchesOneFilledInPlace) {
             };
             const QImage copied = drawn(1);
             const QImage filled = drawn(1 + 1e-9);
-            int worst = 0;
+            // Within one level per channel, compared as stored (premultiplied).
+            int differing = 0;
             for (int y = 0; y < copied.height(); ++y)
-                for (int x = 0; x < copied.width(); ++x) {
-                    const QRgb a = copied.pixel(x, y), b = filled.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                }
-            EXPECT_LE(worst, 1);
+                for (int x = 0; x < copied.width(); ++x)
+                    if (!near(QColor::fromRgba(copied.pixel(x, y)), QColor::fromRgba(filled.pixel(x, y)), 1))
+                        ++differing;
+            EXPECT_EQ(differing, 0);
             EXPECT_GT(pixelAt(copied, 12, 3).alpha(), 0);
         }
 }
