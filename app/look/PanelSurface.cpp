@@ -1,31 +1,14 @@
 #include "app/look/PanelSurface.h"
 
+#include "app/look/ImageBands.h"
 #include "app/look/ViewEnvironment.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace vanto {
-
-namespace {
-
-// Qt splits a fill of more than about a hundred spans over its thread pool; an outline has up to four a row.
-constexpr int layerBandRows = 24;
-
-// Copies the part of `image` that `area` (in logical pixels) covers, a band of rows at a time.
-void drawInBands(QPainter& painter, const QImage& image, const QRect& area) {
-    const qreal scale = image.devicePixelRatio();
-    const qreal band = layerBandRows / scale;
-    for (qreal top = area.top(); top < area.bottom() + 1; top += band) {
-        painter.setClipRect(QRectF(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top)));
-        painter.drawImage(0, 0, image);
-    }
-}
-
-}  // namespace
 
 // Draws the border above the content; clicks pass through it.
 class PanelSurface::BorderLayer : public QWidget {
@@ -41,7 +24,7 @@ protected:
         const QImage& border = m_surface.image(m_surface.m_borderLayer, &PanelBackground::paintBorder);
         // The content's repaints (a keystroke's rows) lie mostly where the border's image is clear.
         const QRegion inside = m_surface.m_background.insideBorder(m_surface.outline(), Theme::current());
-        for (const QRect& part : event->region() - inside) drawInBands(painter, border, part);
+        for (const QRect& part : event->region() - inside) ImageBands::draw(painter, border, part);
     }
 
 private:
@@ -87,7 +70,7 @@ void PanelSurface::makeTranslucent() {
 
 void PanelSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    drawInBands(painter, image(m_backgroundLayer, &PanelBackground::paintBackground), event->rect());
+    ImageBands::draw(painter, image(m_backgroundLayer, &PanelBackground::paintBackground), event->rect());
 }
 
 PanelSurface::Look PanelSurface::look() const {
@@ -111,8 +94,8 @@ const QImage& PanelSurface::image(Layer& layer, Painting paint) {
     layer.image.fill(Qt::transparent);
     QPainter painter(&layer.image);
     // In bands of rows few enough for Qt to fill on this thread.
-    for (int top = 0; top < layer.image.height(); top += layerBandRows) {
-        painter.setClipRect(QRectF(0, top / now.scale, now.size.width(), layerBandRows / now.scale));
+    for (int top = 0; top < layer.image.height(); top += ImageBands::rows) {
+        painter.setClipRect(QRectF(0, top / now.scale, now.size.width(), ImageBands::rows / now.scale));
         (m_background.*paint)(painter, outline(), Theme::current());
     }
     return layer.image;

@@ -12,7 +12,6 @@
 #include "app/look/Theme.h"
 #include "app/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
-#include "bench/support/Median.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -92,7 +92,8 @@ PopoverLayout layoutAlone(const char* query) {
 }
 
 // Each keystroke is followed by the layout alone for the same query, timed apart: the two meet the same moment of the
-// machine, so their ratio (`vs_layout`, of the medians) holds still while the machine's speed moves both.
+// machine, so their ratio holds still while the machine's speed moves both. `vs_layout` is the time of all the
+// keystrokes over that of all their layouts (the medians of the two would come from different queries).
 void keystrokeUntilPainted(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     OpenPanel panel;
@@ -113,8 +114,10 @@ void keystrokeUntilPainted(benchmark::State& state) {
     }
     state.counters["height"] = panel.view->height();
     state.counters["repaints"] = benchmark::Counter(double(panel.repaints.count), benchmark::Counter::kAvgIterations);
-    state.counters["layout_us"] = bench::median(layouts) * 1e6;
-    state.counters["vs_layout"] = bench::median(keystrokes) / bench::median(layouts);
+    const double typing = std::accumulate(keystrokes.begin(), keystrokes.end(), 0.0);
+    const double layingOut = std::accumulate(layouts.begin(), layouts.end(), 0.0);
+    state.counters["layout_us"] = layingOut / double(layouts.size()) * 1e6;
+    state.counters["vs_layout"] = typing / layingOut;
 }
 
 void keystrokeBaseline_LayoutAlone(benchmark::State& state) {

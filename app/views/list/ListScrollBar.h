@@ -10,6 +10,8 @@ namespace vanto {
 // repaints nothing when the handle stays on the same pixels, only the handle's old and new places when it moves or
 // changes size, and the whole bar when an end is reached or left (an arrow changes). Hover, state and size changes
 // repaint as usual.
+// While the pointer is away from it, the bar is drawn lying on its side into an image and copied upright in short
+// bands, so that no fill is tall enough for Qt to hand to its thread pool and wait for.
 class ListScrollBar : public QScrollBar {
     Q_OBJECT
 

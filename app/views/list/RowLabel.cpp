@@ -87,6 +87,8 @@ QList<QTextLayout::FormatRange> RowLabel::formatsIn(int start, int length, int s
 
 std::unique_ptr<QTextLayout> RowLabel::oneLine(const QString& text, QList<QTextLayout::FormatRange> formats) const {
     auto layout = std::make_unique<QTextLayout>(text, m_style.font);
+    // Laying the line out shapes it; kept, the glyphs serve every repaint instead of being shaped again each time.
+    layout->setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);

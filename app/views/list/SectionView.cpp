@@ -50,7 +50,6 @@ void SectionView::set(const PopoverSection& section, bool isFirst, bool showsDiv
         if (row->parentWidget() != this) row->setParent(this);
         row->show();
     }
-    layOut();
 }
 
 QString SectionView::title() const {

@@ -25,7 +25,8 @@ public:
 
     explicit SectionView(QWidget* parent = nullptr);
 
-    // `isFirst`: the layout's first section; `rows`: those of its items still in the history, in order.
+    // `isFirst`: the layout's first section; `rows`: those of its items still in the history, in order. The list
+    // lays the section out once it has set them all.
     void set(const PopoverSection& section, bool isFirst, bool showsDivider, std::vector<ItemRow*> rows);
     const std::vector<ItemRow*>& rows() const { return m_rows; }
     QString title() const;

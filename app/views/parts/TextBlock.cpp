@@ -56,6 +56,8 @@ TextBlock::TextBlock(QString text, QFont font, Fit fit, QWidget* parent)
 void TextBlock::setText(QString text) {
     if (text == m_text) return;
     m_text = std::move(text);
+    m_laidOut.clear();
+    m_naturalWidth.reset();
     updateGeometry();
     update();
     if (accessibleName().isEmpty() && QAccessible::isActive()) {
@@ -112,6 +114,15 @@ std::vector<TextBlock::Line> TextBlock::layOut(qreal width) const {
     return lines;
 }
 
+std::vector<TextBlock::Line> TextBlock::lines(qreal width) const {
+    for (const auto& [laidWidth, lines] : m_laidOut)
+        if (laidWidth == width) return lines;
+    // A few widths at a time; a resize that asks for ever new ones starts afresh.
+    constexpr std::size_t kept = 4;
+    if (m_laidOut.size() == kept) m_laidOut.clear();
+    return m_laidOut.emplace_back(width, layOut(width)).second;
+}
+
 qreal TextBlock::linesHeight(const std::vector<Line>& lines) const {
     qreal total = 0;
     for (const Line& line : lines) total += line.height;
@@ -124,14 +135,16 @@ qreal TextBlock::availableWidth() const {
 
 QStringList TextBlock::shownLines() const {
     QStringList out;
-    for (const Line& line : layOut(availableWidth())) out << line.text;
+    for (const Line& line : lines(availableWidth())) out << line.text;
     return out;
 }
 
 qreal TextBlock::naturalWidth() const {
+    if (m_naturalWidth) return *m_naturalWidth;
     qreal widest = 0;
     const QFontMetricsF metrics(m_font);
     for (const QString& line : m_text.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    m_naturalWidth = widest;
     return widest;
 }
 
@@ -139,7 +152,7 @@ QSize TextBlock::sizeHint() const {
     const int natural = int(std::ceil(naturalWidth()));
     switch (m_fit) {
         case Fit::natural:
-            return {natural, int(std::ceil(linesHeight(layOut(unlimited))))};
+            return {natural, int(std::ceil(linesHeight(lines(unlimited))))};
         case Fit::wraps: {
             const int width = std::min(natural, int(m_maximumTextWidth));
             return {width, heightForWidth(width)};
@@ -169,7 +182,7 @@ QSize TextBlock::minimumSizeHint() const {
 
 int TextBlock::heightForWidth(int width) const {
     if (m_fit != Fit::wraps) return sizeHint().height();
-    return int(std::ceil(linesHeight(layOut(std::min<qreal>(width, m_maximumTextWidth)))));
+    return int(std::ceil(linesHeight(lines(std::min<qreal>(width, m_maximumTextWidth)))));
 }
 
 void TextBlock::paintEvent(QPaintEvent*) {
@@ -178,9 +191,8 @@ void TextBlock::paintEvent(QPaintEvent*) {
     painter.setFont(m_font);
     painter.setPen(m_tone == Tone::label ? theme.label() : theme.secondaryLabel());
     const QFontMetricsF metrics(m_font);
-    const std::vector<Line> lines = layOut(availableWidth());
     qreal y = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : lines(availableWidth())) {
         const qreal x = m_isCentered ? (width() - line.width) / 2 : 0;
         painter.drawText(QPointF(x, y + metrics.ascent()), line.text);
         y += line.height + m_lineSpacing;

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace vanto {
 
 // A piece of text in one font and colour, as the status views and bubbles show it: at its natural width, wrapped
@@ -58,6 +62,8 @@ private:
     };
     // The lines at `width`, wrapped or elided as the fit says.
     std::vector<Line> layOut(qreal width) const;
+    // The same, kept: layouts ask for a text's size many times over at the same few widths.
+    std::vector<Line> lines(qreal width) const;
     qreal linesHeight(const std::vector<Line>& lines) const;
     // The width lines are laid out in: a wrapping text's is capped.
     qreal availableWidth() const;
@@ -69,6 +75,9 @@ private:
     qreal m_lineSpacing = 0;
     bool m_isCentered = false;
     qreal m_maximumTextWidth = QWIDGETSIZE_MAX;
+    // The lines at the widths asked for since the text last changed, and its natural width.
+    mutable std::vector<std::pair<qreal, std::vector<Line>>> m_laidOut;
+    mutable std::optional<qreal> m_naturalWidth;
 };
 
 }  // namespace vanto

@@ -339,4 +339,30 @@ TEST(ListScrollBarTest, RepaintsOnlyWhatChanged) {
     }
 }
 
+// Away from the pointer the bar is drawn on its side and copied upright in bands: it looks as QScrollBar draws itself,
+// at either end and between, on screens of either scale.
+TEST(ListScrollBarTest, AtRestLooksAsQScrollBarDrawsItself) {
+    QScrollBar plain(Qt::Vertical);
+    ListScrollBar ours;
+    for (int value : {0, 1000, 19700}) {
+        for (QScrollBar* bar : {&plain, static_cast<QScrollBar*>(&ours)}) {
+            bar->resize(bar->sizeHint().width(), 300);
+            bar->setRange(0, 19700);
+            bar->setPageStep(300);
+            bar->setValue(value);
+        }
+        for (qreal scale : {1.0, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << "value " << value << " at scale " << scale);
+            const QImage expected = render(plain, scale);
+            const QImage drawn = render(ours, scale);
+            ASSERT_EQ(drawn.size(), expected.size());
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (!near(drawn.pixelColor(x, y), expected.pixelColor(x, y), 2)) ++differing;
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace vanto {
+
+// Qt 6.4's raster engine splits a fill of about a hundred spans or more over its thread pool and waits for it: a
+// repaint taller than that, on this thread, costs wake-ups of the pool's threads. These copies stay under it.
+struct ImageBands {
+    // Rows a band; an outline has up to four spans a row.
+    static constexpr int rows = 24;
+
+    // Copies the part of `image` (placed at the painter's origin) that `area`, in logical pixels, covers, a band of
+    // rows at a time. Leaves the painter clipped to the last band.
+    static void draw(QPainter& painter, const QImage& image, const QRect& area);
+};
+
+}  // namespace vanto
