@@ -93,11 +93,8 @@ const QImage& PanelSurface::image(Layer& layer, Painting paint) {
     layer.image.setDevicePixelRatio(now.scale);
     layer.image.fill(Qt::transparent);
     QPainter painter(&layer.image);
-    // In bands of rows few enough for Qt to fill on this thread.
-    for (int top = 0; top < layer.image.height(); top += ImageBands::rows) {
-        painter.setClipRect(QRectF(0, top / now.scale, now.size.width(), ImageBands::rows / now.scale));
-        (m_background.*paint)(painter, outline(), Theme::current());
-    }
+    ImageBands::paintClipped(painter, QRectF(QPointF(), now.size), now.scale,
+                             [&] { (m_background.*paint)(painter, outline(), Theme::current()); });
     return layer.image;
 }
 

@@ -115,8 +115,8 @@ std::vector<TextBlock::Line> TextBlock::layOut(qreal width) const {
 }
 
 std::vector<TextBlock::Line> TextBlock::lines(qreal width) const {
-    for (const auto& [laidWidth, lines] : m_laidOut)
-        if (laidWidth == width) return lines;
+    for (const auto& [laidWidth, laid] : m_laidOut)
+        if (laidWidth == width) return laid;
     // A few widths at a time; a resize that asks for ever new ones starts afresh.
     constexpr std::size_t kept = 4;
     if (m_laidOut.size() == kept) m_laidOut.clear();

@@ -42,5 +42,7 @@ void click(QWidget* widget);
 QColor pixelAt(const QImage& image, qreal x, qreal y);
 // Channels differ by at most `tolerance` (0 to 255).
 bool near(const QColor& a, const QColor& b, int tolerance = 3);
+// The pixels of two images of one size with a channel, as stored (premultiplied), more than `tolerance` apart.
+int differingPixels(const QImage& a, const QImage& b, int tolerance);
 
 }  // namespace vanto::testing

@@ -356,11 +356,7 @@ TEST(ListScrollBarTest, AtRestLooksAsQScrollBarDrawsItself) {
             const QImage expected = render(plain, scale);
             const QImage drawn = render(ours, scale);
             ASSERT_EQ(drawn.size(), expected.size());
-            int differing = 0;
-            for (int y = 0; y < drawn.height(); ++y)
-                for (int x = 0; x < drawn.width(); ++x)
-                    if (!near(drawn.pixelColor(x, y), expected.pixelColor(x, y), 2)) ++differing;
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differingPixels(drawn, expected, 2), 0);
         }
     }
 }

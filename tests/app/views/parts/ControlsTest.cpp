@@ -85,12 +85,7 @@ TEST_F(ControlsTest, AKindTileCopiedFromItsPictureMatchesOneFilledInPlace) {
             const QImage copied = drawn(1);
             const QImage filled = drawn(1 + 1e-9);
             // Within one level per channel, compared as stored (premultiplied).
-            int differing = 0;
-            for (int y = 0; y < copied.height(); ++y)
-                for (int x = 0; x < copied.width(); ++x)
-                    if (!near(QColor::fromRgba(copied.pixel(x, y)), QColor::fromRgba(filled.pixel(x, y)), 1))
-                        ++differing;
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differingPixels(copied, filled, 1), 0);
             EXPECT_GT(pixelAt(copied, 12, 3).alpha(), 0);
         }
 }
