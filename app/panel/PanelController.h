@@ -170,6 +170,8 @@ public:
     // The tray menu's paste: into the application in front, in the format last used for the item; the panel is not
     // involved.
     void pasteFromMenuBar(const ClipItem& item);
+    // Ends a Paste-in-Order run (the screen locked); nothing when none runs.
+    void stopPasteInOrder();
 
     // Set by the application delegate: show the settings window, show onboarding from its permission step.
     std::function<void()> onOpenSettings;

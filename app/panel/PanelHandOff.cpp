@@ -258,6 +258,10 @@ void PanelController::copy(const ClipItem& item, const PasteOptions& options) {
     });
 }
 
+void PanelController::stopPasteInOrder() {
+    if (m_pasteQueue) m_pasteQueue->stop();
+}
+
 PasteQueue* PanelController::pasteQueue() {
     const Platform& platform = m_services.platform;
     if (!platform.keyListener || !platform.keys || !platform.keyboardLayout) return nullptr;

@@ -42,6 +42,15 @@ PasteOutcome outcomeOf(PasteReadiness readiness) {
     return PasteOutcome::failed;
 }
 
+// A protected item is written with the concealed marker.
+bool isProtected(const std::vector<PasteboardItem>& items) {
+    return std::any_of(items.begin(), items.end(), [](const PasteboardItem& item) {
+        return std::any_of(item.entries.begin(), item.entries.end(), [](const PasteboardItem::Entry& entry) {
+            return entry.type == PasteboardMarker::concealed;
+        });
+    });
+}
+
 // Runs `f` only while the paster exists: waits and the monitor may call back after it is gone.
 std::function<void()> whileAlive(Paster* paster, std::function<void()> f) {
     return [paster = QPointer<Paster>(paster), f = std::move(f)] {
@@ -53,14 +62,20 @@ std::function<void()> whileAlive(Paster* paster, std::function<void()> f) {
 
 Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettings& settings, Services services,
                QObject* parent)
-    : QObject(parent), m_history(history), m_monitor(monitor), m_settings(settings), m_services(services) {
+    : QObject(parent),
+      m_history(history),
+      m_monitor(monitor),
+      m_settings(settings),
+      m_services(services),
+      m_secretClear(services.pasteboard, services.scheduler, [this](std::int64_t changeCount) {
+          m_lastWriteChangeCount = changeCount;
+          m_monitor.ignoreCurrentChange();
+      }) {
     if (m_services.primarySelection)
         m_primaryLoan = std::make_unique<PrimarySelectionLoan>(*m_services.primarySelection, m_services.scheduler);
 }
 
-Paster::~Paster() {
-    m_secretClear.cancel();
-}
+Paster::~Paster() = default;
 
 void Paster::paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
@@ -153,6 +168,14 @@ void Paster::observeOutsideCopies(std::function<void()> handler) {
     m_monitor.setOnOutsideChange(std::move(handler));
 }
 
+void Paster::clearProtectedItem() {
+    m_secretClear.clearNow();
+    enqueue([this](std::function<void()> finished) {
+        m_secretClear.clearNow();
+        finished();
+    });
+}
+
 void Paster::enqueue(Operation operation) {
     m_operations.push_back(std::move(operation));
     if (!m_isRunning) runNext();
@@ -181,6 +204,7 @@ void Paster::write(std::vector<PasteboardItem> items, bool transient, std::funct
         const bool written = pasteboard.write(PasteboardTargets::representations(items));
         m_lastWriteChangeCount = pasteboard.changeCount();
         m_monitor.ignoreCurrentChange();
+        m_secretClear.wrote(m_lastWriteChangeCount, isProtected(items));
         done(written);
     }));
 }
@@ -375,23 +399,8 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
 }
 
 void Paster::clearLaterIfProtected(const ClipItem& item) {
-    if (item.kind() == ClipKind::secret) clearLater();
-}
-
-void Paster::clearLater() {
-    m_secretClear.cancel();
-    const std::int64_t written = m_lastWriteChangeCount;
-    const Seconds lifetime(static_cast<double>(m_settings.sensitiveLifetimeSeconds()));
-    m_secretClear = m_services.scheduler.after(lifetime, whileAlive(this, [this, written] {
-                                                   Pasteboard& pasteboard = m_services.pasteboard;
-                                                   // Anything written since, by anyone, stays.
-                                                   if (pasteboard.changeCount() != written) return;
-                                                   pasteboard.clear();
-                                                   m_lastWriteChangeCount = pasteboard.changeCount();
-                                                   m_monitor.ignoreCurrentChange();
-                                                   Log::info(Log::Category::paste)
-                                                       << "Cleared a protected item from the clipboard";
-                                               }));
+    if (item.kind() == ClipKind::secret)
+        m_secretClear.clearAfter(Seconds(static_cast<double>(m_settings.sensitiveLifetimeSeconds())));
 }
 
 }  // namespace vanto

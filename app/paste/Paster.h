@@ -3,6 +3,7 @@
 #include "app/paste/PasteOptions.h"
 #include "app/paste/PasteReport.h"
 #include "app/paste/PasteboardItem.h"
+#include "app/paste/SecretClear.h"
 #include "core/model/ClipItem.h"
 #include "core/paste/PasteReadiness.h"
 #include "core/paste/SmartPaste.h"
@@ -107,6 +108,9 @@ public:
     bool someoneCopiedSinceLastWrite();
     // The monitor's outside-change callback; none removes it.
     void observeOutsideCopies(std::function<void()> handler);
+    // The screen locks or Vanto quits: a protected item that we put on the clipboard goes at once (and once more
+    // after the operations already asked for, whose writes may still come), unless something was written since.
+    void clearProtectedItem();
 
     // The recognised text of a visual media item, trimmed; none when empty or for other items.
     static std::optional<std::string> imageText(const ClipItem& item);
@@ -166,10 +170,9 @@ private:
     // pastes from there.
     void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
                       std::function<void()> sent);
-    void clearLaterIfProtected(const ClipItem& item);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.
-    void clearLater();
+    void clearLaterIfProtected(const ClipItem& item);
 
     ClipHistory& m_history;
     PasteboardMonitor& m_monitor;
@@ -178,7 +181,7 @@ private:
 
     // The clipboard's change count right after our last write or clear.
     std::int64_t m_lastWriteChangeCount = -1;
-    ScheduledCall m_secretClear;
+    SecretClear m_secretClear;
     std::deque<Operation> m_operations;
     bool m_isRunning = false;
     std::unique_ptr<PrimarySelectionLoan> m_primaryLoan;

@@ -301,6 +301,8 @@ void AppDelegate::quit() {
         return;
     }
     m_monitor->stop();
+    // A protected item goes with the process, and so does what Vanto put on the clipboard of it.
+    m_paster->clearProtectedItem();
     m_history->finishPendingDeletions([this] {
         m_temporaryFiles.removeAll();
         // Protected items themselves are never saved: only the records that say they were there.
@@ -494,6 +496,10 @@ void AppDelegate::observeScreenLock() {
     m_services.screenLock.observe([self] {
         if (!self || !self->m_history) return;
         self->closePanel();
+        // A run would stage its protected items again after the lock; its clipboard write-back comes before the
+        // clear.
+        self->m_panel->stopPasteInOrder();
+        self->m_paster->clearProtectedItem();
         if (self->m_settings.clearsHistoryOnLock())
             self->m_history->clear();
         else

@@ -6,6 +6,7 @@
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/services/ServiceProvider.h"
 #include "app/startup/AppDelegate.h"
+#include "app/startup/CoreDumps.h"
 #include "app/startup/InstallLocation.h"
 #include "app/startup/QtTranslation.h"
 #include "app/startup/UnixSignals.h"
@@ -52,6 +53,7 @@
 
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -260,6 +262,8 @@ std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus,
 
 int main(int argc, char* argv[]) {
     QtLogSink::install();
+    // Before anything reads the clipboard or the keyring.
+    if (!CoreDumps::turnOff()) Log::error(Log::Category::app) << "Core files could not be turned off: errno " << errno;
     QTextStream out(stdout);
     QTextStream err(stderr);
     const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));

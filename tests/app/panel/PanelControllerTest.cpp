@@ -674,6 +674,16 @@ TEST_F(PasteInOrderTest, PastesTheFirstItemThenListensUntilThePanelOpensAgain) {
     ordered.closePopover("test");
 }
 
+// As the screen lock does.
+TEST_F(PasteInOrderTest, StoppingEndsARunAndDoesNothingWithoutOne) {
+    ordered.stopPasteInOrder();
+    ordered.pasteInOrder(items(), {});
+    time.advance(Seconds(2));
+    ASSERT_TRUE(listener.isListening());
+    ordered.stopPasteInOrder();
+    EXPECT_FALSE(listener.isListening());
+}
+
 TEST_F(PasteInOrderTest, AFirstPasteThatOnlyCopiedToastsAndStartsNothing) {
     settings.setPasteMode(PasteMode::copyOnly);
     ordered.pasteInOrder(items(), {});

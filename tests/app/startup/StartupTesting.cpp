@@ -65,7 +65,7 @@ AppDelegate::Services DelegateTest::services(Defaults& settingsDefaults, LoginIt
     return AppDelegate::Services{
         .defaults = settingsDefaults,
         .keyring = keyring,
-        .capture = PasteboardMonitor::Services{clipboard, workspace, access, recognizer, videoProbe, time, time},
+        .capture = PasteboardMonitor::Services{*usedClipboard, workspace, access, recognizer, videoProbe, time, time},
         .selection = selection,
         .hotKeys = hotKeys,
         .keyboardLayout = keyboardLayout,

@@ -83,6 +83,8 @@ protected:
     FakeDefaults defaults;
     std::shared_ptr<FakeKeyring> keyring = std::make_shared<FakeKeyring>();
     FakePasteboard clipboard;
+    // The clipboard the delegate works with: the fake, unless a test puts another in its place before launching.
+    Pasteboard* usedClipboard = &clipboard;
     FakePasteboard selection;
     FakeWorkspace workspace;
     FakeClipboardAccess access;
