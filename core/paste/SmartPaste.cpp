@@ -40,7 +40,7 @@ void cleanForTerminal(std::string& text, Fixes& fixes) {
     fixes.apply(text,
                 TextCleanup::collapsingBlankLines(TextCleanup::dedented(TextCleanup::trimmingTrailingSpaces(text))),
                 Fix::removedIndentation);
-    fixes.apply(text, TextCleanup::straighteningQuotes(text), Fix::straightenedQuotes);
+    fixes.apply(text, TextCleanup::straighteningQuotesForShell(text), Fix::straightenedQuotes);
     fixes.apply(text, TextCleanup::strippingPrompts(text), Fix::removedPrompts);
 }
 

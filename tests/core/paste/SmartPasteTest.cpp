@@ -177,6 +177,13 @@ TEST(SmartPaste, PromisesNotToRunOnlyWhenNothingCanRun) {
     }
 }
 
+TEST(SmartPaste, KeepsSpacedDashesInATerminal) {
+    EXPECT_EQ(SmartPaste::apply("echo \u2705 \u2014 emoji test", false, D::terminal, {}),
+              (SmartPaste::Result{"echo \u2705 \u2014 emoji test", false, Rich::drop, {}}));
+    EXPECT_EQ(SmartPaste::apply("git commit \u2014amend", false, D::terminal, {}),
+              (SmartPaste::Result{"git commit --amend", true, Rich::drop, {Fix::straightenedQuotes}}));
+}
+
 TEST(SmartPaste, DecidesRichTextWhenFormattingIsAsked) {
     const SmartPasteRules on;
     EXPECT_EQ(SmartPaste::richTextWhenFormattingAsked(Rich::drop, D::chat, on), Rich::keep);
