@@ -75,7 +75,7 @@ Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettin
         m_primaryLoan = std::make_unique<PrimarySelectionLoan>(*m_services.primarySelection, m_services.scheduler);
 }
 
-Paster::~Paster() = default;
+Paster::~Paster() { m_restore.cancel(); }
 
 void Paster::paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
@@ -85,9 +85,14 @@ void Paster::paste(const ClipItem& item, const PasteOptions& options, std::funct
                 return finished();
             }
             const bool changed = built->changed;
+            // In these formats only smart paste changes a text; the others are asked for as they are.
+            const bool smartPasted = item.content.asRichText() && !options.textOverrides.contains(item.id) &&
+                                     (options.format == TextFormat::original || options.format == TextFormat::plain);
             deliver(std::move(built->items), {item.id}, options,
-                    [this, item, changed, done, finished](PasteOutcome outcome) {
+                    [this, item, changed, smartPasted, done, finished](PasteOutcome outcome) {
                         clearLaterIfProtected(item);
+                        if (outcome == PasteOutcome::pasted && changed && smartPasted)
+                            restoreAfterRead(*item.content.asRichText());
                         // Who holds a keyboard grab cannot be told on X11: no holder is ever named.
                         if (done) done(PasteReport{.outcome = outcome, .changedText = changed});
                         finished();
@@ -396,6 +401,30 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
         m_primaryLoan->giveBackAfterRead(primaryLoanLimit);
         sent();
     });
+}
+
+void Paster::restoreAfterRead(const RichText& text) {
+    PasteboardItem copied;
+    copied.setString(TypeIdentifiers::utf8PlainText, text.plain);
+    if (text.rtf) copied.set(TypeIdentifiers::rtf, *text.rtf);
+    if (text.html) copied.set(TypeIdentifiers::html, *text.html);
+    const std::int64_t pasted = m_lastWriteChangeCount;
+    const auto restore = whileAlive(this, [this, pasted, copied] {
+        m_restore.cancel();
+        m_services.pasteboard.setOnContentRead({});
+        enqueue([this, pasted, copied](std::function<void()> finished) {
+            // Anything written since, ours or another client's, stays.
+            if (m_services.pasteboard.changeCount() != pasted) return finished();
+            write({copied}, false, [finished](bool) { finished(); });
+        });
+    });
+    // A destination may read several targets of one paste: the last read starts the wait.
+    m_services.pasteboard.setOnContentRead(whileAlive(this, [this, restore] {
+        m_restore.cancel();
+        m_restore = m_services.scheduler.after(restoreDelay, restore);
+    }));
+    m_restore.cancel();
+    m_restore = m_services.scheduler.after(restoreLimit, restore);
 }
 
 void Paster::clearLaterIfProtected(const ClipItem& item) {

@@ -59,6 +59,10 @@ public:
     static constexpr Seconds sequenceStepDelay{0.3};
     // How long an item lent to the primary selection stays there when no terminal reads it.
     static constexpr Seconds primaryLoanLimit{1.0};
+    // After a paste that smart paste changed, the clipboard holds the item as copied again this long after the
+    // destination's last read of it, or after the longer limit when it reads nothing.
+    static constexpr Seconds restoreDelay{0.5};
+    static constexpr Seconds restoreLimit{3.0};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
     static constexpr std::uint32_t fallbackVKeyCode = 9;
     // The stored key code of Insert (the Help key's place), for terminals that paste with Shift+Insert.
@@ -170,6 +174,9 @@ private:
     // pastes from there.
     void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
                       std::function<void()> sent);
+    // Writes the text item as copied once the destination has read what the paste wrote, unless anything is written
+    // meanwhile: the smart-pasted text was for that paste alone, and an ordinary Ctrl+V later is never changed.
+    void restoreAfterRead(const RichText& text);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.
     void clearLaterIfProtected(const ClipItem& item);
@@ -182,6 +189,7 @@ private:
     // The clipboard's change count right after our last write or clear.
     std::int64_t m_lastWriteChangeCount = -1;
     SecretClear m_secretClear;
+    ScheduledCall m_restore;
     std::deque<Operation> m_operations;
     bool m_isRunning = false;
     std::unique_ptr<PrimarySelectionLoan> m_primaryLoan;

@@ -274,7 +274,7 @@ public:
     // Steps every picked item to the next format of the shared family that one of them offers. Whether it acted.
     bool stepSelectionFormat(int by);
     // What smart paste would change in the item for the destination; none when nothing or when a format is chosen.
-    std::optional<SmartPaste::Result> smartPastePreview(const ClipItem& item);
+    std::optional<SmartPaste::Preview> smartPastePreview(const ClipItem& item);
 
     // Banners and other clipboard managers.
 

@@ -2,16 +2,12 @@
 #include "app/popover/PopoverModel.h"
 
 #include "app/preferences/AppSettings.h"
-#include "core/text/TextBudget.h"
 
 #include <algorithm>
 
 namespace vanto {
 
 namespace {
-
-// What the smart-paste badge looks at of a text.
-constexpr TextBudget previewedText{.bytes = 65'536, .characters = 65'536, .joinedEmoji = 65'536};
 
 // Steps wrap around at both ends.
 std::size_t wrapped(std::size_t at, int by, std::size_t count) {
@@ -138,17 +134,16 @@ bool PopoverModel::stepSelectionFormat(int by) {
     return true;
 }
 
-std::optional<SmartPaste::Result> PopoverModel::smartPastePreview(const ClipItem& item) {
+std::optional<SmartPaste::Preview> PopoverModel::smartPastePreview(const ClipItem& item) {
     const SmartPasteRules& rules = m_settings.smartPasteRules();
     if (!rules.isOn || m_formatChoices.contains(item.id)) return std::nullopt;
-    std::optional<SmartPaste::Result> result;
+    std::optional<SmartPaste::Preview> result;
     if (const std::string* link = item.content.asLink()) {
-        result = SmartPaste::applyToLink(*link, rules);
+        SmartPaste::Result cleaned = SmartPaste::applyToLink(*link, rules);
+        result = SmartPaste::Preview{std::move(cleaned.fixes), cleaned.richText};
     } else if (const RichText* text = item.content.asRichText()) {
-        // The badge previews the clean-ups on the text's start: the whole of a long text would hold the main thread
-        // at every evaluation of the row (a paste still cleans up all of it).
-        result =
-            SmartPaste::apply(previewedText.cut(text->plain), item.kind() == ClipKind::code, m_pasteDestination, rules);
+        // Told from the text's start, whatever its length (a paste still cleans up all of it).
+        result = SmartPaste::preview(text->plain, item.kind() == ClipKind::code, m_pasteDestination, rules);
         if (result->richText == SmartPaste::RichText::matchStyle && text->hasRichRepresentation() &&
             !m_settings.pastesPlainTextByDefault())
             result->fixes.push_back(SmartPaste::Fix::matchedStyle);

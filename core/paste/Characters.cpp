@@ -19,15 +19,9 @@ char32_t firstScalar(std::string_view character) {
 }  // namespace
 
 std::string_view last(std::string_view text) {
-    if (text.empty()) return text;
-    // Two ASCII bytes other than CR LF always meet at a boundary.
-    if (text.size() >= 2) {
-        unsigned char a = static_cast<unsigned char>(text[text.size() - 2]);
-        unsigned char b = static_cast<unsigned char>(text[text.size() - 1]);
-        if (a < 0x80 && b < 0x80 && !(a == '\r' && b == '\n')) return text.substr(text.size() - 1);
-    }
-    std::vector<std::size_t> bounds = Graphemes::boundaries(text);
-    return text.substr(bounds[bounds.size() - 2]);
+    // A look back over the last character alone, never a walk over the whole text: a growing line asks again and
+    // again.
+    return text.substr(Graphemes::previousBoundary(text, text.size()));
 }
 
 bool isLetter(std::string_view character) {

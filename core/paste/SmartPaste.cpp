@@ -5,6 +5,7 @@
 #include "core/paste/ShellQuoting.h"
 #include "core/paste/TextCleanup.h"
 #include "core/support/Localization.h"
+#include "core/text/TextBudget.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ void cleanForTerminal(std::string& text, Fixes& fixes) {
     fixes.apply(text,
                 TextCleanup::collapsingBlankLines(TextCleanup::dedented(TextCleanup::trimmingTrailingSpaces(text))),
                 Fix::removedIndentation);
-    fixes.apply(text, TextCleanup::straighteningQuotes(text), Fix::straightenedQuotes);
+    fixes.apply(text, TextCleanup::straighteningQuotesForShell(text), Fix::straightenedQuotes);
     fixes.apply(text, TextCleanup::strippingPrompts(text), Fix::removedPrompts);
 }
 
@@ -146,6 +147,20 @@ Result apply(std::string_view input, bool isCode, PasteDestination destination, 
     }
     const bool changed = text != input;
     return {std::move(text), changed, richText, fixes.take()};
+}
+
+Preview preview(std::string_view text, bool isCode, PasteDestination destination, const SmartPasteRules& rules) {
+    std::string_view head = TextBudget{previewedBytes, previewedBytes, previewedBytes}.cut(text);
+    const bool isWhole = head.size() == text.size();
+    if (!isWhole) {
+        // Whole lines, without the breaks at the cut: they are not the text's end.
+        if (const std::size_t lineEnd = head.find_last_of("\r\n"); lineEnd != std::string_view::npos)
+            head = head.substr(0, lineEnd);
+        head = head.substr(0, head.find_last_not_of("\r\n") + 1);
+    }
+    Result result = apply(head, isCode, destination, rules);
+    if (!isWhole) std::erase(result.fixes, Fix::wontRun);
+    return {std::move(result.fixes), result.richText};
 }
 
 Result applyToLink(std::string_view link, const SmartPasteRules& rules) {

@@ -55,6 +55,21 @@ struct Result {
 
 // The text of a text or code item adapted to the destination.
 Result apply(std::string_view text, bool isCode, PasteDestination destination, const SmartPasteRules& rules);
+
+// What a paste would change, without the text: what a badge says.
+struct Preview {
+    std::vector<Fix> fixes;
+    RichText richText = RichText::keep;
+
+    friend bool operator==(const Preview&, const Preview&) = default;
+};
+// The most of a text that preview() reads.
+inline constexpr std::size_t previewedBytes = 16'384;
+// The fixes and rich-text decision of apply(), told from the text's start: at most previewedBytes, whole lines
+// where it has them (a cut line would look short). The cost stays that of the head however long the text; the head
+// cannot tell how the text ends, so `wontRun` is claimed only for a text read whole.
+Preview preview(std::string_view text, bool isCode, PasteDestination destination, const SmartPasteRules& rules);
+
 // A link without its tracking parameters, when the rules allow it.
 Result applyToLink(std::string_view link, const SmartPasteRules& rules);
 // The text pasted for a file item: shell-escaped paths joined by spaces for a terminal, else one path a line.

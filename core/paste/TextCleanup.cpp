@@ -15,8 +15,24 @@ namespace vanto::TextCleanup {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
+// The text split as `lines` splits it, without copying the lines.
+std::vector<std::string_view> lineViews(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        result.push_back(text.substr(start, end - start));
+        if (end == text.size()) return result;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+std::string joined(const std::vector<std::string_view>& lines) {
+    std::size_t size = lines.size();
+    for (std::string_view line : lines) size += line.size();
     std::string out;
+    out.reserve(size);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) out += '\n';
         out += lines[i];
@@ -94,7 +110,7 @@ std::optional<std::size_t> listMarkerLength(std::string_view content) {
 }
 
 // Which lines lie in a paragraph (a run of non-blank lines) where some line ends like code.
-std::vector<bool> linesInCodeBlocks(const std::vector<std::string>& lines) {
+std::vector<bool> linesInCodeBlocks(const std::vector<std::string_view>& lines) {
     std::vector<bool> code(lines.size(), false);
     std::size_t start = 0;
     while (start < lines.size()) {
@@ -127,6 +143,156 @@ std::string_view separator(std::string_view line, std::string_view content) {
     return Characters::isLetter(beforeHyphen) && Characters::isLetter(firstCharacter(content)) ? "" : " ";
 }
 
+// The first word of a line's content, as records of a structured text share it; every number is alike, since
+// record numbers and dates differ from line to line. Empty for an empty content.
+std::string_view recordKey(std::string_view content) {
+    const std::string_view word = content.substr(0, content.find_first_of(" \t"));
+    if (!word.empty() && Characters::isNumber(firstCharacter(word))) return "0";
+    return word;
+}
+
+// A date (2026-12-16, 16.12.2026, 12/16/2026) or a time of day (09:00, 9:00:01) starts the content, perhaps after
+// an opening bracket.
+bool startsWithTimeStamp(std::string_view content) {
+    if (!content.empty() && (content[0] == '[' || content[0] == '(')) content.remove_prefix(1);
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < content.size() && content[at] >= '0' && content[at] <= '9') ++at;
+        return at - start;
+    };
+    const std::size_t first = digits();
+    if (first == 0 || first > 4 || at >= content.size()) return false;
+    const char separator = content[at++];
+    const std::size_t second = digits();
+    if (separator == ':') return first <= 2 && second == 2;
+    if ((separator != '-' && separator != '/' && separator != '.') || second == 0 || second > 2) return false;
+    if (at >= content.size() || content[at++] != separator) return false;
+    const std::size_t third = digits();
+    return third >= 1 && third <= 4;
+}
+
+// Lines that start a record of a structured text (a log, a numbered listing), never joined to the line before
+// however long it is: a line that starts with a time stamp, and every line of a run that starts with a number (two
+// lines or more) or with the same word (three or more: two lines of prose share a first word by chance).
+std::vector<bool> recordLines(const std::vector<std::string_view>& lines) {
+    std::vector<std::string_view> keys;
+    std::vector<bool> records;
+    for (std::string_view line : lines) {
+        const std::string_view content = line.substr(indentationLength(line));
+        keys.push_back(recordKey(content));
+        records.push_back(startsWithTimeStamp(content));
+    }
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        std::size_t end = start + 1;
+        while (end < lines.size() && !keys[start].empty() && keys[end] == keys[start]) ++end;
+        const std::size_t shortestRun = keys[start] == "0" ? 2 : 3;
+        if (!keys[start].empty() && end - start >= shortestRun)
+            std::fill(records.begin() + static_cast<std::ptrdiff_t>(start),
+                      records.begin() + static_cast<std::ptrdiff_t>(end), true);
+        start = end;
+    }
+    return records;
+}
+
+// The line's last character, past trailing spaces and closing quotes, ends a sentence.
+bool endsSentence(std::string_view line) {
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    std::string_view character = Characters::last(line);
+    while (isOneOf(character, {"\"", "'", "\u201D", "\u2019", "\u00BB"})) {
+        line.remove_suffix(character.size());
+        character = Characters::last(line);
+    }
+    return isOneOf(character, {".", "!", "?", "\u2026", "\u3002", "\uFF01", "\uFF1F", "\u061F"});
+}
+
+// Which lines are joined to the line before: prose lines after a line that fills the wrap width, unless they start
+// a list item, a block, a rule or a record; and then none of a run of joined lines that each end a sentence, which
+// is a list of sentences, one a line, and no wrapped paragraph.
+std::vector<bool> continuations(const std::vector<std::string_view>& input, const std::vector<std::size_t>& lengths,
+                                std::size_t fillThreshold) {
+    const std::vector<bool> codeLines = linesInCodeBlocks(input);
+    const std::vector<bool> records = recordLines(input);
+    std::vector<bool> joins(input.size(), false);
+    bool fenced = false;
+    bool mayContinue = false;
+    std::size_t expectedIndentation = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const std::string_view line = input[i];
+        const std::size_t indentation = indentationLength(line);
+        const std::string_view content = line.substr(indentation);
+        if (Characters::startsWith(content, "```") || Characters::startsWith(content, "~~~")) {
+            fenced = !fenced;
+            mayContinue = false;
+            expectedIndentation = 0;
+            continue;
+        }
+        if (content.empty() || fenced || codeLines[i]) {
+            mayContinue = false;
+            expectedIndentation = 0;
+            continue;
+        }
+        const std::optional<std::size_t> marker = listMarkerLength(content);
+        joins[i] = mayContinue && indentation == expectedIndentation && !marker && !records[i] &&
+                   !isOneOf(firstCharacter(content), {"#", ">", "|"}) && !isHorizontalRule(content) &&
+                   lengths[i - 1] >= fillThreshold && !isOneOf(Characters::last(input[i - 1]), {"{", "}", ";", "\\"});
+        if (joins[i]) continue;
+        expectedIndentation = indentation + marker.value_or(0);
+        mayContinue = true;
+    }
+
+    std::size_t start = 0;
+    while (start < input.size()) {
+        std::size_t end = start + 1;
+        while (end < input.size() && joins[end]) ++end;
+        const bool sentences = std::all_of(input.begin() + static_cast<std::ptrdiff_t>(start),
+                                           input.begin() + static_cast<std::ptrdiff_t>(end), endsSentence);
+        if (end - start >= 2 && sentences)
+            std::fill(joins.begin() + static_cast<std::ptrdiff_t>(start),
+                      joins.begin() + static_cast<std::ptrdiff_t>(end), false);
+        start = end;
+    }
+    return joins;
+}
+
+// The plain form of a typographic quote, dash, ellipsis or no-break space; none for other characters (a listed
+// scalar that carries a mark is another character).
+std::optional<std::string_view> straightened(std::string_view character) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 19> table = {{
+        {"\u201C", "\""}, {"\u201D", "\""},  {"\u201E", "\""}, {"\u201F", "\""}, {"\u2033", "\""},
+        {"\u00AB", "\""}, {"\u00BB", "\""},  {"\u2018", "'"},  {"\u2019", "'"},  {"\u201A", "'"},
+        {"\u201B", "'"},  {"\u2032", "'"},   {"\u2014", "--"}, {"\u2013", "-"},  {"\u2010", "-"},
+        {"\u2011", "-"},  {"\u2026", "..."}, {"\u00A0", " "},  {"\u202F", " "},
+    }};
+    const auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == character; });
+    return entry == table.end() ? std::nullopt : std::optional(entry->second);
+}
+
+// With `dashesOnlyBeforeOptions`, an em or en dash changes only where it starts an option ("—verbose" after a
+// space, or at the start): a dash between spaced words of prose is no option, and "--" there changes what a command
+// prints.
+std::string straightening(std::string_view text, bool dashesOnlyBeforeOptions) {
+    std::string out;
+    out.reserve(text.size());
+    Graphemes::Cursor cursor(text);
+    std::string_view previous;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = cursor.next(start);
+        const std::string_view character = text.substr(start, end - start);
+        std::optional<std::string_view> replacement = straightened(character);
+        if (replacement && dashesOnlyBeforeOptions && isOneOf(character, {"\u2014", "\u2013"})) {
+            const std::string_view next = text.substr(end, cursor.next(end) - end);
+            const bool atWordStart = previous.empty() || Characters::isWhitespace(previous);
+            if (!atWordStart || !(Characters::isLetter(next) || Characters::isNumber(next))) replacement.reset();
+        }
+        out += replacement.value_or(character);
+        previous = character;
+        start = end;
+    }
+    return out;
+}
+
 template <typename Transform>
 std::string mapScalars(std::string_view text, Transform transform) {
     std::string out;
@@ -139,21 +305,15 @@ std::string mapScalars(std::string_view text, Transform transform) {
 }  // namespace
 
 std::vector<std::string> lines(std::string_view text) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        result.emplace_back(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
-        if (end == std::string_view::npos) return result;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    const std::vector<std::string_view> views = lineViews(text);
+    return {views.begin(), views.end()};
 }
 
 std::string trimmingTrailingSpaces(std::string_view text) {
-    std::vector<std::string> result = lines(text);
-    for (std::string& line : result) {
+    std::vector<std::string_view> result = lineViews(text);
+    for (std::string_view& line : result) {
         if (isAscii(line)) {
-            line.erase(line.find_last_not_of(" \t\v\f") + 1);
+            line = line.substr(0, line.find_last_not_of(" \t\v\f") + 1);
             continue;
         }
         std::size_t end = 0;
@@ -163,40 +323,35 @@ std::string trimmingTrailingSpaces(std::string_view text) {
             if (!Characters::isWhitespace(character)) end = offset;
             return true;
         });
-        line.resize(end);
+        line = line.substr(0, end);
     }
     return joined(result);
 }
 
 std::string dedented(std::string_view text) {
-    std::vector<std::string> result = lines(text);
-    std::optional<std::string> shared;
-    for (const std::string& line : result) {
+    std::vector<std::string_view> result = lineViews(text);
+    std::optional<std::string_view> shared;
+    for (std::string_view line : result) {
         if (isBlank(line)) continue;
-        std::string_view indentation = std::string_view(line).substr(0, indentationLength(line));
+        const std::string_view indentation = line.substr(0, indentationLength(line));
         if (!shared) {
-            shared = std::string(indentation);
+            shared = indentation;
         } else {
-            auto mismatch = std::mismatch(shared->begin(), shared->end(), indentation.begin(), indentation.end());
-            shared->erase(mismatch.first, shared->end());
+            const auto mismatch = std::mismatch(shared->begin(), shared->end(), indentation.begin(), indentation.end());
+            shared = shared->substr(0, static_cast<std::size_t>(mismatch.first - shared->begin()));
         }
         if (shared->empty()) return std::string(text);
     }
     if (!shared) return std::string(text);
-    for (std::string& line : result) {
-        if (isBlank(line))
-            line.clear();
-        else
-            line.erase(0, shared->size());
-    }
+    for (std::string_view& line : result) line = isBlank(line) ? std::string_view() : line.substr(shared->size());
     return joined(result);
 }
 
 std::string collapsingBlankLines(std::string_view text) {
-    std::vector<std::string> out;
-    for (std::string& line : lines(text)) {
+    std::vector<std::string_view> out;
+    for (std::string_view line : lineViews(text)) {
         if (!isBlank(line))
-            out.push_back(std::move(line));
+            out.push_back(line);
         else if (!out.empty() && !out.back().empty())
             out.emplace_back();
     }
@@ -205,51 +360,27 @@ std::string collapsingBlankLines(std::string_view text) {
 }
 
 std::string unwrapped(std::string_view text) {
-    const std::vector<std::string> input = lines(text);
+    const std::vector<std::string_view> input = lineViews(text);
     std::vector<std::size_t> lengths;
-    for (const std::string& line : input) lengths.push_back(characterCount(line));
+    for (std::string_view line : input) lengths.push_back(characterCount(line));
     const std::size_t wrapWidth = *std::max_element(lengths.begin(), lengths.end());
     if (wrapWidth < minimumWrapWidth) return std::string(text);
     const auto fillThreshold = static_cast<std::size_t>(static_cast<double>(wrapWidth) * wrapFraction);
-    const std::vector<bool> codeLines = linesInCodeBlocks(input);
+    const std::vector<bool> joins = continuations(input, lengths, fillThreshold);
 
-    std::vector<std::string> out;
-    bool fenced = false;
-    bool mayContinue = false;
-    std::size_t expectedIndentation = 0;
+    std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < input.size(); ++i) {
-        const std::string& line = input[i];
-        const std::size_t indentation = indentationLength(line);
-        const std::string_view content = std::string_view(line).substr(indentation);
-        if (Characters::startsWith(content, "```") || Characters::startsWith(content, "~~~")) {
-            fenced = !fenced;
-            out.push_back(line);
-            mayContinue = false;
-            expectedIndentation = 0;
+        if (!joins[i]) {
+            if (i > 0) out += '\n';
+            out += input[i];
             continue;
         }
-        if (content.empty() || fenced || codeLines[i]) {
-            out.push_back(line);
-            mayContinue = false;
-            expectedIndentation = 0;
-            continue;
-        }
-        const std::optional<std::size_t> marker = listMarkerLength(content);
-        const bool joins = mayContinue && indentation == expectedIndentation && !marker &&
-                           !isOneOf(firstCharacter(content), {"#", ">", "|"}) && !isHorizontalRule(content) &&
-                           lengths[i - 1] >= fillThreshold &&
-                           !isOneOf(Characters::last(input[i - 1]), {"{", "}", ";", "\\"});
-        if (joins) {
-            std::string& previous = out.back();
-            previous += separator(previous, content);
-            previous += content;
-            continue;
-        }
-        out.push_back(line);
-        expectedIndentation = indentation + marker.value_or(0);
-        mayContinue = true;
+        const std::string_view content = input[i].substr(indentationLength(input[i]));
+        out += separator(out, content);
+        out += content;
     }
-    return joined(out);
+    return out;
 }
 
 bool looksWrapped(std::string_view text) {
@@ -278,34 +409,23 @@ std::string singleLine(std::string_view text) {
 }
 
 std::string straighteningQuotes(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 19> table = {{
-        {"\u201C", "\""}, {"\u201D", "\""},  {"\u201E", "\""}, {"\u201F", "\""}, {"\u2033", "\""},
-        {"\u00AB", "\""}, {"\u00BB", "\""},  {"\u2018", "'"},  {"\u2019", "'"},  {"\u201A", "'"},
-        {"\u201B", "'"},  {"\u2032", "'"},   {"\u2014", "--"}, {"\u2013", "-"},  {"\u2010", "-"},
-        {"\u2011", "-"},  {"\u2026", "..."}, {"\u00A0", " "},  {"\u202F", " "},
-    }};
-    std::string out;
-    out.reserve(text.size());
-    Graphemes::forEach(text, [&](std::string_view character) {
-        auto entry = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == character; });
-        out += entry == table.end() ? character : entry->second;
-        return true;
-    });
-    return out;
+    return straightening(text, false);
+}
+
+std::string straighteningQuotesForShell(std::string_view text) {
+    return straightening(text, true);
 }
 
 std::string strippingPrompts(std::string_view text) {
-    std::vector<std::string> result = lines(text);
-    if (std::all_of(result.begin(), result.end(), [](const std::string& line) { return isBlank(line); }))
-        return std::string(text);
+    std::vector<std::string_view> result = lineViews(text);
+    if (std::all_of(result.begin(), result.end(), isBlank)) return std::string(text);
     for (std::string_view prompt : {"$ ", "% ", "\u276F "}) {
-        const bool fits = std::all_of(result.begin(), result.end(), [&](const std::string& line) {
-            return isBlank(line) ||
-                   Characters::startsWith(std::string_view(line).substr(leadingWhitespaceLength(line)), prompt);
+        const bool fits = std::all_of(result.begin(), result.end(), [&](std::string_view line) {
+            return isBlank(line) || Characters::startsWith(line.substr(leadingWhitespaceLength(line)), prompt);
         });
         if (!fits) continue;
-        for (std::string& line : result)
-            if (!isBlank(line)) line.erase(0, leadingWhitespaceLength(line) + prompt.size());
+        for (std::string_view& line : result)
+            if (!isBlank(line)) line.remove_prefix(leadingWhitespaceLength(line) + prompt.size());
         return joined(result);
     }
     return std::string(text);

@@ -23,7 +23,8 @@ std::string trimmingTrailingSpaces(std::string_view text);
 std::string dedented(std::string_view text);
 // Runs of blank lines made one empty line; none left at either end.
 std::string collapsingBlankLines(std::string_view text);
-// Hard-wrapped prose rejoined; code, lists, headings, quotes, tables and fenced blocks left alone.
+// Hard-wrapped prose rejoined; code, lists, headings, quotes, tables, fenced blocks, records (lines that start with
+// a time stamp, or alike in a run) and lists of sentences, one a line, left alone.
 std::string unwrapped(std::string_view text);
 // Whether unwrapping the trimmed and dedented text would change it.
 bool looksWrapped(std::string_view text);
@@ -33,6 +34,8 @@ std::string cleanedUp(std::string_view text, bool isCode = false);
 std::string singleLine(std::string_view text);
 // Typographic quotes, dashes, ellipses and no-break spaces made plain.
 std::string straighteningQuotes(std::string_view text);
+// The same for a command line, except that an em or en dash changes only where it starts an option ("—verbose").
+std::string straighteningQuotesForShell(std::string_view text);
 // A shell prompt ("$ ", "% " or "❯ ") that starts every non-blank line removed.
 std::string strippingPrompts(std::string_view text);
 // Every trailing line-break character removed.

@@ -3,6 +3,7 @@
 #include "app/paste/Paster.h"
 #include "app/preferences/AppSettings.h"
 #include "app/views/list/RowTitles.h"
+#include "app/views/list/SmartPasteBadgeFixes.h"
 #include "app/views/notices/NotSavedInfo.h"
 #include "app/words/KindNames.h"
 #include "app/words/LocalTime.h"
@@ -80,9 +81,11 @@ ItemRowLook::Inputs ItemRowLook::Inputs::read(PopoverModel& model, const ClipIte
                   item};
     if (inputs.isMultiSelecting) inputs.pickPosition = model.multiSelection().position(item.id);
     if (isSelected && !inputs.isMultiSelecting && !item.notSaved) {
-        if (const std::optional<PasteFormat> format = model.chosenFormat(item)) inputs.formatLabel = format->label;
-        if (const std::optional<SmartPaste::Result> preview = model.smartPastePreview(item))
-            inputs.smartPasteFixes = preview->fixes;
+        // The format badge comes first: with a format, the smart-paste badge is not shown.
+        if (const std::optional<PasteFormat> format = model.chosenFormat(item))
+            inputs.formatLabel = format->label;
+        else
+            inputs.smartPasteFixes = SmartPasteBadgeFixes::shared().of(model, item);
     }
     return inputs;
 }

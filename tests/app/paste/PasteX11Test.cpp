@@ -2,6 +2,7 @@
 
 #include "core/classify/PasteboardMarker.h"
 #include "core/paste/PasteDestination.h"
+#include "core/paste/TextFormat.h"
 #include "core/settings/ModifierFlags.h"
 #include "tests/app/paste/PasteX11Testing.h"
 
@@ -71,6 +72,63 @@ TEST_F(PasteX11Test, StyleMatchedRichTextArrivesFormatted) {
     EXPECT_EQ(report["text"].toString(), "bold link");
     EXPECT_EQ(report["bold"].toArray(), QJsonArray({"bold"}));
     EXPECT_EQ(report["links"].toArray(), QJsonArray({"https://example.com/"}));
+}
+
+// Return pastes as copied, Shift+Return as plain text: smart paste runs on both.
+TEST_F(PasteX11Test, SmartPasteRejoinsProseOnlyAndLeavesTheCopyOnTheClipboard) {
+    Receiver& editor = start(RICH_RECEIVER);
+    const auto application = workspace.applicationOfProcess(editor.pid);
+    ASSERT_TRUE(application);
+    const PasteOptions returnKey = into(editor, PasteDestinations::from(application->bundleID));
+    PasteOptions shiftReturn = returnKey;
+    shiftReturn.format = TextFormat::plain;
+    shiftReturn.viaPlainTextKey = true;
+
+    std::string numbered;
+    for (int n = 1; n <= 1500; ++n) numbered += "Line " + std::to_string(n) + ": checked the settings of the machine\n";
+    numbered.pop_back();
+    const std::string mail =
+        "I had a look at the logs you sent and the restart at nine was caused by\n"
+        "the update of the certificates, which the service did not expect.\n"
+        "\n"
+        "Regards";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string arrives;
+    } cases[] = {
+        {"log",
+         "2026-12-16 09:00:01 INFO  server started, listening on port 8080\n"
+         "2026-12-16 09:00:02 INFO  loaded 14 plugins from the plugin folder\n"
+         "2026-12-16 09:00:04 INFO  connected to the database after one retry\n"
+         "2026-12-16 09:00:07 WARN  disk usage of the data volume is at 81 %\n"
+         "2026-12-16 09:00:09 INFO  ready to accept requests from any client",
+         ""},
+        {"to-do list",
+         "Renew the passport before the trip to Lisbon in the spring.\n"
+         "Book a table for six at the restaurant near the station.\n"
+         "Send the signed contract back to the landlord by Friday.",
+         ""},
+        {"numbered lines", numbered, ""},
+        {"mail", mail,
+         "I had a look at the logs you sent and the restart at nine was caused by the update of the certificates, "
+         "which the service did not expect.\n\nRegards"},
+    };
+    for (const auto& c : cases) {
+        const std::string& expected = c.arrives.empty() ? c.text : c.arrives;
+        for (const PasteOptions& options : {returnKey, shiftReturn}) {
+            SCOPED_TRACE(std::string(c.name) + (options.viaPlainTextKey ? ", Shift+Return" : ", Return"));
+            const std::int64_t before = pasteboard.changeCount();
+            EXPECT_EQ(paste(textItem(c.text), options).outcome, PasteOutcome::pasted);
+            EXPECT_EQ(editor.nextReport()["text"].toString().toStdString(), expected);
+            if (c.arrives.empty()) continue;
+            // Once the editor has read it, the clipboard holds the text as copied.
+            const std::int64_t pasted = pasteboard.changeCount();
+            EXPECT_GT(pasted, before);
+            ASSERT_TRUE(pump([&] { return pasteboard.changeCount() != pasted; }));
+            EXPECT_EQ(xclipRead("UTF8_STRING"), mail);
+        }
+    }
 }
 
 TEST_F(PasteX11Test, AHeldShiftHoldsTheKeystrokeBack) {

@@ -316,6 +316,43 @@ TEST_F(PasterDeliveryTest, ProtectedItemsLeaveTheClipboardAfterTheirLifetime) {
     EXPECT_EQ(pasteboard.content(), pasteboard.writes.back());
 }
 
+TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackAfterTheSmartPastesRead) {
+    const ClipItem item = added(
+        ClipItem{.content = ClipContent::text(RichText{.plain = "see you\n\n", .html = bytesOf("<b>see you</b>")})});
+    const auto text = [&] { return written("text/plain;charset=utf-8"); };
+    const PasteOptions chat = toDestination(PasteDestination::chat);
+    const std::size_t writes = pasteboard.writes.size();
+
+    // Each read of the smart-pasted text starts the wait again; then the item as copied is back, formatting too.
+    ASSERT_TRUE(pasted(item, chat));
+    EXPECT_EQ(text(), "see you");
+    pasteboard.readByAnotherClient();
+    time.advance(Paster::restoreDelay - Seconds(0.1));
+    pasteboard.readByAnotherClient();
+    time.advance(Paster::restoreDelay - Seconds(0.1));
+    EXPECT_EQ(text(), "see you");
+    time.advance(Seconds(0.2));
+    EXPECT_EQ(text(), "see you\n\n");
+    EXPECT_EQ(written("text/html"), "<b>see you</b>");
+    EXPECT_FALSE(paster.someoneCopiedSinceLastWrite());
+    // Without any read, after the limit.
+    ASSERT_TRUE(pasted(item, chat));
+    time.advance(Paster::restoreLimit);
+    EXPECT_EQ(text(), "see you\n\n");
+    EXPECT_EQ(pasteboard.writes.size(), writes + 4);
+
+    // Anything copied meanwhile stays; a paste smart paste did not change, or one only copied, is left alone.
+    ASSERT_TRUE(pasted(item, chat));
+    outsideCopy("mine");
+    time.advance(Paster::restoreLimit);
+    ASSERT_TRUE(pasted(first, chat));
+    settings.setPasteMode(PasteMode::copyOnly);
+    ASSERT_TRUE(pasted(item, chat));
+    time.advance(Paster::restoreLimit);
+    EXPECT_EQ(pasteboard.writes.size(), writes + 7);
+    EXPECT_EQ(text(), "see you");
+}
+
 // A terminal that pastes with Shift+Insert reads the primary selection: the item is lent there for that one paste,
 // and what the user had selected comes back once the terminal has read it, or a second later.
 TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionForOnePaste) {

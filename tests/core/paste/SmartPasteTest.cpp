@@ -177,6 +177,37 @@ TEST(SmartPaste, PromisesNotToRunOnlyWhenNothingCanRun) {
     }
 }
 
+TEST(SmartPaste, KeepsSpacedDashesInATerminal) {
+    EXPECT_EQ(SmartPaste::apply("echo \u2705 \u2014 emoji test", false, D::terminal, {}),
+              (SmartPaste::Result{"echo \u2705 \u2014 emoji test", false, Rich::drop, {}}));
+    EXPECT_EQ(SmartPaste::apply("git commit \u2014amend", false, D::terminal, {}),
+              (SmartPaste::Result{"git commit --amend", true, Rich::drop, {Fix::straightenedQuotes}}));
+}
+
+TEST(SmartPaste, PreviewsFromTheTextsStart) {
+    // Within the head: what a paste reports.
+    for (const std::string& text : {wrapped, std::string("make test\n"), std::string("see you\n\n")})
+        for (PasteDestination destination : {D::terminal, D::document, D::chat}) {
+            const SmartPaste::Result pasted = SmartPaste::apply(text, false, destination, {});
+            EXPECT_EQ(SmartPaste::preview(text, false, destination, {}),
+                      (SmartPaste::Preview{pasted.fixes, pasted.richText}))
+                << text;
+        }
+
+    // Past it, the head alone: wrapped lines and curly quotes further on are not seen.
+    std::string head;
+    while (head.size() < SmartPaste::previewedBytes) head += "a short line\n";
+    EXPECT_EQ(SmartPaste::preview(head + wrapped + "\n\u201Cquoted\u201D", true, D::codeEditor, {}),
+              (SmartPaste::Preview{{}, Rich::drop}));
+    EXPECT_EQ(SmartPaste::preview(head + wrapped, false, D::document, {}), (SmartPaste::Preview{{}, Rich::matchStyle}));
+    // Nor is the end: a cut at blank lines trims nothing, and a command read in part is not promised not to run.
+    const std::string cutAtBlankLines = std::string(SmartPaste::previewedBytes - 2, 'a') + "\n\n\nmore";
+    EXPECT_EQ(SmartPaste::preview(cutAtBlankLines, false, D::chat, {}), (SmartPaste::Preview{{}, Rich::keep}));
+    const std::string command = "echo " + std::string(SmartPaste::previewedBytes, 'x') + "\n";
+    EXPECT_EQ(SmartPaste::apply(command, false, D::terminal, {}).fixes, std::vector{Fix::wontRun});
+    EXPECT_EQ(SmartPaste::preview(command, false, D::terminal, {}), (SmartPaste::Preview{{}, Rich::drop}));
+}
+
 TEST(SmartPaste, DecidesRichTextWhenFormattingIsAsked) {
     const SmartPasteRules on;
     EXPECT_EQ(SmartPaste::richTextWhenFormattingAsked(Rich::drop, D::chat, on), Rich::keep);

@@ -118,6 +118,98 @@ TEST(TextCleanup, ContinuesListItemsAtTheirTextIndentation) {
     EXPECT_EQ(TextCleanup::unwrapped(item + "\n  not continued"), item + "\n  not continued");
 }
 
+TEST(TextCleanup, KeepsTheBreaksOfStructuredText) {
+    // Lines of similar length, each long enough to look filled to a wrap width.
+    const std::string log =
+        "2026-12-16 09:00:01 INFO  server started on port 8080 with four workers\n"
+        "2026-12-16 09:00:02 INFO  connected to the database at db.internal\n"
+        "2026-12-16 09:00:05 WARN  cache warm-up took longer than expected\n"
+        "2026-12-16 09:00:09 INFO  accepting connections from the local network\n"
+        "2026-12-16 09:00:12 INFO  health check passed for every worker";
+    const std::string todo =
+        "Buy milk and eggs at the store on the way home from work tonight.\n"
+        "Call the bank about the new card that arrived in the mail today!\n"
+        "Ask Sam whether the quarterly report can wait until next week?\n"
+        "Water the plants on the balcony before leaving for the weekend.";
+    std::string listing;
+    for (int n = 1; n <= 1500; ++n)
+        listing += "Line " + std::to_string(n) + ": the quick brown fox jumps over the lazy dog again\n";
+    listing.pop_back();
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"log", log},
+        {"times in brackets, two lines",
+         "[09:00:01] the first worker started and took the queue of jobs\n"
+         "[09:00:02] the second worker started and waited for more jobs"},
+        {"sentences, one a line", todo},
+        {"lines that start alike", listing},
+        {"numbered lines",
+         "1  the first entry of the table, long enough to look like prose\n"
+         "2  the second entry of the table, just as long as the first one"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextCleanup::cleanedUp(c.text), c.text) << c.name;
+}
+
+TEST(TextCleanup, StillRejoinsHardWrappedProse) {
+    // A mail wrapped at 72 columns.
+    const std::string mail =
+        "Thanks for sending the draft over so quickly. I read it on the train\n"
+        "this morning and I think the structure works well, although the second\n"
+        "section could be shorter. The numbers in the table match what we saw\n"
+        "last week, so I would keep them as they are. Could you also add a short\n"
+        "summary at the top for the people who only read the first page?\n"
+        "\n"
+        "The meeting on Thursday moves to 14:00 because the room is booked in the\n"
+        "morning. Let me know if that time does not suit you.";
+    EXPECT_EQ(TextCleanup::cleanedUp(mail),
+              "Thanks for sending the draft over so quickly. I read it on the train this morning and I think the "
+              "structure works well, although the second section could be shorter. The numbers in the table match "
+              "what we saw last week, so I would keep them as they are. Could you also add a short summary at the "
+              "top for the people who only read the first page?\n"
+              "\n"
+              "The meeting on Thursday moves to 14:00 because the room is booked in the morning. Let me know if "
+              "that time does not suit you.");
+    // What structure looks like, by chance: a wrap after a full stop, two lines that start with the same word, a
+    // line that starts with a number.
+    expectAll(
+        TextCleanup::unwrapped,
+        {
+            {"We tried the new build on three machines yesterday and all of them started.\n"
+             "The first one crashed after an hour and the second one ran through the night\n"
+             "while the third one is still running now.",
+             "We tried the new build on three machines yesterday and all of them started. The first one crashed "
+             "after an hour and the second one ran through the night while the third one is still running now."},
+            {"the committee met again on Monday to review the proposal and its costs\n"
+             "the figures were checked twice by the finance team before the vote",
+             "the committee met again on Monday to review the proposal and its costs the figures were checked twice by "
+             "the finance team before the vote"},
+            {"On the walk along the river this morning we counted more than\n"
+             "300 birds, most of them gulls and a few herons near the old bridge",
+             "On the walk along the river this morning we counted more than 300 birds, most of them gulls and a few "
+             "herons near the old bridge"},
+            // A character of several scalars before a hyphen at the line's end still closes the word up.
+            {"A sentence that is long enough to be wrapped, about a cafe\u0301-\nbased idea",
+             "A sentence that is long enough to be wrapped, about a cafe\u0301-based idea"},
+        });
+}
+
+TEST(TextCleanup, StraightensForAShellOnlyTheDashesThatStartOptions) {
+    expectAll(TextCleanup::straighteningQuotesForShell,
+              {
+                  {"echo \u2705 \u2014 emoji test", "echo \u2705 \u2014 emoji test"},
+                  {"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u2014 \u0645\u0631\u062D\u0628\u0627",
+                   "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u2014 \u0645\u0631\u062D\u0628\u0627"},
+                  {"words\u2014joined and 1\u20132", "words\u2014joined and 1\u20132"},
+                  {"ls \u2014all \u2013l", "ls --all -l"},
+                  {"\u2014version", "--version"},
+                  {"make\n\u2014jobs 4", "make\n--jobs 4"},
+                  // Quotes and the rest of the table as ever.
+                  {"echo \u201Chi\u201D\u2026", "echo \"hi\"..."},
+              });
+}
+
 TEST(TextCleanup, LooksWrappedAfterTrimmingAndDedenting) {
     const std::string lead = "    This indented line is long enough to be joined with the next one   ";
     EXPECT_TRUE(TextCleanup::looksWrapped(lead + "\n    next"));

@@ -284,6 +284,22 @@ TEST_F(ItemRowTest, BadgeFollowsItsPrecedence) {
     EXPECT_EQ(ItemRowRules::badgeOpacity(true, false, true), 0.5);
 }
 
+TEST_F(ItemRowTest, TheSmartPasteBadgeFollowsTheDestinationAndTheRules) {
+    const ClipItem text = add({textItem("see you\n\n")}).front();
+    const auto fixes = [&] {
+        return ItemRowLook::Inputs::read(*model, text, true, std::nullopt, false).smartPasteFixes;
+    };
+    model->setPasteDestination(PasteDestination::chat);
+    EXPECT_EQ(fixes(), std::vector{SmartPaste::Fix::trimmedEnd});
+    model->setPasteDestination(PasteDestination::codeEditor);
+    EXPECT_EQ(fixes(), std::nullopt);
+    model->setPasteDestination(PasteDestination::chat);
+    SmartPasteRules off;
+    off.isOn = false;
+    settings.setSmartPasteRules(off);
+    EXPECT_EQ(fixes(), std::nullopt);
+}
+
 TEST_F(ItemRowTest, PlainKeyActionAndShiftHintPerKindAndSetting) {
     struct Case {
         std::string name;

@@ -1,0 +1,164 @@
+// How the "Rejoin Wrapped Lines" clean-up grows with the text: TextCleanup::cleanedUp on one paragraph hard-wrapped
+// at 72 characters (every line is joined to the one before, the longest line it can build), in ASCII, in
+// right-to-left script (Hebrew and Arabic words) and in letters that each carry combining marks, from 64 KB to 1 MB.
+//
+// Beside each, two floors over the same bytes in the same run: a copy that counts the line feeds (what any pass
+// over the text costs), and one walk over its user-perceived characters (what a pass that counts characters, as
+// the clean-ups must, costs). Counters: ns_per_byte (flat from 64 KB to 1 MB when the work is linear), and
+// vs_copy, vs_characters (the time as a multiple of each floor's at the same size).
+//
+// Before the clean-ups found a line's last character by a bounded look back, rejoining segmented the growing line
+// again for every line joined to it: 1 MB of right-to-left text took 99 s, of combining marks 59 s.
+#include "core/paste/TextCleanup.h"
+#include "core/text/Graphemes.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace vanto;
+
+namespace {
+
+enum class Script { ascii, rightToLeft, combiningMarks };
+
+const std::vector<std::string>& words(Script script) {
+    static const std::vector<std::string> ascii = {"the",   "quick",   "brown", "fox",     "jumps",  "over",
+                                                   "lazy",  "dog",     "and",   "keeps",   "going",  "along",
+                                                   "river", "through", "some",  "quiet",   "fields", "until",
+                                                   "night", "falls",   "again", "morning", "comes",  "early"};
+    static const std::vector<std::string> rightToLeft = {"\u05E9\u05DC\u05D5\u05DD",
+                                                         "\u05E2\u05D5\u05DC\u05DD",
+                                                         "\u05D1\u05D5\u05E7\u05E8",
+                                                         "\u05D8\u05D5\u05D1",
+                                                         "\u05D4\u05DE\u05D7\u05E8",
+                                                         "\u05DE\u05D9\u05DD",
+                                                         "\u0645\u0631\u062D\u0628\u0627",
+                                                         "\u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+                                                         "\u0643\u062A\u0627\u0628",
+                                                         "\u0627\u0644\u0628\u062D\u0631",
+                                                         "\u0634\u0645\u0633",
+                                                         "\u0642\u0645\u0631"};
+    // Each letter with one or two marks: one character of two or three scalars.
+    static const std::vector<std::string> marked = {
+        "a\u0301e\u0302\u0301i\u0308", "o\u0303u\u0300n\u0303", "e\u0323\u0302t\u0301",
+        "c\u0327a\u0300r\u030C",       "s\u030Ci\u0301e\u0300", "z\u0307o\u0304l\u0301",
+        "y\u0301a\u0306\u0300n\u0304", "d\u0331u\u0308\u0301m", "g\u0306e\u0328l\u0323"};
+    switch (script) {
+        case Script::ascii:
+            return ascii;
+        case Script::rightToLeft:
+            return rightToLeft;
+        case Script::combiningMarks:
+            return marked;
+    }
+    return ascii;
+}
+
+// One paragraph of `bytes` bytes or a little less, wrapped at 72 characters.
+std::string wrappedParagraph(Script script, std::size_t bytes) {
+    const std::vector<std::string>& pool = words(script);
+    std::string text;
+    std::string line;
+    std::size_t lineCharacters = 0;
+    for (std::size_t n = 0;; ++n) {
+        const std::string& word = pool[(n * 7 + n / pool.size()) % pool.size()];
+        const std::size_t wordCharacters = Graphemes::count(word);
+        if (lineCharacters > 0 && lineCharacters + 1 + wordCharacters > 72) {
+            if (text.size() + line.size() + 1 > bytes) break;
+            text += line;
+            text += '\n';
+            line.clear();
+            lineCharacters = 0;
+        }
+        if (lineCharacters > 0) {
+            line += ' ';
+            ++lineCharacters;
+        }
+        line += word;
+        lineCharacters += wordCharacters;
+    }
+    text.pop_back();
+    return text;
+}
+
+const std::string& fixture(Script script, std::size_t bytes) {
+    static std::map<std::pair<Script, std::size_t>, std::string> texts;
+    auto found = texts.find({script, bytes});
+    if (found == texts.end()) found = texts.emplace(std::pair(script, bytes), wrappedParagraph(script, bytes)).first;
+    return found->second;
+}
+
+// The floors' mean times in this run, by script and size.
+std::map<std::pair<Script, std::size_t>, double> copySeconds;
+std::map<std::pair<Script, std::size_t>, double> characterSeconds;
+
+template <typename Work>
+double run(benchmark::State& state, const std::string& text, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) benchmark::DoNotOptimize(work(text));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double seconds =
+        elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["ns_per_byte"] = seconds * 1e9 / static_cast<double>(text.size());
+    return seconds;
+}
+
+void copyFloor(benchmark::State& state, Script script) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    copySeconds[{script, size}] = run(state, fixture(script, size), [](const std::string& text) {
+        std::string copy = text;
+        return std::count(copy.begin(), copy.end(), '\n');
+    });
+}
+
+void characterFloor(benchmark::State& state, Script script) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    characterSeconds[{script, size}] =
+        run(state, fixture(script, size), [](const std::string& text) { return Graphemes::count(text); });
+}
+
+void cleanedUp(benchmark::State& state, Script script) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const double seconds =
+        run(state, fixture(script, size), [](const std::string& text) { return TextCleanup::cleanedUp(text); });
+    if (const double floor = copySeconds[{script, size}]; floor > 0) state.counters["vs_copy"] = seconds / floor;
+    if (const double floor = characterSeconds[{script, size}]; floor > 0)
+        state.counters["vs_characters"] = seconds / floor;
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    for (std::int64_t kb : {64, 128, 256, 512, 1024}) benchmark->Arg(kb << 10);
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+#define VANTO_SCRIPT(script)                                                 \
+    BENCHMARK_CAPTURE(copyFloor, script, Script::script)->Apply(sizes);      \
+    BENCHMARK_CAPTURE(characterFloor, script, Script::script)->Apply(sizes); \
+    BENCHMARK_CAPTURE(cleanedUp, script, Script::script)->Apply(sizes)
+
+VANTO_SCRIPT(ascii);
+VANTO_SCRIPT(rightToLeft);
+VANTO_SCRIPT(combiningMarks);
+
+int main(int argc, char** argv) {
+    // Freed memory stays with the process from one run to the next. Otherwise glibc hands a run's megabytes back to
+    // the kernel and faults them in again in the next run, at a cost set by its thresholds, not by the text: the
+    // time per byte of 1 MB rose threefold for ASCII here, of 256 KB not at all.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
