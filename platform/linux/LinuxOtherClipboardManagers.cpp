@@ -10,9 +10,10 @@ namespace vanto {
 
 namespace {
 
-// One process is one pid with one start time.
+// One process is one pid with one start time, running one program: a process that has run another program in its
+// place since (a manager another one) ends as the first and starts as the second.
 bool before(const RunningApplication& a, const RunningApplication& b) {
-    return std::tie(a.pid, a.startTime) < std::tie(b.pid, b.startTime);
+    return std::tie(a.pid, a.startTime, a.executable) < std::tie(b.pid, b.startTime, b.executable);
 }
 
 }  // namespace

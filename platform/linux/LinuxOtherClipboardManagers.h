@@ -12,11 +12,11 @@ namespace vanto {
 
 // Other clipboard managers among the user's processes. Nothing is read before the first query; that query takes
 // every manager running, and each later one reads the processes again and keeps the list current from the
-// difference: a process that is new (a pid and start time not seen before) is appended when it is a manager, and a
-// process that has gone takes every entry with its pid out of the list. A process is a manager by the program it
-// runs (its executable's file name), never by a name or a desktop entry: an entry's `sh -c "copyq …"` line starts a
-// shell, which is no manager. Managers that run inside the desktop's shell (a panel applet) are not processes of
-// their own and are not found.
+// difference: a process that is new (a pid, start time and executable not seen before) is appended when it is a
+// manager, and a process that has gone takes every entry with its pid out of the list. A process is a manager by the
+// program it runs (its executable's file name), never by a name or a desktop entry: an entry's `sh -c "copyq …"` line
+// starts a shell, which is no manager. Managers that run inside the desktop's shell (a panel applet) are not processes
+// of their own and are not found.
 class LinuxOtherClipboardManagers : public OtherClipboardManagers {
 public:
     // A Linux manager: its name and the file names of the programs it runs.
@@ -49,7 +49,7 @@ private:
     RunningProcesses& m_processes;
     const std::string m_ownBundleID;
     std::vector<RunningApplication> m_runningManagers;
-    // The managers' processes at the previous reading, sorted by pid and start time.
+    // The managers' processes at the previous reading, sorted by pid, start time and executable.
     std::vector<RunningApplication> m_lastProcesses;
 };
 

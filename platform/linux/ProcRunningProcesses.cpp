@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,16 +51,6 @@ std::string readLink(int folder, const std::string& path) {
 
 bool isRunning(char state) {
     return state != 'Z' && state != 'X' && state != 'x';
-}
-
-// A process seen this soon after it started may not yet run its own program (between fork and exec).
-constexpr double settlingSeconds = 0.25;
-
-bool hasSettled(std::uint64_t startTime) {
-    timespec now{};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
-    const double started = double(startTime) / double(::sysconf(_SC_CLK_TCK));
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started >= settlingSeconds;
 }
 
 ProcessSession sessionOf(int folder, const std::string& name) {
@@ -118,24 +107,28 @@ std::vector<RunningApplication> ProcRunningProcesses::applications(const Filter&
     while (const dirent* entry = ::readdir(proc)) {
         const std::optional<std::int64_t> pid = pidFrom(entry->d_name);
         if (!pid) continue;
+        const std::string name(entry->d_name);
         auto found = m_known.find(*pid);
-        if (found == m_known.end() || found->second.inode != entry->d_ino || !found->second.isSettled)
-            found = m_known.insert_or_assign(*pid, identify(folder, entry->d_name, *pid, entry->d_ino)).first;
+        // A process of ours is identified again once it runs another program: a launcher that has run a manager in
+        // its own place since the last scan (`sleep 3; exec copyq`) is that manager now, and one seen between its
+        // fork and its exec is its own program now.
+        const bool isKnown =
+            found != m_known.end() && found->second.inode == entry->d_ino &&
+            (!found->second.application || readLink(folder, name + "/exe") == found->second.application->executable);
+        if (!isKnown) found = m_known.insert_or_assign(*pid, identify(folder, entry->d_name, *pid, entry->d_ino)).first;
         Known& process = found->second;
         process.scan = scan;
         if (!process.application || (wanted && !wanted(*process.application))) continue;
-        const std::string name(entry->d_name);
-        // A wanted process that has started another program since it was identified is that program now: left
-        // out, and identified again at the next scan.
-        if (readLink(folder, name + "/exe") != process.application->executable) {
-            process.isSettled = false;
-            continue;
-        }
         // An ended process keeps its entry until its parent collects it.
         const std::optional<Status> status = parseStatus(readSmallFile(folder, name + "/stat"));
         if (!status || !isRunning(status->state) || status->startTime != process.application->startTime) continue;
-        if (!process.isInSession) process.isInSession = sessionOf(folder, name).belongsTo(m_session);
-        if (*process.isInSession) out.push_back(*process.application);
+        if (!process.isInSession) {
+            const ProcessSession session = sessionOf(folder, name);
+            // Nothing known is asked again: a process read while its exec is under way shows its new executable
+            // before its environment.
+            if (session != ProcessSession{}) process.isInSession = session.belongsTo(m_session);
+        }
+        if (process.isInSession.value_or(false)) out.push_back(*process.application);
     }
     ::closedir(proc);
     std::erase_if(m_known, [scan](const auto& known) { return known.second.scan != scan; });
@@ -155,7 +148,6 @@ ProcRunningProcesses::Known ProcRunningProcesses::identify(int folder, const cha
     if (!status) return known;
     known.application = identify(pid, executable);
     known.application->startTime = status->startTime;
-    known.isSettled = hasSettled(status->startTime);
     return known;
 }
 

@@ -21,7 +21,8 @@ class DesktopEntries;
 //
 // What a scan learns of a process is kept for the next one, so that a scan costs little more than listing /proc:
 // a process is known again by its pid and the inode of its /proc entry, which a later process under the same pid
-// never shares. Only processes the caller wants are read again (are they still running, and the same program?).
+// never shares, as long as it runs the same program (its executable link, one read per process of this user).
+// Only processes the caller wants are read further (are they still running?).
 class ProcRunningProcesses : public RunningProcesses {
 public:
     // What /proc/<pid>/stat tells of a process.
@@ -47,11 +48,8 @@ private:
         ino_t inode = 0;
         // None for a process of another user or without a readable executable.
         std::optional<RunningApplication> application{};
-        // Read when the process is first wanted.
+        // Read when the process is first wanted, and again while nothing of its session is known.
         std::optional<bool> isInSession{};
-        // Identified again at the next scan when false: it was seen too soon after it started (maybe before it ran
-        // its own program), or found running another program since.
-        bool isSettled = true;
         std::uint64_t scan = 0;
     };
 

@@ -30,6 +30,14 @@ bool isSwitchedOff(const QByteArray& contents) {
     return false;
 }
 
+// The program as the entry's TryExec, a plain string value: with control characters refused (as for Exec), only
+// the backslash needs its escape.
+QString tryExecValue(const QString& program) {
+    QString value = program;
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    return value;
+}
+
 }  // namespace
 
 XdgAutostartLoginItem::XdgAutostartLoginItem(QString program)
@@ -73,11 +81,12 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem() {
                               "Type=Application\n"
                               "Name=Vanto\n"
                               "Comment=Everything you copy, one shortcut away\n"
-                              "Exec=%1\n"
+                              "TryExec=%1\n"
+                              "Exec=%2\n"
                               "Icon=app.vanto.Vanto\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n")
-                              .arg(*exec);
+                              .arg(tryExecValue(m_program), *exec);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
     file.write(entry.toUtf8());

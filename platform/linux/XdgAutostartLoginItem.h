@@ -7,7 +7,8 @@
 namespace vanto {
 
 // The login item as an XDG autostart entry, $XDG_CONFIG_HOME/autostart/app.vanto.Vanto.desktop, which every
-// freedesktop session reads at login. Registering writes the entry (atomically) to start this program; an entry
+// freedesktop session reads at login. Registering writes the entry (atomically) to start this program, with the
+// program as its TryExec too, so that a session skips the entry once the program is gone; an entry
 // that the session is told to skip (Hidden=true, or GNOME's X-GNOME-Autostart-enabled=false) counts as not
 // registered. Unregistering removes the file.
 class XdgAutostartLoginItem : public LoginItem {

@@ -3,15 +3,19 @@
 #include "app/previews/MediaPreview.h"
 #include "app/previews/MemoryVideoLoader.h"
 #include "app/previews/VideoPlayerView.h"
+#include "platform/MediaPlayback.h"
 #include "tests/app/previews/PreviewsTesting.h"
 #include "tests/support/NamedPipe.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVideoWidget>
 
 using namespace vanto;
@@ -42,6 +46,14 @@ bool playsToTheEnd(QMediaPlayer& player) {
         if (!statuses.wait(playbackDeadline)) return false;
     }
     return errors.isEmpty();
+}
+
+// Waits until the view has prepared its video and reached the state; false when it settles in another one.
+bool reaches(VideoPlayerView& view, VideoPlayerView::State state) {
+    QSignalSpy changes(&view, &VideoPlayerView::stateChanged);
+    while (view.state() == VideoPlayerView::State::preparing)
+        if (!changes.wait(playbackDeadline)) break;
+    return view.state() == state;
 }
 
 bool startsPlaying(QMediaPlayer& player) {
@@ -83,6 +95,7 @@ TEST_F(VideoPlaybackTest, ThePreviewPlaysAStoredVideoFromMemory) {
     ASSERT_TRUE(media);
     auto* player = qobject_cast<VideoPlayerView*>(media->contentView());
     ASSERT_TRUE(player);
+    ASSERT_TRUE(reaches(*player, VideoPlayerView::State::playing));
     // The loader reads the history's bytes themselves.
     ASSERT_TRUE(player->loader());
     EXPECT_EQ(player->loader()->data().get(), view.videoData().get());
@@ -98,6 +111,7 @@ TEST_F(VideoPlaybackTest, AVideoFilePlaysFromTheFileAsItWasOpened) {
     VideoPlayerView view(VideoFile{QStringLiteral(VANTO_PREVIEWS_DATA "/ball.webm")}, Uuid::random());
     view.resize(320, 240);
     view.show();
+    ASSERT_TRUE(reaches(view, VideoPlayerView::State::playing));
     // The player reads the checked file, never its name.
     ASSERT_TRUE(view.player()->sourceDevice());
     EXPECT_TRUE(playsToTheEnd(*view.player()));
@@ -120,12 +134,12 @@ TEST_F(VideoPlaybackTest, APipeNamedLikeAVideoIsShownAsNoFileWithoutWaitingOnIt)
     ASSERT_TRUE(media);
     EXPECT_EQ(media->shownView(), MediaPreview::View::placeholder);
 
-    // Swapped in after the preview looked: the player is handed nothing.
+    // Swapped in after the preview looked: the player is handed nothing, and says it cannot play it.
     pipe.releaseReadersAfter(std::chrono::seconds(5));
     VideoPlayerView player(VideoFile{QString::fromStdString(pipe.path().string())}, Uuid::random());
-    settle();
+    EXPECT_TRUE(reaches(player, VideoPlayerView::State::unplayable));
     EXPECT_FALSE(pipe.stopReleasing()) << "the player waited on the pipe";
-    EXPECT_FALSE(player.player()->sourceDevice());
+    EXPECT_FALSE(player.player());
 }
 
 TEST_F(VideoPlaybackTest, OnlyAnotherItemRestartsThePlayer) {
@@ -134,6 +148,7 @@ TEST_F(VideoPlaybackTest, OnlyAnotherItemRestartsThePlayer) {
     auto view = std::make_unique<VideoPlayerView>(VideoInMemory{bytes, webm}, first);
     view->resize(320, 240);
     view->show();
+    ASSERT_TRUE(reaches(*view, VideoPlayerView::State::playing));
     QPointer<QMediaPlayer> player = view->player();
     QPointer<MemoryVideoLoader> loader = view->loader();
     ASSERT_TRUE(startsPlaying(*player));
@@ -148,6 +163,7 @@ TEST_F(VideoPlaybackTest, OnlyAnotherItemRestartsThePlayer) {
     view->setSource(VideoInMemory{bytes, webm}, Uuid::random());
     EXPECT_FALSE(player);
     EXPECT_FALSE(loader);
+    ASSERT_TRUE(reaches(*view, VideoPlayerView::State::playing));
     player = view->player();
     loader = view->loader();
     ASSERT_TRUE(player && loader);
@@ -158,6 +174,77 @@ TEST_F(VideoPlaybackTest, OnlyAnotherItemRestartsThePlayer) {
     view.reset();
     EXPECT_FALSE(player);
     EXPECT_FALSE(loader);
+}
+
+TEST_F(VideoPlaybackTest, AVideoThePlayerCannotReadIsToldAsSuchWithoutAPlayer) {
+    const ClipHistory::Blob ball = fixture();
+    Bytes noise(300'000);
+    QRandomGenerator random(59);
+    for (auto& byte : noise) byte = std::uint8_t(random.generate());
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"no video at all", noise},
+        {"a video cut after its first bytes", Bytes(ball->begin(), ball->begin() + 200)},
+        {"nothing", Bytes()},
+    };
+    for (const auto& c : cases) {
+        VideoPlayerView view(VideoInMemory{std::make_shared<const Bytes>(c.bytes), webm}, Uuid::random());
+        view.resize(320, 240);
+        view.show();
+        ASSERT_TRUE(reaches(view, VideoPlayerView::State::unplayable)) << c.what;
+        EXPECT_EQ(view.accessibleDescription(), "This video can’t be played.") << c.what;
+        // Nothing was built on this thread for it: no player, no picture and its drawing.
+        EXPECT_FALSE(view.player()) << c.what;
+        EXPECT_FALSE(view.videoWidget()) << c.what;
+        EXPECT_FALSE(view.loader()) << c.what;
+    }
+
+    // The same view then plays another item's video that can be played.
+    VideoPlayerView view(VideoInMemory{std::make_shared<const Bytes>(noise), webm}, Uuid::random());
+    ASSERT_TRUE(reaches(view, VideoPlayerView::State::unplayable));
+    view.setSource(VideoInMemory{ball, webm}, Uuid::random());
+    EXPECT_EQ(view.state(), VideoPlayerView::State::preparing);
+    EXPECT_EQ(view.accessibleDescription(), "");
+    ASSERT_TRUE(reaches(view, VideoPlayerView::State::playing));
+    EXPECT_TRUE(startsPlaying(*view.player()));
+}
+
+TEST_F(VideoPlaybackTest, APreparationAnswersOnTheMainThreadOnceAndNotAfterItIsDropped) {
+    const ClipHistory::Blob bytes = fixture();
+    const auto open = [bytes]() -> std::unique_ptr<QIODevice> {
+        return std::make_unique<MemoryVideoLoader>(bytes, webm);
+    };
+    // The answers each preparation got, and whether each came on the main thread.
+    struct Answers {
+        std::vector<MediaPlayback::Readiness> got;
+        bool onMainThread = true;
+        auto recorder() {
+            return [this](MediaPlayback::Readiness readiness) {
+                got.push_back(readiness);
+                onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+            };
+        }
+    } dropped, playable, late;
+    MediaPlayback::Preparation droppedPreparation =
+        MediaPlayback::prepare(open, MemoryVideoLoader::nameHint(webm), std::chrono::seconds(30), dropped.recorder());
+    const MediaPlayback::Preparation playablePreparation =
+        MediaPlayback::prepare(open, MemoryVideoLoader::nameHint(webm), std::chrono::seconds(30), playable.recorder());
+    droppedPreparation.reset();
+    // A deadline that passes before the player could have read anything.
+    const MediaPlayback::Preparation latePreparation =
+        MediaPlayback::prepare(open, MemoryVideoLoader::nameHint(webm), std::chrono::milliseconds(0), late.recorder());
+    QElapsedTimer waited;
+    waited.start();
+    while ((playable.got.empty() || late.got.empty()) && waited.elapsed() < playbackDeadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // Later events would bring a second answer or the dropped one's.
+    settle();
+    EXPECT_EQ(playable.got, std::vector{MediaPlayback::Readiness::playable});
+    EXPECT_EQ(late.got, std::vector{MediaPlayback::Readiness::unplayable});
+    EXPECT_TRUE(playable.onMainThread && late.onMainThread);
+    EXPECT_TRUE(dropped.got.empty());
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(LoginItemTest, RegisteringWritesAnEntryThatStartsThisProgram) {
     EXPECT_EQ(item.status(), LoginItem::Status::enabled);
     const QByteArray written = entry();
     EXPECT_TRUE(written.startsWith("[Desktop Entry]\n")) << written.toStdString();
-    for (const char* line : {"\nType=Application\n", "\nName=Vanto\n", "\nExec=\"/opt/My Apps/vanto\"\n"})
+    for (const char* line : {"\nType=Application\n", "\nName=Vanto\n", "\nTryExec=/opt/My Apps/vanto\n",
+                             "\nExec=\"/opt/My Apps/vanto\"\n"})
         EXPECT_TRUE(written.contains(line)) << line;
     // The session reads it as any other desktop entry.
     QProcess validate;
@@ -52,6 +53,10 @@ TEST_F(LoginItemTest, RegisteringWritesAnEntryThatStartsThisProgram) {
     ASSERT_TRUE(validate.waitForFinished(30000));
     EXPECT_EQ(validate.exitCode(), 0);
     EXPECT_EQ(validate.readAll(), "");
+
+    // TryExec is a plain string, in which only a backslash is escaped.
+    EXPECT_EQ(XdgAutostartLoginItem(QStringLiteral("/opt/a\\b/vanto")).registerItem(), std::nullopt);
+    EXPECT_TRUE(entry().contains("\nTryExec=/opt/a\\\\b/vanto\n")) << entry().toStdString();
 
     EXPECT_EQ(item.unregisterItem(), std::nullopt);
     EXPECT_FALSE(QFile::exists(item.path()));

@@ -140,6 +140,10 @@ TEST_F(ManagerListTest, KeepsTheListFromLaunchesAndExits) {
     // Its pid taken over by another manager: the old entry goes, the new one comes.
     processes.processes = {process("diodon", "diodon", 4, 30)};
     EXPECT_EQ(managers.running({}), process("diodon", "Diodon", 4, 30)) << "named as the manager";
+    // The same process running another manager's program in its place: so too.
+    processes.processes = {process("copyq", "copyq", 4, 30)};
+    EXPECT_EQ(managers.running({}), process("copyq", "CopyQ", 4, 30));
+    EXPECT_EQ(managers.runningManagers().size(), 1u);
     processes.processes = {};
     EXPECT_EQ(managers.running({}), std::nullopt);
 }
@@ -387,6 +391,35 @@ TEST_F(ProcRunningProcessesTest, AManagerThatHasStartedAnotherProgramSinceIsNotQ
     managers.terminate(*found);
     EXPECT_FALSE(program.waitForFinished(200)) << "sleep was signalled as the manager it replaced";
     EXPECT_EQ(managers.running({}), std::nullopt);
+}
+
+TEST_F(ProcRunningProcessesTest, ALauncherThatRunsAManagerInItsPlaceLaterIsFoundThen) {
+    // As `sh -c 'sleep 3; exec copyq'`: a shell that runs a manager's program in its own place once told to.
+    const QString manager = folder.filePath(QStringLiteral("copyq"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), manager));
+    start(wrapper, QStringLiteral("/bin/sh"), session.display,
+          {QStringLiteral("-c"), QStringLiteral("read line; exec '%1' 600").arg(manager)});
+    LinuxOtherClipboardManagers managers(processes, ownID);
+    // Scanned as the shell it is for a while first: long past the moment any process runs its own program.
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 500) {
+        EXPECT_EQ(managers.running({}), std::nullopt);
+        QThread::msleep(50);
+    }
+
+    wrapper.write("go\n");
+    ASSERT_TRUE(wrapper.waitForBytesWritten(5000));
+    std::optional<RunningApplication> found;
+    ASSERT_TRUE(eventually([&] { return (found = managers.running({})).has_value(); }));
+    EXPECT_EQ(found->pid, wrapper.processId());
+    EXPECT_EQ(found->name, "CopyQ");
+    EXPECT_EQ(found->executable, QFileInfo(manager).canonicalFilePath().toStdString());
+
+    // It is quit as the manager it is now.
+    managers.terminate(*found);
+    ASSERT_TRUE(wrapper.waitForFinished(5000));
+    EXPECT_EQ(wrapper.exitStatus(), QProcess::CrashExit) << "ended by SIGTERM";
 }
 
 // A process of another logind session that carries this session's display in its environment. A test can place a
