@@ -50,6 +50,9 @@ public:
         virtual std::optional<Data> data(const std::string& type, std::int64_t limit) = 0;
         // The owner did not finish in time: what was read is incomplete.
         virtual bool hasTimedOut() const = 0;
+        // The content changed hands during the read (another owner took it, or its owner went away): what was read
+        // is incomplete, and every later call gives up at once. Only a clipboard that tells of changes notices.
+        virtual bool hasChanged() const = 0;
     };
 
     virtual ~Pasteboard() = default;

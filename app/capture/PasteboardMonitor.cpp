@@ -42,6 +42,7 @@ PasteboardMonitor::~PasteboardMonitor() {
 void PasteboardMonitor::start() {
     m_isLooping = true;
     m_wakesOnChange = m_pasteboard.listenForChanges([this] { changeHeard(); });
+    m_isListening = m_wakesOnChange;
     m_isChangeHeard = m_wakesOnChange;
     scheduleNextPoll();
 }
@@ -51,6 +52,7 @@ void PasteboardMonitor::stop() {
     m_nextPoll.cancel();
     if (m_wakesOnChange) m_pasteboard.listenForChanges({});
     m_wakesOnChange = false;
+    m_isListening = false;
 }
 
 void PasteboardMonitor::scheduleNextPoll() {
@@ -59,7 +61,9 @@ void PasteboardMonitor::scheduleNextPoll() {
     if (m_wakesOnChange) {
         // Asleep until the clipboard tells of a change, unless one came during the last read or offered nothing yet.
         if (m_isChangeHeard) {
-            delay = Seconds(0);
+            delay = untilNextRead();
+            // That poll reads every change made until then: none need wake the loop meanwhile.
+            if (delay > Seconds(0)) listen(false);
         } else if (!m_emptyChange) {
             return;
         }
@@ -70,10 +74,24 @@ void PasteboardMonitor::scheduleNextPoll() {
     });
 }
 
+Seconds PasteboardMonitor::untilNextRead() const {
+    if (!m_lastReadStart) return Seconds(0);
+    return std::max(Seconds(0), *m_lastReadStart + interval - m_clock.uptime());
+}
+
+void PasteboardMonitor::listen(bool listens) {
+    if (!m_wakesOnChange || listens == m_isListening) return;
+    m_isListening = listens;
+    m_pasteboard.listenForChanges(listens ? std::function<void()>([this] { changeHeard(); }) : nullptr);
+}
+
 void PasteboardMonitor::changeHeard() {
     m_isChangeHeard = true;
     // A read under way looks again when it ends.
-    if (!m_isReading) poll(Count::heard);
+    if (m_isReading) return;
+    if (untilNextRead() <= Seconds(0)) return poll(Count::heard);
+    // Changes until then are read together, by one poll.
+    if (!m_nextPoll.isPending()) scheduleNextPoll();
 }
 
 void PasteboardMonitor::pollNow(std::function<void()> done) {
@@ -118,6 +136,7 @@ void PasteboardMonitor::recordFromService(Pasteboard& pasteboard, std::function<
 
 void PasteboardMonitor::poll(Count count) {
     const std::uint64_t number = ++m_pollCount;
+    listen(true);
     m_isChangeHeard = false;
     const std::int64_t changeCount =
         count == Count::heard ? m_pasteboard.heardChangeCount() : m_pasteboard.changeCount();
@@ -134,8 +153,10 @@ void PasteboardMonitor::poll(Count count) {
         return pollEnded(number);
     }
     m_isReading = true;
+    m_lastReadStart = m_clock.uptime();
     m_reader.makeSnapshot(m_pasteboard, [this, number, changeCount, isRetry](SnapshotReader::Result result) {
         m_isReading = false;
+        if (result.hasChanged) waitForChangedContent(number);
         dealWith(changeCount, isRetry, std::move(result));
         pollEnded(number);
     });
@@ -143,8 +164,8 @@ void PasteboardMonitor::poll(Count count) {
 
 void PasteboardMonitor::pollEnded(std::uint64_t number) {
     // Callers that were waiting when this poll began may go on; those that came while it read need another poll.
-    const auto firstLater = std::find_if(m_waiters.begin(), m_waiters.end(),
-                                         [&](const Waiter& waiter) { return waiter.afterPoll >= number; });
+    const auto firstLater = std::stable_partition(m_waiters.begin(), m_waiters.end(),
+                                                  [&](const Waiter& waiter) { return waiter.afterPoll < number; });
     std::vector<Waiter> ready(std::make_move_iterator(m_waiters.begin()), std::make_move_iterator(firstLater));
     m_waiters.erase(m_waiters.begin(), firstLater);
     if (m_isLooping) scheduleNextPoll();
@@ -152,7 +173,24 @@ void PasteboardMonitor::pollEnded(std::uint64_t number) {
     if (!m_waiters.empty() && !m_isReading) poll(Count::current);
 }
 
+// The content that overtook the read came before the callers waiting now could write over it: they wait for the
+// poll that reads it. Once only, so that an owner that changes without end holds no writer back.
+void PasteboardMonitor::waitForChangedContent(std::uint64_t number) {
+    for (Waiter& waiter : m_waiters) {
+        if (waiter.afterPoll >= number || waiter.hasWaitedForChange) continue;
+        waiter.afterPoll = number;
+        waiter.hasWaitedForChange = true;
+    }
+}
+
 void PasteboardMonitor::dealWith(std::int64_t changeCount, bool isRetry, SnapshotReader::Result result) {
+    if (result.hasChanged) {
+        // What was read is gone; new content is a change of its own, read next.
+        m_lastChangeCount = changeCount;
+        m_emptyChange.reset();
+        Log::debug(Log::Category::capture) << "Gave up reading a copy: the clipboard changed meanwhile";
+        return;
+    }
     if (result.hasTimedOut) {
         // An owner that hangs would only hang again: the change is given up, not retried.
         m_lastChangeCount = changeCount;

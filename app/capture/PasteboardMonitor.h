@@ -34,11 +34,14 @@ class Workspace;
 // The capture loop. It compares the clipboard's change count with the last one it dealt with: when the clipboard
 // tells of another client's change (the display server's selection-owner events), and otherwise `interval` after
 // each poll has ended. A clipboard that tells of changes leaves the loop asleep while nothing is copied; a timer
-// then only retries a change whose clipboard offered nothing yet. A change that the application did not make itself is
-// read into a snapshot (off the main thread: the event loop goes on meanwhile), classified under the settings' capture
-// policy and added to the history (an item, a placeholder for a copy too large to keep, or nothing), and media items
-// are then enriched. Large texts, and every copy that arrives while one is being classified, are classified on other
-// threads; they still reach the history in copy order.
+// then only retries a change whose clipboard offered nothing yet, or reads a change that came less than `interval`
+// after the last read began: changes closer together are read once, the newest, as a poll would have seen them, so
+// that an owner that changes without end costs one read an interval (and, until that read, is not heard). A change that
+// the application did not make itself is read into a snapshot (off the main thread: the event loop goes on meanwhile),
+// classified under the settings' capture policy and added to the history (an item, a placeholder for a copy too large
+// to keep, or nothing), and media items are then enriched. A read that the content's next change overtakes (a new
+// owner, or the owner gone) is given up, and the new content is read instead. Large texts, and every copy that arrives
+// while one is being classified, are classified on other threads; they still reach the history in copy order.
 //
 // The change-count protocol, for every component that writes the clipboard: call pollNow() right before writing,
 // so that a copy made since the last poll is dealt with first, and write in its callback, followed by
@@ -124,17 +127,24 @@ private:
     struct Waiter {
         std::uint64_t afterPoll = 0;
         std::function<void()> done;
+        // Held back once already because the content changed while it was read.
+        bool hasWaitedForChange = false;
     };
 
     static Classification classify(const PasteboardSnapshot& snapshot, const std::optional<NotSaved>& tooLarge,
                                    const CapturePolicy& policy, Date now);
     void scheduleNextPoll();
+    // How long a heard change waits before it is read: until `interval` after the last read began.
+    Seconds untilNextRead() const;
+    // Stops or resumes hearing of changes from the clipboard, while the loop watches.
+    void listen(bool listens);
     void changeHeard();
     // The loop's own polls take the count heard of so far (no round trip to the display server while idle); a
     // caller that is about to write or to show the history needs the count as it stands.
     enum class Count { heard, current };
     void poll(Count count);
     void pollEnded(std::uint64_t number);
+    void waitForChangedContent(std::uint64_t number);
     void dealWith(std::int64_t changeCount, bool isRetry, SnapshotReader::Result result);
     void record(PasteboardSnapshot snapshot, std::optional<NotSaved> tooLarge, Done done);
     void classified(std::uint64_t id, Classification result);
@@ -157,10 +167,14 @@ private:
     // The clipboard tells of changes, and one was heard since the last poll began.
     bool m_wakesOnChange = false;
     bool m_isChangeHeard = false;
+    // Told of changes by the clipboard: not while a poll is due anyway.
+    bool m_isListening = false;
     ScheduledCall m_nextPoll;
     // Polls started so far; a poll whose snapshot is being read holds back the next.
     std::uint64_t m_pollCount = 0;
     bool m_isReading = false;
+    // When the last read began (monotonic time).
+    std::optional<Seconds> m_lastReadStart;
     std::vector<Waiter> m_waiters;
     std::map<std::uint64_t, ServiceRead> m_serviceReads;
     std::uint64_t m_serviceReadCount = 0;

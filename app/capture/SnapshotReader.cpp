@@ -273,7 +273,11 @@ void SnapshotReader::makeSnapshot(Pasteboard& pasteboard, std::function<void(Res
         timeout,
         [known = std::move(known), reading](Pasteboard::Content& content) {
             readContent(content, known, *reading);
-            if (content.hasTimedOut()) reading->result = Result{.snapshot = {}, .tooLarge = {}, .hasTimedOut = true};
+            if (content.hasTimedOut() || content.hasChanged())
+                reading->result = Result{.snapshot = {},
+                                         .tooLarge = {},
+                                         .hasTimedOut = content.hasTimedOut(),
+                                         .hasChanged = content.hasChanged()};
         },
         [self = std::weak_ptr<SnapshotReader*>(m_self), reading, application, done = std::move(done)] {
             const auto alive = self.lock();

@@ -36,13 +36,16 @@ public:
 
     // What one read gave.
     struct Result {
-        // None when the clipboard offered no targets, or its owner did not answer in time.
+        // None when the clipboard offered no targets, its owner did not answer in time, or the content changed
+        // hands during the read.
         std::optional<PasteboardSnapshot> snapshot;
         // The text or image that the copy stands for held more than capture keeps: what its placeholder says. The
         // snapshot holds everything else.
         std::optional<NotSaved> tooLarge;
         // The owner did not finish in time: what it offered is unknown.
         bool hasTimedOut = false;
+        // Another owner took the clipboard, or its owner went away, before the read was done: the read was given up.
+        bool hasChanged = false;
     };
 
     // Both must outlive the reader.

@@ -143,10 +143,11 @@ void copyToHistory(benchmark::State& state, bool pollsAtOnce) {
     pollsAtOnce ? capture->monitor.stop() : capture->monitor.start();
     std::vector<double> milliseconds;
     int copies = 0;
-    // Copies come at random moments (of a poll cycle, where the loop polls), as a person's do; the pause before each
-    // is not timed.
+    // Copies come at random moments (of a poll cycle, where the loop polls), as a person's do, each at least an
+    // interval after the one before (closer ones are read together); the pause before each is not timed.
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> pause(0, static_cast<int>(PasteboardMonitor::interval.count() * 1000));
+    const int interval = static_cast<int>(PasteboardMonitor::interval.count() * 1000);
+    std::uniform_int_distribution<int> pause(interval, 2 * interval);
     for (auto _ : state) {
         QElapsedTimer paused;
         paused.start();

@@ -27,6 +27,7 @@
 #include "bench/startup/VantoSession.h"
 #include "bench/support/IsolatedSession.h"
 #include "bench/support/Median.h"
+#include "bench/support/OtherProcess.h"
 #include "bench/support/XcbEvents.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
@@ -46,7 +47,6 @@
 #include <QTimer>
 
 #include <signal.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -90,15 +90,6 @@ void compare(benchmark::State& state, const std::string& row, const std::string&
     const auto theirs = medians().find(peer);
     if (ours != medians().end() && theirs != medians().end() && theirs->second > 0)
         state.counters[counter] = ours->second / theirs->second;
-}
-
-// Runs the event loop, sleeping between events.
-void processEventsFor(int milliseconds) {
-    QTimer tick;
-    tick.start(20);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The process and the processes it started (CopyQ watches the clipboard from one of its own).
@@ -300,7 +291,8 @@ void copyRecorded(benchmark::State& state, const std::string& row, std::size_t b
         const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         milliseconds.push_back(seconds * 1000);
-        processEventsFor(100);
+        // A person's pace: vanto reads copies closer together than its 0.4 s poll interval as one.
+        processEventsFor(500);
     }
     report(state, row, milliseconds, "ms");
 }
@@ -330,14 +322,6 @@ struct CpuUse {
     double seconds = 0;
     long mainThreadWakeUps = 0;
 };
-
-// The process's own CPU clock: every thread's time, those that have ended included.
-double cpuSeconds(qint64 pid) {
-    clockid_t clock;
-    timespec time{};
-    if (::clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0 || ::clock_gettime(clock, &time) != 0) return 0;
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
-}
 
 // Voluntary context switches of the main thread: each is a sleep that something woke.
 long mainThreadWakeUps(qint64 pid) {

@@ -6,12 +6,13 @@ namespace vanto {
 
 class FakePasteboard::Reading : public Content {
 public:
-    explicit Reading(FakePasteboard& pasteboard) : m_pasteboard(pasteboard) {}
+    Reading(FakePasteboard& pasteboard, const std::vector<Representation>& content, bool hasChanged)
+        : m_pasteboard(pasteboard), m_content(content), m_hasChanged(hasChanged) {}
 
     std::vector<std::string> types() override {
         std::vector<std::string> types;
-        if (m_pasteboard.hangs) return types;
-        for (const Representation& representation : m_pasteboard.m_content) {
+        if (m_pasteboard.hangs || m_hasChanged) return types;
+        for (const Representation& representation : m_content) {
             if (std::find(types.begin(), types.end(), representation.type) == types.end())
                 types.push_back(representation.type);
         }
@@ -19,9 +20,10 @@ public:
     }
 
     std::optional<Data> data(const std::string& type, std::int64_t limit) override {
+        if (m_hasChanged) return std::nullopt;
         m_pasteboard.reads.push_back(type);
         if (m_pasteboard.hangs) return std::nullopt;
-        for (const Representation& representation : m_pasteboard.m_content) {
+        for (const Representation& representation : m_content) {
             if (representation.type != type) continue;
             const auto size = static_cast<std::int64_t>(representation.data.size());
             if (size > limit) return Data{.bytes = {}, .sizeOverLimit = size};
@@ -30,27 +32,32 @@ public:
         return std::nullopt;
     }
 
-    bool hasTimedOut() const override { return m_pasteboard.hangs; }
+    bool hasTimedOut() const override { return m_pasteboard.hangs && !m_hasChanged; }
+    bool hasChanged() const override { return m_hasChanged; }
 
 private:
     FakePasteboard& m_pasteboard;
+    const std::vector<Representation>& m_content;
+    bool m_hasChanged;
 };
 
 void FakePasteboard::read(Seconds, std::function<void(Content&)> read, std::function<void()> done) {
-    Reading reading(*this);
-    read(reading);
     if (holdsReads) {
-        m_heldReads.push_back(std::move(done));
-    } else {
-        done();
+        m_heldReads.push_back({std::move(read), std::move(done), m_content, m_changeCount});
+        return;
     }
+    Reading reading(*this, m_content, false);
+    read(reading);
+    done();
 }
 
 void FakePasteboard::finishReads() {
     while (!m_heldReads.empty()) {
-        std::function<void()> done = std::move(m_heldReads.front());
+        HeldRead held = std::move(m_heldReads.front());
         m_heldReads.erase(m_heldReads.begin());
-        done();
+        Reading reading(*this, held.content, announcesChanges && held.changeCount != m_changeCount);
+        held.read(reading);
+        held.done();
     }
 }
 

@@ -13,6 +13,8 @@ namespace vanto {
 
 // A clipboard that the test fills: each outside copy replaces the content and counts one change, as do the
 // application's own writes. Reads take the content at once, on the calling thread; records which targets were read.
+// A clipboard that announces changes also ends a held read that a change overtook, as the display server's
+// selection-owner events let the real one do.
 class FakePasteboard : public Pasteboard {
 public:
     std::int64_t changeCount() override { return m_changeCount; }
@@ -43,7 +45,8 @@ public:
     bool announcesChanges = false;
     // The owner never answers: reads run out of time having read nothing.
     bool hangs = false;
-    // Reads are taken at once but finish only when the test says so, as while an owner is slow to answer.
+    // Reads finish only when the test says so, as while an owner is slow to answer; each takes the content as it
+    // stood when the read began.
     bool holdsReads = false;
     std::size_t heldReadCount() const { return m_heldReads.size(); }
     // Finishes the held reads, in order (reads held meanwhile included).
@@ -55,11 +58,17 @@ public:
 
 private:
     class Reading;
+    struct HeldRead {
+        std::function<void(Content&)> read;
+        std::function<void()> done;
+        std::vector<Representation> content;
+        std::int64_t changeCount = 0;
+    };
 
     std::int64_t m_changeCount = 1;
     std::vector<Representation> m_content;
     std::optional<WindowId> m_owner;
-    std::vector<std::function<void()>> m_heldReads;
+    std::vector<HeldRead> m_heldReads;
     std::function<void()> m_onContentRead;
     std::function<void()> m_changed;
 };

@@ -77,6 +77,7 @@ X11Pasteboard::X11Pasteboard(Selection selection)
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         m_beforeSleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_notifier.get(),
                                          [this] { handleEvents(false); });
+    readOnlyWhenNeeded();
 }
 
 X11Pasteboard::~X11Pasteboard() {
@@ -105,7 +106,13 @@ bool X11Pasteboard::listenForChanges(std::function<void()> changed) {
     if (!m_connection || m_xfixesEventBase == 0) return false;
     m_changed = std::move(changed);
     m_isChangeUntold = false;
+    readOnlyWhenNeeded();
     return true;
+}
+
+void X11Pasteboard::readOnlyWhenNeeded() {
+    if (m_xfixesEventBase == 0 || !m_notifier) return;
+    m_notifier->setEnabled(m_changed || !m_offers.empty() || !m_transfers.empty());
 }
 
 void X11Pasteboard::read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) {
@@ -157,6 +164,7 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     const bool isOwner = currentOwner() == m_window;
     // A reader told of the change at once may have asked already; its request came in with the reply.
     drainEvents();
+    readOnlyWhenNeeded();
     return isOwner;
 }
 
@@ -168,6 +176,7 @@ void X11Pasteboard::clear() {
     refuseWaiting();
     takeSelection(XCB_WINDOW_NONE);
     drainEvents();
+    readOnlyWhenNeeded();
 }
 
 void X11Pasteboard::takeSelection(xcb_window_t owner) {
@@ -272,6 +281,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         if (clear->selection == m_selectionAtom) {
             m_offers.clear();
             refuseWaiting();
+            readOnlyWhenNeeded();
         }
     } else if (type == XCB_PROPERTY_NOTIFY) {
         const auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
@@ -288,6 +298,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
                                                     [&](const Transfer& t) { return t.requestor == requestor; });
             const std::uint32_t noEvents = 0;
             if (!isStillReading) xcb_change_window_attributes(m_connection, requestor, XCB_CW_EVENT_MASK, &noEvents);
+            readOnlyWhenNeeded();
         } else {
             sendPiece(*transfer);
         }

@@ -35,7 +35,9 @@ namespace vanto {
 // one change. Reading the count first makes a round trip, so a copy whose event was still on its way is counted
 // before the caller acts. Our own writes and clears count at once, and the notification they cause (the owner is
 // our window, the time our set time) is not counted again. The same notifications tell a listener of changes, so
-// that nobody needs to poll (PRIMARY, which selects none, and a server without XFixes tell of none).
+// that nobody needs to poll (PRIMARY, which selects none, and a server without XFixes tell of none). While nobody
+// listens and no content of ours is being served, the connection is read only when asked (a count, a write): the
+// notifications of an owner that changes without end then wait there, instead of waking the application for each.
 //
 // Needs a Qt application (for its event loop). Main thread only.
 class X11Pasteboard : public Pasteboard {
@@ -106,6 +108,8 @@ private:
     // What the event loop runs: the events that came, read from the socket or already in xcb's queue.
     void handleEvents(bool readsSocket);
     void tellOfChange();
+    // Reads the connection as events come only while someone listens or content of ours is being served.
+    void readOnlyWhenNeeded();
     void handle(xcb_generic_event_t* event);
     void serve(const xcb_selection_request_event_t& request);
     void notify(const xcb_selection_request_event_t& request, xcb_atom_t property);

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <xcb/xfixes.h>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ public:
         return m_reader.data(type, limit);
     }
     bool hasTimedOut() const override { return m_reader.m_hasTimedOut; }
+    bool hasChanged() const override { return m_reader.m_hasChanged; }
 
 private:
     X11PasteboardReader& m_reader;
@@ -67,6 +69,13 @@ X11PasteboardReader::X11PasteboardReader(const char* selection) {
         m_propertyAtom = intern(m_connection, "VANTO_SELECTION", false);
         m_protocolTargets = {m_targetsAtom, intern(m_connection, "MULTIPLE", false),
                              intern(m_connection, "TIMESTAMP", false), intern(m_connection, "SAVE_TARGETS", false)};
+        const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        if (std::string_view(selection) == "CLIPBOARD" && xfixes && xfixes->present) {
+            std::free(xcb_xfixes_query_version_reply(
+                m_connection,
+                xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+            m_xfixesEventBase = xfixes->first_event;
+        }
         replaceWindow();
     }
     m_thread = std::thread([this] { run(); });
@@ -106,8 +115,11 @@ void X11PasteboardReader::run() {
         }
         m_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(job.timeout);
         m_hasTimedOut = false;
+        m_hasChanged = false;
+        watchChanges(true);
         Reading reading(*this);
         job.read(reading);
+        watchChanges(false);
         // Dropped with the receiver when the reader goes first.
         QMetaObject::invokeMethod(&m_mainThread, std::move(job.done), Qt::QueuedConnection);
     }
@@ -142,7 +154,7 @@ std::optional<Pasteboard::Data> X11PasteboardReader::data(const std::string& typ
 }
 
 std::optional<X11PasteboardReader::Taken> X11PasteboardReader::take(xcb_atom_t target, std::int64_t limit) {
-    if (!m_connection || isOutOfTime()) return std::nullopt;
+    if (!m_connection || hasEnded()) return std::nullopt;
     xcb_delete_property(m_connection, m_window, m_propertyAtom);
     xcb_convert_selection(m_connection, m_window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
@@ -162,8 +174,8 @@ std::optional<X11PasteboardReader::Taken> X11PasteboardReader::take(xcb_atom_t t
 
     ReplyPtr<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(m_connection,
-                               xcb_get_property(m_connection, true, m_window, m_propertyAtom,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, unitsFor(limit)),
+                               xcb_get_property(m_connection, true, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY,
+                                                0, unitsFor(limit)),
                                nullptr),
         &std::free);
     if (!reply) return std::nullopt;
@@ -272,23 +284,47 @@ xcb_atom_t X11PasteboardReader::atomNamed(const std::string& name) {
     return atom;
 }
 
-X11PasteboardReader::Event X11PasteboardReader::waitFor(
-    const std::function<bool(const xcb_generic_event_t*)>& wanted) {
+void X11PasteboardReader::watchChanges(bool watches) {
+    if (!m_connection || m_xfixesEventBase == 0) return;
+    const std::uint32_t mask = watches ? XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE
+                                       : 0;
+    const unsigned int request =
+        xcb_xfixes_select_selection_input(m_connection, m_root, m_selectionAtom, mask).sequence;
+    if (watches) m_watchedSince = request;
+    xcb_flush(m_connection);
+}
+
+bool X11PasteboardReader::isChange(const xcb_generic_event_t* event) const {
+    if (m_xfixesEventBase == 0 || typeOf(event) != m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    // Notifications still on their way from an earlier read's watch carry older request numbers.
+    return notify->selection == m_selectionAtom &&
+           static_cast<std::int32_t>(event->full_sequence - m_watchedSince) >= 0;
+}
+
+X11PasteboardReader::Event X11PasteboardReader::waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted) {
     while (true) {
         // Events of transfers given up earlier, and the like, are dropped.
         while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
             Event event(raw);
+            if (isChange(event.get())) {
+                m_hasChanged = true;
+                return nullptr;
+            }
             if (wanted(event.get())) return event;
         }
-        if (xcb_connection_has_error(m_connection) || isOutOfTime()) return nullptr;
+        if (xcb_connection_has_error(m_connection) || hasEnded()) return nullptr;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now());
-        std::array<pollfd, 2> descriptors{{{xcb_get_file_descriptor(m_connection), POLLIN, 0},
-                                           {m_stopSignal, POLLIN, 0}}};
+        std::array<pollfd, 2> descriptors{
+            {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_stopSignal, POLLIN, 0}}};
         ::poll(descriptors.data(), descriptors.size(), static_cast<int>(left.count()));
     }
 }
 
-bool X11PasteboardReader::isOutOfTime() {
+bool X11PasteboardReader::hasEnded() {
+    if (m_hasChanged) return true;
     if (m_stopping || Clock::now() >= m_deadline) m_hasTimedOut = true;
     return m_hasTimedOut;
 }
@@ -297,8 +333,8 @@ void X11PasteboardReader::replaceWindow() {
     if (m_window != 0) xcb_destroy_window(m_connection, m_window);
     m_window = xcb_generate_id(m_connection);
     const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
     xcb_flush(m_connection);
 }
 

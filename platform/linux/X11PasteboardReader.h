@@ -27,6 +27,11 @@ namespace vanto {
 // are measured and let go, so that its owner finishes and can serve others. A transfer given up at the deadline
 // leaves its window behind, since the owner may still write into it: the next transfer gets a fresh one.
 //
+// A read of the CLIPBOARD also ends as soon as the clipboard changes hands (XFixes: a new owner, or the owner's
+// window or client gone): what it was reading is gone, and an owner that died never answers. The reader hears of
+// changes only while it reads, so that an owner changing without end sends it nothing meanwhile. (Reads of the
+// PRIMARY selection, which only the services entry and a paste's loan make, end by their time alone.)
+//
 // Created and destroyed on the main thread, which needs a Qt event loop to receive the reads' `done`.
 class X11PasteboardReader {
 public:
@@ -70,11 +75,14 @@ private:
     std::optional<Pasteboard::Data> data(const std::string& type, std::int64_t limit);
     std::optional<Taken> take(xcb_atom_t target, std::int64_t limit);
     std::optional<Taken> takeIncrementally(std::int64_t announced, std::int64_t limit);
+    void watchChanges(bool watches);
+    bool isChange(const xcb_generic_event_t* event) const;
     std::vector<std::string> namesOf(const std::vector<xcb_atom_t>& atoms);
     xcb_atom_t atomNamed(const std::string& name);
-    // Handles events until one that `wanted` accepts arrives (returned), or the read's time runs out (null).
+    // Handles events until one that `wanted` accepts arrives (returned), or the read ends (null).
     Event waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted);
-    bool isOutOfTime();
+    // The read cannot go on: its time ran out, the reader is stopping, or the content changed hands.
+    bool hasEnded();
     void replaceWindow();
 
     // Receives the reads' `done` on the main thread.
@@ -96,8 +104,13 @@ private:
     xcb_atom_t m_incrAtom = 0;
     xcb_atom_t m_propertyAtom = 0;
     std::vector<xcb_atom_t> m_protocolTargets;
+    // XFixes' first event number, when this reader watches for changes of its selection.
+    std::uint8_t m_xfixesEventBase = 0;
+    // The request that began watching: notifications sent before it was handled belong to earlier changes.
+    std::uint32_t m_watchedSince = 0;
     Clock::time_point m_deadline;
     bool m_hasTimedOut = false;
+    bool m_hasChanged = false;
     std::unordered_map<xcb_atom_t, std::string> m_names;
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
 };

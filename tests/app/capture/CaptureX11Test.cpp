@@ -11,6 +11,7 @@
 #include "app/preferences/AppSettings.h"
 #include "app/services/ServiceProvider.h"
 #include "core/classify/PasteboardMarker.h"
+#include "core/store/HistoryLimits.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 #include "core/store/SymmetricKey.h"
@@ -19,7 +20,9 @@
 #include "platform/linux/DesktopEntries.h"
 #include "platform/linux/LibavVideoProbe.h"
 #include "platform/linux/LinuxClipboardAccess.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/linux/TesseractTextRecognizer.h"
+#include "platform/linux/TimerFdScheduler.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Workspace.h"
 #include "tests/support/ManualTime.h"
@@ -53,6 +56,34 @@ protected:
     }
     ~CaptureX11Test() override { monitor.reset(); }
 
+    // The capture loop on real time, for tests that run for real seconds; started.
+    void startOnRealTime() {
+        monitor.reset();
+        monitor =
+            std::make_unique<PasteboardMonitor>(*history, settings,
+                                                PasteboardMonitor::Services{pasteboard, workspace, access, recognizer,
+                                                                            videoProbe, realClock, realScheduler});
+        monitor->start();
+    }
+    // Copies `count` texts with xclip a second apart, as a person would, and waits until the last is recorded;
+    // the texts, oldest first.
+    std::vector<std::string> copyBySecond(int count, const std::string& name) {
+        std::vector<std::string> copies;
+        for (int i = 1; i <= count; ++i) {
+            waitFor([] { return false; }, 1000);
+            copies.push_back(name + " " + std::to_string(i));
+            EXPECT_TRUE(xclipCopy("UTF8_STRING", bytesOf(copies.back())));
+        }
+        EXPECT_TRUE(waitFor([&] { return plainTextAt(0) == copies.back(); }));
+        return copies;
+    }
+    // The newest texts of the history, oldest first.
+    std::vector<std::string> newestTexts(std::size_t count) const {
+        std::vector<std::string> texts;
+        for (std::size_t i = count; i > 0; --i) texts.push_back(plainTextAt(i - 1));
+        return texts;
+    }
+
     const std::vector<ClipItem>& items() const { return history->items(); }
     std::string plainTextAt(std::size_t index) const {
         const RichText* text = index < items().size() ? items()[index].content.asRichText() : nullptr;
@@ -83,6 +114,8 @@ protected:
     LinuxClipboardAccess access;
     FakeTextRecognizer recognizer;
     LibavVideoProbe videoProbe;
+    SystemClock realClock;
+    TimerFdScheduler realScheduler;
     std::unique_ptr<PasteboardMonitor> monitor;
 };
 
@@ -121,7 +154,8 @@ TEST_F(CaptureX11Test, OutsideCopiesBecomeItems) {
 TEST_F(CaptureX11Test, TheLoopWakesForCopiesAndSleepsWhileNothingIsCopied) {
     monitor->start();
     time.runDue();
-    // No timer while nothing is copied: virtual time never moves here, and each copy is read all the same.
+    // No timer while nothing is copied: virtual time moves only to space the copies as a person would, and each copy
+    // is read all the same.
     EXPECT_EQ(time.pendingCount(), 0u);
     ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("woken by the copy")));
     ASSERT_TRUE(waitFor([&] { return items().size() == 1; }));
@@ -135,6 +169,7 @@ TEST_F(CaptureX11Test, TheLoopWakesForCopiesAndSleepsWhileNothingIsCopied) {
         hasWritten = true;
     });
     ASSERT_TRUE(waitFor([&] { return hasWritten; }));
+    time.advance(PasteboardMonitor::interval);
     ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("copied after our write")));
     ASSERT_TRUE(waitFor([&] { return items().size() == 2; }));
     EXPECT_EQ(plainTextAt(0), "copied after our write");
@@ -211,6 +246,67 @@ TEST_F(CaptureX11Test, OwnersThatHangOrFloodNeverHoldUpTheMainThread) {
         EXPECT_EQ(plainTextAt(0), after);
     }
     EXPECT_LT(stalls.longestMilliseconds(), 1000);
+}
+
+TEST_F(CaptureX11Test, AnOwnerThatHangsOrDiesMidReadCostsNoLaterCopy) {
+    startOnRealTime();
+    for (const bool dies : {false, true}) {
+        const std::string name = dies ? "copied after a crash" : "copied after a silence";
+        SCOPED_TRACE(name);
+        const auto owner = HostileOwner::start({"silent"});
+        ASSERT_TRUE(owner);
+        // Its copy is being read.
+        ASSERT_TRUE(waitFor([&] { return owner->requests() > 0; }));
+        if (dies) {
+            waitFor([] { return false; }, 500);
+            owner->kill();
+        }
+        const std::vector<std::string> copies = copyBySecond(4, name);
+        EXPECT_EQ(newestTexts(4), copies);
+    }
+}
+
+TEST_F(CaptureX11Test, TwoThousandOwnersThatTakeTheClipboardAndEndCostNoLaterCopy) {
+    startOnRealTime();
+    const auto owners = HostileOwner::start({"churn", "2000"});
+    ASSERT_TRUE(owners);
+    // Read while they come and go.
+    ASSERT_TRUE(waitFor([&] { return owners->hasEnded(); }, 60000));
+    const std::vector<std::string> copies = copyBySecond(3, "copied after the crowd");
+    EXPECT_EQ(newestTexts(3), copies);
+}
+
+TEST_F(CaptureX11Test, AnOwnerThatTakesTheClipboardWithoutEndLeavesTheHistoryToTheUser) {
+    for (int i = 0; i < HistoryLimits::maximumItems; ++i) {
+        const std::string text = "the user's copy " + std::to_string(i);
+        history->add(ClipItem{.content = ClipContent::text({.plain = text}), .contentKey = "text:" + text});
+    }
+    startOnRealTime();
+    const std::int64_t changesBefore = pasteboard.changeCount();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    {
+        const auto loop = HostileOwner::start({"loop", "10000"});
+        ASSERT_TRUE(loop);
+        waitFor([] { return false; }, 3000);
+    }
+    const double seconds = static_cast<double>(elapsed.elapsed()) / 1000;
+    const std::int64_t changes = pasteboard.changeCount() - changesBefore;
+    int fromLoop = 0;
+    int users = 0;
+    for (std::size_t i = 0; i < items().size(); ++i) {
+        fromLoop += plainTextAt(i).starts_with("loop ");
+        users += plainTextAt(i).starts_with("the user's copy");
+    }
+    std::printf("[ figures  ] an owner taking the clipboard %.0f times a second for %.1f s: %d copies recorded\n",
+                static_cast<double>(changes) / seconds, seconds, fromLoop);
+    EXPECT_GT(changes, 100);
+    EXPECT_LE(fromLoop, static_cast<int>(seconds / PasteboardMonitor::interval.count()) + 2);
+    EXPECT_EQ(users, HistoryLimits::maximumItems);
+
+    // Once it is gone, the user's copies are all recorded.
+    const std::vector<std::string> copies = copyBySecond(2, "copied after the loop");
+    EXPECT_EQ(newestTexts(2), copies);
 }
 
 TEST_F(CaptureX11Test, AddSelectionRecordsThePrimarySelectionOverTheSessionBus) {

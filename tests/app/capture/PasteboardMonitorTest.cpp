@@ -1,8 +1,11 @@
 #include "tests/app/capture/CaptureTesting.h"
 
 #include "core/classify/PasteboardMarker.h"
+#include "core/store/HistoryLimits.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -67,6 +70,7 @@ TEST_F(PasteboardMonitorTest, AClipboardThatTellsOfChangesWakesTheLoopOnlyForThe
     EXPECT_EQ(time.firedCount(), wakeUps);
     pasteboard.copy({text("first")});
     EXPECT_EQ(texts(), (std::vector<std::string>{"first", "copied before the start"}));
+    time.advance(PasteboardMonitor::interval);
     history->setPausedUntil(time.now() + 60);
     pasteboard.copy({text("while paused")});
     history->setPausedUntil(std::nullopt);
@@ -79,26 +83,76 @@ TEST_F(PasteboardMonitorTest, AClipboardThatTellsOfChangesWakesTheLoopOnlyForThe
     EXPECT_EQ(log.count("Skipped a copy: the clipboard stayed empty"), 1);
     EXPECT_EQ(time.pendingCount(), 0u);
 
-    // One told of while a read is under way is read when that read ends.
-    pasteboard.holdsReads = true;
-    pasteboard.copy({text("slow to read")});
-    pasteboard.copy({text("copied meanwhile")});
-    EXPECT_EQ(pasteboard.heldReadCount(), 1u);
-    pasteboard.finishReads();
-    time.runDue();
-    pasteboard.finishReads();
-    EXPECT_EQ(texts()[0], "copied meanwhile");
-    EXPECT_EQ(texts()[1], "slow to read");
-    pasteboard.holdsReads = false;
-
     // Stopped, the monitor hears nothing; started again, it looks at once.
     monitor->stop();
+    time.advance(PasteboardMonitor::interval);
     pasteboard.copy({text("while stopped")});
-    EXPECT_EQ(texts()[0], "copied meanwhile");
+    EXPECT_EQ(texts()[0], "first");
     monitor->start();
     time.runDue();
     EXPECT_EQ(texts()[0], "while stopped");
     EXPECT_EQ(time.pendingCount(), 0u);
+}
+
+TEST_F(PasteboardMonitorTest, AReadThatTheNextChangeOvertakesIsGivenUpForTheNewContent) {
+    pasteboard.announcesChanges = true;
+    pasteboard.holdsReads = true;
+    monitor->start();
+    time.runDue();
+    // The owner never answers; a second later another client copies.
+    pasteboard.copy({text("never sent")});
+    ASSERT_EQ(pasteboard.heldReadCount(), 1u);
+    time.advance(Seconds(1));
+    pasteboard.copy({text("copied a second later")});
+    pasteboard.finishReads();
+    EXPECT_TRUE(items().empty());
+    time.runDue();
+    ASSERT_EQ(pasteboard.heldReadCount(), 1u);
+    pasteboard.finishReads();
+    EXPECT_EQ(texts(), std::vector<std::string>{"copied a second later"});
+    EXPECT_EQ(log.count("Skipped a copy: the clipboard's owner did not answer in time"), 0);
+
+    // A writer waiting for a copy whose read is overtaken waits for the copy that overtook it too.
+    std::vector<std::string> seenByWriter;
+    pasteboard.copy({text("pending at the write")});
+    monitor->pollNow([&] { seenByWriter = texts(); });
+    pasteboard.copy({text("copied just before the write")});
+    pasteboard.finishReads();
+    EXPECT_EQ(seenByWriter, (std::vector<std::string>{"copied just before the write", "copied a second later"}));
+}
+
+TEST_F(PasteboardMonitorTest, AnOwnerThatChangesWithoutEndIsReadOnceAnIntervalAndTheUsersHistoryStays) {
+    const auto isUsers = [](const std::string& text) { return text.starts_with("the user's copy"); };
+    for (int i = 0; i < HistoryLimits::maximumItems; ++i) {
+        pasteboard.copy({text("the user's copy " + std::to_string(i))});
+        poll();
+    }
+    pasteboard.announcesChanges = true;
+    monitor->start();
+    time.runDue();
+
+    // Ten seconds of a client taking the clipboard 10,000 times a second.
+    const Seconds step(1e-4);
+    int changes = 0;
+    for (; changes < 100'000; ++changes) {
+        pasteboard.copy({text("loop " + std::to_string(changes))});
+        time.advance(step);
+    }
+    time.advance(PasteboardMonitor::interval);
+    // At most one copy for each interval, the newest content each time.
+    const std::vector<std::string> all = texts();
+    const auto users = static_cast<int>(std::count_if(all.begin(), all.end(), isUsers));
+    const int fromLoop = static_cast<int>(all.size()) - users;
+    EXPECT_LE(fromLoop, static_cast<int>(10 / PasteboardMonitor::interval.count()) + 2);
+    EXPECT_EQ(all[0], "loop " + std::to_string(changes - 1));
+    EXPECT_EQ(users, HistoryLimits::maximumItems);
+
+    // The user's own copies, an interval apart, are each recorded at once.
+    for (int i = 0; i < 4; ++i) {
+        time.advance(PasteboardMonitor::interval);
+        pasteboard.copy({text("copied by hand " + std::to_string(i))});
+        EXPECT_EQ(texts()[0], "copied by hand " + std::to_string(i));
+    }
 }
 
 TEST_F(PasteboardMonitorTest, OwnWritesAreSkippedAndOutsideCopiesAroundThemAreKept) {

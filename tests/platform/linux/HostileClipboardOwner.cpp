@@ -5,9 +5,15 @@
 //   hostile_clipboard_owner stall         sends UTF8_STRING in pieces and stops after the first
 //   hostile_clipboard_owner flood         sends UTF8_STRING in pieces without end, announcing one byte
 //   hostile_clipboard_owner many <count>  offers UTF8_STRING ("many targets") and <count> made-up targets more
+//   hostile_clipboard_owner churn <count> makes <count> clients, one after the other, that each take the clipboard,
+//                                         answer nothing for a millisecond and end; then it ends too (no owner left)
+//   hostile_clipboard_owner loop <rate>   takes the clipboard <rate> times a second, each time offering UTF8_STRING
+//                                         "loop <n>" with a new n, until it is killed
 // With "--primary" first, it owns the PRIMARY selection instead.
-// Prints "ready" once it owns the clipboard, then "request" for every request it gets.
+// Prints "ready" once it owns the clipboard (churn: as it begins), then "request" for every request it gets (loop:
+// none).
 
+#include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -62,6 +68,24 @@ int main(int argc, char** argv) {
     const xcb_atom_t text = atom("UTF8_STRING");
     const xcb_atom_t incr = atom("INCR");
 
+    if (mode == "churn") {
+        std::puts("ready");
+        std::fflush(stdout);
+        const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+        for (int i = 0; i < count; ++i) {
+            xcb_connection_t* client = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(client)) return 1;
+            const xcb_window_t owner = xcb_generate_id(client);
+            xcb_create_window(client, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_set_selection_owner(client, owner, clipboard, XCB_CURRENT_TIME);
+            std::free(xcb_get_input_focus_reply(client, xcb_get_input_focus(client), nullptr));
+            ::usleep(1000);
+            xcb_disconnect(client);
+        }
+        return 0;
+    }
+
     std::vector<xcb_atom_t> targets{text, targetsAtom};
     if (mode == "many") {
         const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -85,14 +109,53 @@ int main(int argc, char** argv) {
     if (!owns) return 1;
     std::puts("ready");
     std::fflush(stdout);
+    // A helper left behind by a failed test ends by itself.
+    ::alarm(120);
+
+    if (mode == "loop") {
+        const long rate = argc > 2 ? std::atol(argv[2]) : 0;
+        if (rate <= 0) return 2;
+        long generation = 0;
+        timespec next{};
+        ::clock_gettime(CLOCK_MONOTONIC, &next);
+        while (true) {
+            xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+            ++generation;
+            // Readers are answered with the content of the moment, as a busy application would.
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+                    const auto request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+                    const std::string answer = "loop " + std::to_string(generation);
+                    if (request.target == targetsAtom) {
+                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                                            XCB_ATOM_ATOM, 32, 2, targets.data());
+                        notify(request, request.property);
+                    } else if (request.target == text) {
+                        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
+                                            text, 8, static_cast<std::uint32_t>(answer.size()), answer.data());
+                        notify(request, request.property);
+                    } else {
+                        notify(request, XCB_ATOM_NONE);
+                    }
+                }
+                std::free(event);
+            }
+            xcb_flush(connection);
+            if (xcb_connection_has_error(connection)) return 1;
+            next.tv_nsec += 1'000'000'000 / rate;
+            if (next.tv_nsec >= 1'000'000'000) {
+                next.tv_sec += next.tv_nsec / 1'000'000'000;
+                next.tv_nsec %= 1'000'000'000;
+            }
+            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        }
+    }
 
     // The reader of the transfer in pieces, and whether the first piece has gone.
     xcb_window_t requestor = XCB_WINDOW_NONE;
     xcb_atom_t property = XCB_ATOM_NONE;
     bool hasSentPiece = false;
     const std::vector<std::uint8_t> piece(mode == "flood" ? 1 << 20 : 1024, 'f');
-    // A helper left behind by a failed test ends by itself.
-    ::alarm(120);
     while (true) {
         xcb_generic_event_t* event = xcb_wait_for_event(connection);
         if (!event) return 1;

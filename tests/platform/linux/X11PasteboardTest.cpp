@@ -102,6 +102,32 @@ TEST_F(X11PasteboardTest, ReadsTargetsByTheirOfferedNames) {
     EXPECT_EQ(gone->data.at("UTF8_STRING"), std::nullopt);
 }
 
+TEST_F(X11PasteboardTest, AReadEndsAsSoonAsTheClipboardChangesHands) {
+    for (const bool ownerDies : {true, false}) {
+        SCOPED_TRACE(ownerDies ? "the owner dies" : "another client copies");
+        // An owner that never answers, gone half a second into the read.
+        const auto owner = HostileOwner::start({"silent"});
+        ASSERT_TRUE(owner);
+        QTimer::singleShot(500, [&] {
+            if (ownerDies) {
+                owner->kill();
+            } else {
+                EXPECT_TRUE(xclipCopy("UTF8_STRING", bytesOf("copied over it")));
+            }
+        });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto read = readContent(pasteboard, {"UTF8_STRING"});
+        ASSERT_TRUE(read);
+        EXPECT_LT(elapsed.elapsed(), 2000);
+        EXPECT_TRUE(read->hasChanged);
+        EXPECT_FALSE(read->hasTimedOut);
+        EXPECT_TRUE(read->types.empty());
+    }
+    // The changes that ended earlier reads end no later one.
+    EXPECT_EQ(readWhole(pasteboard, "UTF8_STRING"), bytesOf("copied over it"));
+}
+
 TEST_F(X11PasteboardTest, AVeryLongTargetListIsReadInTime) {
     // An owner offering a hundred thousand targets, the text first.
     const auto owner = HostileOwner::start({"many", "100000"});

@@ -117,6 +117,10 @@ std::unique_ptr<HostileOwner> HostileOwner::start(const QStringList& arguments) 
 }
 
 HostileOwner::~HostileOwner() {
+    kill();
+}
+
+void HostileOwner::kill() {
     m_process.kill();
     m_process.waitForFinished();
 }
@@ -136,6 +140,7 @@ std::optional<ContentRead> readContent(Pasteboard& pasteboard, const std::vector
             read->types = content.types();
             for (const std::string& target : targets) read->data[target] = content.data(target, limit);
             read->hasTimedOut = content.hasTimedOut();
+            read->hasChanged = content.hasChanged();
         },
         [isDone] { *isDone = true; });
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count() + 10000;

@@ -38,6 +38,9 @@ public:
     ~HostileOwner();
     // The requests it has had so far, as far as this thread's event loop has taken its output in.
     int requests();
+    // Ends it at once, as a crash would.
+    void kill();
+    bool hasEnded() const { return m_process.state() == QProcess::NotRunning; }
 
 private:
     QProcess m_process;
@@ -49,6 +52,7 @@ struct ContentRead {
     std::vector<std::string> types;
     std::map<std::string, std::optional<Pasteboard::Data>> data;
     bool hasTimedOut = false;
+    bool hasChanged = false;
 };
 // Reads as capture does, off this thread, and waits for the read while handling events (so that content of this
 // process is served); none when the read did not end.
