@@ -619,6 +619,7 @@ TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
     EXPECT_FALSE(panel.model());
     ASSERT_TRUE(panel.toastPanel());
     EXPECT_TRUE(panel.toastPanel()->isVisible());
+    EXPECT_EQ(panel.toastPanel()->level(), OverlayPanel::statusLevel);
     ASSERT_TRUE(panel.toastPanel()->content());
     EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: copied"});
     // A second toast gets its own full time.
