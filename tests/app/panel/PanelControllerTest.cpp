@@ -482,6 +482,34 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          Qt::ControlModifier, [this] { EXPECT_EQ(panel.model()->query(), ""); }},
         {"backtab steps back where tab went", [this] { press(Qt::Key_Tab); }, Qt::Key_Backtab, Qt::ShiftModifier,
          [this] { EXPECT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent); }},
+        // Tab cycles the focus through the panel: the row selected in the list stays selected in the empty field.
+        {"tab from the list to the field keeps the row for return",
+         [this] {
+             press(Qt::Key_Down);
+             press(Qt::Key_Tab);
+             ASSERT_TRUE(panel.model()->isSearchFocused());
+         },
+         Qt::Key_Return, Qt::NoModifier,
+         [this] {
+             time.advance(Seconds(2));
+             EXPECT_FALSE(panel.model());
+             EXPECT_EQ(history.items().front().contentKey, "text:b");
+         }},
+        // Ctrl+Z is the undo the toast offers, also while the field's suggestions are open; the field's own undo
+        // would only take back the "#".
+        {"ctrl+z with tag suggestions open brings the deleted rows back",
+         [this] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Backspace);
+             ASSERT_TRUE(history.items().empty());
+             press(Qt::Key_NumberSign, Qt::ShiftModifier);
+             ASSERT_TRUE(panel.model()->isShowingTagSuggestions());
+         },
+         Qt::Key_Z, Qt::ControlModifier,
+         [this] {
+             EXPECT_EQ(history.items().size(), 2u);
+             EXPECT_EQ(panel.model()->query(), "#");
+         }},
         {"escape with nothing to undo closes",
          {},
          Qt::Key_Escape,
@@ -502,13 +530,17 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
         press(c.key, c.modifiers);
         c.check();
         panel.closePopover("test");
-        if (history.items().size() < 2)
-            history.add(ClipItem{.content = ClipContent::text({.plain = "b note"}), .contentKey = "text:b"});
-        for (const ClipItem& item : history.items())
-            if (item.contentKey == "text:a") {
-                history.moveToTop(item.id);
-                break;
+        // Both notes again, "a note" on top, whatever the case deleted.
+        for (const std::string note : {"b note", "a note"}) {
+            const std::string key = "text:" + note.substr(0, 1);
+            const auto kept = std::find_if(history.items().begin(), history.items().end(),
+                                           [&](const ClipItem& item) { return item.contentKey == key; });
+            if (kept == history.items().end()) {
+                history.add(ClipItem{.content = ClipContent::text({.plain = note}), .contentKey = key});
+            } else if (note == "a note") {
+                history.moveToTop(kept->id);
             }
+        }
     }
 }
 
