@@ -235,6 +235,16 @@ TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItemsOnceT
     painting.closePopover("test");
 }
 
+// A saved history still being read is no empty history: the panel shows the tip, so the opening counts.
+TEST_F(PanelControllerTest, AnOpeningOverASavedHistoryStillBeingReadCountsForTheShortcutTip) {
+    settings.setShortcutTipOpensLeft(3);
+    history.expectSavedHistory();
+    LogLines log;
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); }));
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
+}
+
 TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
     LogLines log;
     controller.toggle();
