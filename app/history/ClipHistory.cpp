@@ -65,6 +65,12 @@ void ClipHistory::expectSavedHistory() {
     emit isSavedHistoryPendingChanged();
 }
 
+void ClipHistory::stopExpectingSavedHistory() {
+    if (!m_isSavedHistoryPending) return;
+    m_isSavedHistoryPending = false;
+    emit isSavedHistoryPendingChanged();
+}
+
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_store = std::move(store);
     for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));

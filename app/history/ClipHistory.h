@@ -113,6 +113,8 @@ public:
     // first load succeeds): an empty list says nothing of what is saved.
     bool isSavedHistoryPending() const { return m_isSavedHistoryPending; }
     void expectSavedHistory();
+    // The saved history will not be read after all (its file cannot be opened or read).
+    void stopExpectingSavedHistory();
     // For a history made without a store (the keyring unlocked late): saves every persistable item the session
     // holds, with its bytes, and ends the wait. Call load() next to bring in what the store held before.
     void setStore(std::unique_ptr<StoreExecutor> store);

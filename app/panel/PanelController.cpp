@@ -185,7 +185,9 @@ void PanelController::finishOpening(OpeningTimer timer) {
         new PopoverModel(m_services.history, settings, placement, modelServices()));
     // Lowering the count writes the settings file, which can wait long for the disk: it waits until the panel is on
     // screen, unless it is the last, which hides the tip from this opening on.
-    if (settings.shortcutTipOpensLeft() > 0 && !m_services.history.items().empty()) {
+    // Counted only where the tip can show: over a history the panel does not call empty (which a saved history
+    // still being read is not).
+    if (settings.shortcutTipOpensLeft() > 0 && !model->isHistoryEmpty()) {
         if (settings.shortcutTipOpensLeft() == 1)
             settings.setShortcutTipOpensLeft(0);
         else

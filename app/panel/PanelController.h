@@ -114,7 +114,8 @@ public:
     static constexpr Seconds toastSpokenDuration{6};
     // A pointer resting on a badge this long shows its explanation.
     static constexpr Seconds infoBubbleDelay{0.4};
-    // Large side panels sit this far above the middle of the screen.
+    // Large side panels sit this far above the middle of the screen (or beside the panel, where the middle would
+    // cover it).
     static constexpr qreal sidePanelRaise = 60;
 
     // A toast's two lines.
@@ -251,7 +252,7 @@ private:
     void updateShortcuts(PopoverModel& model);
     void updateInfoBubble(PopoverModel& model);
     void showInfoBubble(const InfoBubble& bubble);
-    void placeCentred(OverlayPanel& panel, QSize size);
+    void placeBesidePanel(OverlayPanel& panel, QSize size);
     void hideSidePanels();
 
     // The key map. A key waits when the search it acts on has not settled yet.

@@ -276,7 +276,8 @@ PasteQueue* PanelController::pasteQueue() {
 void PanelController::showToast(const std::optional<Placement>& placement, const QString& title,
                                 const QString& detail) {
     if (!m_toastPanel) {
-        m_toastPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+        // Under the panel and its side panels, should one open before the toast has gone.
+        m_toastPanel = std::make_unique<OverlayPanel>(m_services.scheduler, OverlayPanel::statusLevel);
         m_toastPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     const QSize size = m_toastPanel->setContent(new PasteToast(title, detail));
@@ -284,7 +285,12 @@ void PanelController::showToast(const std::optional<Placement>& placement, const
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
     const QRectF anchor = placement ? placement->anchorRect : QRectF();
-    const ScreenFrame* screen = layout.screenAt(anchor.topLeft());
+    // The screen of the anchor; when it lies on none (a monitor went away), that of the panel if one is open again,
+    // else the main screen.
+    const ScreenFrame* screen = layout.screenContaining(anchor.topLeft());
+    if (QWidget* window = m_presenter.window(); !screen && window)
+        screen = layout.screenContaining(space.toPlacement(QRectF(window->geometry()).center()));
+    if (!screen) screen = layout.mainScreen();
     m_toastPanel->resize(size);
     if (screen) {
         const QPointF origin = PlacementCalculator::toastOrigin(QSizeF(size), anchor, screen->visibleFrame);

@@ -2,6 +2,7 @@
 // panel's model: keys and clicks only change the model, and each change queues an update that runs while that model
 // is still the current one.
 
+#include "app/history/ClipHistory.h"
 #include "app/panel/PanelController.h"
 #include "app/preferences/AppSettings.h"
 #include "app/previews/QuickLookView.h"
@@ -31,18 +32,23 @@ void PanelController::observeSidePanels(PopoverModel& model) {
         };
     };
     const auto quickLook = queue(&PanelController::updateQuickLook);
-    for (auto signal :
-         {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged,
-          &PopoverModel::selectionChanged, &PopoverModel::formatChoicesChanged, &PopoverModel::multiSelectionChanged})
+    for (auto signal : {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged,
+                        &PopoverModel::selectionChanged, &PopoverModel::formatChoicesChanged,
+                        &PopoverModel::multiSelectionChanged, &PopoverModel::searchGenerationChanged})
         connect(&model, signal, this, quickLook);
+    // The card shows a copy of the item: when the history changes the item (a protected value wiped at the end of
+    // its lifetime, say) the card must follow, never keep showing what is gone. The model is the context, so the
+    // connection ends with this opening.
+    connect(&m_services.history, &ClipHistory::versionChanged, &model, quickLook);
     connect(&model, &PopoverModel::isShortcutOverlayShownChanged, this, queue(&PanelController::updateShortcuts));
     connect(&model, &PopoverModel::infoBubbleChanged, this, queue(&PanelController::updateInfoBubble));
     updateQuickLook(model);
     updateShortcuts(model);
 }
 
-// Centred on the visible frame of the panel's screen, raised a little, as large previews sit.
-void PanelController::placeCentred(OverlayPanel& panel, QSize size) {
+// Centred on the visible frame of the panel's screen and raised a little, as large previews sit, unless that would
+// cover the panel: then beside it, so that the selected row stays in sight.
+void PanelController::placeBesidePanel(OverlayPanel& panel, QSize size) {
     Screens& screens = m_services.platform.screens;
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
@@ -51,10 +57,14 @@ void PanelController::placeCentred(OverlayPanel& panel, QSize size) {
         window ? layout.screenAt(space.toPlacement(QRectF(window->geometry()).center())) : layout.mainScreen();
     panel.resize(size);
     if (!screen) return;
-    const QRectF visible = screen->visibleFrame;
-    const QRectF frame(visible.center().x() - size.width() / 2.0,
-                       visible.center().y() - size.height() / 2.0 + sidePanelRaise, size.width(), size.height());
-    panel.move(space.fromPlacement(frame).topLeft().toPoint());
+    std::optional<QRectF> outline;
+    if (window) {
+        const qreal margin = PlacementCalculator::shadowMargin;
+        outline = space.toPlacement(QRectF(window->geometry()).adjusted(margin, margin, -margin, -margin));
+    }
+    const QPointF origin =
+        PlacementCalculator::besidePanelOrigin(QSizeF(size), screen->visibleFrame, sidePanelRaise, outline);
+    panel.move(space.fromPlacement(QRectF(origin, QSizeF(size))).topLeft().toPoint());
 }
 
 void PanelController::updateQuickLook(PopoverModel& model) {
@@ -102,6 +112,7 @@ void PanelController::updateQuickLook(PopoverModel& model) {
     };
     inputs.saveFolderName = QDir(m_services.settings.saveFolder()).dirName();
     inputs.showsImageText = model.isPeekingImageText();
+    inputs.pasteKey = m_services.settings.shortcut(PasteAction::original);
     inputs.now = m_services.clock.now();
     // A new selection or format refreshes the open card in place: what it loaded for the item stays.
     QSize size;
@@ -112,7 +123,7 @@ void PanelController::updateQuickLook(PopoverModel& model) {
         size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
     }
 
-    placeCentred(*m_quickLookPanel, size);
+    placeBesidePanel(*m_quickLookPanel, size);
     if (!m_quickLookPanel->isVisible()) m_quickLookPanel->fadeIn();
 }
 
@@ -125,7 +136,7 @@ void PanelController::updateShortcuts(PopoverModel& model) {
     if (model.isQuickLookShown()) model.setIsQuickLookShown(false);
     QWidget* overlay = shortcutOverlayView ? shortcutOverlayView(model) : nullptr;
     if (!overlay) return;
-    placeCentred(*m_shortcutsPanel, m_shortcutsPanel->setContent(overlay));
+    placeBesidePanel(*m_shortcutsPanel, m_shortcutsPanel->setContent(overlay));
     if (!m_shortcutsPanel->isVisible() || m_shortcutsPanel->windowOpacity() < 1) m_shortcutsPanel->fadeIn();
     // As the separate window does: the panel keeps the keys, so the overlay is never read by taking the focus.
     m_services.platform.announcer.post(localized("Keyboard shortcuts"), Announcer::mediumPriority,

@@ -49,12 +49,14 @@ void PopoverModel::editSearchTokens(const std::function<void(std::vector<SearchT
 }
 
 void PopoverModel::searchInputDidChange() {
+    m_keepsSelectionInSearch = false;
     // A new search starts from its first row; the strip keeps the item it remembers.
     setSelection(Selection{std::nullopt, m_selection.stripID});
     editMultiSelection([](MultiSelection& selection) { selection.clear(); });
 }
 
 void PopoverModel::setIsSearchFocused(bool focused) {
+    if (!focused) m_keepsSelectionInSearch = false;
     assign(m_isSearchFocused, focused, &PopoverModel::isSearchFocusedChanged);
 }
 

@@ -241,7 +241,8 @@ public:
     static bool canOpen(const ClipItem& item);
     static bool canReveal(const ClipItem& item);
     static QString openTitle(const ClipItem& item);
-    // False while the search field holds focus with an empty query and no chips: no row shows as selected then.
+    // False while the search field holds focus with an empty query and no chips (no row shows as selected then),
+    // unless Tab brought the focus there from a selected row, which stays selected for Return.
     bool hasVisibleSelection() const;
     bool isMultiSelecting() const { return m_multiSelection.isActive(); }
     // The areas Tab visits, in order; the search field always first.
@@ -471,6 +472,8 @@ private:
     std::string m_query;
     std::vector<SearchToken> m_searchTokens;
     bool m_isSearchFocused = false;
+    // Tab moved the focus from a selected row into the empty search field: the row stays selected there.
+    bool m_keepsSelectionInSearch = false;
     Selection m_selection;
     std::vector<SearchSuggestion> m_tagSuggestions;
     bool m_isShowingTagSuggestions = false;

@@ -137,7 +137,7 @@ QString PopoverModel::openTitle(const ClipItem& item) {
 }
 
 bool PopoverModel::hasVisibleSelection() const {
-    return !m_isSearchFocused || !m_query.empty() || !m_searchTokens.empty();
+    return !m_isSearchFocused || !m_query.empty() || !m_searchTokens.empty() || m_keepsSelectionInSearch;
 }
 
 std::vector<PopoverModel::FocusArea> PopoverModel::focusAreas() {
@@ -165,6 +165,9 @@ void PopoverModel::enter(FocusArea area) {
     dismissTagSuggestions();
     setFocusArea(area);
     if (area == FocusArea::search) {
+        // Tabbing through the panel is no step away from the list: a row selected there stays selected in the empty
+        // field, and Return still pastes it.
+        m_keepsSelectionInSearch = hasVisibleSelection() && currentSelection().selectedID.has_value();
         if (m_actions) m_actions->focusSearchField();
         return;
     }

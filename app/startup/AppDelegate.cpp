@@ -36,6 +36,9 @@
 #include <QFile>
 #include <QPointer>
 
+#include <filesystem>
+#include <system_error>
+
 namespace vanto {
 
 namespace {
@@ -164,7 +167,13 @@ void AppDelegate::runStartupTask() {
     }
     // Capture does not wait for the keyring: copies made before the store opens are held in memory and saved once
     // it does. An unlock by any route, while the prompt is open or later, brings a new opening.
-    m_history->expectSavedHistory();
+    // Only a history file (ours, or the earlier edition's that the opening takes over) holds a saved history; without
+    // one an empty list is a first run's, and the panel shows it as such.
+    std::error_code error;
+    if (std::filesystem::exists(m_options.dataDirectory / databaseFileName, error) ||
+        (m_options.earlierDataDirectory &&
+         std::filesystem::exists(*m_options.earlierDataDirectory / databaseFileName, error)))
+        m_history->expectSavedHistory();
     startCapture();
     watchKeyring();
     openStore();
@@ -230,8 +239,11 @@ void AppDelegate::storeOpened(StoreOpening::Result result) {
             Log::error(Log::Category::store) << "History will not be saved this session: " << result.failure;
             m_hasLoggedNotSaved = true;
         }
-        // A failure of the file itself does not pass when the keyring changes.
-        if (!result.keyringOutOfReach) m_services.keyringWatcher.stop();
+        // A failure of the file itself does not pass when the keyring changes, and no saved history comes.
+        if (!result.keyringOutOfReach) {
+            m_services.keyringWatcher.stop();
+            m_history->stopExpectingSavedHistory();
+        }
         finishStartup();
         return;
     }
@@ -239,7 +251,11 @@ void AppDelegate::storeOpened(StoreOpening::Result result) {
     if (m_history->isWaitingForStore())
         Log::info(Log::Category::store) << "The keyring is open: the history is saved from now on";
     m_history->setStore(std::move(result.store));
-    m_history->load(m_settings.retentionDays(), m_services.defaults, [this] { finishStartup(); });
+    m_history->load(m_settings.retentionDays(), m_services.defaults, [this] {
+        // A load that failed brings nothing later; one that met a lock is tried again.
+        if (m_history->storeWait() != ClipHistory::StoreWait::locked) m_history->stopExpectingSavedHistory();
+        finishStartup();
+    });
 }
 
 void AppDelegate::askToUnlock() {

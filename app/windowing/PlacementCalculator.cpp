@@ -114,4 +114,28 @@ QPointF toastOrigin(const QSizeF& size, const QRectF& anchor, const QRectF& visi
     return {x, y};
 }
 
+QPointF besidePanelOrigin(const QSizeF& size, const QRectF& visible, qreal raise, const std::optional<QRectF>& panel) {
+    const QPointF centred(visible.center().x() - size.width() / 2, visible.center().y() - size.height() / 2 + raise);
+    const QRectF content = QRectF(centred, size).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    if (!panel || !content.intersects(*panel)) return centred;
+    // As far from the panel as the panel keeps from the screen's edges.
+    constexpr qreal gap = edgeMargin;
+    const qreal lowest = visible.x() + edgeMargin;
+    const qreal highest = maxX(visible) - edgeMargin - content.width();
+    const qreal right = maxX(*panel) + gap;
+    const qreal left = panel->x() - gap - content.width();
+    const bool rightFits = right <= highest;
+    const bool leftFits = left >= lowest;
+    const bool rightIsRoomier = maxX(visible) - maxX(*panel) >= panel->x() - visible.x();
+    qreal x = 0;
+    if (rightFits && (!leftFits || rightIsRoomier)) {
+        x = right;
+    } else if (leftFits) {
+        x = left;
+    } else {
+        x = rightIsRoomier ? std::max(highest, lowest) : lowest;
+    }
+    return {x - shadowMargin, centred.y()};
+}
+
 }  // namespace vanto::PlacementCalculator

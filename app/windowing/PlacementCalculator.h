@@ -38,5 +38,10 @@ Placement placement(const Anchor& anchor, const PopoverMetrics& metrics, const S
 // content's top-left corner under the anchor's, or above the anchor when there is no room below, within `visible`;
 // centred in `visible` for the zero rectangle.
 QPointF toastOrigin(const QSizeF& size, const QRectF& anchor, const QRectF& visible);
+// The origin of a large surface of outer size `size` (a preview, the shortcut table) that keeps shadowMargin on
+// every side: centred on `visible` and raised by `raise`, unless its content would then cover `panel` (the panel's
+// outline). Then it moves sideways beside the panel, to the side with room for it (the roomier when both have);
+// when neither has, to the screen edge of the roomier side, where it covers the least of the panel.
+QPointF besidePanelOrigin(const QSizeF& size, const QRectF& visible, qreal raise, const std::optional<QRectF>& panel);
 
 }  // namespace vanto::PlacementCalculator

@@ -31,11 +31,17 @@ struct ScreenLayout {
         return screens.empty() ? nullptr : &screens.front();
     }
 
-    // The first screen whose frame holds the point, else the main screen; none without screens.
-    const ScreenFrame* screenAt(QPointF point) const {
+    // The first screen whose frame holds the point; none when no screen does.
+    const ScreenFrame* screenContaining(QPointF point) const {
         for (const ScreenFrame& screen : screens)
             if (contains(screen.frame, point)) return &screen;
-        return mainScreen();
+        return nullptr;
+    }
+
+    // The first screen whose frame holds the point, else the main screen; none without screens.
+    const ScreenFrame* screenAt(QPointF point) const {
+        const ScreenFrame* screen = screenContaining(point);
+        return screen ? screen : mainScreen();
     }
 
     // Left and bottom edges inside, right and top edges outside: a point on the border of two screens lies on one.

@@ -235,6 +235,16 @@ TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItemsOnceT
     painting.closePopover("test");
 }
 
+// A saved history still being read is no empty history: the panel shows the tip, so the opening counts.
+TEST_F(PanelControllerTest, AnOpeningOverASavedHistoryStillBeingReadCountsForTheShortcutTip) {
+    settings.setShortcutTipOpensLeft(3);
+    history.expectSavedHistory();
+    LogLines log;
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); }));
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
+}
+
 TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
     LogLines log;
     controller.toggle();
@@ -482,6 +492,34 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          Qt::ControlModifier, [this] { EXPECT_EQ(panel.model()->query(), ""); }},
         {"backtab steps back where tab went", [this] { press(Qt::Key_Tab); }, Qt::Key_Backtab, Qt::ShiftModifier,
          [this] { EXPECT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent); }},
+        // Tab cycles the focus through the panel: the row selected in the list stays selected in the empty field.
+        {"tab from the list to the field keeps the row for return",
+         [this] {
+             press(Qt::Key_Down);
+             press(Qt::Key_Tab);
+             ASSERT_TRUE(panel.model()->isSearchFocused());
+         },
+         Qt::Key_Return, Qt::NoModifier,
+         [this] {
+             time.advance(Seconds(2));
+             EXPECT_FALSE(panel.model());
+             EXPECT_EQ(history.items().front().contentKey, "text:b");
+         }},
+        // Ctrl+Z is the undo the toast offers, also while the field's suggestions are open; the field's own undo
+        // would only take back the "#".
+        {"ctrl+z with tag suggestions open brings the deleted rows back",
+         [this] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Backspace);
+             ASSERT_TRUE(history.items().empty());
+             press(Qt::Key_NumberSign, Qt::ShiftModifier);
+             ASSERT_TRUE(panel.model()->isShowingTagSuggestions());
+         },
+         Qt::Key_Z, Qt::ControlModifier,
+         [this] {
+             EXPECT_EQ(history.items().size(), 2u);
+             EXPECT_EQ(panel.model()->query(), "#");
+         }},
         {"escape with nothing to undo closes",
          {},
          Qt::Key_Escape,
@@ -502,13 +540,17 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
         press(c.key, c.modifiers);
         c.check();
         panel.closePopover("test");
-        if (history.items().size() < 2)
-            history.add(ClipItem{.content = ClipContent::text({.plain = "b note"}), .contentKey = "text:b"});
-        for (const ClipItem& item : history.items())
-            if (item.contentKey == "text:a") {
-                history.moveToTop(item.id);
-                break;
+        // Both notes again, "a note" on top, whatever the case deleted.
+        for (const std::string note : {"b note", "a note"}) {
+            const std::string key = "text:" + note.substr(0, 1);
+            const auto kept = std::find_if(history.items().begin(), history.items().end(),
+                                           [&](const ClipItem& item) { return item.contentKey == key; });
+            if (kept == history.items().end()) {
+                history.add(ClipItem{.content = ClipContent::text({.plain = note}), .contentKey = key});
+            } else if (note == "a note") {
+                history.moveToTop(kept->id);
             }
+        }
     }
 }
 
@@ -619,6 +661,7 @@ TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
     EXPECT_FALSE(panel.model());
     ASSERT_TRUE(panel.toastPanel());
     EXPECT_TRUE(panel.toastPanel()->isVisible());
+    EXPECT_EQ(panel.toastPanel()->level(), OverlayPanel::statusLevel);
     ASSERT_TRUE(panel.toastPanel()->content());
     EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: copied"});
     // A second toast gets its own full time.

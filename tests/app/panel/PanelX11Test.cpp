@@ -4,6 +4,8 @@
 
 #include "app/look/OuterShadow.h"
 #include "app/look/ViewEnvironment.h"
+#include "app/previews/KeyHintRow.h"
+#include "app/previews/QuickLookView.h"
 #include "app/views/PopoverView.h"
 #include "app/windowing/OverlayPanel.h"
 #include "app/windowing/ScreenSpace.h"
@@ -14,10 +16,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <cstring>
@@ -346,6 +350,47 @@ TEST_F(PanelViewX11Test, SpaceShowsQuickLookBesideThePanelWhichKeepsTheKeys) {
     EXPECT_TRUE(panel.isVisible());
     ASSERT_TRUE(xdotool({"key", "space"}));
     EXPECT_TRUE(pump([&] { return !panel.quickLookPanel()->isVisible(); }));
+}
+
+// The card shows a copy of the item: once the history wipes a protected value at the end of its lifetime, the card
+// open on it shows the expired line, and the value is gone from every text in it.
+TEST_F(PanelViewX11Test, QuickLookOnAProtectedItemExpiresWithIt) {
+    ClipItem secret{.content = ClipContent::secret(
+                        {.maskedLabel = "Password", .value = "hunter2 horse", .kinds = {SensitiveKind::password}}),
+                    .contentKey = "secret:password"};
+    secret.expiresAt = time.now() + 60;
+    viewRig.history.add(secret);
+    viewRig.history.startMaintenance([] { return 10; });
+    const auto texts = [&] {
+        QString all;
+        for (QTextEdit* edit : panel.quickLookPanel()->findChildren<QTextEdit*>()) all += edit->toPlainText() + "\n";
+        for (QLabel* label : panel.quickLookPanel()->findChildren<QLabel*>()) all += label->text() + "\n";
+        return all;
+    };
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    panel.model()->select(viewRig.history.items().front().id);
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    ASSERT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
+    ASSERT_TRUE(pump([&] { return texts().contains("hunter2"); })) << texts().toStdString();
+
+    time.advance(Seconds(61));
+    EXPECT_TRUE(pump([&] { return texts().contains("Expired"); })) << texts().toStdString();
+    EXPECT_FALSE(texts().contains("hunter2"));
+    EXPECT_TRUE(panel.quickLookPanel()->isVisible());
+}
+
+// The card names the Return chord the settings bind to pasting, not always Enter.
+TEST_F(PanelViewX11Test, QuickLookNamesThePasteKeyOfTheSettings) {
+    viewRig.settings.setShortcut(ReturnShortcut::command, PasteAction::original);
+    TextWindow text;
+    ASSERT_TRUE(openOver(text));
+    ASSERT_TRUE(xdotool({"key", "space"}));
+    ASSERT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
+    auto* hints = panel.quickLookPanel()->findChild<KeyHintRow*>();
+    ASSERT_TRUE(hints);
+    EXPECT_EQ(hints->hints().front().keys, "Ctrl+Enter");
+    EXPECT_EQ(hints->hints().front().label, "Paste");
 }
 
 TEST_F(PanelViewX11Test, ShiftHeldOverAnImageInQuickLookShowsItsText) {

@@ -37,6 +37,8 @@ struct Layout {
     std::vector<ScreenInfo> monitors;
     // The caret the panel opens beside, on the primary monitor.
     QRect caret;
+    // A preview fits beside the panel on the primary monitor.
+    bool hasRoomBesideThePanel = false;
 };
 
 class PlacementX11Test : public ::testing::TestWithParam<Layout>, protected PanelFakes {
@@ -103,23 +105,31 @@ TEST_P(PlacementX11Test, ThePanelOpensBesideTheCaretOnItsScreen) {
     EXPECT_TRUE(primaryArea().contains(frame.adjusted(shadow, shadow, -shadow, -shadow))) << GetParam().name;
 }
 
-// Quick Look and the shortcut overlay: centred on the panel's screen, 60 above its middle.
-TEST_P(PlacementX11Test, LargeSurfacesAreCentredOnThePanelsScreenAndRaised) {
+// Quick Look and the shortcut overlay: 60 above the middle of the panel's screen, beside the panel where centring
+// them would cover it: 8 from its outline where there is room, else at the screen's edge on the roomier side.
+TEST_P(PlacementX11Test, LargeSurfacesSitBesideThePanelOnItsScreenRaised) {
     open();
+    const QRect outline = settledFrame(*panel.presenter().window()).adjusted(shadow, shadow, -shadow, -shadow);
+    const QRect area = primaryArea();
+    const auto expectBeside = [&](QWidget& surface) {
+        const QRect content = settledFrame(surface).adjusted(shadow, shadow, -shadow, -shadow);
+        EXPECT_NEAR(content.center().y(), area.center().y() - PanelController::sidePanelRaise, 1) << GetParam().name;
+        if (GetParam().hasRoomBesideThePanel) {
+            EXPECT_EQ(content.x(), outline.x() + outline.width() + 8) << GetParam().name;
+        } else {
+            EXPECT_EQ(content.x() + content.width(), area.x() + area.width() - 8) << GetParam().name;
+        }
+    };
     PopoverModel& model = *panel.model();
     model.setIsQuickLookShown(true);
     QCoreApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
-    const QRect quickLook = settledFrame(*panel.quickLookPanel());
-    EXPECT_NEAR(quickLook.center().x(), primaryArea().center().x(), 1) << GetParam().name;
-    EXPECT_NEAR(quickLook.center().y(), primaryArea().center().y() - PanelController::sidePanelRaise, 1);
+    expectBeside(*panel.quickLookPanel());
 
     model.toggleShortcutOverlay();
     QCoreApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.shortcutsPanel() && panel.shortcutsPanel()->isVisible(); }));
-    const QRect overlay = settledFrame(*panel.shortcutsPanel());
-    EXPECT_NEAR(overlay.center().x(), primaryArea().center().x(), 1) << GetParam().name;
-    EXPECT_NEAR(overlay.center().y(), primaryArea().center().y() - PanelController::sidePanelRaise, 1);
+    expectBeside(*panel.shortcutsPanel());
 }
 
 // The pointer rests on the Protected badge of the selected row: after 0.4 s its bubble hangs 6 below the badge, at
@@ -215,11 +225,12 @@ TEST_P(PlacementX11Test, ThePasteInOrderPanelTakesThePanelsTopLeftCorner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Monitors, PlacementX11Test,
-    ::testing::Values(Layout{"one screen at x = 0", {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 1}}, {600, 300, 1, 18}},
-                      // The primary on the right half, a second monitor on its left.
-                      Layout{"primary on the right",
-                             {{{960, 0, 960, 1080}, {960, 0, 960, 1080}, 1}, {{0, 0, 960, 1080}, {0, 0, 960, 1080}, 1}},
-                             {1200, 300, 1, 18}}),
+    ::testing::Values(
+        Layout{"one screen at x = 0", {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 1}}, {600, 300, 1, 18}, true},
+        // The primary on the right half, a second monitor on its left.
+        Layout{"primary on the right",
+               {{{960, 0, 960, 1080}, {960, 0, 960, 1080}, 1}, {{0, 0, 960, 1080}, {0, 0, 960, 1080}, 1}},
+               {1200, 300, 1, 18}}),
     [](const auto& info) { return info.index == 0 ? std::string("OneScreen") : std::string("PrimaryOnTheRight"); });
 
 }  // namespace

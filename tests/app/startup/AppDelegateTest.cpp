@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QSystemTrayIcon>
 
+#include <fstream>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -183,6 +185,38 @@ TEST_F(DelegateTest, ANewerFormatFileIsReadButNotChanged) {
     launch();
     EXPECT_EQ(texts(), std::vector<std::string>{"kept"});
     EXPECT_EQ(log.count("History was saved by a newer version: reading it, not changing it"), 1);
+}
+
+// Whether an empty list is a first run's: only a history file holds a saved history still to come, and one whose
+// file cannot be opened never comes.
+TEST_F(DelegateTest, OnlyAHistoryFileThatMayStillBeReadKeepsTheSavedHistoryPending) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool keyringReachable;
+        bool pending;
+    } cases[] = {
+        {"no file, the keyring out of reach", nullptr, false, false},
+        {"a file, the keyring out of reach", "saved", false, true},
+        {"a file that is no database", "not a database, only text at the start of a file", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(databaseFile().parent_path());
+        if (c.file) {
+            std::filesystem::create_directories(databaseFile().parent_path());
+            if (std::string(c.file) == "saved") {
+                HistoryStore(databaseFile(), *SymmetricKey::fromBytes(Bytes(32, 5)));
+            } else {
+                std::ofstream(databaseFile()) << c.file;
+            }
+        }
+        keyring->setReachable(c.keyringReachable);
+        launch();
+        EXPECT_FALSE(history().hasStore());
+        EXPECT_EQ(history().isSavedHistoryPending(), c.pending);
+        quit();
+    }
 }
 
 class ScreenLockTest : public DelegateTest, public ::testing::WithParamInterface<bool> {};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -156,6 +158,35 @@ TEST(Placement, ToastsSitUnderTheirAnchorWithinTheVisibleFrame) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlacementCalculator::toastOrigin(size, c.anchor, visible), c.origin) << c.name;
+}
+
+// A preview card (600 × 470 inside its shadow) over a panel outline 308 wide: centred and raised 60 where it leaves
+// the panel in sight, else beside it, 8 from its outline and at least 8 from the screen's edges.
+TEST(Placement, LargeSurfacesSitCentredUnlessTheyWouldCoverThePanel) {
+    const QRectF laptopArea{0, 0, 1440, 875};
+    const QRectF narrowArea{0, 0, 960, 1080};
+    const QSizeF card{664, 534};
+    const auto panelAt = [](qreal x, qreal width = 308) { return QRectF(x, 300, width, 500); };
+    const struct {
+        const char* name;
+        QRectF visible;
+        std::optional<QRectF> panel;
+        qreal x;
+    } cases[] = {
+        {"no panel: centred", laptopArea, std::nullopt, 388},
+        {"a panel left of the centred card: centred", laptopArea, panelAt(100), 388},
+        {"covering a panel with room on its right only", laptopArea, panelAt(300), 608 + 8 - 32},
+        {"covering a panel with room on its left only", laptopArea, panelAt(900), 900 - 8 - 600 - 32},
+        {"room on both sides: the roomier right", laptopArea, panelAt(650, 40), 690 + 8 - 32},
+        {"room on both sides: the roomier left", laptopArea, panelAt(760, 40), 760 - 8 - 600 - 32},
+        {"room on neither side: at the edge of the roomier right", narrowArea, panelAt(244), 960 - 8 - 600 - 32},
+        {"room on neither side: at the edge of the roomier left", narrowArea, panelAt(500), 8 - 32},
+    };
+    for (const auto& c : cases) {
+        const QPointF origin = PlacementCalculator::besidePanelOrigin(card, c.visible, 60, c.panel);
+        EXPECT_EQ(origin.x(), c.x) << c.name;
+        EXPECT_EQ(origin.y(), c.visible.center().y() - card.height() / 2 + 60) << c.name;
+    }
 }
 
 // Two monitors side by side: the primary on the right at Qt's (1920, 0), and on the left a taller one at twice the
