@@ -13,8 +13,8 @@ namespace vanto {
 
 namespace {
 
-constexpr qreal symbolSize = 7;
-constexpr qreal spacing = 3;
+constexpr qreal badgeSymbolSize = 7;
+constexpr qreal badgeSpacing = 3;
 constexpr qreal padding = 5;
 
 QFont textFont() {
@@ -70,7 +70,7 @@ QSizeF MediaBadge::sizeHint() const {
     const auto shown = content(media, isSelected);
     if (!shown) return {};
     qreal width = QFontMetricsF(textFont()).horizontalAdvance(shown->text);
-    if (!shown->symbol.isEmpty()) width += symbolSize + (shown->text.isEmpty() ? 0 : spacing);
+    if (!shown->symbol.isEmpty()) width += badgeSymbolSize + (shown->text.isEmpty() ? 0 : badgeSpacing);
     return {width + 2 * padding, height};
 }
 
@@ -85,9 +85,9 @@ void MediaBadge::paint(QPainter& painter, const QPointF& origin, const Theme&) c
     painter.drawRoundedRect(capsule, height / 2, height / 2);
     qreal x = capsule.left() + padding;
     if (!shown->symbol.isEmpty()) {
-        Symbols::paint(painter, QRectF(x, capsule.center().y() - symbolSize / 2, symbolSize, symbolSize), shown->symbol,
-                       Qt::white);
-        x += symbolSize + spacing;
+        Symbols::paint(painter, QRectF(x, capsule.center().y() - badgeSymbolSize / 2, badgeSymbolSize, badgeSymbolSize),
+                       shown->symbol, Qt::white);
+        x += badgeSymbolSize + badgeSpacing;
     }
     painter.setFont(textFont());
     painter.setPen(Qt::white);
