@@ -14,18 +14,23 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_clock(clock),
       m_scheduler(scheduler),
       m_temporaryFiles(temporaryFiles),
-      m_store(std::move(store)) {
+      m_store(std::move(store)),
+      m_writes(*this, scheduler,
+               [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+                   storeBlockageChanged(blockage, error);
+               }),
+      m_deletions(scheduler) {
+    m_writes.setStore(m_store.get());
     connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
 }
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
     m_store.reset();
+    m_writes.setStore(nullptr);
     m_maintenance.cancel();
     m_limitCheck.cancel();
     m_memoryReturn.cancel();
-    m_lockRetry.cancel();
-    for (auto& [id, pending] : m_pendingDeletions) pending.timer.cancel();
 }
 
 std::string ClipHistory::describe(const std::exception_ptr& error) {
@@ -73,13 +78,14 @@ void ClipHistory::stopExpectingSavedHistory() {
 
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_store = std::move(store);
+    m_writes.setStore(m_store.get());
     for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
     setStoreWait(StoreWait::none);
 }
 
 void ClipHistory::closeStore() {
     m_store.reset();
-    m_lockRetry.cancel();
+    m_writes.setStore(nullptr);
 }
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
@@ -175,9 +181,9 @@ void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob
 
 void ClipHistory::forgetBlobsOfRemovedItems() {
     std::unordered_set<Uuid> kept;
-    kept.reserve(items().size() + m_pendingDeletions.size());
+    kept.reserve(items().size() + m_deletions.size());
     for (const ClipItem& item : items()) kept.insert(item.id);
-    for (const auto& [id, pending] : m_pendingDeletions) kept.insert(id);
+    m_deletions.forEachID([&](const Uuid& id) { kept.insert(id); });
     m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/history/BlobCache.h"
+#include "app/history/PendingDeletions.h"
+#include "app/history/RemovedSecretRecords.h"
+#include "app/history/StoreCall.h"
+#include "app/history/WriteQueue.h"
 #include "core/model/ClipItem.h"
 #include "core/search/SearchIndex.h"
 #include "core/store/StorageBreakdown.h"
@@ -9,7 +13,6 @@
 #include "core/support/Scheduler.h"
 
 #include <QFutureWatcher>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
@@ -30,8 +33,9 @@ class TemporaryFiles;
 
 // The one in-memory history, newest first, that every part of the application reads and changes. Main thread
 // only. Changes happen in memory at once; the store (when there is one) follows in call order on its own thread,
-// and a store failure is logged but never undoes a change in memory. Protected items and placeholders are never
-// stored.
+// and a store failure is logged but never undoes a change in memory. While the file cannot be written (locked by
+// another program, a full disk, a read-only file) the writes wait in order and are made once it can (WriteQueue).
+// Protected items and placeholders are never stored.
 //
 // Observation: every write to `items` raises `version` by one and emits versionChanged, also when the list stays
 // the same; itemsChanged follows every write except a whole assignment of an equal list (the load). The other
@@ -56,14 +60,12 @@ public:
     static constexpr std::size_t largeCopyBytes = 1'000'000;
     // How often the history looks whether that work is done.
     static constexpr Seconds memoryReturnDelay{1.0};
-    // While another program holds the history file locked, what waits is tried again after the first delay, then
-    // after twice the delay before each time, up to the longest. Short locks (a backup's read, a checkpoint) are over
-    // within seconds; one held for minutes costs an attempt a minute, each holding the store's thread for at most
-    // the store's own wait for the lock.
-    static constexpr Seconds firstLockRetry{2.0};
-    static constexpr Seconds longestLockRetry{60.0};
     // The user-defaults entry with the records of protected items removed at quit.
-    static constexpr const char* removedSecretsKey = "removedSecrets";
+    static constexpr const char* removedSecretsKey = RemovedSecretRecords::key;
+    // The user-defaults entries with the number of copies the last quit could not save, and the rows it could not
+    // delete.
+    static constexpr const char* unsavedCopiesKey = "unsavedCopies";
+    static constexpr const char* unmadeDeletionsKey = "unmadeDeletions";
 
     // One removal, for undo.
     struct Removal {
@@ -100,12 +102,13 @@ public:
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
     bool hasStore() const { return m_store != nullptr; }
-    // Why the history, meant to be saved, is not being saved. Without a store (the keyring is locked or out of
-    // reach, or the file could not be opened) copies are held in memory and are lost at quit unless a store comes
-    // first. With one, `locked`: another program holds the file locked beyond the store's own wait; the saves and
-    // the load that met the lock wait in memory and are tried again (firstLockRetry…longestLockRetry), and once
-    // more at quit.
-    enum class StoreWait { none, keyring, file, locked };
+    // Why the history, meant to be saved, is not being saved. Without a store (`keyring`: the keyring is locked or
+    // out of reach; `file`: the file could not be opened) copies are held in memory and are lost at quit unless a
+    // store comes first. With one, the file cannot take writes: `fileLocked`, another program holds it locked
+    // beyond the store's own wait; `readOnly`, it was written by a newer version or cannot be written; `diskFull`.
+    // The writes (and the load) that met it wait in memory in order, are tried again (WriteQueue::firstRetry…
+    // longestRetry) and once more at quit.
+    enum class StoreWait { none, keyring, file, fileLocked, readOnly, diskFull };
     StoreWait storeWait() const { return m_storeWait; }
     bool isWaitingForStore() const { return m_storeWait != StoreWait::none; }
     void setStoreWait(StoreWait wait);
@@ -144,9 +147,10 @@ public:
     // Purges rows older than the retention (unless the store is read-only), loads the rest newest first up to the
     // count cap (older rows are deleted unread), merged with what the session already holds, restores the records
     // of protected items removed at the last quit from `defaults`, clears legacy pins and titles, and enforces the
-    // limits; then calls `done`. Without a store only calls `done`. A file locked by another program calls `done`
-    // at once and is loaded once the lock goes (see StoreWait::locked); one locked only for writing is loaded
-    // without the purge, leaving out the rows it would have purged.
+    // limits; then calls `done`. Without a store only calls `done`. A file that cannot be read now (locked by
+    // another program) calls `done` at once and is loaded once it can (see StoreWait::fileLocked); one that can be
+    // read but not written is loaded without the purge, leaving out the rows it would have purged, which are
+    // deleted once it can be written.
     // `defaults` must outlive the load.
     void load(int retentionDays, Defaults& defaults, std::function<void()> done = {});
     // Removes what exceeds the caps (media first beyond the byte cap) and recomputes `storage`; then `done`.
@@ -176,9 +180,19 @@ public:
     void clear();
     // Removes every item of the category (protected items have none).
     void clear(StorageBreakdown::Category category);
-    // At quit: deletes the rows of removals still in their undo window and makes one last attempt at the saves
-    // that wait for a locked file, then calls `done` once every store operation submitted so far has run.
+    // At quit: deletes the rows of removals still in their undo window and makes one last attempt at the writes
+    // that wait for the file, then calls `done` once every store operation submitted so far has run. What the file
+    // still has not taken then is counted in the log and kept by saveUnwritten.
     void finishPendingDeletions(std::function<void()> done = {});
+    // At quit, after finishPendingDeletions: records how many copies could not be saved and which rows could not be
+    // deleted, or removes the entries when there are none.
+    void saveUnwritten(Defaults& defaults) const;
+    // At start: takes what the last quit recorded: the user is told of the copies, and the deletions are made before
+    // the load.
+    void takeUnwritten(Defaults& defaults);
+    // Copies the last session could not save before it quit; 0 once the user has been told.
+    std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
+    void dismissUnsavedAtLastQuit();
 
     // Every second: wipes protected items whose lifetime ran out, drops placeholders after an hour, ends a past
     // pause; every hour also checks the disk, purges by `retentionDays()` and enforces the limits.
@@ -200,20 +214,11 @@ signals:
     void isLowOnSpaceChanged();
     void isWaitingForStoreChanged();
     void isSavedHistoryPendingChanged();
+    void unsavedAtLastQuitChanged();
 
 private:
     using Sizes = std::unordered_map<Uuid, std::int64_t>;
 
-    struct PendingDeletion {
-        std::uint64_t sequence = 0;
-        ScheduledCall timer;
-        std::weak_ptr<Blob> deletedBlob;
-        // The timer has fired and the row is being deleted.
-        bool isDeleting = false;
-        // An undo came while the row was being deleted: save the item again afterwards.
-        bool isRestored = false;
-        Blob restoredBlob;
-    };
     struct Positions {
         std::int64_t version = 0;
         std::unordered_map<Uuid, std::size_t> byID;
@@ -242,30 +247,34 @@ private:
     void startIndexing();
     void indexRebuilt();
 
+    struct LoadedRows;
+    void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
     void restoreRemovedSecrets(Defaults& defaults);
     void unpinLegacyItems();
     std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
     void limitLoadedHistory(double unreadBefore, std::function<void()> done);
     void persist(const ClipItem& item, Blob blob);
-    // What a save's outcome means: the bytes it carried are safe, it waits for a locked file, or it failed.
+    // What a save's outcome means: the bytes it carried are safe, or it failed.
     void saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error);
+    // Writes `work` to the file in turn with every other write; `done` gets its outcome once the file took it.
+    // `rows` names what it deletes, if anything.
+    void writeToStore(std::function<void(HistoryStore&)> work, std::function<void(const std::exception_ptr&)> done,
+                      std::optional<WriteQueue::Deletion> rows = std::nullopt);
+    // Deletes the rows of `ids`, logging a failure with `failure` before the error.
+    void removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done = {});
     void applyLimits(Sizes storedSizes, std::function<void()> done);
     void scheduleLimitCheck();
     // Gives freed memory back to the system once the saves submitted so far have run and no rebuild of the index
     // is running or due.
     void returnMemoryWhenWritten();
 
-    // While another program holds the file locked.
-    void markUnsaved(const Uuid& id);
-    void fileWasLocked(const std::exception_ptr& error);
-    void scheduleLockRetry();
-    void retryLockedFile();
-    // Saves the listed items whose latest change waits, oldest first, until the first that meets the lock.
-    void writeUnsaved();
-    void fileIsFree();
+    // The file stopped or started taking writes.
+    void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
+    // At quit, once the last attempt has run: counts and logs what the file never took.
+    void countUnwrittenAtQuit();
 
-    void deleteRemovedItem(const Uuid& id, std::uint64_t sequence);
-    void finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob);
+    void deleteRemovedItem(const PendingDeletions::Due& due);
+    void finishDeletion(const PendingDeletions::Due& due, Blob blob);
 
     void scheduleMaintenanceTick(std::uint64_t generation);
     Seconds nextMaintenanceDelay() const;
@@ -278,13 +287,10 @@ private:
     static std::string describe(const std::exception_ptr& error);
 
     // Runs `work(HistoryStore&)` on the store's thread after everything submitted before, then `done(outcome)`
-    // on this thread, unless the history is gone by then.
+    // on this thread; for reads, which need not wait for the file to take writes.
     template <class Work, class Done>
     void submitToStore(Work work, Done done) {
-        m_store->submit(std::move(work), [this, done = std::move(done)](auto outcome) {
-            QMetaObject::invokeMethod(
-                this, [done, outcome]() mutable { done(std::move(outcome)); }, Qt::QueuedConnection);
-        });
+        callStore(*m_store, *this, std::move(work), std::move(done));
     }
 
     Clock& m_clock;
@@ -320,9 +326,21 @@ private:
     std::vector<IndexWaiter> m_indexWaiters;
 
     std::unique_ptr<StoreExecutor> m_store;
+    WriteQueue m_writes;
     BlobCache m_blobs{recentBlobLimit};
-    std::unordered_map<Uuid, PendingDeletion> m_pendingDeletions;
-    std::uint64_t m_deletionSequence = 0;
+    PendingDeletions m_deletions;
+    std::int64_t m_unsavedCopies = 0;
+    std::int64_t m_unsavedAtLastQuit = 0;
+    std::optional<WriteQueue::Deletion> m_unmadeDeletions;
+    // Deletions the last quit could not make, made before the next load.
+    std::optional<WriteQueue::Deletion> m_deletionsFromLastQuit;
+    // What was cleared while a load was on its way: the rows it read of those are gone from the file as well, as the
+    // clears reach the file after it.
+    struct ClearsDuringLoad {
+        bool all = false;
+        std::vector<StorageBreakdown::Category> categories;
+    };
+    std::optional<ClearsDuringLoad> m_clearsDuringLoad;
 
     ScheduledCall m_maintenance;
     std::uint64_t m_maintenanceGeneration = 0;
@@ -331,19 +349,6 @@ private:
     Seconds m_maintenanceDue{0.0};
     ScheduledCall m_limitCheck;
     ScheduledCall m_memoryReturn;
-
-    struct LockedLoad {
-        int retentionDays = 0;
-        Defaults* defaults = nullptr;
-    };
-    // The items whose latest change waits for a locked file to be saved, each with the number of that change (a save
-    // that carried an earlier change leaves them waiting).
-    std::unordered_map<Uuid, std::uint64_t> m_unsaved;
-    std::uint64_t m_unsavedChanges = 0;
-    // A load that met the lock, to be run again.
-    std::optional<LockedLoad> m_lockedLoad;
-    ScheduledCall m_lockRetry;
-    Seconds m_nextLockRetry = firstLockRetry;
 };
 
 }  // namespace vanto

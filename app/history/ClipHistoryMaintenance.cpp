@@ -1,9 +1,6 @@
 // Protected items: expiry, the screen-lock wipe, the records kept across a quit; and the maintenance loop.
 #include "app/history/ClipHistory.h"
 
-#include "core/model/ItemJson.h"
-#include "platform/Defaults.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -106,34 +103,11 @@ void ClipHistory::removeSecrets() {
 }
 
 void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
-    std::vector<RemovedSecret> records;
-    for (const ClipItem& item : items())
-        if (std::optional<RemovedSecret> record = RemovedSecret::from(item, m_clock.now())) records.push_back(*record);
-    if (!records.empty()) {
-        try {
-            const std::string json = ItemJson::encodeRemovedSecrets(records);
-            defaults.set(removedSecretsKey, DefaultsValue{Bytes(json.begin(), json.end())});
-            return;
-        } catch (const JsonError&) {
-            // Stale records of an earlier quit must not survive: the entry goes below.
-        }
-    }
-    defaults.remove(removedSecretsKey);
+    RemovedSecretRecords::save(defaults, items(), m_clock);
 }
 
 void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
-    const std::optional<DefaultsValue> value = defaults.value(removedSecretsKey);
-    if (!value) return;
-    if (const Bytes* bytes = std::get_if<Bytes>(&value->value)) {
-        const std::string stored(bytes->begin(), bytes->end());
-        try {
-            const std::string json = ItemJson::encodeRemovedSecrets(ItemJson::decodeRemovedSecrets(stored));
-            if (json != stored) defaults.set(removedSecretsKey, DefaultsValue{Bytes(json.begin(), json.end())});
-            return;
-        } catch (const JsonError&) {
-        }
-    }
-    defaults.remove(removedSecretsKey);
+    RemovedSecretRecords::scrub(defaults);
 }
 
 }  // namespace vanto

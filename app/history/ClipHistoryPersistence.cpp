@@ -1,7 +1,6 @@
 // Loading, saving, the limits, purging by age and the disk-space check.
 #include "app/history/ClipHistory.h"
 
-#include "core/model/ItemJson.h"
 #include "core/store/HistoryLimits.h"
 #include "core/store/StorageSpace.h"
 #include "core/support/Log.h"
@@ -22,18 +21,6 @@ namespace vanto {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
-
-bool isOutOfSpace(const std::exception_ptr& error) {
-    const std::optional<StoreError> storeError = StoreError::from(error);
-    return storeError && storeError->isOutOfSpace();
-}
-
-// What a load read.
-struct LoadedRows {
-    HistoryStore::Newest newest;
-    // The purge met a file locked for writing: the rows it would have deleted were read too.
-    bool isPurgeLate = false;
-};
 
 // Free bytes of the folder's volume for an ordinary user; none when it cannot be read.
 std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) {
@@ -57,69 +44,127 @@ struct SessionContent {
     bool holds(const ClipItem& item) const { return ids.contains(item.id) || keys.contains(item.contentKey); }
 };
 
+// Why the writes still waiting at quit were not made.
+const char* unwrittenReason(WriteQueue::Blockage blockage) {
+    switch (blockage) {
+        case WriteQueue::Blockage::locked:
+            return "the history file is still locked by another program";
+        case WriteQueue::Blockage::diskFull:
+            return "the disk is still full";
+        case WriteQueue::Blockage::readOnly:
+            return "the history file still cannot be written";
+        case WriteQueue::Blockage::none:
+            break;
+    }
+    return "the history file could not be written";
+}
+
 }  // namespace
 
+// What a load read.
+struct ClipHistory::LoadedRows {
+    HistoryStore::Newest newest;
+    // The purge met a file that could be read but not written: the rows it would have deleted were read too.
+    bool isPurgeLate = false;
+};
+
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
-    m_lockedLoad.reset();
     if (!m_store) {
         if (done) done();
         return;
     }
-    const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
-    // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession): they
-    // do not count towards the rows read.
-    auto counts = [session = SessionContent(items())](const ClipItem& item) { return !session.holds(item); };
-    submitToStore(
-        [cutoff, counts = std::move(counts)](HistoryStore& store) {
-            LoadedRows rows;
-            try {
-                if (!store.isReadOnly()) store.purge(cutoff);
-            } catch (const StoreError& error) {
-                // A program that holds the file for writing still lets it be read; the rows go at a later purge.
-                if (!error.isLocked()) throw;
-                rows.isPurgeLate = true;
-            }
-            // Rows beyond the count limit are dropped before they are opened: a file that holds far more rows
-            // than the limits keep (an older version, a lowered limit, a restore) costs no more to load.
-            rows.newest = store.loadNewest(static_cast<std::size_t>(HistoryLimits::maximumItems), counts);
-            return rows;
-        },
-        [this, retentionDays, cutoff, &defaults, done](StoreOutcome<LoadedRows> outcome) {
-            if (StoreError::isLocked(outcome.error())) {
-                m_lockedLoad = LockedLoad{.retentionDays = retentionDays, .defaults = &defaults};
-                fileWasLocked(outcome.error());
-                // The history is in use meanwhile, with what the session holds.
-                if (done) done();
-                return;
-            }
-            if (!outcome.succeeded()) {
-                Log::error(Log::Category::store) << "Loading history failed: " << describe(outcome.error());
-                if (done) done();
-                return;
-            }
-            LoadedRows& rows = outcome.value();
-            if (rows.isPurgeLate)
-                std::erase_if(rows.newest.items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
-            assignItems(mergedWithSession(std::move(rows.newest.items)));
-            if (m_isSavedHistoryPending) {
-                m_isSavedHistoryPending = false;
-                emit isSavedHistoryPendingChanged();
-            }
-            restoreRemovedSecrets(defaults);
-            unpinLegacyItems();
-            // Saves that waited for the lock that this load met.
-            if (m_storeWait == StoreWait::locked) writeUnsaved();
-            auto loaded = [this, done] {
-                Log::info(Log::Category::store)
-                    << "History loaded: " << static_cast<long long>(items().size()) << " items";
-                if (done) done();
+    // Called once: at once when the load has to wait for the file, as the history is in use meanwhile with what
+    // the session holds.
+    const auto finish = [once = std::make_shared<std::function<void()>>(std::move(done))] {
+        if (*once) std::exchange(*once, {})();
+    };
+    if (const std::optional<WriteQueue::Deletion> rows = std::exchange(m_deletionsFromLastQuit, std::nullopt)) {
+        writeToStore(
+            [rows = *rows](HistoryStore& store) {
+                if (rows.isEverything)
+                    store.removeAll(false);
+                else
+                    store.remove(rows.ids);
+            },
+            [](const std::exception_ptr& error) {
+                if (error)
+                    Log::error(Log::Category::store)
+                        << "Deleting what the last session left failed: " << describe(error);
+            },
+            *rows);
+    }
+    m_clearsDuringLoad.emplace();
+    // Made when its turn comes, so that the retention and the session's items are those of that moment.
+    m_writes.write(
+        [this, retentionDays, &defaults, finish]() -> std::optional<WriteQueue::Run> {
+            const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
+            // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession):
+            // they do not count towards the rows read.
+            const auto counts = [session = std::make_shared<const SessionContent>(items())](const ClipItem& item) {
+                return !session->holds(item);
             };
-            if (!rows.newest.unreadBefore) {
-                enforceLimits(loaded);
-                return;
-            }
-            limitLoadedHistory(*rows.newest.unreadBefore, loaded);
+            auto rows = std::make_shared<LoadedRows>();
+            return WriteQueue::Run{
+                .work =
+                    [cutoff, counts, rows](HistoryStore& store) {
+                        try {
+                            if (!store.isReadOnly()) store.purge(cutoff);
+                        } catch (...) {
+                            // A file that still lets itself be read; the rows go once it can be written.
+                            if (WriteQueue::blockageOf(std::current_exception()) == WriteQueue::Blockage::none) throw;
+                            rows->isPurgeLate = true;
+                        }
+                        // Rows beyond the count limit are dropped before they are opened: a file that holds far more
+                        // rows than the limits keep (an older version, a lowered limit, a restore) costs no more.
+                        rows->newest = store.loadNewest(static_cast<std::size_t>(HistoryLimits::maximumItems), counts);
+                    },
+                .done =
+                    [this, cutoff, rows, &defaults, finish](const std::exception_ptr& error) {
+                        if (error) {
+                            Log::error(Log::Category::store) << "Loading history failed: " << describe(error);
+                            m_clearsDuringLoad.reset();
+                            finish();
+                            return;
+                        }
+                        loaded(std::move(*rows), cutoff, defaults, finish);
+                    }};
+        },
+        finish);
+}
+
+void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done) {
+    if (const std::optional<ClearsDuringLoad> clears = std::exchange(m_clearsDuringLoad, std::nullopt)) {
+        // Clearing everything empties the file after this load; a cleared kind's rows were unknown until now.
+        std::vector<Uuid> cleared;
+        std::erase_if(rows.newest.items, [&](const ClipItem& item) {
+            if (clears->all) return true;
+            if (std::ranges::find(clears->categories, StorageBreakdown::category(item)) == clears->categories.end())
+                return false;
+            cleared.push_back(item.id);
+            return true;
         });
+        if (!cleared.empty()) removeFromStore(std::move(cleared), "Clearing a kind failed: ");
+    }
+    if (rows.isPurgeLate) {
+        std::erase_if(rows.newest.items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
+        writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
+    }
+    assignItems(mergedWithSession(std::move(rows.newest.items)));
+    if (m_isSavedHistoryPending) {
+        m_isSavedHistoryPending = false;
+        emit isSavedHistoryPendingChanged();
+    }
+    restoreRemovedSecrets(defaults);
+    unpinLegacyItems();
+    auto logged = [this, done] {
+        Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(items().size()) << " items";
+        if (done) done();
+    };
+    if (!rows.newest.unreadBefore) {
+        enforceLimits(logged);
+        return;
+    }
+    limitLoadedHistory(*rows.newest.unreadBefore, logged);
 }
 
 // After a load that left rows unread: at least 2000 items in memory are newer than any of those rows, so the
@@ -133,15 +178,17 @@ void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> 
                 // Reading a large file leaves much of the heap free but held: give it back.
                 ::malloc_trim(0);
                 if (done) done();
-                submitToStore([unreadBefore](HistoryStore& store) { return store.removeBefore(unreadBefore); },
-                              [](StoreOutcome<int> removal) {
-                                  if (!removal.succeeded())
-                                      Log::error(Log::Category::store)
-                                          << "Removing items over the limits failed: " << describe(removal.error());
-                                  else
-                                      Log::info(Log::Category::store)
-                                          << "Removed " << removal.value() << " items over the history limits";
-                              });
+                auto removed = std::make_shared<int>(0);
+                writeToStore(
+                    [unreadBefore, removed](HistoryStore& store) { *removed = store.removeBefore(unreadBefore); },
+                    [removed](const std::exception_ptr& error) {
+                        if (error)
+                            Log::error(Log::Category::store)
+                                << "Removing items over the limits failed: " << describe(error);
+                        else
+                            Log::info(Log::Category::store)
+                                << "Removed " << *removed << " items over the history limits";
+                    });
             });
         });
 }
@@ -161,13 +208,7 @@ std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loade
         else
             stored.push_back(std::move(item));
     }
-    if (!superseded.empty())
-        submitToStore([superseded](HistoryStore& store) { store.remove(superseded); },
-                      [](StoreOutcome<void> outcome) {
-                          if (!outcome.succeeded())
-                              Log::error(Log::Category::store)
-                                  << "Removing repeated items failed: " << describe(outcome.error());
-                      });
+    if (!superseded.empty()) removeFromStore(std::move(superseded), "Removing repeated items failed: ");
 
     std::vector<ClipItem> merged;
     merged.reserve(items().size() + stored.size());
@@ -182,28 +223,10 @@ std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loade
 }
 
 void ClipHistory::restoreRemovedSecrets(Defaults& defaults) {
-    const std::optional<DefaultsValue> value = defaults.value(removedSecretsKey);
-    const Bytes* bytes = value ? std::get_if<Bytes>(&value->value) : nullptr;
-    if (!bytes) return;
-    // Used at most once, whatever it holds.
-    defaults.remove(removedSecretsKey);
-
-    std::vector<RemovedSecret> records;
-    try {
-        records = ItemJson::decodeRemovedSecrets(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    } catch (const JsonError&) {
-    }
-    const Date now = m_clock.now();
-    for (const RemovedSecret& record : records) {
-        if (now - record.removedAt >= expiredPlaceholderLifetime) continue;
-        const auto later = std::find_if(items().begin(), items().end(),
-                                        [&](const ClipItem& item) { return item.copiedAt < record.copiedAt; });
-        const auto index = static_cast<std::size_t>(later - items().begin());
-        writeItems([&](std::vector<ClipItem>& items) {
-            items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), record.placeholder());
-        });
-    }
+    std::vector<ClipItem> placeholders = RemovedSecretRecords::take(
+        defaults, m_clock.now(), expiredPlaceholderLifetime, static_cast<std::size_t>(HistoryLimits::maximumItems));
+    if (placeholders.empty()) return;
+    writeItems([&](std::vector<ClipItem>& items) { RemovedSecretRecords::insert(items, std::move(placeholders)); });
 }
 
 void ClipHistory::unpinLegacyItems() {
@@ -221,41 +244,154 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
     if (!item.isPersistable()) return;
     // Bytes stay in memory until a save that carries them succeeds; a blob whose save failed rides along with the
     // item's next save.
-    if (blob)
-        m_blobs.hold(item.id, blob);
-    else
-        blob = m_blobs.held(item.id);
+    if (blob) m_blobs.hold(item.id, blob);
     if (!m_store) return;
-    // While the file is locked, the next attempt writes the item as it is then.
-    if (m_storeWait == StoreWait::locked) {
-        markUnsaved(item.id);
-        return;
-    }
-
-    submitToStore(
-        [item, blob](HistoryStore& store) { store.save(item, blob ? std::optional<Bytes>(*blob) : std::nullopt); },
-        [this, id = item.id, blob](StoreOutcome<void> outcome) { saveEnded(id, blob, outcome.error()); });
+    // Written as the item is listed when its turn comes: a save that waited writes its latest change.
+    m_writes.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
+        const ClipItem* listed = find(id);
+        if (!listed) {
+            // Removed meanwhile: its deletion follows, or an undo saves it again.
+            if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
+            return std::nullopt;
+        }
+        const Blob held = m_blobs.held(id);
+        return WriteQueue::Run{
+            .work = [item = *listed, held](
+                        HistoryStore& store) { store.save(item, held ? std::optional<Bytes>(*held) : std::nullopt); },
+            .done = [this, id, held](const std::exception_ptr& error) { saveEnded(id, held, error); }};
+    });
 }
 
 void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
     if (!error) {
         m_blobs.release(id, blob);
-        if (m_lastSaveRanOutOfSpace) {
+        // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
+        if (m_lastSaveRanOutOfSpace && m_writes.blockage() != WriteQueue::Blockage::diskFull) {
             m_lastSaveRanOutOfSpace = false;
             checkDiskSpace();
         }
         return;
     }
-    if (StoreError::isLocked(error)) {
-        markUnsaved(id);
-        fileWasLocked(error);
-        return;
-    }
     Log::error(Log::Category::store) << "Saving failed: " << describe(error);
-    if (isOutOfSpace(error)) {
-        m_lastSaveRanOutOfSpace = true;
+}
+
+void ClipHistory::writeToStore(std::function<void(HistoryStore&)> work,
+                               std::function<void(const std::exception_ptr&)> done,
+                               std::optional<WriteQueue::Deletion> rows) {
+    if (!done) done = [](const std::exception_ptr&) {};
+    WriteQueue::Make make = [work = std::move(work), done = std::move(done)]() -> std::optional<WriteQueue::Run> {
+        return WriteQueue::Run{.work = work, .done = done};
+    };
+    if (rows)
+        m_writes.remove(std::move(make), std::move(*rows));
+    else
+        m_writes.write(std::move(make));
+}
+
+void ClipHistory::removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done) {
+    WriteQueue::Deletion rows{.ids = ids};
+    writeToStore([ids = std::move(ids)](HistoryStore& store) { store.remove(ids); },
+                 [failure, done = std::move(done)](const std::exception_ptr& error) {
+                     if (error) Log::error(Log::Category::store) << failure << describe(error);
+                     if (done) done();
+                 },
+                 std::move(rows));
+}
+
+void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+    if (blockage != WriteQueue::Blockage::diskFull && m_lastSaveRanOutOfSpace) {
+        m_lastSaveRanOutOfSpace = false;
         checkDiskSpace();
     }
+    switch (blockage) {
+        case WriteQueue::Blockage::none:
+            Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
+            setStoreWait(StoreWait::none);
+            return;
+        case WriteQueue::Blockage::locked:
+            Log::error(Log::Category::store) << "The history file is locked by another program: " << describe(error);
+            setStoreWait(StoreWait::fileLocked);
+            return;
+        case WriteQueue::Blockage::diskFull:
+            // What the warning of a full disk goes by, whatever the free space reads.
+            Log::error(Log::Category::store) << "Saving failed: " << describe(error);
+            m_lastSaveRanOutOfSpace = true;
+            checkDiskSpace();
+            setStoreWait(StoreWait::diskFull);
+            return;
+        case WriteQueue::Blockage::readOnly:
+            Log::error(Log::Category::store) << "The history file cannot be written: " << describe(error);
+            setStoreWait(StoreWait::readOnly);
+            return;
+    }
+}
+
+void ClipHistory::countUnwrittenAtQuit() {
+    m_unsavedCopies =
+        static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
+    m_unmadeDeletions = m_writes.unmadeDeletions();
+    const char* reason = unwrittenReason(m_writes.blockage());
+    if (m_unsavedCopies > 0)
+        Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
+                                         << " copies not saved: " << reason;
+    if (m_unmadeDeletions)
+        Log::error(Log::Category::store) << "Quitting with deletions not made: " << reason
+                                         << "; they are made at the next start";
+}
+
+void ClipHistory::saveUnwritten(Defaults& defaults) const {
+    if (m_unsavedCopies > 0)
+        defaults.set(unsavedCopiesKey, DefaultsValue{m_unsavedCopies});
+    else
+        defaults.remove(unsavedCopiesKey);
+
+    // Those of the last quit still wait when this session never came to load.
+    std::optional<WriteQueue::Deletion> rows = m_deletionsFromLastQuit;
+    if (m_unmadeDeletions) {
+        if (!rows) rows.emplace();
+        rows->add(*m_unmadeDeletions);
+    }
+    if (!rows) {
+        defaults.remove(unmadeDeletionsKey);
+        return;
+    }
+    DefaultsArray ids;
+    for (const Uuid& id : rows->ids) ids.push_back(DefaultsValue{id.text()});
+    defaults.set(unmadeDeletionsKey, DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{rows->isEverything}},
+                                                                      {"ids", DefaultsValue{std::move(ids)}}}});
+}
+
+void ClipHistory::takeUnwritten(Defaults& defaults) {
+    if (const std::optional<DefaultsValue> value = defaults.value(unsavedCopiesKey)) {
+        defaults.remove(unsavedCopiesKey);
+        const std::int64_t* count = std::get_if<std::int64_t>(&value->value);
+        if (count && *count > 0) {
+            Log::info(Log::Category::store)
+                << "The last session quit with " << static_cast<long long>(*count) << " copies not saved";
+            m_unsavedAtLastQuit = *count;
+            emit unsavedAtLastQuitChanged();
+        }
+    }
+    const std::optional<DefaultsValue> value = defaults.value(unmadeDeletionsKey);
+    if (!value) return;
+    defaults.remove(unmadeDeletionsKey);
+    const auto* entry = std::get_if<DefaultsDictionary>(&value->value);
+    if (!entry) return;
+    WriteQueue::Deletion rows;
+    if (const auto everything = entry->find("everything"); everything != entry->end())
+        if (const bool* isEverything = std::get_if<bool>(&everything->second.value)) rows.isEverything = *isEverything;
+    if (const auto ids = entry->find("ids"); ids != entry->end())
+        if (const auto* list = std::get_if<DefaultsArray>(&ids->second.value))
+            for (const DefaultsValue& text : *list)
+                if (const auto* id = std::get_if<std::string>(&text.value))
+                    if (const std::optional<Uuid> parsed = Uuid::parse(*id)) rows.ids.push_back(*parsed);
+    if (rows.isEverything || !rows.ids.empty()) m_deletionsFromLastQuit = std::move(rows);
+}
+
+void ClipHistory::dismissUnsavedAtLastQuit() {
+    if (m_unsavedAtLastQuit == 0) return;
+    m_unsavedAtLastQuit = 0;
+    emit unsavedAtLastQuitChanged();
 }
 
 void ClipHistory::enforceLimits(std::function<void()> done) {
@@ -287,32 +423,18 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
                            .byteCount = size == sizes.end() ? 0 : size->second});
     }
     const std::vector<Uuid> overflow = HistoryLimits::overflow(entries);
-
-    const auto finish = [this, sizes, done] {
-        setStorage(StorageBreakdown(items(), sizes));
-        if (done) done();
-    };
-    if (overflow.empty()) {
-        finish();
-        return;
+    if (!overflow.empty()) {
+        const std::unordered_set<Uuid> removed(overflow.begin(), overflow.end());
+        writeItems([&](std::vector<ClipItem>& items) {
+            std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
+        });
+        forgetBlobsOfRemovedItems();
+        Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
+        // The rows follow in turn; what is listed does not wait for them (the file may not take writes now).
+        if (m_store) removeFromStore(overflow, "Removing items over the limits failed: ");
     }
-    const std::unordered_set<Uuid> removed(overflow.begin(), overflow.end());
-    writeItems([&](std::vector<ClipItem>& items) {
-        std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
-    });
-    forgetBlobsOfRemovedItems();
-    Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
-    if (!m_store) {
-        finish();
-        return;
-    }
-    submitToStore([overflow](HistoryStore& store) { store.remove(overflow); },
-                  [finish](StoreOutcome<void> outcome) {
-                      if (!outcome.succeeded())
-                          Log::error(Log::Category::store)
-                              << "Removing items over the limits failed: " << describe(outcome.error());
-                      finish();
-                  });
+    setStorage(StorageBreakdown(items(), sizes));
+    if (done) done();
 }
 
 void ClipHistory::scheduleLimitCheck() {
@@ -330,8 +452,9 @@ void ClipHistory::purge(int olderThanDays) {
         enforceLimits();
         return;
     }
-    submitToStore([cutoff](HistoryStore& store) { return store.purge(cutoff); },
-                  [this](StoreOutcome<int>) { enforceLimits(); });
+    // Its failure is not told: the next purge deletes those rows.
+    writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); },
+                 [this](const std::exception_ptr&) { enforceLimits(); });
 }
 
 void ClipHistory::checkDiskSpace() {

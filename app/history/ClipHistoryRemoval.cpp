@@ -11,82 +11,86 @@
 
 namespace vanto {
 
+namespace {
+
+// Reads bytes that an undo may need before their row goes; a read that fails for another reason than the file's
+// blockage only costs those bytes.
+std::optional<Bytes> readBytesToKeep(HistoryStore& store, const Uuid& id) {
+    try {
+        return store.blob(id);
+    } catch (...) {
+        if (WriteQueue::blockageOf(std::current_exception()) != WriteQueue::Blockage::none) throw;
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& id) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return std::nullopt;
     Removal removal{.item = items()[*index], .index = *index};
     writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
-
-    const std::uint64_t sequence = ++m_deletionSequence;
-    PendingDeletion& pending = m_pendingDeletions[id];
-    pending = PendingDeletion();
-    pending.sequence = sequence;
-    pending.deletedBlob = removal.deletedBlob;
-    pending.timer = m_scheduler.after(undoWindow, [this, id, sequence] { deleteRemovedItem(id, sequence); });
+    m_deletions.start(id, removal.deletedBlob, undoWindow,
+                      [this](const PendingDeletions::Due& due) { deleteRemovedItem(due); });
     return removal;
 }
 
-void ClipHistory::deleteRemovedItem(const Uuid& id, std::uint64_t sequence) {
-    const auto pending = m_pendingDeletions.find(id);
-    if (pending == m_pendingDeletions.end() || pending->second.sequence != sequence) return;
-    pending->second.isDeleting = true;
+void ClipHistory::deleteRemovedItem(const PendingDeletions::Due& due) {
+    PendingDeletions::Deletion* deletion = m_deletions.find(due);
+    if (!deletion) return;
+    deletion->isDeleting = true;
 
     // The bytes go with the removal record, for an undo that comes after the row is gone.
-    const std::shared_ptr<Blob> slot = pending->second.deletedBlob.lock();
+    const Uuid id = due.id;
+    const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock();
     if (slot && !*slot) *slot = m_blobs.find(id);
     if (!indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
 
     if (!m_store) {
-        finishDeletion(id, sequence, nullptr);
+        finishDeletion(due, nullptr);
         enforceLimits();
         return;
     }
     const bool readsBlob = slot && !*slot;
-    submitToStore(
-        [id, readsBlob](HistoryStore& store) {
-            std::optional<Bytes> blob;
-            try {
-                if (readsBlob) blob = store.blob(id);
-                store.remove(id);
-            } catch (const std::exception&) {
-                // The row stays and comes back at the next launch.
-            }
-            return blob;
+    auto blob = std::make_shared<std::optional<Bytes>>();
+    writeToStore(
+        [id, readsBlob, blob](HistoryStore& store) {
+            if (readsBlob) *blob = readBytesToKeep(store, id);
+            store.remove(id);
         },
-        [this, id, sequence](StoreOutcome<std::optional<Bytes>> outcome) {
-            Blob blob;
-            if (outcome.succeeded() && outcome.value())
-                blob = std::make_shared<const Bytes>(std::move(*outcome.value()));
-            finishDeletion(id, sequence, std::move(blob));
+        // A row that could not be deleted for another reason than the file's blockage comes back at the next start.
+        [this, due, blob](const std::exception_ptr&) {
+            finishDeletion(due, *blob ? std::make_shared<const Bytes>(std::move(**blob)) : nullptr);
             enforceLimits();
-        });
+        },
+        WriteQueue::Deletion{.ids = {id}});
 }
 
-void ClipHistory::finishDeletion(const Uuid& id, std::uint64_t sequence, Blob blob) {
-    const auto pending = m_pendingDeletions.find(id);
-    if (pending != m_pendingDeletions.end() && pending->second.sequence == sequence) {
-        if (const std::shared_ptr<Blob> slot = pending->second.deletedBlob.lock(); slot && !*slot) *slot = blob;
-        const bool isRestored = pending->second.isRestored;
-        Blob restoredBlob = blob ? blob : pending->second.restoredBlob;
-        m_pendingDeletions.erase(pending);
-        // Undone while the row was going: the item is listed again, so it is saved again.
-        if (isRestored)
-            if (const std::optional<ClipItem> restored = item(id)) persist(*restored, std::move(restoredBlob));
-    }
+void ClipHistory::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
+    PendingDeletions::Deletion* deletion = m_deletions.find(due);
+    if (!deletion) return;
+    if (const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock(); slot && !*slot) *slot = blob;
+    const bool isRestored = deletion->isRestored;
+    Blob restoredBlob = blob ? blob : deletion->restoredBlob;
+    m_deletions.erase(due.id);
+    // Undone while the row was going: the item is listed again, so it is saved again.
+    if (isRestored)
+        if (const std::optional<ClipItem> restored = item(due.id)) persist(*restored, std::move(restoredBlob));
 }
 
 void ClipHistory::restore(const Removal& removal) {
     const Uuid& id = removal.item.id;
     const Blob deletedBlob = removal.deletedBlob ? *removal.deletedBlob : nullptr;
     bool rowIsGone = true;
-    if (const auto pending = m_pendingDeletions.find(id); pending != m_pendingDeletions.end()) {
-        rowIsGone = false;
-        if (pending->second.isDeleting) {
-            pending->second.isRestored = true;
-            pending->second.restoredBlob = deletedBlob;
+    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) {
+        // A save that waited for the file and was dropped once the item was gone may have left no row.
+        rowIsGone = deletion->hasUnsavedChange;
+        if (deletion->isDeleting) {
+            deletion->isRestored = true;
+            deletion->restoredBlob = deletedBlob;
         } else {
-            pending->second.timer.cancel();
-            m_pendingDeletions.erase(pending);
+            m_deletions.cancel(id);
         }
     }
     if (indexOf(id)) return;
@@ -94,8 +98,8 @@ void ClipHistory::restore(const Removal& removal) {
     writeItems([&](std::vector<ClipItem>& items) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
-    // A save that waited for a locked file may have left no row.
-    if (rowIsGone || m_unsaved.contains(id)) persist(removal.item, deletedBlob);
+    // A save that waits for the file writes the item as listed: it must not be dropped now.
+    if (rowIsGone || m_writes.isSaveWaiting(id)) persist(removal.item, deletedBlob);
 }
 
 void ClipHistory::clear() {
@@ -104,57 +108,52 @@ void ClipHistory::clear() {
     m_indexedVersion = -1;
     ++m_indexEpoch;
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
+    if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
 
     // Removals still in their undo window lose their rows with all the others. As when their own deletion runs,
-    // their bytes go with the removal records first, so that an undo brings them back whole.
-    std::vector<std::pair<Uuid, std::uint64_t>> taken;
+    // their bytes go with the removal records first, so that an undo brings them back whole. A deletion already
+    // under way is ahead of the clear in the store's queue and keeps its bytes itself.
+    const std::vector<PendingDeletions::Due> taken = m_deletions.endUndoWindows();
     std::vector<Uuid> bytesToRead;
-    for (auto& [id, pending] : m_pendingDeletions) {
-        // A deletion already under way is ahead of the clear in the store's queue and keeps its bytes itself.
-        if (pending.isDeleting) continue;
-        pending.timer.cancel();
-        pending.isDeleting = true;
-        taken.emplace_back(id, pending.sequence);
-        const std::shared_ptr<Blob> slot = pending.deletedBlob.lock();
-        if (slot && !*slot) *slot = m_blobs.find(id);
-        if (slot && !*slot) bytesToRead.push_back(id);
+    for (const PendingDeletions::Due& due : taken) {
+        const std::shared_ptr<Blob> slot = m_deletions.find(due)->deletedBlob.lock();
+        if (slot && !*slot) *slot = m_blobs.find(due.id);
+        if (slot && !*slot) bytesToRead.push_back(due.id);
     }
     m_blobs.clear();
     m_temporaryFiles.removeAll();
     if (!m_store) {
-        for (const auto& [id, sequence] : taken) finishDeletion(id, sequence, nullptr);
+        for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
         enforceLimits();
         return;
     }
     using StoredBytes = std::unordered_map<Uuid, Bytes>;
-    submitToStore(
-        [bytesToRead](HistoryStore& store) {
-            StoredBytes bytes;
-            try {
-                for (const Uuid& id : bytesToRead)
-                    if (std::optional<Bytes> blob = store.blob(id)) bytes.emplace(id, std::move(*blob));
-                store.removeAll(false);
-            } catch (const std::exception&) {
-                // Rows that stay come back at the next launch.
-            }
-            return bytes;
+    auto bytes = std::make_shared<StoredBytes>();
+    writeToStore(
+        [bytesToRead, bytes](HistoryStore& store) {
+            bytes->clear();
+            for (const Uuid& id : bytesToRead)
+                if (std::optional<Bytes> blob = readBytesToKeep(store, id)) bytes->emplace(id, std::move(*blob));
+            store.removeAll(false);
         },
-        [this, taken](StoreOutcome<StoredBytes> outcome) {
-            for (const auto& [id, sequence] : taken) {
+        // Rows that could not be deleted for another reason than the file's blockage come back at the next start.
+        [this, taken, bytes](const std::exception_ptr&) {
+            for (const PendingDeletions::Due& due : taken) {
                 Blob blob;
-                if (outcome.succeeded())
-                    if (const auto found = outcome.value().find(id); found != outcome.value().end())
-                        blob = std::make_shared<const Bytes>(std::move(found->second));
-                finishDeletion(id, sequence, std::move(blob));
+                if (const auto found = bytes->find(due.id); found != bytes->end())
+                    blob = std::make_shared<const Bytes>(std::move(found->second));
+                finishDeletion(due, std::move(blob));
             }
             enforceLimits();
-        });
+        },
+        WriteQueue::Deletion{.ids = {}, .isEverything = true});
 }
 
 void ClipHistory::clear(StorageBreakdown::Category category) {
     std::vector<Uuid> ids;
     for (const ClipItem& item : items())
         if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
+    if (m_clearsDuringLoad) m_clearsDuringLoad->categories.push_back(category);
     if (ids.empty()) return;
 
     const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
@@ -167,49 +166,35 @@ void ClipHistory::clear(StorageBreakdown::Category category) {
         enforceLimits();
         return;
     }
-    submitToStore([ids](HistoryStore& store) { store.remove(ids); },
-                  [this](StoreOutcome<void> outcome) {
-                      if (!outcome.succeeded())
-                          Log::error(Log::Category::store) << "Clearing a kind failed: " << describe(outcome.error());
-                      enforceLimits();
-                  });
+    removeFromStore(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
 }
 
 void ClipHistory::finishPendingDeletions(std::function<void()> done) {
-    std::vector<Uuid> ids;
-    for (auto pending = m_pendingDeletions.begin(); pending != m_pendingDeletions.end();) {
-        // A deletion already under way is in the store's queue and finishes by itself.
-        if (pending->second.isDeleting) {
-            ++pending;
-            continue;
-        }
-        pending->second.timer.cancel();
-        ids.push_back(pending->first);
-        pending = m_pendingDeletions.erase(pending);
-    }
+    const std::vector<PendingDeletions::Due> due = m_deletions.endUndoWindows();
     if (!m_store) {
+        for (const PendingDeletions::Due& removal : due) m_deletions.erase(removal.id);
         if (done) done();
         return;
     }
-    // The last attempt at saves that waited for a locked file: it waits for the lock as long as any statement does,
-    // and no longer.
-    m_lockRetry.cancel();
-    if (!m_unsaved.empty()) writeUnsaved();
-    // The store runs operations in order, so this one's end means that everything submitted before has run. With
-    // nothing to delete it writes nothing (a read-only store would refuse even an empty delete).
-    submitToStore(
-        [ids](HistoryStore& store) {
-            if (!ids.empty()) store.remove(ids);
-        },
-        [this, ids, done](StoreOutcome<void> outcome) {
-            if (!outcome.succeeded() && !ids.empty())
-                Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(outcome.error());
-            if (!m_unsaved.empty())
-                Log::error(Log::Category::store)
-                    << "Quitting with " << static_cast<long long>(m_unsaved.size())
-                    << " copies not saved: the history file is still locked by another program";
-            if (done) done();
-        });
+    // Nothing is written when nothing is to be deleted (a read-only store would refuse even an empty delete).
+    if (!due.empty()) {
+        std::vector<Uuid> ids;
+        for (const PendingDeletions::Due& removal : due) ids.push_back(removal.id);
+        writeToStore([ids](HistoryStore& store) { store.remove(ids); },
+                     [this, due](const std::exception_ptr& error) {
+                         if (error) Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(error);
+                         for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
+                     },
+                     WriteQueue::Deletion{.ids = ids});
+    }
+    m_writes.finish([this, done] {
+        // The store runs operations in order, so this one's end means that everything submitted before has run.
+        submitToStore([](HistoryStore&) {},
+                      [this, done](StoreOutcome<void>) {
+                          countUnwrittenAtQuit();
+                          if (done) done();
+                      });
+    });
 }
 
 }  // namespace vanto

@@ -2,6 +2,7 @@
 
 #include "core/support/Date.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vanto {
@@ -23,17 +24,20 @@ struct Banner {
         lowDiskSpace,
         // The system asks the user before each read of the clipboard.
         accessAsks,
-        // The history file could not be opened: new copies are lost at quit.
+        // The history file could not be opened, or cannot be written: new copies are lost at quit unless it can be.
         notSaving,
         // The keyring is locked or out of reach: the saved history is not shown and new copies are not saved yet.
         waitingForKeyring,
         // Another program holds the history file locked: new copies wait in memory until it lets go.
         fileLocked,
+        // The last session quit before `count` copies could be saved.
+        unsavedAtLastQuit,
     };
 
     Kind kind = Kind::paused;
     Date until{};
     std::string name{};
+    std::int64_t count = 0;
 
     friend bool operator==(const Banner&, const Banner&) = default;
 };

@@ -288,6 +288,8 @@ public:
     // leave it out too.
     void dismissOtherManager();
     void resumeCapture();
+    // The user has read that copies of the last session were not saved.
+    void dismissUnsavedAtLastQuit();
 
     // Activation, quick paste, copy, delete and undo. Paste and copy requests blink the chosen rows first and are
     // dropped while a blink runs; placeholders beep instead.

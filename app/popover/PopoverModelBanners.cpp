@@ -13,9 +13,13 @@ std::optional<Banner> PopoverModel::banner() const {
     if (m_clipboardAccessDenied) return Banner{.kind = Banner::Kind::accessDenied};
     if (m_history.storeWait() == ClipHistory::StoreWait::keyring)
         return Banner{.kind = Banner::Kind::waitingForKeyring};
-    if (m_history.storeWait() == ClipHistory::StoreWait::locked) return Banner{.kind = Banner::Kind::fileLocked};
+    if (m_history.storeWait() == ClipHistory::StoreWait::fileLocked) return Banner{.kind = Banner::Kind::fileLocked};
+    // A full disk keeps the banner that offers to free space.
+    if (m_history.storeWait() == ClipHistory::StoreWait::diskFull) return Banner{.kind = Banner::Kind::lowDiskSpace};
     if (m_history.isWaitingForStore()) return Banner{.kind = Banner::Kind::notSaving};
     if (m_history.isLowOnSpace()) return Banner{.kind = Banner::Kind::lowDiskSpace};
+    if (const std::int64_t unsaved = m_history.unsavedAtLastQuit(); unsaved > 0)
+        return Banner{.kind = Banner::Kind::unsavedAtLastQuit, .count = unsaved};
     if (m_clipboardAccessAsks) return Banner{.kind = Banner::Kind::accessAsks};
     if (m_pastingIsOff) return Banner{.kind = Banner::Kind::pastingOff};
     if (m_quitManagerName) return Banner{.kind = Banner::Kind::otherManagerQuit, .name = *m_quitManagerName};
@@ -56,6 +60,10 @@ void PopoverModel::dismissOtherManager() {
 
 void PopoverModel::resumeCapture() {
     m_history.setPausedUntil(std::nullopt);
+}
+
+void PopoverModel::dismissUnsavedAtLastQuit() {
+    m_history.dismissUnsavedAtLastQuit();
 }
 
 }  // namespace vanto

@@ -85,7 +85,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     m_history = std::make_unique<ClipHistory>(m_services.capture.clock, m_services.capture.scheduler, m_temporaryFiles,
                                               std::move(memoryStore));
-    if (!usesMemoryOnlyHistory()) m_history->setStorageDirectory(m_options.dataDirectory);
+    if (!usesMemoryOnlyHistory()) {
+        m_history->setStorageDirectory(m_options.dataDirectory);
+        // Copies the last quit could not save are told in the panel.
+        m_history->takeUnwritten(m_services.defaults);
+    }
     m_monitor = std::make_unique<PasteboardMonitor>(*m_history, m_settings, m_services.capture);
     ThumbnailCache::shared().follow(*m_history);
     m_paster = std::make_unique<Paster>(*m_history, *m_monitor, m_settings,
@@ -322,7 +326,10 @@ void AppDelegate::quit() {
     m_history->finishPendingDeletions([this] {
         m_temporaryFiles.removeAll();
         // Protected items themselves are never saved: only the records that say they were there.
-        if (!usesMemoryOnlyHistory() && !m_isUninstalling) m_history->saveRemovedSecrets(m_services.defaults);
+        if (!usesMemoryOnlyHistory() && !m_isUninstalling) {
+            m_history->saveRemovedSecrets(m_services.defaults);
+            m_history->saveUnwritten(m_services.defaults);
+        }
         if (m_openingsUnderWay == 0)
             finishQuit();
         else

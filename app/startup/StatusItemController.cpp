@@ -77,7 +77,7 @@ void StatusItemController::refreshIcon() {
     QString toolTip = MenuBarIcon::accessibleName(paused);
     if (m_history.isWaitingForStore())
         toolTip +=
-            QLatin1Char('\n') + StatusMenu::notSavingText(m_history.storeWait() == ClipHistory::StoreWait::locked);
+            QLatin1Char('\n') + StatusMenu::notSavingText(m_history.storeWait() == ClipHistory::StoreWait::fileLocked);
     if (toolTip != m_trayIcon->toolTip()) m_trayIcon->setToolTip(toolTip);
 }
 
@@ -87,7 +87,7 @@ std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
         .items = m_history.items(),
         .pausedUntil = m_history.pausedUntil(),
         .isNotSaving = m_history.isWaitingForStore(),
-        .isFileLocked = m_history.storeWait() == ClipHistory::StoreWait::locked,
+        .isFileLocked = m_history.storeWait() == ClipHistory::StoreWait::fileLocked,
         .now = m_clock.now(),
         .pasteMode = m_settings.pasteMode(),
         .hotKeyText = QString::fromStdString(hotKey.displayString(m_keyboardLayout.character(hotKey.keyCode, false))),

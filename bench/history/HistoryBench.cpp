@@ -1,15 +1,21 @@
 // The history model's per-call costs on a full history of 2000 items, each beside the least work the same call
-// must do on a plain list: looking an item up by id, and a repeated copy of the oldest item moving to the top.
+// must do on a plain list: looking an item up by id, and a repeated copy of the oldest item moving to the top; and
+// loading a full history with 50,000 records of removed protected items in the settings, beside the same load
+// without them.
 #include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
+#include "core/model/ItemJson.h"
+#include "platform/fake/FakeDefaults.h"
 #include "tests/support/ManualTime.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +97,65 @@ void BM_RepeatedCopyBaseline_MoveInAList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepeatedCopyBaseline_MoveInAList);
+
+// The records a settings file may hold (the most a quit writes is one per item, 2000): removed within the last hour,
+// copied between the history's items.
+Bytes removedSecretRecords(int count) {
+    std::vector<RemovedSecret> records(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        RemovedSecret& record = records[static_cast<std::size_t>(i)];
+        record.kind = SensitiveKind::password;
+        record.copiedAt = Date{800000000.0 - (i % itemCount) - 0.5};
+        record.removedAt = Date{800000000.0 - 60};
+        record.reason = SecretRemoval::quit;
+    }
+    const std::string json = ItemJson::encodeRemovedSecrets(records);
+    return Bytes(json.begin(), json.end());
+}
+
+// Loads a full history from a store in memory, with `records` under the removed-secret entry.
+void loadWithRecords(benchmark::State& state, int recordCount) {
+    static int argc = 1;
+    static char name[] = "bench_history";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    const Bytes records = removedSecretRecords(recordCount);
+    testing::ManualTime time;
+    time.setWallClock(Date{800000000.0});
+    TemporaryFiles temporaryFiles{time, std::filesystem::temp_directory_path() / "vanto-bench-history"};
+    const SymmetricKey key = SymmetricKey::random();
+    FakeDefaults defaults;
+    std::optional<ClipHistory> history;
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.reset();
+        auto store = std::make_unique<HistoryStore>(std::nullopt, key);
+        for (const ClipItem& item : fullHistory()) store->save(item, std::nullopt);
+        auto executor = std::make_unique<StoreExecutor>(std::move(store));
+        StoreExecutor* running = executor.get();
+        history.emplace(time, time, temporaryFiles, std::move(executor));
+        if (recordCount > 0) defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{records});
+        state.ResumeTiming();
+
+        bool isLoaded = false;
+        history->load(10, defaults, [&] { isLoaded = true; });
+        while (!isLoaded) {
+            running->drain();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    if (history->items().size() != static_cast<std::size_t>(itemCount)) state.SkipWithError("the history is not full");
+}
+
+void BM_LoadWith50000RemovedSecretRecords(benchmark::State& state) {
+    loadWithRecords(state, 50'000);
+}
+BENCHMARK(BM_LoadWith50000RemovedSecretRecords)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWith50000RemovedSecretRecordsBaseline_NoRecords(benchmark::State& state) {
+    loadWithRecords(state, 0);
+}
+BENCHMARK(BM_LoadWith50000RemovedSecretRecordsBaseline_NoRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

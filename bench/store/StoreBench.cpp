@@ -1,5 +1,6 @@
 // The history store's costs on a typical history: loading 2000 rows beside the unavoidable work on the same rows
-// (read the payloads, open them, parse the JSON), and the throughput of saves and deletes.
+// (read the payloads, open them, parse the JSON), the throughput of saves and deletes, and a copy at the limits of a
+// full history beside one in an empty history.
 #include "core/model/ItemJson.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SealedBox.h"
@@ -9,7 +10,10 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -81,42 +85,52 @@ ClipItem imageItem(int row, double copiedAt) {
                     .sourceBundleID = "org.gnome.Loupe"};
 }
 
-// The 2000-row history, written once in the store's format in one transaction (a save per row would spend
-// minutes in fsync).
-const std::filesystem::path& typicalHistory() {
-    static const std::filesystem::path file = [] {
-        const std::filesystem::path path = folder().file("Typical.sqlite");
-        { HistoryStore create(path, benchKey()); }
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO items (id, copied_at, pinned, payload, blob) VALUES (?, ?, 0, ?, ?)", -1,
-                           &insert, nullptr);
-        const Bytes pixels(imageBlobBytes, 0x5A);
-        for (int row = 0; row < textRows + imageRows; ++row) {
-            const bool isImage = row % 20 == 0;
-            const ClipItem item = isImage ? imageItem(row, 700000000.0 + row) : textItem(row, 700000000.0 + row);
-            const std::string json = ItemJson::encode(item);
-            const Bytes payload = SealedBox::seal(benchKey(), Bytes(json.begin(), json.end()));
-            const std::string id = item.id.text();
-            sqlite3_reset(insert);
-            sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert, 2, item.copiedAt.unixSeconds());
-            sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
-            if (isImage) {
-                const Bytes blob = SealedBox::seal(benchKey(), pixels);
-                sqlite3_bind_blob(insert, 4, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_null(insert, 4);
-            }
-            if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+// One row of a history written at once: the item, and its content bytes if it has any.
+struct Row {
+    ClipItem item;
+    std::optional<Bytes> blob;
+};
+
+// A history written once in the store's format in one transaction (a save per row would spend minutes in fsync).
+std::filesystem::path writtenHistory(const std::string& name, int rows, const std::function<Row(int)>& rowAt) {
+    const std::filesystem::path path = folder().file(name);
+    { HistoryStore create(path, benchKey()); }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO items (id, copied_at, pinned, payload, blob) VALUES (?, ?, 0, ?, ?)", -1,
+                       &insert, nullptr);
+    for (int index = 0; index < rows; ++index) {
+        const Row row = rowAt(index);
+        const std::string json = ItemJson::encode(row.item);
+        const Bytes payload = SealedBox::seal(benchKey(), Bytes(json.begin(), json.end()));
+        const std::string id = row.item.id.text();
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 2, row.item.copiedAt.unixSeconds());
+        sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_TRANSIENT);
+        if (row.blob) {
+            const Bytes blob = SealedBox::seal(benchKey(), *row.blob);
+            sqlite3_bind_blob(insert, 4, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_null(insert, 4);
         }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return path;
-    }();
+        if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// The 2000-row history.
+const std::filesystem::path& typicalHistory() {
+    static const std::filesystem::path file = writtenHistory("Typical.sqlite", textRows + imageRows, [](int row) {
+        const double copiedAt = 700000000.0 + row;
+        if (row % 20 != 0) return Row{.item = textItem(row, copiedAt), .blob = std::nullopt};
+        return Row{.item = imageItem(row, copiedAt), .blob = Bytes(imageBlobBytes, 0x5A)};
+    });
     return file;
 }
 
@@ -225,6 +239,95 @@ void BM_DeleteHundred(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_DeleteHundred)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A copy as the history makes it at its limits: the new row, the sizes for the limit check, and the oldest row
+// deleted (its content overwritten); in a 500 MB history (2000 pictures of 250 KB), beside the same copy in an empty
+// history, which deletes nothing. The file is compacted only once a quarter of it is free, so neither rewrites it.
+constexpr int fullRows = 2000;
+constexpr std::size_t pictureBytes = 250'000;
+
+ClipItem picture(int row) {
+    ClipItem item = imageItem(row, 800000000.0 + row);
+    item.contentKey = "image:copy " + std::to_string(row);
+    return item;
+}
+
+const Bytes& pictureBlob() {
+    static const Bytes blob = [] {
+        Bytes bytes(pictureBytes);
+        std::mt19937 random(7);
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        return bytes;
+    }();
+    return blob;
+}
+
+const std::filesystem::path& fullHistory() {
+    static const std::filesystem::path file = writtenHistory(
+        "Full.sqlite", fullRows, [](int row) { return Row{.item = picture(row), .blob = pictureBlob()}; });
+    return file;
+}
+
+// The ids of a store's rows, oldest first.
+std::deque<Uuid> idsOldestFirst(HistoryStore& store) {
+    std::vector<ClipItem> items = store.loadAll();
+    std::deque<Uuid> ids;
+    for (auto item = items.rbegin(); item != items.rend(); ++item) ids.push_back(item->id);
+    return ids;
+}
+
+void BM_CopyAtTheLimitsOf500MB(benchmark::State& state) {
+    HistoryStore store(fullHistory(), benchKey());
+    std::deque<Uuid> ids = idsOldestFirst(store);
+    if (ids.size() != fullRows) state.SkipWithError("the full history did not load");
+    int row = fullRows;
+    for (auto _ : state) {
+        const ClipItem item = picture(row++);
+        store.save(item, pictureBlob());
+        benchmark::DoNotOptimize(store.sizes());
+        store.remove(std::vector<Uuid>{ids.front()});
+        ids.pop_front();
+        ids.push_back(item.id);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyAtTheLimitsOf500MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The copy's own save alone, as the user waits for it: the limit check comes two seconds later.
+void BM_CopyAtTheLimitsOf500MB_SaveAlone(benchmark::State& state) {
+    HistoryStore store(fullHistory(), benchKey());
+    std::deque<Uuid> ids = idsOldestFirst(store);
+    int row = 2 * fullRows;
+    for (auto _ : state) {
+        const ClipItem item = picture(row++);
+        store.save(item, pictureBlob());
+        state.PauseTiming();
+        store.remove(std::vector<Uuid>{ids.front()});
+        ids.pop_front();
+        ids.push_back(item.id);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyAtTheLimitsOf500MB_SaveAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyAtTheLimitsBaseline_EmptyHistory(benchmark::State& state) {
+    const std::filesystem::path path = folder().file("Empty.sqlite");
+    std::filesystem::remove(path);
+    HistoryStore store(path, benchKey());
+    int row = 0;
+    for (auto _ : state) {
+        const ClipItem item = picture(row++);
+        store.save(item, pictureBlob());
+        benchmark::DoNotOptimize(store.sizes());
+        // Emptied again for the next copy.
+        state.PauseTiming();
+        store.remove(item.id);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CopyAtTheLimitsBaseline_EmptyHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

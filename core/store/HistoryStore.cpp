@@ -2,6 +2,7 @@
 
 #include "core/model/ItemJson.h"
 #include "core/store/SealedBox.h"
+#include "core/support/Log.h"
 #include "core/support/PrivateFolder.h"
 
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace vanto {
 
@@ -45,6 +47,9 @@ constexpr std::string_view selectSizes = "SELECT id, length(payload) + IFNULL(le
 constexpr std::string_view selectSizesFrom =
     "SELECT id, length(payload) + IFNULL(length(blob), 0) FROM items WHERE copied_at >= ?";
 constexpr std::string_view selectUserVersion = "PRAGMA user_version";
+constexpr std::string_view selectPageCount = "PRAGMA page_count";
+constexpr std::string_view selectFreePageCount = "PRAGMA freelist_count";
+constexpr std::string_view vacuumInto = "VACUUM INTO ?";
 
 // Read-write, create, serialized threading mode.
 constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
@@ -102,9 +107,10 @@ void createPrivateFolders(const std::filesystem::path& folder) {
 }
 
 // Makes the file owner-only, creating the database file when `create` is set. SQLite gives its -wal and -shm
-// files the mode of the database file, so creating it 0600 keeps them private too.
+// files the mode of the database file, so creating it 0600 keeps them private too. The database file must be
+// writable; its companions follow it, so those a read-only database left read-only become writable with it.
 void restrictToOwner(const std::filesystem::path& file, bool create) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    const int fd = ::open(file.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (!create && errno == ENOENT) return;
         throwSystemError(file, "cannot open file");
@@ -150,25 +156,31 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-HistoryStore::HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key) : m_key(key) {
+HistoryStore::HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key)
+    : m_path(path), m_key(key) {
     if (!path) {
         open(":memory:", openFlags);
         return;
     }
-    createPrivateFolders(path->parent_path());
+    openPath();
+}
+
+void HistoryStore::openPath() {
+    const std::filesystem::path& path = *m_path;
+    createPrivateFolders(path.parent_path());
     // The database's own folder is private even when it existed before (made by hand, or by another program).
-    PrivateFolder::restrictToOwner(path->parent_path());
+    PrivateFolder::restrictToOwner(path.parent_path());
     try {
-        restrictToOwner(*path, true);
-        restrictToOwner(path->string() + "-wal", false);
-        restrictToOwner(path->string() + "-shm", false);
-        open(path->string(), openFlags);
+        restrictToOwner(path, true);
+        restrictToOwner(path.string() + "-wal", false);
+        restrictToOwner(path.string() + "-shm", false);
+        open(path.string(), openFlags);
     } catch (const std::filesystem::filesystem_error& error) {
-        if (!isWriteRefusal(error.code()) || !std::filesystem::exists(*path)) throw;
-        openReadOnly(*path, std::current_exception());
+        if (!isWriteRefusal(error.code()) || !std::filesystem::exists(path)) throw;
+        openReadOnly(path, std::current_exception());
     } catch (const StoreError& error) {
         if (!isReadOnlyError(error)) throw;
-        openReadOnly(*path, std::current_exception());
+        openReadOnly(path, std::current_exception());
     }
 }
 
@@ -189,8 +201,9 @@ void HistoryStore::open(const std::string& filename, int flags) {
     try {
         execute(schemaScript);
         const std::int32_t version = userVersion();
+        m_isNewerFormat = version > formatVersion;
         // SQLite itself opens a file it may not write for reading only.
-        m_isReadOnly = version > formatVersion || sqlite3_db_readonly(m_connection, "main") == 1;
+        m_isReadOnly = m_isNewerFormat || sqlite3_db_readonly(m_connection, "main") == 1;
         if (version < formatVersion && !m_isReadOnly)
             execute(("PRAGMA user_version = " + std::to_string(formatVersion) + ";").c_str());
     } catch (...) {
@@ -278,12 +291,12 @@ std::unordered_map<Uuid, std::int64_t> HistoryStore::sizesFrom(double copiedAt) 
 }
 
 int HistoryStore::removeBefore(double copiedAt) {
-    refuseIfReadOnly();
+    prepareToWrite();
     Statement statement = prepare(deleteBefore);
     sqlite3_bind_double(statement.get(), 1, copiedAt);
     stepToEnd(statement);
     const int removed = sqlite3_changes(m_connection);
-    execute("VACUUM");
+    compactIfWorthIt();
     return removed;
 }
 
@@ -302,7 +315,7 @@ std::optional<Bytes> HistoryStore::blob(const Uuid& id) {
 }
 
 void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) {
-    refuseIfReadOnly();
+    prepareToWrite();
     if (!item.isPersistable()) return;
 
     // The text goes once sealed: the row of a copy of many files runs to megabytes.
@@ -325,14 +338,14 @@ void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) 
 }
 
 void HistoryStore::remove(const Uuid& id) {
-    refuseIfReadOnly();
+    prepareToWrite();
     Statement statement = prepare(deleteOne);
     bindText(statement.get(), 1, id.text());
     stepToEnd(statement);
 }
 
 int HistoryStore::purge(Date before) {
-    refuseIfReadOnly();
+    prepareToWrite();
     Statement statement = prepare(purgeBefore);
     sqlite3_bind_double(statement.get(), 1, before.unixSeconds());
     stepToEnd(statement);
@@ -362,7 +375,7 @@ std::unordered_map<Uuid, std::int64_t> HistoryStore::readSizes(Statement& statem
 }
 
 void HistoryStore::remove(const std::vector<Uuid>& ids) {
-    refuseIfReadOnly();
+    prepareToWrite();
     if (ids.empty()) return;
 
     execute("BEGIN");
@@ -382,20 +395,82 @@ void HistoryStore::remove(const std::vector<Uuid>& ids) {
         }
         throw;
     }
-    execute("VACUUM");
+    compactIfWorthIt();
 }
 
 void HistoryStore::removeAll(bool keepingPinned) {
-    refuseIfReadOnly();
+    prepareToWrite();
     execute(keepingPinned ? "DELETE FROM items WHERE pinned = 0" : "DELETE FROM items");
-    execute("VACUUM");
+    compactIfWorthIt();
 }
 
-void HistoryStore::refuseIfReadOnly() const {
-    if (m_isReadOnly) throw StoreError::newerFormat();
+void HistoryStore::prepareToWrite() {
+    if (hasMoved()) writeAgainAtPath();
+    if (m_isReadOnly && !reopenedForWriting()) throw StoreError::newerFormat();
+}
+
+bool HistoryStore::reopenedForWriting() {
+    if (!m_path || m_isNewerFormat) return false;
+    sqlite3* readOnly = std::exchange(m_connection, nullptr);
+    try {
+        openPath();
+    } catch (const std::exception&) {
+        m_connection = readOnly;
+        m_isReadOnly = true;
+        return false;
+    }
+    if (m_isReadOnly) {
+        sqlite3_close(m_connection);
+        m_connection = readOnly;
+        return false;
+    }
+    sqlite3_close(readOnly);
+    return true;
+}
+
+bool HistoryStore::hasMoved() {
+    if (!m_path || !m_connection) return false;
+    int moved = 0;
+    if (sqlite3_file_control(m_connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+    return moved != 0;
+}
+
+void HistoryStore::writeAgainAtPath() {
+    const std::filesystem::path& path = *m_path;
+    const std::filesystem::path copy = path.string() + "-new";
+    createPrivateFolders(path.parent_path());
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    // Made empty and private first: the copy takes the file's mode.
+    restrictToOwner(copy, true);
+    try {
+        Statement statement = prepare(vacuumInto);
+        bindText(statement.get(), 1, copy.string());
+        stepToEnd(statement);
+        std::filesystem::rename(copy, path);
+    } catch (...) {
+        std::filesystem::remove(copy, ignored);
+        throw;
+    }
+    // Closing moves what the write-ahead log holds into the old file and removes the log and its shared memory, which
+    // the new file would otherwise take for its own; those of a file put in its place are no longer its own either.
+    sqlite3_close(m_connection);
+    m_connection = nullptr;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path.string() + suffix, ignored);
+    Log::error(Log::Category::store) << "The history file was removed or replaced: writing it again from the history";
+    openPath();
+}
+
+void HistoryStore::compactIfWorthIt() {
+    try {
+        if (integer(selectFreePageCount) * compactionFreeShare > integer(selectPageCount)) execute("VACUUM");
+    } catch (const StoreError&) {
+        // The rows are gone and their content overwritten: a later deletion compacts the file.
+    }
 }
 
 HistoryStore::Statement HistoryStore::prepare(std::string_view sql) {
+    reconnectIfClosed();
     sqlite3_stmt* statement = nullptr;
     const int result = sqlite3_prepare_v2(m_connection, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (result != SQLITE_OK) {
@@ -406,6 +481,7 @@ HistoryStore::Statement HistoryStore::prepare(std::string_view sql) {
 }
 
 void HistoryStore::execute(const char* sql) {
+    reconnectIfClosed();
     char* message = nullptr;
     const int result = sqlite3_exec(m_connection, sql, nullptr, nullptr, &message);
     if (result == SQLITE_OK) return;
@@ -420,11 +496,22 @@ void HistoryStore::stepToEnd(Statement& statement) {
 }
 
 std::int32_t HistoryStore::userVersion() {
-    Statement statement = prepare(selectUserVersion);
-    const int result = sqlite3_step(statement.get());
     // Reading no version must not pass for version 0: that would lower a newer file's version.
+    return static_cast<std::int32_t>(integer(selectUserVersion));
+}
+
+std::int64_t HistoryStore::integer(std::string_view sql) {
+    Statement statement = prepare(sql);
+    const int result = sqlite3_step(statement.get());
     if (result != SQLITE_ROW) throw lastError(result);
-    return sqlite3_column_int(statement.get(), 0);
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+void HistoryStore::reconnectIfClosed() {
+    if (m_connection) return;
+    // Only a file written again at its path leaves the store closed, when the new file could not be opened.
+    if (!m_path) throw StoreError::sqlite(SQLITE_CANTOPEN, "the history file is not open");
+    openPath();
 }
 
 StoreError HistoryStore::lastError(int code) const {

@@ -37,13 +37,17 @@ public:
     // a path, a private in-memory database that vanishes with the store. A file of a newer format, and a file
     // this user may read but not write (its mode, its folder's, a read-only mount), open read-only.
     // Throws StoreError, or std::filesystem::filesystem_error when the folder or file cannot be made.
+    //
+    // Before each write: a file that could only be read is opened again, and written from then on once it can be;
+    // a file removed or replaced since it was opened is written anew at the path from what this store holds (the
+    // connection still reaches the old file), so that later writes do not go to a file no one will open again.
     HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     // The file was written by a newer format or cannot be written: reads work, every write throws
-    // StoreError::newerFormat().
+    // StoreError::newerFormat() (until a file that could not be written can be).
     bool isReadOnly() const { return m_isReadOnly; }
 
     // The file's user_version.
@@ -68,7 +72,7 @@ public:
     // The stored bytes of the rows copied at or after `copiedAt` (seconds since 1970, as stored).
     std::unordered_map<Uuid, std::int64_t> sizesFrom(double copiedAt);
     // Deletes every row copied before `copiedAt` (seconds since 1970, as stored), pinned or not, then compacts
-    // the file; returns how many went.
+    // the file if that pays (see compactIfWorthIt); returns how many went.
     int removeBefore(double copiedAt);
 
     // The item's content bytes; none when it has no row or no bytes. Throws when the stored bytes cannot be opened.
@@ -88,21 +92,35 @@ public:
     // The stored bytes (sealed payload plus sealed blob) of every row, measured without opening any.
     std::unordered_map<Uuid, std::int64_t> sizes();
 
-    // Deletes the rows of all the ids in one transaction (all or none), then compacts the file. An empty list
-    // does nothing. A failed compaction throws although the rows are gone.
+    // Deletes the rows of all the ids in one transaction (all or none), then compacts the file if that pays. An
+    // empty list does nothing.
     void remove(const std::vector<Uuid>& ids);
 
-    // Deletes every row (or every unpinned row), then compacts the file.
+    // Deletes every row (or every unpinned row), then compacts the file if that pays.
     void removeAll(bool keepingPinned);
+
+    // Compaction rewrites the whole file, so it runs only once free pages make up more than this share of it: at
+    // the history's limits each copy frees about what the next one takes. Deleted content is overwritten at once
+    // whatever the free pages (secure_delete), and a failed compaction leaves the deletion standing.
+    static constexpr int compactionFreeShare = 4;
 
 private:
     class Statement;
 
+    // Opens the file at m_path as the constructor does.
+    void openPath();
     // Opens the connection and prepares the schema and the version; closes it again on failure.
     void open(const std::string& filename, int flags);
     // Opens a file that cannot be written for reading; when even that fails, throws `writeFailure`.
     void openReadOnly(const std::filesystem::path& path, const std::exception_ptr& writeFailure);
-    void refuseIfReadOnly() const;
+    // Throws StoreError::newerFormat() when the file cannot be written, and first writes a file that moved anew.
+    void prepareToWrite();
+    // Opens a file that could only be read once more; true when it can be written now.
+    bool reopenedForWriting();
+    // The path no longer names the file the connection has open (removed, or another put in its place).
+    bool hasMoved();
+    void writeAgainAtPath();
+    void compactIfWorthIt();
     // The item a sealed payload holds; none when it cannot be opened or decoded.
     std::optional<ClipItem> opened(std::span<const std::uint8_t> payload) const;
     Statement prepare(std::string_view sql);
@@ -112,11 +130,16 @@ private:
     // The id and size of every row a sizes statement yields.
     std::unordered_map<Uuid, std::int64_t> readSizes(Statement& statement);
     std::int32_t userVersion();
+    // The first column of the first row.
+    std::int64_t integer(std::string_view sql);
+    void reconnectIfClosed();
     StoreError lastError(int code) const;
 
+    std::optional<std::filesystem::path> m_path;
     sqlite3* m_connection = nullptr;
     SymmetricKey m_key;
     bool m_isReadOnly = false;
+    bool m_isNewerFormat = false;
 };
 
 }  // namespace vanto

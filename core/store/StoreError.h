@@ -31,6 +31,9 @@ public:
     // Another connection (another program) held the file locked beyond the store's wait: SQLite's result codes 5
     // (SQLITE_BUSY) and 6 (SQLITE_LOCKED), extended codes included. Nothing is wrong with the file.
     bool isLocked() const { return m_kind == Kind::sqlite && ((m_code & 0xFF) == 5 || (m_code & 0xFF) == 6); }
+    // The file cannot be written now: the store opened it read-only (newerFormat), or SQLite's result code 8
+    // (SQLITE_READONLY), extended codes included.
+    bool isReadOnly() const { return m_kind == Kind::newerFormat || (m_kind == Kind::sqlite && (m_code & 0xFF) == 8); }
     // The StoreError an operation failed with; none when it failed otherwise, or did not fail.
     static std::optional<StoreError> from(const std::exception_ptr& failure);
     // An operation's failure is a StoreError that isLocked().

@@ -49,7 +49,7 @@ void StoreExecutor::loop() {
             m_busy = true;
             if (m_failingWithLock > 0) {
                 --m_failingWithLock;
-                failure = m_lock;
+                failure = m_lockError;
                 failsWithLock = true;
             }
         }
@@ -65,7 +65,7 @@ void StoreExecutor::loop() {
         }
         if (!failsWithLock && StoreError::isLocked(error)) {
             std::lock_guard lock(m_mutex);
-            m_lock = error;
+            m_lockError = error;
             m_failingWithLock = m_queue.size();
         }
     }

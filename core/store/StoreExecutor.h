@@ -124,7 +124,7 @@ private:
     std::condition_variable m_idle;
     std::deque<Job> m_queue;
     // The lock the last operation met, and how many of the operations queued behind it still fail with it.
-    std::exception_ptr m_lock;
+    std::exception_ptr m_lockError;
     std::size_t m_failingWithLock = 0;
     bool m_busy = false;
     bool m_stopping = false;

@@ -115,6 +115,12 @@ QString BannerView::text(const Banner& banner, Date now, const QTimeZone& zone, 
                 "open.");
         case Banner::Kind::fileLocked:
             return localized("New copies aren’t being saved while another program is using the history file.");
+        case Banner::Kind::unsavedAtLastQuit:
+            if (banner.count == 1)
+                return localized("1 copy wasn’t saved when Vanto last quit: the history file couldn’t be written.");
+            return localizedFormat(
+                "%lld copies weren’t saved when Vanto last quit: the history file couldn’t be written.", {},
+                {banner.count});
     }
     return {};
 }
@@ -129,6 +135,8 @@ std::optional<QString> BannerView::actionTitle(const Banner& banner, bool canMan
             return localized("Turn On…");
         case Banner::Kind::lowDiskSpace:
             return canManageStorage ? std::optional(localized("Manage Storage…")) : std::nullopt;
+        case Banner::Kind::unsavedAtLastQuit:
+            return localized("OK");
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:
         case Banner::Kind::accessAsks:
@@ -145,6 +153,7 @@ Theme::SystemColor BannerView::dotColor(Banner::Kind kind) {
         case Banner::Kind::paused:
         case Banner::Kind::lowDiskSpace:
         case Banner::Kind::accessAsks:
+        case Banner::Kind::unsavedAtLastQuit:
             return Theme::SystemColor::orange;
         case Banner::Kind::otherManager:
             return Theme::SystemColor::yellow;
@@ -170,6 +179,7 @@ bool BannerView::isStacked(Banner::Kind kind) {
         case Banner::Kind::notSaving:
         case Banner::Kind::waitingForKeyring:
         case Banner::Kind::fileLocked:
+        case Banner::Kind::unsavedAtLastQuit:
             return true;
         case Banner::Kind::paused:
         case Banner::Kind::pastingOff:
@@ -189,8 +199,8 @@ BannerView::BannerView(PopoverModel& model, Services services, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ClipHistory& history = model.history();
-    for (auto changed :
-         {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged, &ClipHistory::isWaitingForStoreChanged})
+    for (auto changed : {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged,
+                         &ClipHistory::isWaitingForStoreChanged, &ClipHistory::unsavedAtLastQuitChanged})
         connect(&history, changed, this, &BannerView::refresh);
     for (auto changed : {&PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
                          &PopoverModel::pastingIsOffChanged, &PopoverModel::otherManagerChanged,
@@ -299,6 +309,9 @@ void BannerView::perform() {
             // The panel goes first, so that the analyser's window comes up in front of nothing of ours.
             if (PopoverActions* actions = m_model.actions()) actions->closePopover();
             m_services.diskUsage.open();
+            break;
+        case Banner::Kind::unsavedAtLastQuit:
+            m_model.dismissUnsavedAtLastQuit();
             break;
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:

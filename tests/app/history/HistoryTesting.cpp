@@ -1,5 +1,7 @@
 #include "tests/app/history/HistoryTesting.h"
 
+#include "app/startup/StoreOpening.h"
+#include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,12 @@ ClipHistory::Blob blobOf(const std::string& text) {
 
 std::string textOf(const ClipHistory::Blob& blob) {
     return blob ? std::string(blob->begin(), blob->end()) : std::string("<none>");
+}
+
+std::vector<std::string> titlesOf(const ClipHistory& history) {
+    std::vector<std::string> titles;
+    for (const ClipItem& item : history.items()) titles.push_back(item.title());
+    return titles;
 }
 
 LogRecorder::LogRecorder() {
@@ -128,6 +136,44 @@ void HistoryTest::advance(Seconds duration) {
         time.advance(std::min(left, Seconds(1)));
         settle();
     }
+}
+
+RunningHistoryTest::RunningHistoryTest() {
+    keyring.put(service, KeychainKey::historyAccount, Bytes(key.bytes.begin(), key.bytes.end()));
+}
+
+void RunningHistoryTest::start(std::function<void()> loaded) {
+    StoreOpening::Result opened = StoreOpening::makeStore(keyring, databasePath, service, false);
+    ASSERT_TRUE(opened.store) << opened.failure;
+    history.reset();
+    executor = opened.store.get();
+    history = std::make_unique<ClipHistory>(time, time, temporaryFiles, std::move(opened.store));
+    history->takeUnwritten(defaults);
+    history->expectSavedHistory();
+    history->load(10, defaults, std::move(loaded));
+}
+
+void RunningHistoryTest::quit() {
+    bool hasFinished = false;
+    history->finishPendingDeletions([&] { hasFinished = true; });
+    settle();
+    EXPECT_TRUE(hasFinished);
+    history->saveUnwritten(defaults);
+    stop();
+}
+
+void RunningHistoryTest::stop() {
+    history.reset();
+    executor = nullptr;
+}
+
+void RunningHistoryTest::copy(const std::string& text) {
+    history->add(textItem(text, time.now()));
+    time.advance(Seconds(1));
+}
+
+void RunningHistoryTest::copies(const std::string& name, int count) {
+    for (int i = 0; i < count; ++i) copy(name + " " + std::to_string(i));
 }
 
 }  // namespace vanto::testing

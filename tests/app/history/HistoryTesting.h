@@ -5,11 +5,13 @@
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 #include "platform/fake/FakeDefaults.h"
+#include "tests/support/FakeKeyring.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +26,8 @@ ClipItem imageItem(const std::string& name, Date copiedAt);
 ClipItem secretItem(const std::string& value, Date copiedAt, std::optional<Date> expiresAt);
 ClipHistory::Blob blobOf(const std::string& text);
 std::string textOf(const ClipHistory::Blob& blob);
+// The titles of the items as listed.
+std::vector<std::string> titlesOf(const ClipHistory& history);
 
 // The lines written to the log, for the whole test.
 class LogRecorder {
@@ -67,6 +71,27 @@ protected:
     TemporaryFiles temporaryFiles;
     StoreExecutor* executor = nullptr;
     std::unique_ptr<ClipHistory> history;
+};
+
+// A history started and stopped as the application does, with copies a second apart.
+class RunningHistoryTest : public HistoryTest {
+protected:
+    RunningHistoryTest();
+
+    // A start as the application makes it: the store is opened (or, while the file is locked, made to open once it
+    // can be), what the last quit left taken over, and the saved history loaded.
+    void start(std::function<void()> loaded = {});
+    // Stops: the history's connection to the file closes.
+    void stop();
+    // Quits as the application does: what waits is tried once more, what is left recorded for the next start.
+    void quit();
+    // A copy now; the next one comes a second later.
+    void copy(const std::string& text);
+    void copies(const std::string& name, int count);
+    std::vector<std::string> titles() const { return titlesOf(*history); }
+
+    static constexpr const char* service = "app.vanto.Vanto";
+    FakeKeyring keyring;
 };
 
 }  // namespace vanto::testing

@@ -1,10 +1,7 @@
 // The history over a file that another program holds locked (a real second connection): copies made before, during
 // and after the lock all reach the file, the saved history loads once the file can be read, the user is told
 // meanwhile, and a quit under the lock waits for it once, and no longer.
-#include "app/startup/StoreOpening.h"
-#include "core/store/KeychainKey.h"
 #include "tests/app/history/HistoryTesting.h"
-#include "tests/support/FakeKeyring.h"
 #include "tests/support/HeldLock.h"
 
 #include <chrono>
@@ -28,43 +25,7 @@ std::string caseName(const ::testing::TestParamInfo<LockCase>& info) {
     return std::string(kinds[static_cast<int>(info.param.kind)]) + holds[static_cast<int>(info.param.hold)];
 }
 
-class LockedFileTest : public HistoryTest {
-protected:
-    LockedFileTest() { keyring.put(service, KeychainKey::historyAccount, Bytes(key.bytes.begin(), key.bytes.end())); }
-
-    // A start as the application makes it: the store is opened (or, while the file is locked, made to open once it
-    // can be) and the saved history loaded.
-    void start(std::function<void()> loaded = {}) {
-        StoreOpening::Result opened = StoreOpening::makeStore(keyring, databasePath, service, false);
-        ASSERT_TRUE(opened.store) << opened.failure;
-        history.reset();
-        executor = opened.store.get();
-        history = std::make_unique<ClipHistory>(time, time, temporaryFiles, std::move(opened.store));
-        history->expectSavedHistory();
-        history->load(10, defaults, std::move(loaded));
-    }
-    // Quits: the history's connection to the file closes.
-    void stop() {
-        history.reset();
-        executor = nullptr;
-    }
-    // A copy now; the next one comes a second later.
-    void copy(const std::string& text) {
-        history->add(textItem(text, time.now()));
-        time.advance(Seconds(1));
-    }
-    void copies(const std::string& name, int count) {
-        for (int i = 0; i < count; ++i) copy(name + " " + std::to_string(i));
-    }
-    std::vector<std::string> titles() const {
-        std::vector<std::string> result;
-        for (const ClipItem& item : history->items()) result.push_back(item.title());
-        return result;
-    }
-
-    static constexpr const char* service = "app.vanto.Vanto";
-    FakeKeyring keyring;
-};
+class LockedFileTest : public RunningHistoryTest {};
 
 class LockHoldTest : public LockedFileTest, public ::testing::WithParamInterface<LockCase> {};
 
@@ -85,7 +46,7 @@ TEST_P(LockHoldTest, EveryCopyMadeBeforeDuringAndAfterTheLockIsKept) {
     settle();
     EXPECT_TRUE(isRunning) << "start-up goes on while the file is locked";
     if (hold != Hold::halfASecond) {
-        EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::locked);
+        EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::fileLocked);
         EXPECT_EQ(log.count("The history file is locked by another program: SQLite error 5: "), 1);
         // Held for writing, the file can still be read.
         EXPECT_EQ(history->isSavedHistoryPending(), kind == HeldLock::Kind::exclusiveMode);
@@ -95,15 +56,15 @@ TEST_P(LockHoldTest, EveryCopyMadeBeforeDuringAndAfterTheLockIsKept) {
     if (hold == Hold::untilReleased) {
         // Tried again a minute apart at most, each attempt waiting for the lock: nothing is lost meanwhile.
         for (int i = 0; i < 3; ++i) {
-            time.advance(ClipHistory::longestLockRetry);
+            time.advance(WriteQueue::longestRetry);
             settle();
         }
-        EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::locked);
+        EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::fileLocked);
         EXPECT_EQ(log.count("The history file is locked by another program: "), 1) << "said once";
     }
     lock.reset();
     copies("after", 4);
-    advance(ClipHistory::longestLockRetry);
+    advance(WriteQueue::longestRetry);
     EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::none);
     EXPECT_FALSE(history->isSavedHistoryPending());
     EXPECT_EQ(history->items().size(), 13u);
@@ -121,31 +82,28 @@ TEST_P(LockHoldTest, EveryCopyMadeBeforeDuringAndAfterTheLockIsKept) {
 }
 
 // Quitting waits for a lock once, as long as any statement does, and no longer: copies still waiting then are
-// lost, and the log says how many; a lock gone by then costs nothing.
+// lost, and the log and the next start say how many; a lock gone by then costs nothing.
 TEST_F(LockedFileTest, AQuitUnderTheLockMakesOneLastAttempt) {
     start();
     settle();
     std::optional<HeldLock> lock(std::in_place, databasePath, HeldLock::Kind::transaction);
     copies("lost", 3);
     settle();
-    ASSERT_EQ(history->storeWait(), ClipHistory::StoreWait::locked);
-    bool hasQuit = false;
-    history->finishPendingDeletions([&] { hasQuit = true; });
-    settle();
-    EXPECT_TRUE(hasQuit);
+    ASSERT_EQ(history->storeWait(), ClipHistory::StoreWait::fileLocked);
+    quit();
     EXPECT_EQ(log.count("Quitting with 3 copies not saved: the history file is still locked by another program"), 1);
-    stop();
 
     start();
+    EXPECT_EQ(history->unsavedAtLastQuit(), 3);
+    EXPECT_FALSE(defaults.value(ClipHistory::unsavedCopiesKey)) << "told once";
     copies("kept", 2);
     settle();
-    ASSERT_EQ(history->storeWait(), ClipHistory::StoreWait::locked);
+    ASSERT_EQ(history->storeWait(), ClipHistory::StoreWait::fileLocked);
     // Released before the next attempt was due.
     lock.reset();
-    history->finishPendingDeletions();
-    settle();
+    quit();
     EXPECT_EQ(log.count("Quitting with "), 1);
-    stop();
+    EXPECT_FALSE(defaults.value(ClipHistory::unsavedCopiesKey));
 
     start();
     settle();

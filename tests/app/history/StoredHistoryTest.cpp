@@ -46,11 +46,7 @@ protected:
         settle();
         EXPECT_TRUE(done);
     }
-    std::vector<std::string> titles() const {
-        std::vector<std::string> result;
-        for (const ClipItem& item : history->items()) result.push_back(item.title());
-        return result;
-    }
+    std::vector<std::string> titles() const { return titlesOf(*history); }
     static bool holds(const std::vector<ClipItem>& items, const Uuid& id) {
         return std::any_of(items.begin(), items.end(), [&](const ClipItem& item) { return item.id == id; });
     }
@@ -99,16 +95,18 @@ TEST_F(StoredHistoryTest, ReadOnlyStoreLoadsWithinTheLimitsDeletesNothingAndKeep
     ASSERT_TRUE(openFile()->isReadOnly());
     load();
     EXPECT_EQ(history->items().size(), 2000u);
-    EXPECT_EQ(log.count("Removing items over the limits failed: "), 1);
+    // The deletion waits for a file that can be written, and the user is told that nothing is saved meanwhile.
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::readOnly);
+    EXPECT_EQ(log.count("The history file cannot be written: "), 1);
     EXPECT_EQ(storedItems().size(), 2001u) << "nothing purged, nothing deleted";
 
-    // Saves fail, so the bytes of every picture stay in memory, beyond the ten most recent.
+    // Saves wait, so the bytes of every picture stay in memory, beyond the ten most recent.
     std::vector<Uuid> ids;
     for (int i = 0; i < 12; ++i)
         ids.push_back(
             history->add(imageItem("pic " + std::to_string(i), ago(10 - i)), blobOf("px " + std::to_string(i))).id);
     settle();
-    EXPECT_EQ(log.count("Saving failed: "), 12);
+    EXPECT_EQ(log.count("Saving failed: "), 0);
     for (int i = 0; i < 12; ++i) {
         ClipHistory::Blob blob;
         history->blob(ids[i], history.get(), [&](ClipHistory::Blob found) { blob = std::move(found); });
@@ -301,31 +299,40 @@ TEST_F(StoredHistoryTest, StoreThatComesLateSavesTheSessionAndJoinsTheStoredHist
     EXPECT_FALSE(holds(storedItems(), olderCopy.id)) << "the older copy of the same content gives way";
 }
 
-TEST_F(StoredHistoryTest, SaveThatRunsOutOfSpaceWarnsUntilTheNextGoodSave) {
+TEST_F(StoredHistoryTest, SaveThatRunsOutOfSpaceWarnsUntilItIsMadeOnceThereIsRoom) {
     DiskFullVfs::install();
     makeHistory(true);
     history->setStorageDirectory(folder);
     QSignalSpy lowSpy(history.get(), &ClipHistory::isLowOnSpaceChanged);
 
     DiskFullVfs::setFull(true);
-    history->add(textItem("lost", ago(2)));
+    history->add(textItem("waited", ago(2)));
     settle();
-    DiskFullVfs::setFull(false);
     EXPECT_EQ(log.count("Saving failed: "), 1);
     EXPECT_TRUE(history->lastSaveRanOutOfSpace());
     EXPECT_TRUE(history->isLowOnSpace());
     EXPECT_EQ(log.count("Disk space is low"), 1);
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::diskFull);
 
+    // Still full at the first attempt; room at the next.
+    advance(WriteQueue::firstRetry);
     history->add(textItem("kept", ago(1)));
+    DiskFullVfs::setFull(false);
     settle();
+    EXPECT_TRUE(history->lastSaveRanOutOfSpace()) << "nothing was tried since";
+    advance(WriteQueue::firstRetry * 2);
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::none);
     EXPECT_FALSE(history->lastSaveRanOutOfSpace());
     struct statvfs info {};
     ASSERT_EQ(statvfs(folder.c_str(), &info), 0);
     const bool reallyLow = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize) < 1e9;
     EXPECT_EQ(history->isLowOnSpace(), reallyLow);
     EXPECT_EQ(lowSpy.count(), reallyLow ? 1 : 2);
-    ASSERT_EQ(storedItems().size(), 1u) << "a failed save is not retried";
-    EXPECT_EQ(storedItems().front().title(), "kept");
+    EXPECT_EQ(log.count("Saving failed: "), 1);
+    const std::vector<ClipItem> stored = storedItems();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].title(), "kept");
+    EXPECT_EQ(stored[1].title(), "waited");
 }
 
 TEST_F(StoredHistoryTest, ProtectedItemsComeBackAsPlaceholdersForAnHourAfterAQuit) {

@@ -19,8 +19,8 @@ protected:
     // "paused", "otherManager Keeper", … or "none".
     std::string shown() const {
         static const char* names[] = {
-            "paused",       "otherManager", "otherManagerQuit", "pastingOff",        "accessDenied",
-            "lowDiskSpace", "accessAsks",   "notSaving",        "waitingForKeyring", "fileLocked"};
+            "paused",     "otherManager", "otherManagerQuit",  "pastingOff", "accessDenied",     "lowDiskSpace",
+            "accessAsks", "notSaving",    "waitingForKeyring", "fileLocked", "unsavedAtLastQuit"};
         const std::optional<Banner> banner = model->banner();
         if (!banner) return "none";
         std::string out = names[static_cast<int>(banner->kind)];
@@ -39,7 +39,7 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
         {"paused", [this](PopoverModel&) { history.setPausedUntil(time.now() + 60); }},
         {"accessDenied", [](PopoverModel& m) { m.setClipboardAccessDenied(true); }},
         {"waitingForKeyring", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::keyring); }},
-        {"fileLocked", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::locked); }},
+        {"fileLocked", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::fileLocked); }},
         {"notSaving", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::file); }},
         {"accessAsks", [](PopoverModel& m) { m.setClipboardAccessAsks(true); }},
         {"pastingOff", [](PopoverModel& m) { m.setPastingIsOff(true); }},
@@ -65,6 +65,23 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
     history.setStoreWait(ClipHistory::StoreWait::none);
     makeModel();
     EXPECT_EQ(shown(), "none");
+}
+
+// A full disk keeps the banner that offers to free space; copies the last quit could not save are told until the
+// user has read it.
+TEST_F(PopoverBannersTest, WhyCopiesAreNotSavedNowOrWereNotAtTheLastQuit) {
+    defaults.set(ClipHistory::unsavedCopiesKey, DefaultsValue{std::int64_t{2}});
+    history.takeUnwritten(defaults);
+    EXPECT_EQ(shown(), "unsavedAtLastQuit");
+    EXPECT_EQ(model->banner()->count, 2);
+    history.setStoreWait(ClipHistory::StoreWait::diskFull);
+    EXPECT_EQ(shown(), "lowDiskSpace");
+    history.setStoreWait(ClipHistory::StoreWait::readOnly);
+    EXPECT_EQ(shown(), "notSaving");
+    history.setStoreWait(ClipHistory::StoreWait::none);
+    model->dismissUnsavedAtLastQuit();
+    EXPECT_EQ(shown(), "none");
+    EXPECT_EQ(history.unsavedAtLastQuit(), 0);
 }
 
 TEST_F(PopoverBannersTest, APauseThatRanOutShowsNothing) {

@@ -147,7 +147,7 @@ TEST_F(DelegateTest, AHistoryFileLockedAtStartIsLoadedAndSavedOnceTheLockGoes) {
     LogLines log;
     launch();
     EXPECT_TRUE(history().hasStore());
-    EXPECT_EQ(history().storeWait(), ClipHistory::StoreWait::locked);
+    EXPECT_EQ(history().storeWait(), ClipHistory::StoreWait::fileLocked);
     EXPECT_TRUE(history().isSavedHistoryPending());
     copy("during");
     poll();
@@ -185,6 +185,15 @@ TEST_F(DelegateTest, ANewerFormatFileIsReadButNotChanged) {
     launch();
     EXPECT_EQ(texts(), std::vector<std::string>{"kept"});
     EXPECT_EQ(log.count("History was saved by a newer version: reading it, not changing it"), 1);
+
+    // A copy is shown, and the user is told that it is not saved, now and at the next start.
+    copy("not saved");
+    poll();
+    ASSERT_TRUE(waitFor([&] { return history().storeWait() == ClipHistory::StoreWait::readOnly; }));
+    quit();
+    launch();
+    EXPECT_EQ(history().unsavedAtLastQuit(), 1);
+    EXPECT_EQ(texts(), std::vector<std::string>{"kept"});
 }
 
 // Whether an empty list is a first run's: only a history file holds a saved history still to come, and one whose

@@ -109,7 +109,7 @@ TEST_F(StatusItemTest, WhileCopiesAreNotSavedTheMenuAndTheToolTipSaySo) {
     EXPECT_FALSE(action("History isn’t being saved")->isEnabled());
 
     // Another program holds the history file locked: the line says why.
-    history.setStoreWait(ClipHistory::StoreWait::locked);
+    history.setStoreWait(ClipHistory::StoreWait::fileLocked);
     EXPECT_EQ(toolTip(), "Vanto, paused\nHistory isn’t being saved: file in use");
     EXPECT_EQ(openMenu()[2], "History isn’t being saved: file in use");
 

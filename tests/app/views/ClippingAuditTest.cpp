@@ -43,11 +43,18 @@ TEST_F(ClippingAuditTest, EveryPanelViewFitsAtBothWidths) {
              model->selectAll();
          }},
         {"all picked with Ctrl held", [this] { model->setHeldKey(PopoverModel::HeldKey::command); }},
-        {"history file locked", [this] { history.setStoreWait(ClipHistory::StoreWait::locked); }},
+        {"history file locked", [this] { history.setStoreWait(ClipHistory::StoreWait::fileLocked); }},
+        {"copies unsaved at the last quit",
+         [this] {
+             history.setStoreWait(ClipHistory::StoreWait::none);
+             defaults.set(ClipHistory::unsavedCopiesKey, DefaultsValue{std::int64_t{12}});
+             history.takeUnwritten(defaults);
+         }},
     };
     for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
         history.clear();
         history.setStoreWait(ClipHistory::StoreWait::none);
+        history.dismissUnsavedAtLastQuit();
         settleHistory();
         open(metrics);
         for (const State& state : states) {

@@ -447,6 +447,42 @@ TEST_F(HistoryStoreTest, RemoveAllKeepsExactlyThePinnedRowsWhenAsked) {
     EXPECT_TRUE(store.loadAll().empty());
 }
 
+// Deleting a few rows leaves their pages for the next rows; the file is rewritten only once a quarter of it is free,
+// and never by a purge. Either way the deleted rows' content is overwritten in the file.
+TEST_F(HistoryStoreTest, CompactsOnlyWhenFreePagesPayForItAndKeepsNoDeletedContent) {
+    std::vector<ClipItem> rows;
+    std::string deletedPayload;
+    {
+        HistoryStore store(file(), key);
+        for (int i = 0; i < 40; ++i) {
+            rows.push_back(textItem(std::string(4000, 'a' + i % 26) + std::to_string(i), 100 + i));
+            store.save(rows.back(), std::nullopt);
+        }
+        deletedPayload = RawDatabase(file()).value("SELECT payload FROM items WHERE id = '" + rows[0].id.text() + "'");
+        const auto pages = [&] {
+            RawDatabase raw(file());
+            return std::pair{std::stol(raw.value("PRAGMA page_count")), std::stol(raw.value("PRAGMA freelist_count"))};
+        };
+        const long fullSize = pages().first;
+
+        store.remove(std::vector<Uuid>{rows[0].id, rows[1].id});
+        store.remove(rows[2].id);
+        EXPECT_EQ(store.purge(Date{100 + 20}), 17);
+        EXPECT_EQ(pages().first, fullSize) << "nothing compacted";
+        EXPECT_GT(pages().second, 0);
+
+        std::vector<Uuid> most;
+        for (int i = 20; i < 36; ++i) most.push_back(rows[i].id);
+        store.remove(most);
+        EXPECT_EQ(pages().second, 0) << "compacted";
+        EXPECT_LT(pages().first, fullSize / 4);
+        EXPECT_EQ(idsOf(store).size(), 4u);
+    }
+    std::ifstream in(file(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(deletedPayload.substr(0, 64)), std::string::npos);
+}
+
 TEST_F(HistoryStoreTest, ANewerFormatOpensReadOnlyAndRefusesEveryWrite) {
     const ClipItem item = imageItem("photo.png", 100);
     {

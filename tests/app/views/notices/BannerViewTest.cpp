@@ -130,6 +130,18 @@ TEST_F(BannerViewTest, EachBannerHasItsTextActionDotAndLayout) {
          Color::red,
          true,
          false},
+        {{.kind = Kind::unsavedAtLastQuit, .count = 1},
+         "1 copy wasn’t saved when Vanto last quit: the history file couldn’t be written.",
+         "OK",
+         Color::orange,
+         true,
+         false},
+        {{.kind = Kind::unsavedAtLastQuit, .count = 12},
+         "12 copies weren’t saved when Vanto last quit: the history file couldn’t be written.",
+         "OK",
+         Color::orange,
+         true,
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
