@@ -17,7 +17,7 @@ namespace vanto {
 
 namespace {
 
-constexpr int rowSpacing = 8;
+constexpr int barRowSpacing = 8;
 // The legend's parts: the dot, the name and the size.
 constexpr qreal dotSize = 8;
 constexpr int entrySpacing = 5;
@@ -112,7 +112,7 @@ StorageBar::StorageBar(StorageBreakdown storage, std::int64_t limit, QWidget* pa
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(rowSpacing);
+    layout->setSpacing(barRowSpacing);
     layout->addLayout(totalRow);
     layout->addWidget(m_bar);
     layout->addWidget(m_legend);

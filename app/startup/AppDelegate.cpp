@@ -257,7 +257,7 @@ void AppDelegate::storeOpened(StoreOpening::Result result) {
     m_history->setStore(std::move(result.store));
     m_history->load(m_settings.retentionDays(), m_services.defaults, [this] {
         // A load that failed brings nothing later; one that met a lock is tried again.
-        if (m_history->storeWait() != ClipHistory::StoreWait::locked) m_history->stopExpectingSavedHistory();
+        if (m_history->storeWait() != ClipHistory::StoreWait::fileLocked) m_history->stopExpectingSavedHistory();
         finishStartup();
     });
 }

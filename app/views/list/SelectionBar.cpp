@@ -27,7 +27,7 @@ QFont countFont() {
     return Theme::font(12, QFont::DemiBold);
 }
 
-std::string chord(const AppSettings& settings, PasteAction action) {
+std::string actionChord(const AppSettings& settings, PasteAction action) {
     return ReturnShortcuts::label(settings.shortcut(action));
 }
 
@@ -75,13 +75,13 @@ PasteAction SelectionBar::pasteAllAction(const AppSettings& settings) {
 QString SelectionBar::inOrderHelp(const AppSettings& settings) {
     return QString::fromStdString(
         KeyNames::inSentence(localizedFormat("Paste in Order (%@): pastes the first, then the next on each ⌘V",
-                                             {chord(settings, PasteAction::inOrder)})
+                                             {actionChord(settings, PasteAction::inOrder)})
                                  .toStdString()));
 }
 
 QString SelectionBar::pasteAllHelp(const AppSettings& settings) {
     return localizedFormat("%@ pastes them all at once. %@ joins them as plain text.",
-                           {chord(settings, PasteAction::original), chord(settings, PasteAction::plain)});
+                           {actionChord(settings, PasteAction::original), actionChord(settings, PasteAction::plain)});
 }
 
 std::optional<QString> SelectionBar::formatLineText(PopoverModel& model) {
@@ -177,11 +177,11 @@ void SelectionBar::refresh() {
     m_clear->setFocused(focus == SelectionBarControl::clear);
     const bool pastingOff = m_model.pastingIsOff();
     m_inOrder->setVisible(!pastingOff);
-    m_inOrder->setShortcut(QString::fromStdString(chord(settings, PasteAction::inOrder)), hints);
+    m_inOrder->setShortcut(QString::fromStdString(actionChord(settings, PasteAction::inOrder)), hints);
     m_inOrder->setFocused(focus == SelectionBarControl::inOrder);
     m_inOrder->setHelp(inOrderHelp(settings));
     m_pasteAll->setTitle(pastingOff ? localized("Copy All") : localized("Paste All"));
-    m_pasteAll->setShortcut(QString::fromStdString(chord(settings, PasteAction::original)), hints);
+    m_pasteAll->setShortcut(QString::fromStdString(actionChord(settings, PasteAction::original)), hints);
     m_pasteAll->setFocused(focus == SelectionBarControl::pasteAll);
     m_pasteAll->setHelp(pasteAllHelp(settings));
     fitCount();
