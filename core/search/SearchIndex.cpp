@@ -87,9 +87,12 @@ std::pair<std::string, bool> searchableTextToFold(const ClipItem& item) {
         if (head.size() < text->plain.size()) return {std::string(head), true};
     }
     std::string whole = PopoverLayout::searchableText(item);
-    const bool isCut = whole.size() > SearchIndex::characterLimit &&
-                       Graphemes::prefix(whole, SearchIndex::characterLimit).size() < whole.size();
-    return {std::move(whole), isCut};
+    if (whole.size() > SearchIndex::characterLimit) {
+        // Cut here once, so that folding does not count the characters again.
+        std::string_view head = Graphemes::prefix(whole, SearchIndex::characterLimit);
+        if (head.size() < whole.size()) return {std::string(head), true};
+    }
+    return {std::move(whole), false};
 }
 
 }  // namespace
