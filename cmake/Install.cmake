@@ -5,14 +5,21 @@ install(TARGETS vanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The player module, private to the program, which looks for it relative to its own folder.
 install(TARGETS vanto_player LIBRARY DESTINATION ${VANTO_PLAYER_DESTINATION})
 
-# The manual page, made from the program's own --help and --version each time the program is linked, so that
-# whatever builds the program (`scripts/build main vanto`) can install it.
+# The manual page, made each time the program is linked, so that whatever builds the program (`scripts/build main
+# vanto`) can install it: its options from the program's own --help and --version, and the sections --help does
+# not hold (the panel's keys, the files, the keyring item, the bus interface, see also) printed from the program's
+# tables by vanto_manual_sections.
 find_program(HELP2MAN help2man REQUIRED)
+add_executable(vanto_manual_sections ${PROJECT_SOURCE_DIR}/packaging/ManualSections.cpp)
+target_link_libraries(vanto_manual_sections PRIVATE vanto_app)
+add_dependencies(vanto vanto_manual_sections)
 add_custom_command(TARGET vanto POST_BUILD
+  COMMAND vanto_manual_sections ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto.desktop.in
+          ${PROJECT_BINARY_DIR}/vanto.1.sections
   COMMAND ${HELP2MAN} --no-info --section=1 "--name=clipboard history for the Linux desktop"
-          --output=${PROJECT_BINARY_DIR}/vanto.1 $<TARGET_FILE:vanto>
+          --include=${PROJECT_BINARY_DIR}/vanto.1.sections --output=${PROJECT_BINARY_DIR}/vanto.1 $<TARGET_FILE:vanto>
   COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/vanto.1
-  BYPRODUCTS ${PROJECT_BINARY_DIR}/vanto.1.gz
+  BYPRODUCTS ${PROJECT_BINARY_DIR}/vanto.1.gz ${PROJECT_BINARY_DIR}/vanto.1.sections
   VERBATIM)
 install(FILES ${PROJECT_BINARY_DIR}/vanto.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto.svg

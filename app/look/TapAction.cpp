@@ -14,6 +14,14 @@ class TapAccessible : public QAccessibleWidget {
 public:
     explicit TapAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
 
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const TapAction* tap = TapAction::of(object())) {
+            state.selectable = tap->isSelectable();
+            state.selected = tap->isSelected();
+        }
+        return state;
+    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name != pressAction()) return;
@@ -49,6 +57,16 @@ TapAction::TapAction(QWidget& widget, std::function<void()> action)
     widget.installEventFilter(this);
 }
 
+void TapAction::setSelected(bool selected) {
+    m_isSelectable = true;
+    if (selected == m_isSelected) return;
+    m_isSelected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(&m_widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void TapAction::trigger() {
     if (m_widget.isEnabled() && m_action) m_action();
 }
@@ -74,7 +92,8 @@ bool TapAction::eventFilter(QObject* watched, QEvent* event) {
             if (hits(m_widget.mapFromGlobal(mouse->globalPosition()))) trigger();
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -21,6 +21,10 @@ public:
     static TapAction* of(const QObject* widget);
 
     void setHitArea(std::function<bool(const QPointF&)> hits) { m_hits = std::move(hits); }
+    // A button that is one of several to choose from (a row of a list) tells assistive technology which is chosen.
+    void setSelected(bool selected);
+    bool isSelectable() const { return m_isSelectable; }
+    bool isSelected() const { return m_isSelected; }
     // Runs the action when the widget is enabled.
     void trigger();
 
@@ -35,6 +39,8 @@ private:
     std::function<void()> m_action;
     std::function<bool(const QPointF&)> m_hits;
     bool m_isPressed = false;
+    bool m_isSelectable = false;
+    bool m_isSelected = false;
 };
 
 }  // namespace vanto

@@ -1,5 +1,6 @@
 #include "app/onboarding/OnboardingView.h"
 
+#include "app/look/AccessibleElement.h"
 #include "app/look/Theme.h"
 #include "app/onboarding/ApplicationIcon.h"
 #include "app/onboarding/LargeKeycap.h"
@@ -44,7 +45,7 @@ QWidget* feature(const QString& symbol, const QString& title, const QString& det
     texts->addWidget(OnboardingWidgets::label(title, OnboardingWidgets::headlineFont(), theme.label()));
     texts->addWidget(OnboardingWidgets::label(detail, row->font(), theme.secondaryLabel(), true));
     layout->addLayout(texts, 1);
-    row->setAccessibleName(title + ", " + detail);
+    AccessibleElement::markSingle(*row, title + ", " + detail);
     return row;
 }
 
@@ -259,7 +260,8 @@ QWidget* OnboardingView::tryItPage() {
     capsLayout->setSpacing(10);
     for (const QString& key : keys(hotKey, m_services.keyboardLayout.character(hotKey.keyCode, false)))
         capsLayout->addWidget(new LargeKeycap(key));
-    caps->setAccessibleName(localizedFormat("Shortcut: %@", {SpokenKeys::text(hotKeyText(m_services).toStdString())}));
+    AccessibleElement::markSingle(
+        *caps, localizedFormat("Shortcut: %@", {SpokenKeys::text(hotKeyText(m_services).toStdString())}));
     layout->addWidget(caps, 0, Qt::AlignHCenter);
     layout->addSpacing(24);
     QLabel* note = OnboardingWidgets::label(localized("Try it now. You can change it anytime in Settings › Shortcuts."),

@@ -1,5 +1,6 @@
 #include "app/onboarding/OnboardingWidgets.h"
 
+#include "app/look/AccessibleElement.h"
 #include "app/look/Symbols.h"
 #include "app/look/Theme.h"
 
@@ -47,6 +48,7 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color, bool 
 QLabel* title(const QString& text) {
     QLabel* result = label(text, Theme::font(26, QFont::Bold), Theme::current().label());
     result->setAlignment(Qt::AlignHCenter);
+    AccessibleElement::markHeading(*result, text);
     return result;
 }
 

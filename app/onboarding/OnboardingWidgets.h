@@ -12,7 +12,7 @@ namespace vanto::OnboardingWidgets {
 
 // A text label in the font and colour; wrapping ones take the height their width needs.
 QLabel* label(const QString& text, const QFont& font, const QColor& color, bool wraps = false);
-// A page title: large and bold.
+// A page title: large and bold, a heading for assistive technology.
 QLabel* title(const QString& text);
 // A symbol in a square of `size`, centred in a column `columnWidth` wide.
 QLabel* symbol(const QString& name, qreal size, const QColor& color, int columnWidth);

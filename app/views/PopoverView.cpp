@@ -138,7 +138,8 @@ PopoverView::Inputs PopoverView::readInputs(const PopoverLayout& layout) const {
             .hasUndo = m_model.undoLabel().has_value(),
             .isMultiSelecting = m_model.isMultiSelecting(),
             .hasHeldKey = m_model.heldKey().has_value(),
-            .showsSuggestions = m_model.isShowingTagSuggestions()};
+            .showsSuggestions = m_model.isShowingTagSuggestions(),
+            .searchedPartOfLongText = layout.searchedPartOfLongText};
 }
 
 void PopoverView::refresh() {
@@ -294,15 +295,17 @@ void PopoverView::updateEmptyStates() {
 
     const bool showsNoResults = m_children.emptyState == EmptyState::noResults;
     const SearchQuery search = showsNoResults ? m_model.search() : SearchQuery{};
-    // The title names everything searched for; the note depends on the text alone.
-    const QString key =
-        showsNoResults ? NoResultsText::title(search) + QChar(0) + QString::fromStdString(search.text) : QString();
+    // The title names everything searched for; the notes depend on the text and on whether long items were cut.
+    const bool partly = m_inputs.searchedPartOfLongText;
+    const QString key = showsNoResults ? NoResultsText::title(search) + QChar(0) + QString::fromStdString(search.text) +
+                                             QChar(partly ? '1' : '0')
+                                       : QString();
     if (m_noResults && key != m_noResultsKey) {
         m_noResults->deleteLater();
         m_noResults = nullptr;
     }
     if (showsNoResults && !m_noResults) {
-        m_noResults = new NoResultsView(search, this);
+        m_noResults = new NoResultsView(search, partly, this);
         m_noResultsKey = key;
         m_noResults->show();
     }

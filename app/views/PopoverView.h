@@ -58,6 +58,8 @@ public:
         bool hasHeldKey = false;
         // The tag suggestions hang over the list; no empty state shows under them.
         bool showsSuggestions = false;
+        // The search missed the end of a long item (PopoverLayout::searchedPartOfLongText).
+        bool searchedPartOfLongText = false;
     };
     enum class EmptyState { none, emptyHistory, noResults };
     // Which children the root shows.

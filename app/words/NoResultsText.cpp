@@ -3,6 +3,10 @@
 #include "app/words/ListFormat.h"
 #include "app/words/Texts.h"
 
+#include "core/search/SearchIndex.h"
+
+#include <QLocale>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +25,11 @@ QString title(const SearchQuery& search) {
     if (!kinds.empty()) return localizedFormat("No %@ in your history", {ListFormat::disjunction(kinds)});
     if (!apps.empty()) return localizedFormat("No items from %@", {ListFormat::disjunction(apps)});
     return localized("No items in your history");
+}
+
+QString partlySearchedNote() {
+    return localizedFormat("Only the first %@ characters of long items are searched.",
+                           {QLocale().toString(qlonglong(SearchIndex::characterLimit)).toStdString()});
 }
 
 }  // namespace vanto::NoResultsText

@@ -10,5 +10,8 @@ namespace vanto::NoResultsText {
 // the free text when there is some, else the kind filters and applications searched for ("No images or links from
 // Mail").
 QString title(const SearchQuery& search);
+// Under it, when the search had free text and some item is longer than what is searched of it: the reason text
+// past that point was not found.
+QString partlySearchedNote();
 
 }  // namespace vanto::NoResultsText

@@ -321,16 +321,15 @@ bool operator==(const ColorValue& a, const ColorValue& b) {
 
 namespace DesignApps {
 
-const std::array<std::string_view, 10> bundlePrefixes = {"com.figma.",
-                                                         "com.bohemiancoding.",
-                                                         "com.adobe.",
-                                                         "com.pixelmatorteam.",
-                                                         "com.seriflabs.",
-                                                         "com.apple.DigitalColorMeter",
-                                                         "com.apple.ColorSyncUtility",
-                                                         "io.sipapp.",
-                                                         "com.IdeaPunch.ColorSlurp",
-                                                         "com.giantcomet.Pastel"};
+const std::array<std::string_view, 18> bundlePrefixes = {
+    "com.figma.", "com.bohemiancoding.", "com.adobe.", "com.pixelmatorteam.", "com.seriflabs.",
+    "com.apple.DigitalColorMeter", "com.apple.ColorSyncUtility", "io.sipapp.", "com.IdeaPunch.ColorSlurp",
+    "com.giantcomet.Pastel",
+    // The Linux desktop's painting, drawing and colour-picking applications, by the identifiers their windows
+    // give: GIMP 3 and its Flatpak, then GIMP 2.10 as Debian installs it (desktop entry "gimp", windows of class
+    // "Gimp-2.10"), Inkscape, Krita, KColorChooser, Gcolor3 and Gpick.
+    "org.gimp.GIMP", "gimp", "Gimp", "org.inkscape.Inkscape", "org.kde.krita", "org.kde.kcolorchooser",
+    "nl.hjdskes.gcolor3", "gpick"};
 
 bool contains(const std::optional<std::string>& bundleID) {
     if (!bundleID) return false;

@@ -74,7 +74,7 @@ struct ColorValue {
 // Applications whose bare hex numbers are colours.
 namespace DesignApps {
 
-extern const std::array<std::string_view, 10> bundlePrefixes;
+extern const std::array<std::string_view, 18> bundlePrefixes;
 // The identifier is present and begins with one of the prefixes (case-sensitive).
 bool contains(const std::optional<std::string>& bundleID);
 

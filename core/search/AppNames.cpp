@@ -94,27 +94,6 @@ const Table& byName() {
     return table;
 }
 
-// Tab and the space separators; line breaks are not blanks here.
-bool isBlank(char32_t c) {
-    return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
-
-std::string_view trimmedBlanks(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t next = start;
-        if (!isBlank(Utf8::next(text, next))) break;
-        start = next;
-    }
-    std::size_t end = text.size();
-    while (end > start) {
-        std::size_t previous = end;
-        if (!isBlank(Utf8::previous(text, previous))) break;
-        end = previous;
-    }
-    return text.substr(start, end - start);
-}
-
 std::string_view withoutPrefix(std::string_view text, std::string_view prefix) {
     return text.size() > prefix.size() && Text::startsWith(text, prefix) ? text.substr(prefix.size()) : text;
 }
@@ -182,7 +161,7 @@ std::string slugify(std::string_view text) {
 }
 
 std::string tidy(std::string_view name) {
-    std::string_view text = trimmedBlanks(name);
+    std::string_view text = Text::trimmedOfSpacesAndTabs(name);
     text = withoutPrefix(text, "Adobe ");
     text = withoutPrefix(text, "Microsoft ");
     std::size_t lastSpace = text.rfind(' ');

@@ -103,7 +103,7 @@ void layOutBrowse(PopoverLayout& layout, const std::vector<ClipItem>& items) {
 
 void layOutSearch(PopoverLayout& layout, const std::vector<ClipItem>& items, const SearchQuery& search,
                   const SearchIndex& index) {
-    std::vector<PopoverLayout::Hit> hits = PopoverLayout::search(items, search, index);
+    std::vector<PopoverLayout::Hit> hits = PopoverLayout::search(items, search, index, &layout.searchedPartOfLongText);
     layout.isSearching = true;
     layout.totalResults = hits.size();
     if (hits.size() > PopoverLayout::resultLimit) hits.resize(PopoverLayout::resultLimit);
@@ -136,7 +136,7 @@ PopoverLayout::PopoverLayout(const std::vector<ClipItem>& items, std::string_vie
     : PopoverLayout(items, SearchQuery::parsing(query, AppFilter::present(items)), SearchIndex()) {}
 
 std::vector<PopoverLayout::Hit> PopoverLayout::search(const std::vector<ClipItem>& items, const SearchQuery& query,
-                                                      const SearchIndex& index) {
+                                                      const SearchIndex& index, bool* searchedPartOfLongText) {
     const std::optional<FoldedQuery> folded = FoldedQuery::fromText(query.text);
     std::vector<Hit> result;
     std::vector<RankedHit> hits;
@@ -149,6 +149,7 @@ std::vector<PopoverLayout::Hit> PopoverLayout::search(const std::vector<ClipItem
             continue;
         }
         std::shared_ptr<const SearchIndex::Entry> entry = index.entry(item);
+        if (entry->isCut && searchedPartOfLongText) *searchedPartOfLongText = true;
         if (std::optional<SearchMatch> match = FuzzyMatch::exact(*entry, *folded))
             hits.push_back({*match, order, &item});
         else

@@ -42,6 +42,9 @@ struct PopoverLayout {
     bool isSearching = false;
     // The number of search hits before the cap; 0 in the browse view.
     std::size_t totalResults = 0;
+    // The search had free text, and some item that the tokens kept is longer than what is searched of it (its
+    // first SearchIndex::characterLimit characters): text past that cannot match.
+    bool searchedPartOfLongText = false;
 
     // The empty browse view.
     PopoverLayout() = default;
@@ -51,9 +54,10 @@ struct PopoverLayout {
     PopoverLayout(const std::vector<ClipItem>& items, std::string_view query);
 
     // The searchable items that pass the query's tokens, ranked: by tier, score, then history order. Without
-    // free text, all of them in history order.
+    // free text, all of them in history order. `searchedPartOfLongText`, when given, tells whether some text was
+    // searched in part only.
     static std::vector<Hit> search(const std::vector<ClipItem>& items, const SearchQuery& query,
-                                   const SearchIndex& index);
+                                   const SearchIndex& index, bool* searchedPartOfLongText = nullptr);
     // The text searched as an item's content: the content's text, its custom title and its source application's
     // name, joined by single spaces (always two spaces, even when the last two are empty).
     static std::string searchableText(const ClipItem& item);

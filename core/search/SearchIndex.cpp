@@ -78,14 +78,21 @@ std::optional<std::uint64_t> digest(const std::optional<std::string>& text) {
     return digest(std::string_view(*text));
 }
 
-// The searchable text as folding will cut it. A text of more characters than folding keeps is cut here, so that a
-// 10 MB copy is not copied whole first; the title and source that follow it would be cut off anyway.
-std::string searchableTextToFold(const ClipItem& item) {
+// The searchable text as folding will cut it, and whether that cut anything. A text of more characters than
+// folding keeps is cut here, so that a 10 MB copy is not copied whole first; the title and source that follow it
+// would be cut off anyway.
+std::pair<std::string, bool> searchableTextToFold(const ClipItem& item) {
     if (const RichText* text = item.content.asRichText(); text && text->plain.size() > SearchIndex::characterLimit) {
         std::string_view head = Graphemes::prefix(text->plain, SearchIndex::characterLimit);
-        if (head.size() < text->plain.size()) return std::string(head);
+        if (head.size() < text->plain.size()) return {std::string(head), true};
     }
-    return PopoverLayout::searchableText(item);
+    std::string whole = PopoverLayout::searchableText(item);
+    if (whole.size() > SearchIndex::characterLimit) {
+        // Cut here once, so that folding does not count the characters again.
+        std::string_view head = Graphemes::prefix(whole, SearchIndex::characterLimit);
+        if (head.size() < whole.size()) return {std::string(head), true};
+    }
+    return {std::move(whole), false};
 }
 
 }  // namespace
@@ -178,7 +185,8 @@ std::shared_ptr<const SearchIndex::Entry> SearchIndex::build(const ClipItem& ite
     // A text of at most 2000 bytes has at most 2000 characters: no need to count them.
     FoldedText title =
         FoldedText::fromText(titleText.size() > titleLimit ? Graphemes::prefix(titleText, titleLimit) : titleText);
-    FoldedText content = FoldedText::fromText(searchableTextToFold(item));
+    auto [searchable, isCut] = searchableTextToFold(item);
+    FoldedText content = FoldedText::fromText(searchable);
     std::optional<FoldedText> imageText;
     if (item.liveText) imageText = FoldedText::fromText(*item.liveText);
     auto contentWords = content.distinctWords();
@@ -187,7 +195,7 @@ std::shared_ptr<const SearchIndex::Entry> SearchIndex::build(const ClipItem& ite
     auto titleNames = title.nameRanges(titleWordLimit);
     return std::make_shared<const Entry>(Entry{std::move(signature), std::move(title), std::move(content),
                                                std::move(imageText), std::move(contentWords), std::move(imageWords),
-                                               std::move(titleWords), std::move(titleNames)});
+                                               std::move(titleWords), std::move(titleNames), isCut});
 }
 
 }  // namespace vanto

@@ -72,6 +72,8 @@ public:
         // The first 40 words and names of `title`.
         std::vector<FoldedText::Range> titleWords;
         std::vector<FoldedText::Range> titleNames;
+        // The searchable text was longer than its folded first characterLimit characters, which alone are searched.
+        bool isCut = false;
     };
 
     SearchIndex();

@@ -2,6 +2,7 @@
 
 #include "core/search/SearchIndex.h"
 #include "core/text/Graphemes.h"
+#include "core/text/Text.h"
 #include "core/text/Utf8.h"
 
 #include <unicode/normalizer2.h>
@@ -115,11 +116,6 @@ bool isLetterOrNumber(char32_t c) {
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
-// What a query is trimmed of: tab and the space separators (line breaks are spaces by then).
-bool isSpaceOrTab(char32_t c) {
-    return c == '\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> SearchIndex::foldedBytes(std::string_view text) {
@@ -176,18 +172,8 @@ std::string SearchIndex::straighteningQuotes(std::string_view text) {
 std::string SearchIndex::foldQuery(std::string_view query) {
     std::string folded = fold(query);
     std::erase(folded, '\'');
-    std::string_view rest(folded);
-    while (!rest.empty()) {
-        std::size_t next = 0;
-        if (!isSpaceOrTab(Utf8::next(rest, next))) break;
-        rest.remove_prefix(next);
-    }
-    while (!rest.empty()) {
-        std::size_t start = rest.size();
-        if (!isSpaceOrTab(Utf8::previous(rest, start))) break;
-        rest.remove_suffix(rest.size() - start);
-    }
-    return std::string(rest);
+    // Line breaks are spaces by then.
+    return std::string(Text::trimmedOfSpacesAndTabs(folded));
 }
 
 std::string SearchIndex::fold(std::string_view text) {

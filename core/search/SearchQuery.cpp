@@ -27,7 +27,7 @@ bool isTagCharacter(std::string_view character) {
 }  // namespace
 
 SearchQuery::SearchQuery(std::vector<SearchToken> tokens, std::string_view text)
-    : tokens(std::move(tokens)), text(Text::trimmed(text)) {}
+    : tokens(std::move(tokens)), text(Text::trimmedOfSpacesAndTabs(text)) {}
 
 SearchQuery SearchQuery::parsing(std::string_view text, const std::vector<AppFilter>& apps) {
     SearchQuery query;

@@ -34,7 +34,7 @@ struct SearchQuery {
     std::string text;
 
     SearchQuery() = default;
-    // Keeps the tokens as given and trims the text.
+    // Keeps the tokens as given and trims spaces and tabs from both ends of the text.
     SearchQuery(std::vector<SearchToken> tokens, std::string_view text);
 
     // Typed text: "#" and a filter name becomes a kind token, "@" and the slug of one of `apps` an application

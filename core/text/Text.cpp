@@ -31,23 +31,38 @@ char32_t firstCodePoint(std::string_view character) {
 }
 }  // namespace
 
-bool isNewlineCharacter(std::string_view character) { return isNewline(firstCodePoint(character)); }
-bool isWhitespaceCharacter(std::string_view character) { return isWhitespace(firstCodePoint(character)); }
+bool isNewlineCharacter(std::string_view character) {
+    return isNewline(firstCodePoint(character));
+}
+bool isWhitespaceCharacter(std::string_view character) {
+    return isWhitespace(firstCodePoint(character));
+}
 
-std::string_view trimmed(std::string_view text) {
+namespace {
+template <typename Trims>
+std::string_view trimmedOf(std::string_view text, Trims trims) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t next = start;
-        if (!isTrimmable(Utf8::next(text, next))) break;
+        if (!trims(Utf8::next(text, next))) break;
         start = next;
     }
     std::size_t end = text.size();
     while (end > start) {
         std::size_t previous = end;
-        if (!isTrimmable(Utf8::previous(text, previous))) break;
+        if (!trims(Utf8::previous(text, previous))) break;
         end = previous;
     }
     return text.substr(start, end - start);
+}
+}  // namespace
+
+std::string_view trimmed(std::string_view text) {
+    return trimmedOf(text, isTrimmable);
+}
+
+std::string_view trimmedOfSpacesAndTabs(std::string_view text) {
+    return trimmedOf(text, [](char32_t c) { return isTrimmable(c) && !isNewline(c); });
 }
 
 std::string lowercased(std::string_view text) {
@@ -108,7 +123,9 @@ std::vector<std::string_view> words(std::string_view text) {
     return result;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;

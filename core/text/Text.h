@@ -19,6 +19,8 @@ bool isWhitespaceCharacter(std::string_view character);
 
 // Removes trimmable code points from both ends.
 std::string_view trimmed(std::string_view text);
+// Removes space separators (Zs) and tabs from both ends; line breaks stay.
+std::string_view trimmedOfSpacesAndTabs(std::string_view text);
 
 // Full Unicode lower-case mapping (root locale).
 std::string lowercased(std::string_view text);

@@ -9,7 +9,8 @@
 
 namespace vanto {
 
-NoResultsView::NoResultsView(const SearchQuery& search, QWidget* parent) : QWidget(parent) {
+NoResultsView::NoResultsView(const SearchQuery& search, bool searchedPartOfLongText, QWidget* parent)
+    : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 22, 10, 12);
     column->setSpacing(4);
@@ -17,13 +18,16 @@ NoResultsView::NoResultsView(const SearchQuery& search, QWidget* parent) : QWidg
         new TextBlock(NoResultsText::title(search), Theme::font(13, QFont::DemiBold), TextBlock::Fit::wraps, this);
     m_title->setCentered(true);
     column->addWidget(m_title);
-    if (showsConcealedNote(search)) {
-        m_note = new TextBlock(localized("Concealed items aren’t searchable."), Theme::font(12), TextBlock::Fit::wraps,
-                               this);
-        m_note->setTone(TextBlock::Tone::secondaryLabel);
-        m_note->setCentered(true);
-        column->addWidget(m_note);
-    }
+    const auto note = [&](const QString& text) {
+        auto* block = new TextBlock(text, Theme::font(12), TextBlock::Fit::wraps, this);
+        block->setTone(TextBlock::Tone::secondaryLabel);
+        block->setCentered(true);
+        column->addWidget(block);
+        return block;
+    };
+    if (showsConcealedNote(search) && searchedPartOfLongText)
+        m_partlySearched = note(NoResultsText::partlySearchedNote());
+    if (showsConcealedNote(search)) m_note = note(localized("Concealed items aren’t searchable."));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

@@ -1,5 +1,6 @@
 #include "app/views/overlays/ShortcutOverlay.h"
 
+#include "app/look/AccessibleElement.h"
 #include "app/look/PanelSurface.h"
 #include "app/look/Symbols.h"
 #include "app/look/TapAction.h"
@@ -165,6 +166,7 @@ ShortcutOverlay::ShortcutOverlay(AppSettings& settings, std::function<void()> cl
     auto* title = new TextBlock(localized("Keyboard Shortcuts"), Theme::font(13, QFont::DemiBold),
                                 TextBlock::Fit::elides, header);
     title->setCentered(true);
+    AccessibleElement::markHeading(*title, title->text());
     headerRow->addWidget(title, 1, Qt::AlignVCenter);
     // Keeps the title centred.
     headerRow->addSpacing(int(closeSize));
@@ -228,10 +230,10 @@ void ShortcutOverlay::rebuild() {
         stack->setSpacing(5);
         auto* title = new TextBlock(all[index].title, Theme::font(11, QFont::DemiBold), TextBlock::Fit::elides, group);
         title->setTone(TextBlock::Tone::secondaryLabel);
+        AccessibleElement::markHeading(*title, title->text());
         stack->addWidget(title);
         for (const Row& row : all[index].rows) {
             auto* view = new QWidget(group);
-            view->setAccessibleName(spokenRow(row));
             auto* line = new QHBoxLayout(view);
             line->setContentsMargins(0, 0, 0, 0);
             line->setSpacing(int(rowSpacing));
@@ -240,6 +242,7 @@ void ShortcutOverlay::rebuild() {
             // A third line is cut.
             label->setMaximumHeight(labelHeight);
             line->addWidget(label, 1, Qt::AlignVCenter);
+            AccessibleElement::markSingle(*view, spokenRow(row));
             stack->addWidget(view);
             m_rows.push_back(view);
         }

@@ -1,5 +1,6 @@
 #include "app/views/search/TagSuggestionList.h"
 
+#include "app/look/AccessibleElement.h"
 #include "app/look/PanelBackground.h"
 #include "app/look/TapAction.h"
 #include "app/look/Theme.h"
@@ -39,25 +40,61 @@ const PanelBackground& background() {
     return panel;
 }
 
+// The list's header line, a heading for assistive technology; it fades with the list.
+class SuggestionHeader : public QWidget {
+public:
+    explicit SuggestionHeader(TagSuggestionList& list) : QWidget(&list), m_list(list) {}
+
+    void setText(const QString& text) {
+        if (text == m_text) return;
+        m_text = text;
+        AccessibleElement::markHeading(*this, text);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setOpacity(m_list.opacity());
+        painter.setFont(menuFont(11, QFont::DemiBold));
+        painter.setPen(Theme::current().secondaryLabel());
+        const QRectF line(rowPadding, 2, width() - 2 * rowPadding, height() - 6);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_text);
+    }
+
+private:
+    TagSuggestionList& m_list;
+    QString m_text;
+};
+
 }  // namespace
 
-TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_header(new SuggestionHeader(*this)) {
     setAccessibleName(localized("Filter suggestions"));
     m_fade.setDuration(fadeMs);
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_opacity = value.toReal();
         for (TagSuggestionRow* row : m_rows) row->update();
+        m_header->update();
         update();
     });
     connect(&m_fade, &QVariantAnimation::finished, this, [this] {
         if (!m_isShown) hide();
     });
     connect(&model, &PopoverModel::tagSuggestionsChanged, this, &TagSuggestionList::rebuild);
-    connect(&model, &PopoverModel::suggestionTriggerChanged, this, qOverload<>(&QWidget::update));
-    connect(&model, &PopoverModel::searchTokensChanged, this, qOverload<>(&QWidget::update));
+    connect(&model, &PopoverModel::suggestionTriggerChanged, this, &TagSuggestionList::refreshHeader);
+    connect(&model, &PopoverModel::searchTokensChanged, this, &TagSuggestionList::refreshHeader);
     connect(&model, &PopoverModel::highlightedSuggestionChanged, this, &TagSuggestionList::refreshHighlight);
     hide();
+    refreshHeader();
     rebuild();
+}
+
+void TagSuggestionList::refreshHeader() {
+    static_cast<SuggestionHeader*>(m_header)->setText(
+        header(m_model.suggestionTrigger(), !m_model.searchTokens().empty()));
+    update();
 }
 
 QString TagSuggestionList::header(char trigger, bool hasTokens) {
@@ -102,6 +139,7 @@ QSize TagSuggestionList::sizeHint() const {
 }
 
 void TagSuggestionList::layoutRows() {
+    m_header->setGeometry(int(inset), int(inset), int(width() - 2 * inset), int(headerHeight));
     qreal y = inset + headerHeight;
     for (TagSuggestionRow* row : m_rows) {
         row->setGeometry(int(inset), int(y), int(width() - 2 * inset), int(rowHeight));
@@ -136,16 +174,12 @@ void TagSuggestionList::paintEvent(QPaintEvent*) {
     painter.setOpacity(m_opacity);
     const QRectF outline = rect();
     background().paintBackground(painter, outline, theme);
-    painter.setFont(menuFont(11, QFont::DemiBold));
-    painter.setPen(theme.secondaryLabel());
-    const bool hasTokens = !m_model.searchTokens().empty();
-    const QRectF headerLine(inset + rowPadding, inset + 2, width() - 2 * (inset + rowPadding), headerHeight - 6);
-    painter.drawText(headerLine, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-                     header(m_model.suggestionTrigger(), hasTokens));
     if (m_rows.empty()) {
         painter.setFont(menuFont(13));
-        painter.drawText(QRectF(inset + rowPadding, inset + headerHeight, headerLine.width(), rowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model.suggestionTrigger()));
+        painter.setPen(theme.secondaryLabel());
+        painter.drawText(
+            QRectF(inset + rowPadding, inset + headerHeight, width() - 2 * (inset + rowPadding), rowHeight),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model.suggestionTrigger()));
     }
     background().paintBorder(painter, outline, theme);
 }
@@ -153,7 +187,8 @@ void TagSuggestionList::paintEvent(QPaintEvent*) {
 TagSuggestionRow::TagSuggestionRow(SearchSuggestion suggestion, std::function<void()> hovered,
                                    std::function<void()> action, QWidget* parent)
     : QWidget(parent), m_suggestion(std::move(suggestion)), m_hovered(std::move(hovered)) {
-    TapAction::attach(*this, std::move(action));
+    // Assistive technology hears which row Enter would accept.
+    TapAction::attach(*this, std::move(action)).setSelected(false);
     setAccessibleName(accessibilityLabel(m_suggestion));
 }
 
@@ -172,6 +207,7 @@ qreal TagSuggestionRow::idealWidth() const {
 void TagSuggestionRow::setHighlighted(bool highlighted) {
     if (highlighted == m_isHighlighted) return;
     m_isHighlighted = highlighted;
+    TapAction::of(this)->setSelected(highlighted);
     update();
 }
 

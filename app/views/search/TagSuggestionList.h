@@ -32,6 +32,7 @@ public:
     static QString emptyText(char trigger);
 
     std::vector<TagSuggestionRow*> rows() const { return m_rows; }
+    QWidget& headerLine() const { return *m_header; }
     // Shows or hides the list, fading unless motion is reduced.
     void setShown(bool shown, bool reducedMotion);
     bool isShown() const { return m_isShown; }
@@ -43,10 +44,13 @@ protected:
 
 private:
     void rebuild();
+    void refreshHeader();
     void refreshHighlight();
     void layoutRows();
 
     PopoverModel& m_model;
+    // The header line: a heading for assistive technology.
+    QWidget* m_header;
     std::vector<TagSuggestionRow*> m_rows;
     bool m_isShown = false;
     qreal m_opacity = 0;

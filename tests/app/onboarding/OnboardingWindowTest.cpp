@@ -3,6 +3,7 @@
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "tests/app/AccessibleTree.h"
 #include "tests/app/onboarding/OnboardingTesting.h"
 
 #include <QCheckBox>
@@ -189,7 +190,29 @@ TEST_F(OnboardingTest, TheTryItPageShowsOneKeycapPerKeyAndSpeaksTheShortcut) {
     }
     EXPECT_EQ(symbols, (QStringList{"Shift", "Super", "V"}));
     QWidget* caps = controller.window()->findChildren<LargeKeycap*>().front()->parentWidget();
-    EXPECT_EQ(caps->accessibleName(), "Shortcut: Shift Super V");
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(caps);
+    EXPECT_EQ(element->text(QAccessible::Name), "Shortcut: Shift Super V");
+    // One element: the caps inside it are not read one by one.
+    EXPECT_EQ(element->childCount(), 0);
+}
+
+TEST_F(OnboardingTest, EachPagesTitleIsAHeadingAndEachFeatureOneElement) {
+    accessibility.granted = false;
+    for (Step step : {Step::welcome, Step::permission, Step::tryIt}) {
+        controller.show(step);
+        const std::vector<AccessibleNode> tree = accessibleTree(*controller.window());
+        EXPECT_EQ(accessibleNames(tree, QAccessible::Heading), QStringList{OnboardingView::title(step)});
+    }
+    controller.show(Step::welcome);
+    const std::vector<AccessibleNode> tree = accessibleTree(*controller.window());
+    const auto feature = std::find_if(tree.begin(), tree.end(), [](const AccessibleNode& node) {
+        return node.name == "Right where you type, Opens at your cursor and pastes for you.";
+    });
+    ASSERT_NE(feature, tree.end());
+    EXPECT_EQ(feature->role, QAccessible::StaticText);
+    EXPECT_EQ(feature->childCount, 0);
+    // The title and the detail are read only as part of their row.
+    EXPECT_FALSE(accessibleNames(tree, QAccessible::StaticText).contains("Right where you type"));
 }
 
 TEST_F(OnboardingTest, ThePagesAre520WideAndTheWindowTakesEachPagesSize) {

@@ -106,6 +106,7 @@ TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
     settle();
     ASSERT_TRUE(view->noResults());
     EXPECT_EQ(view->noResults()->titleText().text().toStdString(), NoResultsText::title(model->search()).toStdString());
+    EXPECT_FALSE(view->noResults()->partlySearchedNote());
     model->setQuery("");
     settle();
     EXPECT_FALSE(view->noResults());
@@ -120,6 +121,16 @@ TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
     EXPECT_FALSE(view->undoToast());
     EXPECT_LT(view->height(), withToast);
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"two", "one"}));
+}
+
+TEST_F(RootStatusViewsTest, NoResultsSaysWhenTheEndOfALongItemWasNotSearched) {
+    add({textItem("alpha " + std::string(SearchIndex::characterLimit, 'x') + " omega")});
+    open();
+    model->setQuery("omega");
+    settle();
+    ASSERT_TRUE(view->noResults());
+    ASSERT_TRUE(view->noResults()->partlySearchedNote());
+    EXPECT_EQ(view->noResults()->partlySearchedNote()->text(), NoResultsText::partlySearchedNote());
 }
 
 }  // namespace

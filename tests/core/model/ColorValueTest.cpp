@@ -177,6 +177,11 @@ TEST(ColorValueTest, EqualityCoversEveryFieldAndZeroSigns) {
 TEST(ColorValueTest, DesignAppsMatchByCaseSensitivePrefix) {
     EXPECT_TRUE(DesignApps::contains(std::string("com.figma.Desktop")));
     EXPECT_TRUE(DesignApps::contains(std::string("com.apple.DigitalColorMeter")));
+    // Linux applications by the identifiers their windows give.
+    for (const char* id : {"org.gimp.GIMP", "gimp", "Gimp-2.10", "org.inkscape.Inkscape", "org.kde.krita",
+                           "org.kde.kcolorchooser", "nl.hjdskes.gcolor3", "gpick"})
+        EXPECT_TRUE(DesignApps::contains(std::string(id))) << id;
+    EXPECT_FALSE(DesignApps::contains(std::string("org.kde.kate")));
     EXPECT_FALSE(DesignApps::contains(std::string("com.Figma.Desktop")));
     EXPECT_FALSE(DesignApps::contains(std::string("org.gnome.Terminal")));
     EXPECT_FALSE(DesignApps::contains(std::nullopt));

@@ -108,6 +108,38 @@ TEST(PopoverLayout, LaysOutFiftyResultsAndCountsThemAll) {
     EXPECT_EQ(layout.matchReasons.count(items[50].id), 0u);
 }
 
+TEST(PopoverLayout, SaysWhenSearchedTextStoppedShortOfALongItemsEnd) {
+    // Past the searched part: the end of a 1 MB text, and the name of a file among 20,000.
+    ClipItem log = text("alpha " + std::string(1'000'000, 'x') + " omega");
+    ClipItem names = file("first.txt");
+    names.content =
+        ClipContent::media({.name = "first.txt",
+                            .art = MediaInfo::Art::document,
+                            .fileURL = URL::fileURL("/tmp/first.txt"),
+                            .moreFileURLs = FileList(std::vector<URL>(20'000, URL::fileURL("/tmp/more.txt")))});
+    const struct {
+        std::vector<ClipItem> items;
+        const char* query;
+        std::size_t rows;
+        bool searchedPart;
+    } cases[] = {
+        {{text("alpha beta")}, "omega", 0, false},
+        {{log}, "omega", 0, true},
+        // A hit does not hide that another item was searched in part.
+        {{log, text("omega")}, "omega", 1, true},
+        {{log}, "alpha", 1, true},
+        // Tokens that leave the long item out, and a search without free text.
+        {{log, link("https://omega.example/")}, "#links omega", 1, false},
+        {{log}, "#text", 1, false},
+        {{names}, "zzz", 0, true},
+    };
+    for (const auto& c : cases) {
+        const PopoverLayout layout(c.items, c.query);
+        EXPECT_EQ(layout.rowIDs().size(), c.rows) << c.query;
+        EXPECT_EQ(layout.searchedPartOfLongText, c.searchedPart) << c.query;
+    }
+}
+
 TEST(PopoverLayout, FuzzyTiersRunOnlyBelowFiveExactHits) {
     // History order: the fuzzy hits first, so that ranking alone puts them after the exact ones.
     const ClipItem lettersHit = text("qu_a_r_t_e_r_l_y");  // letters in order: rank 6

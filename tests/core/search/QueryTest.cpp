@@ -77,6 +77,8 @@ TEST(SearchQuery, EmptinessAndTrimming) {
     EXPECT_TRUE(SearchQuery({}, "   \t ").isEmpty());
     EXPECT_FALSE(SearchQuery({}, " a ").isEmpty());
     EXPECT_EQ(SearchQuery({}, " a b ").text, "a b");
+    // Spaces and tabs only: a line break stays (typed text never holds one, parsing splits at it).
+    EXPECT_EQ(SearchQuery({}, "\u00A0\ta\n\u3000").text, "a\n");
     EXPECT_FALSE(SearchQuery({SearchToken::app(apps[1])}, "").isEmpty());
     EXPECT_TRUE(SearchQuery::parsing("  \n ", apps).isEmpty());
 }

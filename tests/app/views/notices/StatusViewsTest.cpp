@@ -71,13 +71,24 @@ TEST_F(StatusViewsTest, NoResultsTitleNamesWhatWasSearchedFor) {
         EXPECT_EQ(NoResultsView::showsConcealedNote(query), *c.text != '\0') << c.title;
     }
 
-    NoResultsView text(SearchQuery({kind("images")}, "invoice"));
+    NoResultsView text(SearchQuery({kind("images")}, "invoice"), false);
     shoot(text, QStringLiteral("no-results-text"), 360);
     ASSERT_NE(text.concealedNote(), nullptr);
     EXPECT_EQ(text.concealedNote()->text(), QStringLiteral("Concealed items aren’t searchable."));
-    NoResultsView tokens(SearchQuery({kind("images"), kind("links")}, ""));
+    EXPECT_EQ(text.partlySearchedNote(), nullptr);
+    NoResultsView tokens(SearchQuery({kind("images"), kind("links")}, ""), true);
     shoot(tokens, QStringLiteral("no-results-tokens"), 360);
     EXPECT_EQ(tokens.concealedNote(), nullptr);
+    EXPECT_EQ(tokens.partlySearchedNote(), nullptr);
+}
+
+TEST_F(StatusViewsTest, NoResultsSaysWhenLongItemsWereSearchedInPart) {
+    NoResultsView view(SearchQuery({}, "omega"), true);
+    shoot(view, QStringLiteral("no-results-long-items"), 360);
+    ASSERT_NE(view.partlySearchedNote(), nullptr);
+    EXPECT_TRUE(view.partlySearchedNote()->text().startsWith("Only the first 100"));
+    EXPECT_TRUE(view.partlySearchedNote()->text().endsWith(" characters of long items are searched."));
+    EXPECT_NE(view.concealedNote(), nullptr);
 }
 
 TEST_F(StatusViewsTest, EmptyHistoryShowsItsKeysAndSpeaksThemInWords) {

@@ -1,10 +1,12 @@
 // The shortcut overlay's rows as shown on Linux, after rebinding and with plain text as default; their spoken
-// forms; the keys column; the shortcuts window's closing keys; PNGs with default and rebound keys.
+// forms; what a screen reader meets; the keys column; the shortcuts window's closing keys; PNGs with default and
+// rebound keys.
 #include "app/look/PanelSurface.h"
 #include "app/look/TapAction.h"
 #include "app/views/overlays/ShortcutOverlay.h"
 #include "app/views/overlays/ShortcutsWindow.h"
 #include "core/settings/SpokenKeys.h"
+#include "tests/app/AccessibleTree.h"
 #include "tests/app/popover/PopoverTesting.h"
 #include "tests/app/views/ViewsTesting.h"
 
@@ -82,6 +84,23 @@ TEST_F(ShortcutOverlayTest, RowsFollowRebindingAndThePlainTextDefault) {
     EXPECT_NE(overlay.rowViews()[0]->accessibleName(), before);
     EXPECT_EQ(overlay.rowViews()[0]->accessibleName().toStdString(), "Super Enter, Paste as copied");
     shoot(QStringLiteral("shortcut-overlay-rebound"));
+}
+
+TEST_F(ShortcutOverlayTest, AScreenReaderMeetsTheTitlesAsHeadingsAndEachRowAsOneElement) {
+    ShortcutOverlay overlay(settings, [] {});
+    const std::vector<AccessibleNode> tree = accessibleTree(overlay);
+    EXPECT_EQ(accessibleNames(tree, QAccessible::Heading),
+              (QStringList{"Keyboard Shortcuts", "Paste", "Browse", "Filter", "Item", "Several Items"}));
+    const QStringList texts = accessibleNames(tree, QAccessible::StaticText);
+    EXPECT_TRUE(texts.contains("Enter, Paste as copied"));
+    EXPECT_TRUE(texts.contains("Page Up, Page Down, Eight rows at a time"));
+    // A row's keys and label are read only as part of the row.
+    EXPECT_FALSE(texts.contains("Paste as copied"));
+    for (QWidget* row : overlay.rowViews()) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        EXPECT_EQ(element->role(), QAccessible::StaticText);
+        EXPECT_EQ(element->childCount(), 0) << element->text(QAccessible::Name).toStdString();
+    }
 }
 
 TEST_F(ShortcutOverlayTest, TheKeysColumnTakesTheLongestKeys) {
