@@ -159,8 +159,28 @@ bool coversTrimmedText(const SensitiveMatch& match, std::string_view text, std::
            text.substr(range.lower, range.size()) == trimmed;
 }
 
-// The text with every placeable match replaced by its masked text (see redacted()).
-std::string redactedText(std::string_view text, const std::vector<SensitiveMatch>& matches) {
+// Appends a piece of text that lies outside the findings, with every numeric character turned into a bullet when
+// `maskDigits` is set.
+void appendOutside(std::string& out, std::string_view piece, bool maskDigits) {
+    if (!maskDigits) {
+        out.append(piece);
+        return;
+    }
+    for (std::size_t at = 0; at < piece.size();) {
+        const std::size_t start = at;
+        const char c = piece[at];
+        const bool isNumber = static_cast<unsigned char>(c) < 0x80 ? (++at, c >= '0' && c <= '9')
+                                                                   : CharacterScan::isNumber(Utf8::next(piece, at));
+        if (isNumber)
+            out.append("\u2022");
+        else
+            out.append(piece.substr(start, at - start));
+    }
+}
+
+// The text with every placeable match replaced by its masked text (see redacted()), and with its other digits
+// masked too when `maskDigits` is set.
+std::string redactedText(std::string_view text, const std::vector<SensitiveMatch>& matches, bool maskDigits) {
     const auto byStart = [](const SensitiveMatch* a, const SensitiveMatch* b) {
         return a->range.lower < b->range.lower;
     };
@@ -185,11 +205,11 @@ std::string redactedText(std::string_view text, const std::vector<SensitiveMatch
     out.reserve(size);
     cursor = 0;
     for (const SensitiveMatch* match : placed) {
-        out.append(text.substr(cursor, match->range.lower - cursor));
+        appendOutside(out, text.substr(cursor, match->range.lower - cursor), maskDigits);
         out.append(match->masked);
         cursor = match->range.upper;
     }
-    out.append(text.substr(cursor));
+    appendOutside(out, text.substr(cursor), maskDigits);
     return out;
 }
 
@@ -263,11 +283,15 @@ std::string label(std::string_view text, const std::vector<SensitiveMatch>& matc
                 break;
         }
     }
-    return redactedText(text, matches);
+    // A card's expiry and security code are written next to it ("exp 09/27 cvc 731"), on its line or the next:
+    // with a card among the findings, no digit outside them stays readable.
+    const bool holdsACard = std::any_of(matches.begin(), matches.end(),
+                                        [](const SensitiveMatch& match) { return match.kind == SensitiveKind::card; });
+    return redactedText(text, matches, holdsACard);
 }
 
 std::string redacted(std::string_view text, const std::vector<SensitiveMatch>& matches) {
-    return redactedText(text, matches);
+    return redactedText(text, matches, false);
 }
 
 std::vector<ByteRange> regions(std::string_view text, const std::vector<std::string_view>& words) {
