@@ -2,17 +2,22 @@
 // beside work of the same kind and size: one search of the same bytes for a run of 13 to 19 digits (a pattern of ours),
 // the least that looking for card numbers takes.
 //
-// Then texts built to be slow to classify, each one short piece over and over, at 64 KB and 1 MB beside prose of
-// the same size: each should cost about what the prose costs, and 1 MB about 16 times 64 KB.
+// Then texts built to be slow to classify, each one short piece over and over (the detector's hostile pieces and a
+// colour function that never ends), at 64 KB, 1 MB and 10 MB beside prose of the same size: each should cost about
+// what the prose costs, or what its findings cost (a finding every few bytes), and each size about ten to sixteen
+// times the one before. A copy of 10 MB is classified in the background; a later copy waits for it.
 
 #include "core/classify/Classifier.h"
 #include "core/sensitive/Regex.h"
 #include "core/sensitive/SensitiveDataDetector.h"
+#include "tests/core/sensitive/HostilePieces.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <vector>
 
 namespace vanto {
 namespace {
@@ -94,26 +99,12 @@ void detector(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// A text made of `piece` over and over after `head`, `size` bytes long.
-std::string filled(std::string_view head, std::string_view piece, std::size_t size) {
-    std::string text(head);
-    while (text.size() < size) text += piece;
-    text.resize(size);
-    return text;
+// Pieces of the detector's table, and one for the classifier's colour patterns.
+std::vector<testing::HostilePiece> hostilePieces() {
+    std::vector<testing::HostilePiece> pieces(std::begin(testing::hostilePieces), std::end(testing::hostilePieces));
+    pieces.push_back({"color_digits", "rgb(", "1"});  // a colour function whose first number never ends
+    return pieces;
 }
-
-// Pieces that once took time quadratic in the text's length, or far more per byte than prose.
-struct Hostile {
-    const char* name;
-    const char* head;
-    const char* piece;
-};
-constexpr Hostile hostilePieces[] = {
-    {"password_annotation", "", "password: x["},  // a bracket never closed, after every keyword
-    {"token_annotation", "", "token: x["},        // the same for key names
-    {"list_words", "", "able "},                  // one endless run of recovery-phrase words
-    {"color_digits", "rgb(", "1"},                // a colour function whose first number never ends
-};
 
 // Any classification: a megabyte of prose holds some run of list words that passes the phrase checksum.
 void classifyAny(benchmark::State& state, const std::string& text) {
@@ -130,8 +121,8 @@ void classifyProse(benchmark::State& state) {
     classifyAny(state, prose(static_cast<std::size_t>(state.range(0))));
 }
 
-void classifyHostile(benchmark::State& state, const Hostile& hostile) {
-    classifyAny(state, filled(hostile.head, hostile.piece, static_cast<std::size_t>(state.range(0))));
+void classifyHostile(benchmark::State& state, const testing::HostilePiece& hostile) {
+    classifyAny(state, testing::textOfSize(hostile, static_cast<std::size_t>(state.range(0))));
 }
 
 const std::string proseText = prose();
@@ -144,13 +135,19 @@ BENCHMARK_CAPTURE(digitRunSearch, code, codeText)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(classify, code, codeText, ClipKind::code)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(detector, code, codeText)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(classifyProse)->Name("hostile/ordinary")->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(classifyProse)
+    ->Name("hostile/ordinary")
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 void registerHostile() {
-    for (const Hostile& hostile : hostilePieces)
+    for (const testing::HostilePiece& hostile : hostilePieces())
         benchmark::RegisterBenchmark((std::string("hostile/") + hostile.name).c_str(), classifyHostile, hostile)
             ->Arg(64 << 10)
             ->Arg(1 << 20)
+            ->Arg(10'000'000)
             ->Unit(benchmark::kMillisecond);
 }
 

@@ -3,10 +3,11 @@
 // lowered copy and one byte search per prefilter keyword. wholeDetector's counter vs_baseline gives its time as a
 // multiple of that baseline's in the same run.
 //
-// Then texts built to be slow to search, each one short piece over and over (an assignment whose annotation
-// opens a bracket and never closes it, at-signs without domains, list words…), at 64 KB and 1 MB beside
-// ordinary text of the same size: each should cost about what the ordinary text costs, and 1 MB about 16 times
-// 64 KB.
+// Then each finder (the detector asked for one kind, its prefilter included) and the whole detector over ordinary
+// text and over texts built to be slow, each one short piece over and over (chained query parameters, an
+// annotation that opens a bracket and never closes it, at-signs without domains, a finding every few bytes…), at
+// 10 KB, 100 KB and 1 MB. The counter ns_per_byte is the time per byte: it stays about the same from one size to
+// the next when the finder's time is linear in the text, and grows with the size when it is not.
 #include "core/search/FoldedText.h"
 #include "core/sensitive/BIP39Words.h"
 #include "core/sensitive/CardFinder.h"
@@ -17,12 +18,14 @@
 #include "core/sensitive/SensitiveDataDetector.h"
 #include "core/sensitive/TokenFinder.h"
 #include "core/text/Utf8.h"
+#include "tests/core/sensitive/HostilePieces.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +34,23 @@ namespace Detector = vanto::SensitiveDataDetector;
 
 namespace {
 
-const std::vector<std::string_view> passwordWords = {"pass", "pwd", "pin", "://"};
+const std::vector<std::string_view> passwordWords = {"pass", "pwd", "pin", "://", "mysql", "mariadb"};
 const std::vector<std::string_view> keyWords = {"key", "secret", "token", "credential", "bearer", "webhook.office.com"};
 const std::vector<std::string_view> emailWords = {"@"};
-const std::vector<std::string_view> allWords = {"pass",   "pwd",   "pin",        "://",    "private key",        "key",
-                                                "secret", "token", "credential", "bearer", "webhook.office.com", "@"};
+const std::vector<std::string_view> allWords = {"pass",
+                                                "pwd",
+                                                "pin",
+                                                "://",
+                                                "mysql",
+                                                "mariadb",
+                                                "private key",
+                                                "key",
+                                                "secret",
+                                                "token",
+                                                "credential",
+                                                "bearer",
+                                                "webhook.office.com",
+                                                "@"};
 
 // Deterministic text: std::mt19937 gives the same numbers on every platform.
 class Writer {
@@ -287,73 +302,63 @@ void emails(benchmark::State& state, bool dense) {
     inWindows(state, dense, Detector::regions(fixture(dense), emailWords), Detector::emails);
 }
 
-// Pieces that are repeated to fill a text; every one once took time quadratic in the text's length, or far more
-// per byte than ordinary text.
-struct Hostile {
+// The finders, as the detector runs them: one kind asked for, with its prefilter; then all kinds.
+struct Finder {
     const char* name;
-    const char* piece;
+    std::set<SensitiveKind> kinds;
 };
-constexpr Hostile hostilePieces[] = {
-    {"password_annotation", "password: x["},        // a bracket never closed, after every keyword
-    {"token_annotation", "token: x["},              // the same for key names
-    {"names_before_colons", ":secret"},             // a key name before every colon, never a value
-    {"list_words", "able "},                        // one endless run of recovery-phrase words
-    {"at_signs", "a@"},                             // addresses that never get a domain
-    {"token_starts", "eyAAAAAAAAAAAA "},            // web-token starts that never get a second segment
-    {"numbers_in_one_token", "4111111111111111x"},  // card numbers with 2000 characters of token before each
-    {"numbers_after_wide_spaces", "4111111111111111\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"},
-    // Card numbers far apart in one token of flags, which the character rules read in pairs.
-    {"numbers_among_flags",
-     "4111111111111111\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
-     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
-     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
-     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"},
-};
-
-std::string filled(std::string_view piece, std::size_t size) {
-    std::string text;
-    while (text.size() < size) text += piece;
-    text.resize(size);
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
-    return text;
+const std::vector<Finder>& finders() {
+    static const std::vector<Finder> all = [] {
+        std::vector<Finder> list;
+        for (SensitiveKind kind : SensitiveKinds::allCases)
+            list.push_back({SensitiveKinds::rawValue(kind).data(), {kind}});
+        list.push_back({"detector", {SensitiveKinds::allCases.begin(), SensitiveKinds::allCases.end()}});
+        return list;
+    }();
+    return all;
 }
 
 // Every list word in turn: no run repeats, so no checksum is worked out twice.
 std::string listWords(std::size_t size) {
     std::string words;
     for (std::string_view word : BIP39Words::all()) words += std::string(word) + " ";
-    return filled(words, size);
+    return testing::textOfSize({"all_list_words", "", words.c_str()}, size);
 }
 
-void detectOrdinary(benchmark::State& state) {
-    const std::string text = ordinaryText().substr(0, static_cast<std::size_t>(state.range(0)));
-    run(state, text, [](const std::string& t) { return Detector::matches(t).size(); });
+// The inputs by name: ordinary text, every list word in turn, and the hostile pieces.
+std::vector<std::string> inputNames() {
+    std::vector<std::string> names = {"ordinary", "all_list_words"};
+    for (const testing::HostilePiece& hostile : testing::hostilePieces) names.emplace_back(hostile.name);
+    return names;
 }
 
-void detectHostile(benchmark::State& state, std::string_view piece) {
-    const std::string text = filled(piece, static_cast<std::size_t>(state.range(0)));
-    run(state, text, [](const std::string& t) { return Detector::matches(t).size(); });
+std::string input(const std::string& name, std::size_t size) {
+    if (name == "ordinary") return ordinaryText().substr(0, size);
+    if (name == "all_list_words") return listWords(size);
+    for (const testing::HostilePiece& hostile : testing::hostilePieces)
+        if (name == hostile.name) return testing::textOfSize(hostile, size);
+    return {};
 }
 
-void detectListWords(benchmark::State& state) {
-    const std::string text = listWords(static_cast<std::size_t>(state.range(0)));
-    run(state, text, [](const std::string& t) { return Detector::matches(t).size(); });
+void perByte(benchmark::State& state, const Finder& finder, const std::string& name) {
+    const std::string text = input(name, static_cast<std::size_t>(state.range(0)));
+    const double seconds =
+        run(state, text, [&finder](const std::string& t) { return Detector::matches(t, finder.kinds).size(); });
+    state.counters["ns_per_byte"] = seconds * 1e9 / static_cast<double>(text.size());
 }
 
-void registerHostile() {
-    for (const Hostile& hostile : hostilePieces)
-        benchmark::RegisterBenchmark((std::string("hostile/") + hostile.name).c_str(), detectHostile,
-                                     std::string_view(hostile.piece))
-            ->Arg(64 << 10)
-            ->Arg(1 << 20)
-            ->Unit(benchmark::kMillisecond);
+void registerPerByte() {
+    for (const Finder& finder : finders())
+        for (const std::string& name : inputNames())
+            benchmark::RegisterBenchmark(("per_byte/" + std::string(finder.name) + "/" + name).c_str(), perByte, finder,
+                                         name)
+                ->Arg(10'000)
+                ->Arg(100'000)
+                ->Arg(1'000'000)
+                ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
-
-BENCHMARK(detectOrdinary)->Name("hostile/ordinary")->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(detectListWords)->Name("hostile/all_list_words")->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 #define VANTO_BOTH(function)                                                          \
     BENCHMARK_CAPTURE(function, ordinary_10MB, false)->Unit(benchmark::kMillisecond); \
@@ -374,7 +379,7 @@ VANTO_BOTH(webTokens);
 VANTO_BOTH(emails);
 
 int main(int argc, char** argv) {
-    registerHostile();
+    registerPerByte();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

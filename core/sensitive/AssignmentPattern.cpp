@@ -35,7 +35,9 @@ public:
         auto name = m_pattern.m_name.find(m_subject, start);
         if (!name) return std::nullopt;
         const std::size_t afterName = name->range().upper;
-        if (auto annotation = m_pattern.m_annotation.find(m_subject, afterName)) {
+        // An annotation starts with blanks and a colon: without one the pattern is not asked.
+        auto annotation = colonFollows(afterName) ? m_pattern.m_annotation.find(m_subject, afterName) : std::nullopt;
+        if (annotation) {
             const std::size_t end = annotation->range().upper;
             if (end < m_subject.size() && m_subject[end] == '[') {
                 const std::size_t close = bracketEnd(end + 1);
@@ -63,6 +65,16 @@ private:
         const int count = 2 + m_pattern.m_value.groups();
         for (int i = 2; i < count; ++i) groups[static_cast<std::size_t>(i)] = value->group(i - 1);
         return Regex::Match(std::span(groups.data(), static_cast<std::size_t>(count)));
+    }
+
+    bool colonFollows(std::size_t at) const {
+        if (m_pattern.m_blanks == Blanks::spaceOrTab) {
+            while (at < m_subject.size() && (m_subject[at] == ' ' || m_subject[at] == '\t')) ++at;
+        } else {
+            for (std::size_t next = at; at < m_subject.size() && isPatternSpace(Utf8::next(m_subject, next));)
+                at = next;
+        }
+        return at < m_subject.size() && m_subject[at] == ':';
     }
 
     // The first "]" or line feed at or after `from`.
@@ -131,15 +143,13 @@ bool AssignmentPattern::mayStartAt(std::string_view subject, std::size_t at) con
     return false;
 }
 
-void AssignmentPattern::scan(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) const {
+void AssignmentPattern::scan(std::string_view subject,
+                             const std::function<std::size_t(const Regex::Match&)>& visit) const {
     Attempt attempt(*this, subject);
     std::size_t from = 0;
     forEachStart(subject, [&](std::size_t start) {
         if (start < from) return;
-        if (auto match = attempt.at(start)) {
-            from = match->range().upper;
-            visit(*match);
-        }
+        if (auto match = attempt.at(start)) from = std::max(match->range().upper, visit(*match));
     });
 }
 

@@ -42,9 +42,9 @@ public:
     // The pattern as one expression, which the scan stands in for.
     const std::string& plain() const { return m_plain; }
 
-    // Calls `visit` with every match in the subject, left to right, each search resuming where the previous match
-    // ended.
-    void scan(std::string_view subject, const std::function<void(const Regex::Match&)>& visit) const;
+    // Calls `visit` with every match in the subject, left to right. `visit` returns where the search resumes: the
+    // match's end, as a search with the whole pattern resumes, or further on, past what the caller read with it.
+    void scan(std::string_view subject, const std::function<std::size_t(const Regex::Match&)>& visit) const;
 
 private:
     class Attempt;

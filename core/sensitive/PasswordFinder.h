@@ -9,12 +9,13 @@
 
 namespace vanto::SensitiveDataDetector {
 
-// Passwords inside one window: values assigned to password-like keys (password, pwd, pin…), then passwords in
-// the authority of URLs; each over the value alone, masked with eight bullets.
+// Passwords inside one window: values assigned to password-like keys (password, pwd, pin…), the text of elements
+// named so, .netrc entries, the "-p" option of the MySQL tools, then passwords in the authority of URLs; each over
+// the value alone, masked with eight bullets.
 std::vector<SensitiveMatch> passwords(std::string_view text, ByteRange window);
 
-// Values assigned to password-like keys, before they are judged: groups 1 the key, 2 to 4 the value in double
-// quotes, in single quotes or bare.
+// Values assigned to password-like keys, before they are judged: groups 1 the key, 2 and 3 the value in double or
+// single quotes, 4 the first character of a bare value.
 const AssignmentPattern& passwordAssignments();
 
 }  // namespace vanto::SensitiveDataDetector

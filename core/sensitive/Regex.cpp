@@ -80,7 +80,7 @@ Regex::Regex(std::string_view pattern, unsigned options) {
     }
     m_groups = static_cast<int>(groups);
     // Without JIT support PCRE2 falls back to its interpreter, which gives the same results.
-    pcre2_jit_compile(m_code, PCRE2_JIT_COMPLETE);
+    m_isCompiled = pcre2_jit_compile(m_code, PCRE2_JIT_COMPLETE) == 0;
     if (options & longScans) {
         m_context = pcre2_match_context_create(nullptr);
         pcre2_set_match_limit(m_context, UINT32_MAX);
@@ -93,11 +93,14 @@ Regex::~Regex() {
 }
 
 // Subjects are valid UTF-8 by contract, so PCRE2 need not check them again on every call (which would make a
-// scan over many matches quadratic).
+// scan over many matches quadratic). A compiled pattern is run through JIT's own entry, which skips the checks
+// that pcre2_match makes on every call: finders call short anchored patterns once per candidate, a million times
+// in a text dense with findings.
 std::optional<Regex::Match> Regex::search(pcre2_match_data* data, std::string_view subject, std::size_t from) const {
     if (from > subject.size()) return std::nullopt;
-    int rc = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), from, PCRE2_NO_UTF_CHECK,
-                         data, m_context);
+    const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    int rc = m_isCompiled ? pcre2_jit_match(m_code, bytes, subject.size(), from, 0, data, m_context)
+                          : pcre2_match(m_code, bytes, subject.size(), from, PCRE2_NO_UTF_CHECK, data, m_context);
     if (rc < 0) {
         if (rc != PCRE2_ERROR_NOMATCH)
             Log::error(Log::Category::capture) << "Pattern search failed with PCRE2 error " << rc;

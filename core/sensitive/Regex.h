@@ -92,6 +92,7 @@ private:
     std::optional<Match> search(pcre2_real_match_data_8* data, std::string_view subject, std::size_t from) const;
 
     pcre2_real_code_8* m_code = nullptr;
+    bool m_isCompiled = false;  // to machine code (JIT)
     int m_groups = 0;
     pcre2_real_match_context_8* m_context = nullptr;  // only for longScans
 };

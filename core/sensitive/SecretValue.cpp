@@ -1,7 +1,7 @@
 #include "core/sensitive/SecretValue.h"
 
 #include "core/sensitive/CharacterScan.h"
-#include "core/sensitive/Regex.h"
+#include "core/sensitive/CodeShape.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
@@ -22,20 +22,68 @@ constexpr std::array<std::string_view, 24> typeNames = {
     "number", "bytes",  "char", "any",     "none",     "null",      "nil",      "undefined",
     "true",   "false",  "void", "object",  "optional", "secretstr", "required", "text"};
 
+// How far past an unquoted value the text is read for the rest of a call or template that the value opens.
+constexpr std::size_t lookAhead = 256;
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
+}
+
+// Whether the value, lowered, equals the lower-case ASCII word. Lowering can shorten a character at most to a
+// third of its bytes (KELVIN SIGN to "k"): only then are the cases of characters beyond ASCII looked up.
+bool equalsLowered(std::string_view value, std::string_view word) {
+    if (value.size() > 3 * word.size()) return false;
+    if (value.size() == word.size() &&
+        std::equal(value.begin(), value.end(), word.begin(), [](char a, char b) { return lowered(a) == b; }))
+        return true;
+    return !isAscii(value) && Text::lowercased(value) == word;
+}
+
 template <std::size_t N>
-bool contains(const std::array<std::string_view, N>& words, std::string_view word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
+bool isOneOf(const std::array<std::string_view, N>& words, std::string_view value) {
+    return std::any_of(words.begin(), words.end(),
+                       [value](std::string_view word) { return equalsLowered(value, word); });
+}
+
+bool equalsCaseless(std::string_view value, std::string_view name) {
+    if (isAscii(name)) return equalsLowered(value, Text::asciiLowercased(name));
+    return value.size() <= 3 * name.size() && Text::lowercased(value) == Text::lowercased(name);
+}
+
+bool isIdentifierStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
 bool isDroppedAtEnd(char c) {
     return c == ')' || c == ',' || c == ':' || c == ';' || c == ']' || c == '}' || c == '`';
 }
 
-bool startsLikeCode(char c) {
-    return c == '=' || c == ':' || c == '?' || c == '%' || c == '{' || c == '`' || c == '(' || c == '[';
+std::string_view withoutTrailingPunctuation(std::string_view value) {
+    while (!value.empty() && isDroppedAtEnd(value.back())) value.remove_suffix(1);
+    return value;
+}
+
+bool isUpperName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+bool isIdentifier(std::string_view name) {
+    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
 }
 
 bool isOneCharacterRepeated(std::string_view value) {
+    // ASCII without a carriage return: every character is one byte.
+    if (std::all_of(value.begin(), value.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; }))
+        return !value.empty() && value.find_first_not_of(value[0]) == std::string_view::npos;
     std::string_view first;
     bool same = true;
     Graphemes::forEach(value, [&](std::string_view character) {
@@ -56,6 +104,90 @@ bool isLettersOnly(std::string_view value) {
     return letters;
 }
 
+// A value in one pair of brackets, without them: "[REDACTED]" holds a stock word as much as "REDACTED" does.
+std::string_view withoutEnclosingBrackets(std::string_view value) {
+    if (value.size() < 2) return value;
+    const std::string_view pairs[] = {"[]", "()", "<>", "{}"};
+    for (std::string_view pair : pairs)
+        if (value.front() == pair[0] && value.back() == pair[1]) return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// "{{ name }}" and "{% tag %}" anywhere; "${NAME}", "{name}" and "%s" as the whole value; "%(name)s" anywhere.
+bool isTemplate(std::string_view value) {
+    for (const auto& [open, close] : {std::pair{"{{", "}}"}, std::pair{"{%", "%}"}}) {
+        const std::size_t at = value.find(open);
+        if (at != std::string_view::npos && value.find(close, at + 2) != std::string_view::npos) return true;
+    }
+    if (value == "%s") return true;
+    if (value.size() > 3 && Text::startsWith(value, "${") && value.back() == '}') {
+        const std::string_view inside = value.substr(2, value.size() - 3);
+        const std::string_view name = inside.substr(0, inside.find_first_of(":-=?+"));
+        if (inside.find('}') == std::string_view::npos && isIdentifier(name)) return true;
+    }
+    if (value.size() > 2 && value.front() == '{' && value.back() == '}' &&
+        isIdentifier(value.substr(1, value.size() - 2)))
+        return true;
+    for (std::size_t at = value.find("%("); at != std::string_view::npos; at = value.find("%(", at + 2)) {
+        const std::size_t close = value.find(')', at + 2);
+        if (close != std::string_view::npos && close + 1 < value.size() && value[close + 1] == 's' &&
+            isIdentifier(value.substr(at + 2, close - at - 2)))
+            return true;
+    }
+    return false;
+}
+
+// "<your-password>", "<PASSWORD>", "<db password>": words of letters in angle brackets.
+bool isAngleHint(std::string_view value) {
+    if (value.size() < 3 || value.front() != '<' || value.back() != '>') return false;
+    const std::string_view inside = value.substr(1, value.size() - 2);
+    bool afterLetter = false;
+    for (char c : inside) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && (!afterLetter || (c != '-' && c != '_' && c != ' '))) return false;
+        afterLetter = letter;
+    }
+    return afterLetter;
+}
+
+// "$DB_PASSWORD", "%DB_PASSWORD%", "$1", and a variable named after a secret ("$password", "$this->password").
+bool isVariable(std::string_view value) {
+    if (value.size() > 1 && value[0] == '$' && isUpperName(value.substr(1))) return true;
+    if (value.size() > 2 && value.front() == '%' && value.back() == '%' &&
+        isUpperName(value.substr(1, value.size() - 2)))
+        return true;
+    return value.size() > 1 && value[0] == '$' && CodeShape::isReferenceToASecret(value);
+}
+
+bool isRelativePath(std::string_view value) {
+    std::string_view rest;
+    for (std::string_view start : {"./", "../", "~/"})
+        if (Text::startsWith(value, start)) rest = value.substr(start.size());
+    if (rest.empty()) return false;
+    return std::all_of(rest.begin(), rest.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '-' || c == '/' || c == '@' || c == '+';
+    });
+}
+
+// Where the look past a value ends: `lookAhead` bytes after it. The shapes read there end at a line break.
+std::size_t lookAheadLimit(std::string_view text, std::size_t valueEnd) {
+    return std::min(text.size(), valueEnd + lookAhead);
+}
+
+// A template the value opens and its line closes: "{{ password }}", "${ PASSWORD }" with blanks inside.
+bool opensTemplate(std::string_view text, ByteRange value) {
+    std::string_view captured = text.substr(value.lower, value.size());
+    for (const auto& [open, close] : {std::pair{"{{", "}}"}, std::pair{"{%", "%}"}, std::pair{"${", "}"}}) {
+        if (!Text::startsWith(captured, open)) continue;
+        const std::string_view reach = text.substr(0, lookAheadLimit(text, value.upper));
+        const std::size_t end = reach.find(close, value.lower + 2);
+        return end != std::string_view::npos &&
+               reach.substr(value.lower, end - value.lower).find('\n') == std::string_view::npos;
+    }
+    return false;
+}
+
 // What follows the value on its line, blanks and tabs skipped: empty, a comment (or the next parameter of a query
 // string), or anything else.
 enum class RestOfLine { empty, comment, words };
@@ -74,44 +206,49 @@ RestOfLine restOfLine(std::string_view text, std::size_t offset) {
 
 bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted) {
     std::string_view captured = text.substr(value.lower, value.size());
-    std::string_view judged = captured;
-    if (!isQuoted)
-        while (!judged.empty() && isDroppedAtEnd(judged.back())) judged.remove_suffix(1);
+    std::string_view judged = isQuoted ? captured : withoutTrailingPunctuation(captured);
     if (judged.empty()) return false;
-    if (isPlaceholder(judged, name)) return false;
+    // ASCII digits alone (a pin) are no name, word, template or code: only one digit repeated stands in for one,
+    // and a call's parentheses after them make them code.
+    if (judged.size() == captured.size() && judged.find_first_not_of("0123456789") == std::string_view::npos) {
+        const std::optional<char32_t> following = CharacterScan::after(text, value.upper);
+        return !isOneCharacterRepeated(judged) && (isQuoted || (following != U'(' && following != U'['));
+    }
+    if (isPlaceholder(judged, name) || (judged != captured && isPlaceholder(captured, name))) return false;
     if (isQuoted) return true;
+    if (opensTemplate(text, value)) return false;
     // Words of a sentence are no password; a comment after the value is allowed.
     if (isLettersOnly(judged) && restOfLine(text, value.upper) == RestOfLine::words) return false;
-    return !looksLikeCode(judged, CharacterScan::after(text, value.upper));
+    // A call whose arguments run on past the value: "os.getenv("DB_PASSWORD", "")".
+    const std::optional<std::size_t> call = CodeShape::callEnd(text, value.lower, lookAheadLimit(text, value.upper));
+    if (call && *call >= value.lower + judged.size()) return false;
+    return !looksLikeCode(captured, CharacterScan::after(text, value.upper));
 }
 
 bool isPlaceholder(std::string_view value, std::string_view name) {
-    static const Regex variable(R"(\$[A-Za-z_]\w*)", Regex::whole);
-    const std::string lower = Text::lowercased(value);
-    if (lower == Text::lowercased(name)) return true;
-    if (contains(placeholderWords, lower)) return true;
+    const std::string_view inner = withoutEnclosingBrackets(value);
+    if (isOneOf(placeholderWords, value) || equalsCaseless(value, name)) return true;
+    if (inner.size() < value.size() && (isOneOf(placeholderWords, inner) || equalsCaseless(inner, name))) return true;
     if (isOneCharacterRepeated(value)) return true;
-    if (value.find('{') != std::string_view::npos || value.find("%s") != std::string_view::npos ||
-        value.find("\u2022") != std::string_view::npos)
-        return true;
-    if (Text::startsWith(value, "<") && Text::endsWith(value, ">")) return true;
-    if (Text::startsWith(lower, "your_") || Text::startsWith(lower, "your-")) return true;
-    return variable.matches(value);
+    if (value.find("\u2022") != std::string_view::npos) return true;
+    if (equalsLowered(value.substr(0, 5), "your_") || equalsLowered(value.substr(0, 5), "your-")) return true;
+    if (isAngleHint(value)) return true;
+    // Templates and variables all hold one of these.
+    if (value.find_first_of("{%$") == std::string_view::npos) return false;
+    return isTemplate(value) || isVariable(value);
 }
 
 bool looksLikeCode(std::string_view value, std::optional<char32_t> following) {
-    static const Regex expression(R"([A-Za-z_][\w.]*[(\[{].*)", Regex::whole);
-    static const Regex memberPath(R"([A-Za-z_]+(?:\.[A-Za-z_]+)+)", Regex::whole);
-    static const Regex constantName(R"([A-Za-z]+(?:_[A-Za-z]+)+\d{0,2})", Regex::whole);
-    static const Regex camelCase(R"([a-z]+(?:[A-Z][a-z0-9]*)+)", Regex::whole);
     if (following == U'(' || following == U'[') return true;
-    if (!value.empty() && startsLikeCode(value.front())) return true;
-    if (Text::startsWith(value, "$(")) return true;
-    if (contains(typeNames, Text::lowercased(value))) return true;
-    for (std::string_view path : {"/", "./", "../", "~/"})
-        if (Text::startsWith(value, path)) return true;
-    return expression.matches(value) || memberPath.matches(value) || constantName.matches(value) ||
-           camelCase.matches(value);
+    const std::string_view judged = withoutTrailingPunctuation(value);
+    if (judged.empty()) return false;
+    if (isRelativePath(judged)) return true;
+    // Calls, type names and references all start with a name, or "$" or "@" before one.
+    if (!isIdentifierStart(judged[0]) && judged[0] != '$' && judged[0] != '@') return false;
+    if (const std::optional<std::size_t> call = CodeShape::callEnd(value, 0, value.size());
+        call && *call >= judged.size())
+        return true;
+    return isOneOf(typeNames, judged) || CodeShape::isReferenceToASecret(judged);
 }
 
 }  // namespace vanto::SensitiveDataDetector

@@ -14,8 +14,9 @@
 #include "core/text/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <optional>
 
 namespace vanto::SensitiveDataDetector {
@@ -72,7 +73,10 @@ template <typename Finder>
 void collect(const std::vector<ByteRange>& windows, Finder finder, std::vector<SensitiveMatch>& into) {
     for (ByteRange window : windows) {
         std::vector<SensitiveMatch> found = finder(window);
-        into.insert(into.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        if (into.empty())
+            into = std::move(found);
+        else
+            into.insert(into.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
 }
 
@@ -115,22 +119,37 @@ std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text
     return found;
 }
 
-// Accepted matches by start; they never overlap, so their ends grow with their starts.
+// The bytes that accepted matches cover, one bit each. Candidates of one kind hardly overlap one another, so
+// checking and marking each over its length costs time linear in the text, and no memory per match: a text may
+// hold a million findings.
 class Accepted {
 public:
+    explicit Accepted(std::size_t size) : m_words((size + 63) / 64, 0) {}
+
     bool overlapsAny(ByteRange range) const {
-        if (range.isEmpty()) return false;
-        auto next = m_byStart.lower_bound(range.upper);
-        if (next == m_byStart.begin()) return false;
-        --next;
-        return next->second > range.lower;
+        bool found = false;
+        forEachWord(range,
+                    [&](std::size_t index, std::uint64_t mask) { found = found || (m_words[index] & mask) != 0; });
+        return found;
     }
     void add(ByteRange range) {
-        if (!range.isEmpty()) m_byStart.emplace(range.lower, range.upper);
+        forEachWord(range, [this](std::size_t index, std::uint64_t mask) { m_words[index] |= mask; });
     }
 
 private:
-    std::map<std::size_t, std::size_t> m_byStart;
+    // Calls `visit` with the index and the mask of each word that the range covers part of.
+    template <typename Visit>
+    static void forEachWord(ByteRange range, Visit visit) {
+        for (std::size_t at = range.lower; at < range.upper;) {
+            const std::size_t bit = at % 64;
+            const std::size_t count = std::min<std::size_t>(64 - bit, range.upper - at);
+            const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1)) << bit;
+            visit(at / 64, mask);
+            at += count;
+        }
+    }
+
+    std::vector<std::uint64_t> m_words;
 };
 
 // Whether the match spans exactly the text without the white space around it.
@@ -140,26 +159,93 @@ bool coversTrimmedText(const SensitiveMatch& match, std::string_view text, std::
            text.substr(range.lower, range.size()) == trimmed;
 }
 
+// Appends a piece of text that lies outside the findings, with every numeric character turned into a bullet when
+// `maskDigits` is set.
+void appendOutside(std::string& out, std::string_view piece, bool maskDigits) {
+    if (!maskDigits) {
+        out.append(piece);
+        return;
+    }
+    for (std::size_t at = 0; at < piece.size();) {
+        const std::size_t start = at;
+        const char c = piece[at];
+        const bool isNumber = static_cast<unsigned char>(c) < 0x80 ? (++at, c >= '0' && c <= '9')
+                                                                   : CharacterScan::isNumber(Utf8::next(piece, at));
+        if (isNumber)
+            out.append("\u2022");
+        else
+            out.append(piece.substr(start, at - start));
+    }
+}
+
+// The text with every placeable match replaced by its masked text (see redacted()), and with its other digits
+// masked too when `maskDigits` is set.
+std::string redactedText(std::string_view text, const std::vector<SensitiveMatch>& matches, bool maskDigits) {
+    const auto byStart = [](const SensitiveMatch* a, const SensitiveMatch* b) {
+        return a->range.lower < b->range.lower;
+    };
+    std::vector<const SensitiveMatch*> sorted;
+    sorted.reserve(matches.size());
+    for (const SensitiveMatch& match : matches) sorted.push_back(&match);
+    if (!std::is_sorted(sorted.begin(), sorted.end(), byStart)) std::stable_sort(sorted.begin(), sorted.end(), byStart);
+    // The matches that can be placed, and the size of the text they make (a text with a million findings is not
+    // grown step by step).
+    std::vector<const SensitiveMatch*> placed;
+    placed.reserve(sorted.size());
+    std::size_t size = text.size();
+    std::size_t cursor = 0;
+    for (const SensitiveMatch* match : sorted) {
+        if (match->range.lower < cursor || match->range.upper > text.size() || match->range.upper < match->range.lower)
+            continue;
+        size = size - match->range.size() + match->masked.size();
+        cursor = match->range.upper;
+        placed.push_back(match);
+    }
+    std::string out;
+    out.reserve(size);
+    cursor = 0;
+    for (const SensitiveMatch* match : placed) {
+        appendOutside(out, text.substr(cursor, match->range.lower - cursor), maskDigits);
+        out.append(match->masked);
+        cursor = match->range.upper;
+    }
+    appendOutside(out, text.substr(cursor), maskDigits);
+    return out;
+}
+
 }  // namespace
 
 std::vector<SensitiveMatch> matches(std::string_view text, const std::set<SensitiveKind>& kinds, bool prefiltered) {
     std::vector<SensitiveMatch> accepted;
     if (text.empty() || kinds.empty() || !Utf8::isValid(text)) return accepted;
     Windows windows(text, prefiltered);
-    Accepted taken;
+    Accepted taken(text.size());
     for (SensitiveKind kind : priority) {
         if (!kinds.contains(kind)) continue;
-        for (SensitiveMatch& candidate : candidates(kind, text, prefiltered, windows)) {
+        // The candidates that are accepted are kept in their own list, moved up over those that are not: a text may
+        // hold a million findings, which are not copied again.
+        std::vector<SensitiveMatch> found = candidates(kind, text, prefiltered, windows);
+        std::size_t kept = 0;
+        for (SensitiveMatch& candidate : found) {
             // Finders work on code points; a finding never splits a character (a digit with a combining mark).
             candidate.range = {CharacterScan::boundaryAtOrBefore(text, candidate.range.lower),
                                CharacterScan::boundaryAtOrAfter(text, candidate.range.upper)};
             if (taken.overlapsAny(candidate.range)) continue;
             taken.add(candidate.range);
-            accepted.push_back(std::move(candidate));
+            if (&found[kept] != &candidate) found[kept] = std::move(candidate);
+            ++kept;
+        }
+        found.resize(kept);
+        if (accepted.empty()) {
+            accepted = std::move(found);
+        } else {
+            accepted.reserve(accepted.size() + found.size());
+            std::move(found.begin(), found.end(), std::back_inserter(accepted));
         }
     }
-    std::stable_sort(accepted.begin(), accepted.end(),
-                     [](const SensitiveMatch& a, const SensitiveMatch& b) { return a.range.lower < b.range.lower; });
+    const auto byStart = [](const SensitiveMatch& a, const SensitiveMatch& b) { return a.range.lower < b.range.lower; };
+    if (!std::is_sorted(accepted.begin(), accepted.end(), byStart))
+        std::stable_sort(accepted.begin(), accepted.end(), byStart);
     return accepted;
 }
 
@@ -197,27 +283,15 @@ std::string label(std::string_view text, const std::vector<SensitiveMatch>& matc
                 break;
         }
     }
-    return redacted(text, matches);
+    // A card's expiry and security code are written next to it ("exp 09/27 cvc 731"), on its line or the next:
+    // with a card among the findings, no digit outside them stays readable.
+    const bool holdsACard = std::any_of(matches.begin(), matches.end(),
+                                        [](const SensitiveMatch& match) { return match.kind == SensitiveKind::card; });
+    return redactedText(text, matches, holdsACard);
 }
 
 std::string redacted(std::string_view text, const std::vector<SensitiveMatch>& matches) {
-    std::vector<const SensitiveMatch*> sorted;
-    sorted.reserve(matches.size());
-    for (const SensitiveMatch& match : matches) sorted.push_back(&match);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SensitiveMatch* a, const SensitiveMatch* b) { return a->range.lower < b->range.lower; });
-    std::string out;
-    out.reserve(text.size());
-    std::size_t cursor = 0;
-    for (const SensitiveMatch* match : sorted) {
-        if (match->range.lower < cursor || match->range.upper > text.size() || match->range.upper < match->range.lower)
-            continue;
-        out.append(text.substr(cursor, match->range.lower - cursor));
-        out.append(match->masked);
-        cursor = match->range.upper;
-    }
-    out.append(text.substr(cursor));
-    return out;
+    return redactedText(text, matches, false);
 }
 
 std::vector<ByteRange> regions(std::string_view text, const std::vector<std::string_view>& words) {

@@ -22,8 +22,20 @@ std::size_t findFrom(std::string_view text, std::string_view needle, std::size_t
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
 }
 
-ByteRange shifted(ByteRange range, std::size_t by) {
-    return {range.lower + by, range.upper + by};
+// An unquoted key value that reads as a name in code rather than as a key: a path, a member path, a constant's or
+// variable's name. Keys are random, so these shapes, which passwords may well take, count against a key.
+bool readsAsName(std::string_view value) {
+    static const Regex memberPath(R"([A-Za-z_]+(?:\.[A-Za-z_]+)+)", Regex::whole);
+    static const Regex constantName(R"([A-Za-z]+(?:_[A-Za-z]+)+\d{0,2})", Regex::whole);
+    static const Regex camelCase(R"([a-z]+(?:[A-Z][a-z0-9]*)+)", Regex::whole);
+    for (std::string_view path : {"/", "./", "../", "~/"})
+        if (Text::startsWith(value, path)) return true;
+    return memberPath.matches(value) || constantName.matches(value) || camelCase.matches(value);
+}
+
+bool isKey(std::string_view text, ByteRange value, std::string_view name, bool isQuoted) {
+    return isSecretValue(text, value, name, isQuoted) &&
+           (isQuoted || !readsAsName(text.substr(value.lower, value.size())));
 }
 
 void assignments(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
@@ -31,13 +43,15 @@ void assignments(std::string_view text, ByteRange window, std::vector<SensitiveM
     static const Regex constantName(R"([A-Za-z]+(?:_[A-Za-z]+)+)", Regex::whole);
     std::string_view subject = text.substr(window.lower, window.size());
     keyAssignments().scan(subject, [&](const Regex::Match& match) {
+        const std::size_t end = match.range().upper;
         const bool isQuoted = !match.text(subject, 2).empty();
-        const ByteRange value = shifted(*match.group(3), window.lower);
+        const ByteRange value = match.group(3)->shifted(window.lower);
         std::string_view valueText = match.text(subject, 3);
-        if (!isSecretValue(text, value, match.text(subject, 1), isQuoted)) return;
-        if (!isQuoted && typeName.matches(valueText)) return;
-        if (constantName.matches(valueText)) return;
+        if (!isKey(text, value, match.text(subject, 1), isQuoted)) return end;
+        if (!isQuoted && typeName.matches(valueText)) return end;
+        if (constantName.matches(valueText)) return end;
         found.push_back({SensitiveKind::apiKey, value, eightBullets});
+        return end;
     });
 }
 
@@ -45,8 +59,8 @@ void bearerTokens(std::string_view text, ByteRange window, std::vector<Sensitive
     static const Regex bearer(R"((?i)\bbearer\s+([A-Za-z0-9_\-.~+\/]{20,}=*))");
     std::string_view subject = text.substr(window.lower, window.size());
     for (Regex::Scan scan(bearer, subject); auto match = scan.next();) {
-        const ByteRange token = shifted(*match->group(1), window.lower);
-        if (!isSecretValue(text, token, "bearer", false)) continue;
+        const ByteRange token = match->group(1)->shifted(window.lower);
+        if (!isKey(text, token, "bearer", false)) continue;
         found.push_back({SensitiveKind::apiKey, token, eightBullets});
     }
 }
@@ -58,7 +72,7 @@ bool isHostLabelByte(char c) {
 void teamsWebhooks(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
     std::string_view subject = text.substr(window.lower, window.size());
     webhookMatches(subject, [&](const Regex::Match& match) {
-        found.push_back({SensitiveKind::apiKey, shifted(match.range(), window.lower),
+        found.push_back({SensitiveKind::apiKey, match.range().shifted(window.lower),
                          std::string(teamsWebhookHost) + "/" + eightBullets});
     });
 }

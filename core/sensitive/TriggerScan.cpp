@@ -20,17 +20,13 @@ struct Keyword {
 };
 
 constexpr Keyword allKeywords[] = {
-    {"pass", KeywordGroup::password},
-    {"pwd", KeywordGroup::password},
-    {"pin", KeywordGroup::password},
-    {"://", KeywordGroup::password},
-    {"private key", KeywordGroup::privateKey},
-    {"key", KeywordGroup::key},
-    {"secret", KeywordGroup::key},
-    {"token", KeywordGroup::key},
-    {"credential", KeywordGroup::key},
-    {"bearer", KeywordGroup::key},
-    {teamsWebhookHost, KeywordGroup::key},
+    {"pass", KeywordGroup::password},    {"pwd", KeywordGroup::password},
+    {"pin", KeywordGroup::password},     {"://", KeywordGroup::password},
+    {"mysql", KeywordGroup::password},  // the command-line tools that take a password glued to "-p"
+    {"mariadb", KeywordGroup::password}, {"private key", KeywordGroup::privateKey},
+    {"key", KeywordGroup::key},          {"secret", KeywordGroup::key},
+    {"token", KeywordGroup::key},        {"credential", KeywordGroup::key},
+    {"bearer", KeywordGroup::key},       {teamsWebhookHost, KeywordGroup::key},
     {"@", KeywordGroup::email},
 };
 

@@ -25,6 +25,7 @@
 #include "platform/linux/TimerFdScheduler.h"
 #include "platform/linux/X11Pasteboard.h"
 #include "platform/linux/X11Workspace.h"
+#include "tests/core/sensitive/HostilePieces.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,36 @@ TEST_F(CaptureX11Test, AnOwnerThatTakesTheClipboardWithoutEndLeavesTheHistoryToT
     // Once it is gone, the user's copies are all recorded.
     const std::vector<std::string> copies = copyBySecond(2, "copied after the loop");
     EXPECT_EQ(newestTexts(2), copies);
+}
+
+// Copies built to be slow for the sensitive-data detector, just under the size classified on the main thread, and
+// the chained query parameters also ten times larger (classified in the background): each is recorded, the copy
+// after it too, and the main thread is not held for seconds.
+TEST_F(CaptureX11Test, HostileTextsAreRecordedWithoutHoldingUpTheMainThread) {
+    const auto recordedText = [&] {
+        const Secret* secret = items().empty() ? nullptr : items()[0].content.asSecret();
+        return secret ? secret->value : plainTextAt(0);
+    };
+    MainThreadStalls stalls;
+    stalls.start();
+    for (const HostilePiece& hostile : hostilePieces) {
+        const bool isQuery = std::string(hostile.name) == "query_parameters";
+        for (const std::size_t size : {std::size_t{63'000}, std::size_t{630'000}}) {
+            if (size > 63'000 && !isQuery) continue;
+            SCOPED_TRACE(std::string(hostile.name) + " " + std::to_string(size));
+            const std::string text = textOfSize(hostile, size);
+            copyAndPoll("UTF8_STRING", bytesOf(text));
+            ASSERT_TRUE(waitFor([&] { return !monitor->isClassifying(); }, 30000));
+            EXPECT_EQ(recordedText(), text);
+            const std::string after = std::string("copied after ") + hostile.name;
+            copyAndPoll("UTF8_STRING", bytesOf(after));
+            ASSERT_TRUE(waitFor([&] { return !monitor->isClassifying(); }, 30000));
+            EXPECT_EQ(plainTextAt(0), after);
+        }
+    }
+    stalls.stop();
+    std::printf("[ figures  ] longest stall of the main thread: %lld ms\n", stalls.longestMilliseconds());
+    EXPECT_LT(stalls.longestMilliseconds(), 1000);
 }
 
 TEST_F(CaptureX11Test, AddSelectionRecordsThePrimarySelectionOverTheSessionBus) {

@@ -112,6 +112,26 @@ TEST(Detector, LabelOfALoneFindingNamesIt) {
     EXPECT_EQ(labelOf("nothing"), "nothing");
 }
 
+// Whatever is written around a card, its expiry and security code never show beside its last four digits.
+TEST(Detector, TheLabelOfACardHidesItsExpiryAndSecurityCode) {
+    const struct {
+        std::string text;
+        std::string label;
+    } cases[] = {
+        {"Card 5555 5555 5555 4444 exp 09/27 cvc 731",
+         "Card " + bullets4 + " 4444 exp \u2022\u2022/\u2022\u2022 cvc \u2022\u2022\u2022"},
+        {"Visa: 4111111111111111\nExpires: 09/2027\nCVV: 731\nName: Ada Lovelace\n",
+         "Visa: " + bullets4 + " 1111\nExpires: \u2022\u2022/" + bullets4 +
+             "\nCVV: \u2022\u2022\u2022\nName: Ada Lovelace\n"},
+        {"4111 1111 1111 1111 \u0660\u0669/\u0662\u0667 731, pin: 4821",
+         bullets4 + " 1111 \u2022\u2022/\u2022\u2022 \u2022\u2022\u2022, pin: " + bullets8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Detector::label(c.text, Detector::matches(c.text)), c.label) << c.text;
+    // Without a card, digits beside a finding stay as they are.
+    EXPECT_EQ(Detector::label("room 42, pin: 4821", Detector::matches("room 42, pin: 4821")),
+              "room 42, pin: " + bullets8);
+}
+
 TEST(Detector, RedactionSkipsMatchesItCannotPlace) {
     std::vector<SensitiveMatch> matches = {{SensitiveKind::password, {6, 9}, "**"},
                                            {SensitiveKind::card, {0, 2}, "#"},

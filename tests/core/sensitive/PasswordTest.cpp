@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace vanto;
 using namespace vanto::testing;
 namespace Detector = vanto::SensitiveDataDetector;
@@ -18,6 +20,22 @@ std::vector<std::string> found(std::string_view text, SensitiveKind kind) {
 }
 
 using Texts = std::vector<std::string>;
+
+// Whether a copy holding `password` is protected with no piece of the password left readable: no four characters
+// of it in the label that the text around it does not hold too.
+bool isProtected(const std::string& text, const std::string& password) {
+    const std::vector<SensitiveMatch> matches = Detector::matches(text);
+    if (matches.empty()) return false;
+    const std::string label = Detector::label(text, matches);
+    std::string around = text;
+    around.erase(around.find(password), password.size());
+    const std::size_t piece = std::min<std::size_t>(4, password.size());
+    for (std::size_t i = 0; i + piece <= password.size(); ++i) {
+        const std::string part = password.substr(i, piece);
+        if (label.find(part) != std::string::npos && around.find(part) == std::string::npos) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -66,21 +84,19 @@ TEST(Passwords, ValuesAssignedToPasswordWords) {
 }
 
 // Whatever punctuation a password holds, before, inside or after it, and however it is written, no part of it stays
-// readable in the label: a value runs to the next white space, or in a query string to the next parameter. The only
-// values let through are those that read as code or as a placeholder, each named here.
+// readable in the label: a value runs to the next white space, or in a query string to the next parameter.
 TEST(Passwords, NoPartOfAValueStaysReadableWhateverPunctuationItHolds) {
     struct Form {
         const char* name;
         std::string before;
         std::string after;
-        bool isQuoted;
     };
     const Form forms[] = {
-        {"key=value", "password=", "", false},
-        {"key: value", "id: 7 passcode: ", " (old)", false},
-        {"double quotes", "{\"password\": \"", "\", \"user\": \"ada\"}", true},
-        {"single quotes", "passphrase = '", "'", true},
-        {"query", "https://example.com/login?user=ada&password=", "&next=%2Fhome", false},
+        {"key=value", "password=", ""},
+        {"key: value", "id: 7 passcode: ", " (old)"},
+        {"double quotes", "{\"password\": \"", "\", \"user\": \"ada\"}"},
+        {"single quotes", "passphrase = '", "'"},
+        {"query", "https://example.com/login?user=ada&password=", "&next=%2Fhome"},
     };
     const std::string punctuation = R"(!"#$%&'()*+,-./:;<=>?@[\]^_`{|}~)";
     // Where the punctuation mark stands: the value around it.
@@ -90,22 +106,12 @@ TEST(Passwords, NoPartOfAValueStaysReadableWhateverPunctuationItHolds) {
         if (where == "inside") return "Tr0ub" + m + "3xY";
         return "Tr0ub4dor3xY" + m;
     };
-    // The values the finder takes for code or a placeholder.
-    const auto letThrough = [](char mark, const std::string& where, bool isQuoted) {
-        if (mark == '{') return true;                       // a template
-        if (where == "before" && mark == '$') return true;  // a variable
-        if (isQuoted) return false;
-        if (where == "before") return std::string("=:?%`([/").find(mark) != std::string::npos;
-        return mark == '(' || mark == '[';  // a call or subscript
-    };
     for (const Form& form : forms)
         for (const char mark : punctuation)
             for (const std::string where : {"before", "inside", "after"}) {
                 const std::string text = form.before + value(mark, where) + form.after;
                 const std::string label = Detector::label(text, Detector::matches(text));
-                const bool readable =
-                    label.find("Tr0ub") != std::string::npos || label.find("3xY") != std::string::npos;
-                EXPECT_EQ(readable, letThrough(mark, where, form.isQuoted))
+                EXPECT_TRUE(label.find("Tr0ub") == std::string::npos && label.find("3xY") == std::string::npos)
                     << form.name << ", '" << mark << "' " << where << ": " << label;
             }
 }
@@ -114,31 +120,105 @@ TEST(Passwords, AValueInAQueryStringEndsAtTheNextParameter) {
     EXPECT_EQ(found("https://x.org/a?password=Ab12&Cd34&pin=4821&next=/b", SensitiveKind::password),
               (Texts{"Ab12&Cd34", "4821"}));
     EXPECT_EQ(found("user=ada&password=hunter&remember=1", SensitiveKind::password), (Texts{"hunter"}));
+    EXPECT_EQ(found("https://x.org/a?pin=1234&pin=5678&db_pass=Ab12&pin=9012", SensitiveKind::password),
+              (Texts{"1234", "5678", "Ab12", "9012"}));
     // Outside a query string an "&" and what follows belong to the value.
     EXPECT_EQ(found("password=Ab12&next=1", SensitiveKind::password), (Texts{"Ab12&next=1"}));
 }
 
+TEST(Passwords, RandomPasswordsAfterTheKeywordAreProtected) {
+    std::mt19937 random(58);
+    std::uniform_int_distribution<int> printable('!', '~');
+    for (int i = 0; i < 1000; ++i) {
+        std::string password;
+        for (int c = 0; c < 16; ++c) password += static_cast<char>(printable(random));
+        EXPECT_TRUE(isProtected("password: " + password, password)) << "password: " << password;
+    }
+}
+
+// Passwords as people choose them, written the ways people copy them.
+TEST(Passwords, RealisticPasswordsAreProtected) {
+    const struct {
+        std::string text;
+        std::string password;
+    } cases[] = {
+        {"password: Summer_Time23", "Summer_Time23"},  // words joined by an underscore
+        {"password: myDogRex2019", "myDogRex2019"},    // camel case
+        {"password: correct.horse.battery.staple", "correct.horse.battery.staple"},
+        {"password: Tr0ub{4dorXq", "Tr0ub{4dorXq"},  // a brace without its partner
+        {"password: Tr0ub{4dor&3xY", "Tr0ub{4dor&3xY"},
+        {"password: Tr0ub(4dorXq", "Tr0ub(4dorXq"},
+        {"pwd=Kx9[mQ2z!", "Kx9[mQ2z!"},
+        {"password: [Tr0ub4dor]", "[Tr0ub4dor]"},
+        {"password: (Tr0ub4dor", "(Tr0ub4dor"},
+        {"password: $Tr0ub4dor", "$Tr0ub4dor"},
+        {"password: %Tr0ub4dorQ", "%Tr0ub4dorQ"},
+        {"password: /Tr0ub4dorQ", "/Tr0ub4dorQ"},
+        {"password: <Tr0ub4dorQ", "<Tr0ub4dorQ"},
+        {"password: =Tr0ub4dorQ", "=Tr0ub4dorQ"},
+        {"password: MyPassword", "MyPassword"},
+        {"password: Password2019", "Password2019"},
+        {"<password>Tr0ub4dor&amp;3xY</password>", "Tr0ub4dor&amp;3xY"},
+        {"<config>\n  <db-password> Summer_Time23 </db-password>\n</config>", "Summer_Time23"},
+        {"<pin>4821</pin>", "4821"},
+        {"machine example.com login ada password Tr0ub4dor", "Tr0ub4dor"},
+        {"machine example.com\n  login ada\n  password myDogRex2019\n", "myDogRex2019"},
+        {"mysql -u root -pSummer_Time23 shop", "Summer_Time23"},
+        {"mysqldump -uroot -p'Tr0ub4dor&3xY' shop > shop.sql", "Tr0ub4dor&3xY"},
+        {"/usr/bin/mariadb -h db -pmyDogRex2019", "myDogRex2019"},
+        // The keyword as the formats and languages people copy from write it.
+        {"{\"user\": \"ada\", \"password\": \"Tr0ub{4dorXq\"}", "Tr0ub{4dorXq"},
+        {"DB_PASSWORD=correct.horse.battery.staple", "correct.horse.battery.staple"},
+        {"export MYSQL_PWD=Summer_Time23", "Summer_Time23"},
+        {"[database]\npassword = Tr0ub4dor&3xY\n", "Tr0ub4dor&3xY"},
+        {"db:\n  passphrase: \"correct horse battery staple\"", "correct horse battery staple"},
+        {"password = \"myDogRex2019\"  # the new one", "myDogRex2019"},
+        {"https://example.com/login?user=ada&password=Summer_Time23&next=%2F", "Summer_Time23"},
+        {"https://ada:Tr0ub4dor&3xY@example.com/", "Tr0ub4dor&3xY"},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(isProtected(c.text, c.password)) << c.text;
+}
+
+// Code and configuration that only name a password, or hold a stand-in for one, are left as text.
+TEST(Passwords, CodeAndPlaceholdersThatNameAPasswordAreLeftAsText) {
+    for (const char* text : {
+             "password = settings.password",
+             "password = config.db.password",
+             "password = db.password",
+             "password=get_password()",
+             "password = os.environ[\"DB_PASSWORD\"]",
+             "password = os.getenv(\"DB_PASSWORD\", \"\")",
+             "connect(host=h, password=get_password(), port=5432)",
+             "password=$DB_PASSWORD",
+             "password=\"$DB_PASSWORD\"",
+             "$password = $this->password;",
+             "password: {{ password }}",
+             "password: \"{{ vault_db_password }}\"",
+             "password: ${PASSWORD}",
+             "password: ${DB_PASSWORD:-changeme}",
+             "password: {password}",
+             "password = '%(db_password)s'",
+             "password: %DB_PASSWORD%",
+             "password: <your-password>",
+             "password: [REDACTED]",
+             "password: $(pass show db)",
+             "password = db_password",
+             "password: dbPassword",
+             "const password = userInput;",
+             "def connect(password=None):",
+             "password: string",
+             "password: ./secrets/db.txt",
+             "<password>${DB_PASSWORD}</password>",
+             "mysql -u root -p shop",
+             "mysql -u root -p$MYSQL_PASSWORD shop",
+         })
+        EXPECT_TRUE(Detector::matches(text).empty()) << text;
+}
+
 TEST(Passwords, PlaceholdersAndCodeAreNoSecrets) {
-    for (const char* value : {"string",
-                              "Required",
-                              "null",
-                              "$DB_PASS",
-                              "{{secret}}",
-                              "%s",
-                              "\u2022\u2022\u2022\u2022",
-                              "<your-password>",
-                              "your_password",
-                              "YOUR-PASSWORD",
-                              "xxxxxxxx",
-                              "password",
-                              "changeme",
-                              "getPassword()",
-                              "userPassword1",
-                              "config.db.pass",
-                              "DB_PASS1",
-                              "./secret",
-                              "=x",
-                              "$(cat pw)"}) {
+    for (const char* value : {"string", "Required", "null", "$DB_PASS", "{{secret}}", "%s", "\u2022\u2022\u2022\u2022",
+                              "<your-password>", "your_password", "YOUR-PASSWORD", "xxxxxxxx", "password", "changeme",
+                              "getPassword()", "config.db.pass", "./secret", "$(cat pw)"}) {
         const std::string text = std::string("password: ") + value;
         EXPECT_TRUE(found(text, SensitiveKind::password).empty()) << text;
     }

@@ -38,7 +38,10 @@ inline std::vector<Regex::Match> plainSearch(const Regex& pattern, std::string_v
 template <typename Scan>
 std::vector<Regex::Match> collected(Scan scan, std::string_view subject) {
     std::vector<Regex::Match> found;
-    scan(subject, [&found](const Regex::Match& match) { found.push_back(match); });
+    scan(subject, [&found](const Regex::Match& match) {
+        found.push_back(match);
+        return match.range().upper;
+    });
     return found;
 }
 

@@ -1,0 +1,169 @@
+#include "core/sensitive/CodeShape.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace vanto::CodeShape {
+
+namespace {
+
+constexpr std::array<std::string_view, 14> secretWords = {"password", "passwd", "passphrase", "passcode",   "pwd",
+                                                          "pw",       "pass",   "pin",        "secret",     "secrets",
+                                                          "token",    "key",    "credential", "credentials"};
+
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isIdentifierStart(char c) {
+    return isLower(c) || isUpper(c) || c == '_';
+}
+bool isIdentifierByte(char c) {
+    return isIdentifierStart(c) || isDigit(c);
+}
+
+std::size_t identifierEnd(std::string_view text, std::size_t at, std::size_t limit) {
+    while (at < limit && isIdentifierByte(text[at])) ++at;
+    return at;
+}
+
+// The length of the member separator at `at` (".", "->" or "::"), or 0.
+std::size_t separatorAt(std::string_view text, std::size_t at, std::size_t limit) {
+    if (at < limit && text[at] == '.') return 1;
+    if (at + 1 < limit && ((text[at] == '-' && text[at + 1] == '>') || (text[at] == ':' && text[at + 1] == ':')))
+        return 2;
+    return 0;
+}
+
+bool equalsLowered(std::string_view word, std::string_view lower) {
+    return word.size() == lower.size() && std::equal(word.begin(), word.end(), lower.begin(), [](char a, char b) {
+               return static_cast<char>(isUpper(a) ? a | 0x20 : a) == b;
+           });
+}
+
+// Calls `visit` with each word of an identifier until it returns true; whether one did.
+template <typename Visit>
+bool anyWord(std::string_view identifier, Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= identifier.size(); ++i) {
+        bool boundary = i == identifier.size() || identifier[i] == '_';
+        // A capital starts a word after a small letter or digit, and ends a run of capitals when a small letter
+        // follows it ("HTTPPassword" is "HTTP" and "Password").
+        const bool startsWord =
+            !boundary && i > start && isUpper(identifier[i]) &&
+            (!isUpper(identifier[i - 1]) || (i + 1 < identifier.size() && isLower(identifier[i + 1])));
+        if (!boundary && !startsWord) continue;
+        if (i > start && visit(identifier.substr(start, i - start))) return true;
+        start = startsWord ? i : i + 1;
+    }
+    return false;
+}
+
+// The index of the bracket that closes the one at `open`, with only code between them; none past `limit`.
+std::optional<std::size_t> closingBracket(std::string_view text, std::size_t open, std::size_t limit) {
+    std::string expected;
+    for (std::size_t i = open; i < limit; ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') {
+            expected.push_back(c == '(' ? ')' : ']');
+        } else if (c == ')' || c == ']') {
+            if (expected.empty() || expected.back() != c) return std::nullopt;
+            expected.pop_back();
+            if (expected.empty()) return i;
+        } else if (c == '"' || c == '\'') {
+            const std::size_t close = text.substr(0, limit).find_first_of(std::string{c, '\n'}, i + 1);
+            if (close == std::string_view::npos || text[close] != c) return std::nullopt;
+            i = close;
+        } else if (!isIdentifierByte(c) && c != ' ' && c != '\t' && c != ',' && c != '.' && c != ':' && c != '=' &&
+                   c != '-' && c != '>' && c != '$' && c != '@') {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The index of the ")" that closes a shell command substitution opened at `open`: any command fits.
+std::optional<std::size_t> commandEnd(std::string_view text, std::size_t open, std::size_t limit) {
+    int depth = 0;
+    for (std::size_t i = open; i < limit; ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') return std::nullopt;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string_view> referenceParts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t at = !text.empty() && (text[0] == '$' || text[0] == '@') ? 1 : 0;
+    while (true) {
+        if (at >= text.size() || !isIdentifierStart(text[at])) return {};
+        const std::size_t end = identifierEnd(text, at, text.size());
+        parts.push_back(text.substr(at, end - at));
+        if (end == text.size()) return parts;
+        const std::size_t separator = separatorAt(text, end, text.size());
+        if (separator == 0) return {};
+        at = end + separator;
+    }
+}
+
+bool namesASecret(std::string_view identifier, std::string_view name) {
+    const std::string lowerName = [&] {
+        std::string lower(name);
+        for (char& c : lower) c = static_cast<char>(isUpper(c) ? c | 0x20 : c);
+        return lower;
+    }();
+    return anyWord(identifier, [&](std::string_view word) {
+        return (!lowerName.empty() && equalsLowered(word, lowerName)) ||
+               std::any_of(secretWords.begin(), secretWords.end(),
+                           [&](std::string_view secret) { return equalsLowered(word, secret); });
+    });
+}
+
+bool isReferenceToASecret(std::string_view text, std::string_view name) {
+    const std::vector<std::string_view> parts = referenceParts(text);
+    if (parts.empty()) return false;
+    if (parts.size() > 1 || text[0] == '$' || text[0] == '@')
+        return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) { return namesASecret(part, name); });
+    // One bare identifier: words joined as code joins them, or one word alone. "MyPassword" may be a password.
+    const std::string_view identifier = parts.front();
+    int words = 0;
+    anyWord(identifier, [&words](std::string_view) { return ++words > 1; });
+    const bool readsAsCode =
+        words == 1 || isLower(identifier[0]) || identifier[0] == '_' || identifier.find('_') != std::string_view::npos;
+    return readsAsCode && namesASecret(identifier, name);
+}
+
+std::optional<std::size_t> callEnd(std::string_view text, std::size_t at, std::size_t limit) {
+    limit = std::min(limit, text.size());
+    if (at + 1 < limit && text[at] == '$' && text[at + 1] == '(') {
+        const std::optional<std::size_t> close = commandEnd(text, at + 1, limit);
+        return close ? std::optional(*close + 1) : std::nullopt;
+    }
+    std::size_t i = at < limit && (text[at] == '$' || text[at] == '@') ? at + 1 : at;
+    bool called = false;
+    while (i < limit && isIdentifierStart(text[i])) {
+        i = identifierEnd(text, i, limit);
+        while (i < limit && (text[i] == '(' || text[i] == '[')) {
+            const std::optional<std::size_t> close = closingBracket(text, i, limit);
+            if (!close) return std::nullopt;
+            i = *close + 1;
+            called = true;
+        }
+        const std::size_t separator = separatorAt(text, i, limit);
+        if (separator == 0 || i + separator >= limit || !isIdentifierStart(text[i + separator])) break;
+        i += separator;
+    }
+    return called ? std::optional(i) : std::nullopt;
+}
+
+}  // namespace vanto::CodeShape

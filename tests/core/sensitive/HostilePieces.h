@@ -1,0 +1,65 @@
+#pragma once
+
+// Copied texts built to be slow for the sensitive-data detector: a head, then one short piece over and over. Each
+// once took time quadratic in the text's length, or far more per byte than ordinary text; the dense ones hold a
+// finding every few bytes. Shared by the detector's and the classifier's benchmarks and the capture test.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vanto::testing {
+
+struct HostilePiece {
+    const char* name;
+    const char* head;
+    const char* piece;
+};
+
+inline constexpr HostilePiece hostilePieces[] = {
+    // A link with chained query parameters, each value cut at the next parameter.
+    {"query_parameters", "https://example.com/a?pin=1234", "&pin=1234"},
+    // Quoted values with more text glued to their closing quote, which runs on to the next white space.
+    {"glued_quotes", "", "pin=\"1\""},
+    {"glued_annotated_quotes", "", "pass:x=\"a\""},
+    {"password_annotation", "", "password: x["},        // a bracket never closed, after every keyword
+    {"token_annotation", "", "token: x["},              // the same for key names
+    {"names_before_colons", "", ":secret"},             // a key name before every colon, never a value
+    {"list_words", "", "able "},                        // one endless run of recovery-phrase words
+    {"at_signs", "", "a@"},                             // addresses that never get a domain
+    {"token_starts", "", "eyAAAAAAAAAAAA "},            // web-token starts that never get a second segment
+    {"numbers_in_one_token", "", "4111111111111111x"},  // card numbers with 2000 characters of token before each
+    {"numbers_after_wide_spaces", "", "4111111111111111\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"},
+    // Card numbers far apart in one token of flags, which the character rules read in pairs.
+    {"numbers_among_flags", "",
+     "4111111111111111\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
+     "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"},
+    // A finding every few bytes.
+    {"dense_addresses", "", "a@b.co "},
+    {"dense_cards", "", "4111 1111 1111 1111\n"},
+    {"dense_keys", "", "ghp_aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789 "},
+    {"dense_web_tokens", "",
+     "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U "},
+};
+
+// The head and the piece over and over, `size` bytes or a little less: cut at a character boundary.
+inline std::string textOfSize(const HostilePiece& hostile, std::size_t size) {
+    std::string text(hostile.head);
+    const std::string_view piece(hostile.piece);
+    while (text.size() < size) text += piece;
+    text.resize(size);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    return text;
+}
+
+// The head followed by `count` whole pieces.
+inline std::string textOfPieces(const HostilePiece& hostile, int count) {
+    std::string text(hostile.head);
+    for (int i = 0; i < count; ++i) text += hostile.piece;
+    return text;
+}
+
+}  // namespace vanto::testing
