@@ -195,7 +195,8 @@ void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, c
         moveToTop(ids);
         readiness(options, [this, options, done, primary](PasteReadiness readiness) {
             if (readiness != PasteReadiness::send) return done(outcomeOf(readiness));
-            sendPasteKey(options, primary, [done] { done(PasteOutcome::pasted); });
+            sendPasteKey(options, primary,
+                         [done](bool taken) { done(taken ? PasteOutcome::pasted : PasteOutcome::notRead); });
         });
     });
 }
@@ -235,17 +236,17 @@ void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_
     write((*parts)[index].items, !isLast, [this, parts, index, isLast, options, done](bool written) {
         // The parts already pasted stay pasted.
         if (!written) return done(PasteOutcome::failed);
-        sendPasteKey(options, (*parts)[index].items, whileAlive(this, [this, parts, index, isLast, options, done] {
-                         if (!isLast) {
-                             m_services.scheduler.after(sequenceStepDelay,
-                                                        whileAlive(this, [this, parts, index, options, done] {
-                                                            sendPart(parts, index + 1, options, done);
-                                                        }));
-                             return;
-                         }
-                         Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
-                         done(PasteOutcome::pasted);
-                     }));
+        sendPasteKey(options, (*parts)[index].items, [this, parts, index, isLast, options, done](bool taken) {
+            if (!taken) return done(PasteOutcome::notRead);
+            if (!isLast) {
+                m_services.scheduler.after(sequenceStepDelay, whileAlive(this, [this, parts, index, options, done] {
+                                               sendPart(parts, index + 1, options, done);
+                                           }));
+                return;
+            }
+            Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
+            done(PasteOutcome::pasted);
+        });
     });
 }
 
@@ -350,8 +351,8 @@ PasteReadiness Paster::check(const PasteOptions& options) {
 }
 
 void Paster::sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
-                          std::function<void()> sent) {
-    if (!options.pasteKey) return sent();
+                          std::function<void(bool)> sent) {
+    if (!options.pasteKey) return sent(true);
     const PasteKey pasteKey = *options.pasteKey;
     const auto post = [this, pasteKey] {
         const std::uint32_t key = pasteKey.key == PasteKey::Key::v
@@ -364,13 +365,23 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
     };
     if (!pasteKey.pastesPrimarySelection || !m_primaryLoan) {
         post();
-        return sent();
+        return sent(true);
     }
-    // The primary selection is borrowed for this one paste: the user's own comes back once the terminal has read it.
-    m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, sent](bool) {
+    // The primary selection is borrowed for this one paste: the user's own comes back once the destination has
+    // read it. Without a known destination, any reader counts.
+    const std::optional<std::int64_t> target = options.targetProcessID;
+    m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, target, sent](bool lent) {
+        // The key would paste something else.
+        if (!lent) {
+            m_primaryLoan->giveBack();
+            return sent(false);
+        }
         post();
-        m_primaryLoan->giveBackAfterRead(primaryLoanLimit);
-        sent();
+        m_primaryLoan->giveBackAfterRead(
+            [this, target](Pasteboard::WindowId reader) {
+                return !target || m_services.workspace.processOwning(reader) == target;
+            },
+            primaryLoanLimit, sent);
     });
 }
 

@@ -35,7 +35,7 @@ namespace vanto {
 // one change. Reading the count first makes a round trip, so a copy whose event was still on its way is counted
 // before the caller acts. Our own writes and clears count at once, and the notification they cause (the owner is
 // our window, the time our set time) is not counted again. The same notifications tell a listener of changes, so
-// that nobody needs to poll (PRIMARY, which selects none, and a server without XFixes tell of none).
+// that nobody needs to poll (a server without XFixes tells of none).
 //
 // Needs a Qt application (for its event loop). Main thread only.
 class X11Pasteboard : public Pasteboard {
@@ -65,7 +65,9 @@ public:
     bool write(const std::vector<Representation>& content) override;
     // Does nothing while the content is someone else's.
     void clear() override;
-    void setOnContentRead(std::function<void()> handler) override { m_onContentRead = std::move(handler); }
+    void setOnContentRead(std::function<void(WindowId reader)> handler) override {
+        m_onContentRead = std::move(handler);
+    }
 
 private:
     struct EventDeleter {
@@ -116,7 +118,7 @@ private:
     // first of its pieces).
     enum class Answer { refused, protocol, content, contentInPieces };
     Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    void contentWasRead();
+    void contentWasRead(xcb_window_t requestor);
     void sendPiece(Transfer& transfer);
 
     xcb_connection_t* m_connection = nullptr;
@@ -148,7 +150,7 @@ private:
 
     // The names of what we offer.
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
-    std::function<void()> m_onContentRead;
+    std::function<void(WindowId)> m_onContentRead;
 };
 
 }  // namespace vanto

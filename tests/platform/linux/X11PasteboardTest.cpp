@@ -69,9 +69,11 @@ TEST_F(X11PasteboardTest, TellsItsListenerOfOutsideCopiesButNotOfItsOwnWrites) {
     ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("unheard")));
     waitFor([] { return false; }, 200);
     EXPECT_EQ(told, 2);
-    // The PRIMARY selection tells of nothing: its readers poll.
+    // The primary selection counts another client's selection as a change too.
     X11Pasteboard primary(X11Pasteboard::Selection::primary);
-    EXPECT_FALSE(primary.listenForChanges([] {}));
+    const std::int64_t before = primary.changeCount();
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("selected"), "primary"));
+    EXPECT_EQ(primary.changeCount(), before + 1);
 }
 
 TEST_F(X11PasteboardTest, ReadsTargetsByTheirOfferedNames) {
