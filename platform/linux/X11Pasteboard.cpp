@@ -143,6 +143,9 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
         offer(std::string(PasteboardMarker::kdePasswordManagerHint),
               std::make_shared<const Bytes>(secret.begin(), secret.end()));
     }
+    // Taken first: a notice that an earlier owning ended (our own clear's, say), handled while the selection is
+    // taken, then empties the earlier offers, not these.
+    takeSelection(m_window);
     m_offers = std::move(offers);
     // Readers still taking pieces of the previous content are given up.
     m_transfers.clear();
@@ -152,7 +155,6 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     const auto source =
         std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return wantsPngCopy(o.type); });
     if (image == m_offers.end() && source != m_offers.end()) convertToPng(source->data);
-    takeSelection(m_window);
     drainEvents();
     const bool isOwner = currentOwner() == m_window;
     // A reader told of the change at once may have asked already; its request came in with the reply.
@@ -269,7 +271,8 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         serve(*reinterpret_cast<xcb_selection_request_event_t*>(event));
     } else if (type == XCB_SELECTION_CLEAR) {
         const auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(event);
-        if (clear->selection == m_selectionAtom) {
+        // The notice may come after we took the selection again: only a loss that still holds counts.
+        if (clear->selection == m_selectionAtom && currentOwner() != m_window) {
             m_offers.clear();
             refuseWaiting();
         }

@@ -156,4 +156,16 @@ TEST_F(X11PasteboardTest, OurWritesAreServedToOtherClients) {
     EXPECT_TRUE(read == large);
 }
 
+// Emptying the clipboard tells its owner, our own window, that it lost the selection; that notice comes after the
+// call, and must not take away what a write right after it offers.
+TEST_F(X11PasteboardTest, AWriteRightAfterAClearIsServed) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        pasteboard.write({{"UTF8_STRING", bytesOf("cleared")}});
+        pasteboard.clear();
+        ASSERT_TRUE(pasteboard.write({{"UTF8_STRING", bytesOf("written")}}));
+        ASSERT_EQ(xclipRead("UTF8_STRING"), "written");
+    }
+}
+
 }  // namespace
