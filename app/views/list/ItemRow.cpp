@@ -3,22 +3,17 @@
 #include "app/look/Theme.h"
 #include "app/look/ViewEnvironment.h"
 #include "app/popover/PopoverModel.h"
-#include "app/views/item/ClickModifiers.h"
 #include "app/views/item/ItemAccessibilityActions.h"
-#include "app/views/item/ItemContextMenu.h"
-#include "app/views/item/ItemDrag.h"
 #include "app/views/item/RowIcon.h"
 #include "app/views/parts/KeyHint.h"
 #include "core/search/SearchHighlight.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLinearGradient>
 #include <QLocale>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -158,7 +153,7 @@ void ItemRow::rebind(const ClipItem& item, bool isSelected, std::optional<MatchR
     // Nothing of the former item carries over: no hover, press, bubble or change in motion.
     m_isHovered = false;
     m_bubble.pointerLeft();
-    m_pressPosition.reset();
+    m_pointer.reset();
     m_expansion.stop();
     m_heldKeyChange.stop();
     m_hintBefore.reset();
@@ -430,34 +425,20 @@ void ItemRow::leaveEvent(QEvent*) {
 }
 
 void ItemRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressPosition = event->position().toPoint();
-    // The keys held with this click; on X11 they are the keys held at the moment of the click.
-    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+    if (!m_pointer.press(m_item, *event)) QWidget::mousePressEvent(event);
 }
 
 void ItemRow::mouseMoveEvent(QMouseEvent* event) {
     m_bubble.pointerMoved(*this, badgeRect(), event->position());
-    if (!m_pressPosition || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance()) return;
-    m_pressPosition.reset();
-    const ClipItem item = m_item;
-    ItemDrag::start(*this, m_model, item);
+    m_pointer.move(*this, m_item, *event);
 }
 
 void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // Each click of a double click has already been routed as a press; with Ctrl or Shift that is all.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    const ClipItem item = m_item;
-    m_model.activate(item, TextFormat::original, false);
+    if (!m_pointer.doubleClick(m_item, *event)) QWidget::mouseDoubleClickEvent(event);
 }
 
 void ItemRow::contextMenuEvent(QContextMenuEvent* event) {
-    // Not a child of the row and not modal: an entry may remove this very row while the menu is open.
-    QMenu* menu = ItemContextMenu::make(m_model, m_item).release();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    m_pointer.openMenu(m_item, event->globalPos());
 }
 
 }  // namespace vanto

@@ -2,6 +2,7 @@
 
 #include "app/popover/PopoverModel.h"
 #include "app/views/item/ItemAccessibilityActions.h"
+#include "app/views/item/ItemPointer.h"
 #include "app/views/list/ItemRowLook.h"
 #include "app/views/list/RowLabel.h"
 #include "app/views/notices/InfoBubbleHover.h"
@@ -111,7 +112,7 @@ private:
     mutable RowLabel m_label;
     InfoBubbleHover m_bubble;
     bool m_isHovered = false;
-    std::optional<QPoint> m_pressPosition;
+    ItemPointer m_pointer{m_model};
     QVariantAnimation m_expansion;
     QVariantAnimation m_heldKeyChange;
     std::optional<PopoverModel::HeldKey> m_heldKey;
