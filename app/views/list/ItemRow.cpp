@@ -5,6 +5,7 @@
 #include "app/popover/PopoverModel.h"
 #include "app/views/item/ItemAccessibilityActions.h"
 #include "app/views/item/RowIcon.h"
+#include "app/views/list/RowBadgeElement.h"
 #include "app/views/parts/KeyHint.h"
 #include "core/search/SearchHighlight.h"
 
@@ -27,7 +28,8 @@ namespace vanto {
 namespace {
 
 // One element for assistive technology: the row's text, a button (selected when it is), its actions, and the
-// chosen format as an adjustable value on the selected row.
+// chosen format as an adjustable value on the selected row. Its one child, while there is one, is its badge's
+// element.
 class ItemRowAccessible : public QAccessibleWidget {
 public:
     explicit ItemRowAccessible(ItemRow* row) : QAccessibleWidget(row, QAccessible::Button) {}
@@ -43,9 +45,14 @@ public:
         state.selected = row()->isSelected();
         return state;
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    int childCount() const override { return row()->badgeElement() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        QWidget* element = row()->badgeElement();
+        return index == 0 && element ? QAccessible::queryAccessibleInterface(element) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() && child->object() == row()->badgeElement() ? 0 : -1;
+    }
 
     QStringList actionNames() const override {
         QStringList names = ItemAccessibilityActions::names(actions());
@@ -142,6 +149,7 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
     const ItemRowLook before = std::exchange(m_look, std::move(look));
     const int heightBefore = height();
     m_bubble.setContent(ItemRowRules::bubbleContent(m_look.badge));
+    followBadgeElement();
     // Setting a help tag tells the widget even when it is the same.
     if (toolTip() != m_look.expiryHelp) setToolTip(m_look.expiryHelp);
     animateChanges(before, heightBefore, moves);
@@ -292,6 +300,22 @@ void ItemRow::stepFormat(int by) {
 
 std::vector<ItemAccessibilityActions::Action> ItemRow::accessibilityActions() const {
     return ItemAccessibilityActions::actions(m_model, m_item);
+}
+
+QWidget* ItemRow::badgeElement() const {
+    return m_badgeElement && m_badgeElement->isVisibleTo(this) ? m_badgeElement : nullptr;
+}
+
+void ItemRow::followBadgeElement() {
+    const std::optional<RowBadgeElement::Texts> texts = RowBadgeElement::texts(m_look.badge);
+    if (!texts && !m_badgeElement) return;
+    if (!m_badgeElement) m_badgeElement = new RowBadgeElement(this);
+    m_badgeElement->follow(texts, badgeRect());
+}
+
+void ItemRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followBadgeElement();
 }
 
 void ItemRow::paintBadge(QPainter& painter, const QRectF& frame, const Theme& theme) const {
