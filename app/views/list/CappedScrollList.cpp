@@ -158,7 +158,7 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
                 row->rebind(*item, m_model.showsSelected(id), matchReason(id));
             } else {
                 row = new ItemRow(m_model, *item, view);
-                connect(row, &ItemRow::heightChanging, this, &CappedScrollList::layOut);
+                connect(row, &ItemRow::heightChanging, this, [this, row] { rowChangedHeight(*row); });
                 row->set(*item, m_model.showsSelected(id), matchReason(id));
             }
             rows.push_back(row);
@@ -181,6 +181,7 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
     layOut();
 
     const std::optional<Selection> previous = std::exchange(m_selection, selection);
+    if (selection.selectedID != m_followed) m_followed.reset();
     if (previous && selection.selectedID && selection.selectedID != previous->selectedID) follow(*selection.selectedID);
 }
 
@@ -188,6 +189,7 @@ void CappedScrollList::restart() {
     for (const auto& [id, row] : m_rows) m_spareRows.push_back(row);
     m_rows.clear();
     m_selection.reset();
+    m_followed.reset();
     m_scrollArea->verticalScrollBar()->setValue(0);
 }
 
@@ -205,11 +207,23 @@ std::optional<MatchReason> CappedScrollList::matchReason(const Uuid& id) const {
 }
 
 void CappedScrollList::follow(const Uuid& id) {
+    m_followed.reset();
     for (const PopoverSection& section : m_sections)
         if (std::find(section.itemIDs.begin(), section.itemIDs.end(), id) != section.itemIDs.end()) {
-            if (ItemRow* found = row(id)) m_scrollArea->ensureWidgetVisible(found, 0, 0);
+            if (ItemRow* found = row(id)) {
+                m_scrollArea->ensureWidgetVisible(found, 0, 0);
+                m_followed = id;
+            }
             return;
         }
+}
+
+void CappedScrollList::rowChangedHeight(ItemRow& changed) {
+    layOut();
+    // The row the selection moved to opens after it was scrolled into view: it stays in view as it grows, or its
+    // end would be left under the list's bottom edge.
+    if (m_followed && changed.item().id == *m_followed && changed.isVisible())
+        m_scrollArea->ensureWidgetVisible(&changed, 0, 0);
 }
 
 void CappedScrollList::layOut() {

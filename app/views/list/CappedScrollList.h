@@ -89,6 +89,7 @@ private:
     void refreshRows();
     void layOut();
     void follow(const Uuid& id);
+    void rowChangedHeight(ItemRow& row);
     std::optional<MatchReason> matchReason(const Uuid& id) const;
 
     PopoverModel& m_model;
@@ -97,6 +98,8 @@ private:
     std::vector<PopoverSection> m_sections;
     std::shared_ptr<const PopoverLayout> m_layout;
     std::optional<Selection> m_selection;
+    // The item whose row was last scrolled into view for the selection.
+    std::optional<Uuid> m_followed;
     qreal m_contentHeight = 0;
 
     SectionDivider* m_divider = nullptr;

@@ -3,22 +3,18 @@
 #include "app/look/Theme.h"
 #include "app/look/ViewEnvironment.h"
 #include "app/popover/PopoverModel.h"
-#include "app/views/item/ClickModifiers.h"
 #include "app/views/item/ItemAccessibilityActions.h"
-#include "app/views/item/ItemContextMenu.h"
-#include "app/views/item/ItemDrag.h"
 #include "app/views/item/RowIcon.h"
+#include "app/views/list/RowBadgeElement.h"
 #include "app/views/parts/KeyHint.h"
 #include "core/search/SearchHighlight.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLinearGradient>
 #include <QLocale>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -32,7 +28,8 @@ namespace vanto {
 namespace {
 
 // One element for assistive technology: the row's text, a button (selected when it is), its actions, and the
-// chosen format as an adjustable value on the selected row.
+// chosen format as an adjustable value on the selected row. Its one child, while there is one, is its badge's
+// element.
 class ItemRowAccessible : public QAccessibleWidget {
 public:
     explicit ItemRowAccessible(ItemRow* row) : QAccessibleWidget(row, QAccessible::Button) {}
@@ -48,9 +45,14 @@ public:
         state.selected = row()->isSelected();
         return state;
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    int childCount() const override { return row()->badgeElement() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        QWidget* element = row()->badgeElement();
+        return index == 0 && element ? QAccessible::queryAccessibleInterface(element) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() && child->object() == row()->badgeElement() ? 0 : -1;
+    }
 
     QStringList actionNames() const override {
         QStringList names = ItemAccessibilityActions::names(actions());
@@ -147,6 +149,7 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
     const ItemRowLook before = std::exchange(m_look, std::move(look));
     const int heightBefore = height();
     m_bubble.setContent(ItemRowRules::bubbleContent(m_look.badge));
+    followBadgeElement();
     // Setting a help tag tells the widget even when it is the same.
     if (toolTip() != m_look.expiryHelp) setToolTip(m_look.expiryHelp);
     animateChanges(before, heightBefore, moves);
@@ -158,7 +161,7 @@ void ItemRow::rebind(const ClipItem& item, bool isSelected, std::optional<MatchR
     // Nothing of the former item carries over: no hover, press, bubble or change in motion.
     m_isHovered = false;
     m_bubble.pointerLeft();
-    m_pressPosition.reset();
+    m_pointer.reset();
     m_expansion.stop();
     m_heldKeyChange.stop();
     m_hintBefore.reset();
@@ -299,6 +302,22 @@ std::vector<ItemAccessibilityActions::Action> ItemRow::accessibilityActions() co
     return ItemAccessibilityActions::actions(m_model, m_item);
 }
 
+QWidget* ItemRow::badgeElement() const {
+    return m_badgeElement && m_badgeElement->isVisibleTo(this) ? m_badgeElement : nullptr;
+}
+
+void ItemRow::followBadgeElement() {
+    const std::optional<RowBadgeElement::Texts> texts = RowBadgeElement::texts(m_look.badge);
+    if (!texts && !m_badgeElement) return;
+    if (!m_badgeElement) m_badgeElement = new RowBadgeElement(this);
+    m_badgeElement->follow(texts, badgeRect());
+}
+
+void ItemRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followBadgeElement();
+}
+
 void ItemRow::paintBadge(QPainter& painter, const QRectF& frame, const Theme& theme) const {
     std::visit(
         [&](const auto& badge) {
@@ -430,34 +449,20 @@ void ItemRow::leaveEvent(QEvent*) {
 }
 
 void ItemRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressPosition = event->position().toPoint();
-    // The keys held with this click; on X11 they are the keys held at the moment of the click.
-    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+    if (!m_pointer.press(m_item, *event)) QWidget::mousePressEvent(event);
 }
 
 void ItemRow::mouseMoveEvent(QMouseEvent* event) {
     m_bubble.pointerMoved(*this, badgeRect(), event->position());
-    if (!m_pressPosition || !(event->buttons() & Qt::LeftButton)) return;
-    if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance()) return;
-    m_pressPosition.reset();
-    const ClipItem item = m_item;
-    ItemDrag::start(*this, m_model, item);
+    m_pointer.move(*this, m_item, *event);
 }
 
 void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // Each click of a double click has already been routed as a press; with Ctrl or Shift that is all.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    const ClipItem item = m_item;
-    m_model.activate(item, TextFormat::original, false);
+    if (!m_pointer.doubleClick(m_item, *event)) QWidget::mouseDoubleClickEvent(event);
 }
 
 void ItemRow::contextMenuEvent(QContextMenuEvent* event) {
-    // Not a child of the row and not modal: an entry may remove this very row while the menu is open.
-    QMenu* menu = ItemContextMenu::make(m_model, m_item).release();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    m_pointer.openMenu(m_item, event->globalPos());
 }
 
 }  // namespace vanto

@@ -2,6 +2,7 @@
 
 #include "app/popover/PopoverModel.h"
 #include "app/views/item/ItemAccessibilityActions.h"
+#include "app/views/item/ItemPointer.h"
 #include "app/views/list/ItemRowLook.h"
 #include "app/views/list/RowLabel.h"
 #include "app/views/notices/InfoBubbleHover.h"
@@ -15,6 +16,7 @@
 
 namespace vanto {
 
+class RowBadgeElement;
 class Theme;
 struct KeyHint;
 
@@ -64,6 +66,8 @@ public:
 
     // What assistive technology reads and does (the row's accessible interface asks for it).
     QString accessibleValue() const;
+    // The badge's own element, when the row shows a badge that explains itself; else null.
+    QWidget* badgeElement() const;
     void stepFormat(int by);
     std::vector<ItemAccessibilityActions::Action> accessibilityActions() const;
     // The badge that shows a picked row's place: a circle, widened into a capsule for longer numbers.
@@ -87,6 +91,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static RowLabel::Style labelStyle(const ItemRowLook& look);
@@ -100,6 +105,8 @@ private:
     void evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves);
     void animateChanges(const ItemRowLook& before, int heightBefore, bool moves);
     qreal shownBadgeOpacity() const;
+    // Puts the badge's element over the badge, made when a badge first needs one.
+    void followBadgeElement();
 
     PopoverModel& m_model;
     ClipItem m_item;
@@ -111,7 +118,8 @@ private:
     mutable RowLabel m_label;
     InfoBubbleHover m_bubble;
     bool m_isHovered = false;
-    std::optional<QPoint> m_pressPosition;
+    ItemPointer m_pointer{m_model};
+    RowBadgeElement* m_badgeElement = nullptr;
     QVariantAnimation m_expansion;
     QVariantAnimation m_heldKeyChange;
     std::optional<PopoverModel::HeldKey> m_heldKey;

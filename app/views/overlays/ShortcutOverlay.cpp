@@ -28,7 +28,7 @@ constexpr qreal closeSize = 26;
 constexpr qreal keysPaddingX = 6;
 constexpr qreal keysPaddingY = 1;
 constexpr qreal keysRadius = 4;
-constexpr qreal rowSpacing = 10;
+constexpr qreal shortcutRowSpacing = 10;
 constexpr int maximumLabelLines = 2;
 
 QFont keysFont() {
@@ -236,7 +236,7 @@ void ShortcutOverlay::rebuild() {
             auto* view = new QWidget(group);
             auto* line = new QHBoxLayout(view);
             line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(int(rowSpacing));
+            line->setSpacing(int(shortcutRowSpacing));
             line->addWidget(new KeysView(row.keys, keysWidth, view), 0, Qt::AlignVCenter);
             auto* label = new TextBlock(row.label, labelFont, TextBlock::Fit::wraps, view);
             // A third line is cut.

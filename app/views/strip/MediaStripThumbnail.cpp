@@ -3,10 +3,7 @@
 #include "app/look/Theme.h"
 #include "app/look/ViewEnvironment.h"
 #include "app/popover/PopoverModel.h"
-#include "app/views/item/ClickModifiers.h"
 #include "app/views/item/ItemAccessibilityActions.h"
-#include "app/views/item/ItemContextMenu.h"
-#include "app/views/item/ItemDrag.h"
 #include "app/views/item/Thumbnail.h"
 #include "app/views/strip/MediaBadge.h"
 #include "app/views/strip/MediaStrip.h"
@@ -16,9 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,7 +68,7 @@ void strokeInside(QPainter& painter, const QRectF& rect, qreal radius, const QCo
 }  // namespace
 
 MediaStripThumbnail::MediaStripThumbnail(MediaStrip& strip, PopoverModel& model, ClipItem item, QWidget* parent)
-    : QWidget(parent), m_strip(strip), m_model(model), m_item(std::move(item)) {
+    : QWidget(parent), m_strip(strip), m_model(model), m_item(std::move(item)), m_pointer(model) {
     static const bool installed = (QAccessible::installFactory(thumbnailAccessibleFactory), true);
     Q_UNUSED(installed);
     makeStack();
@@ -154,10 +149,7 @@ void MediaStripThumbnail::leaveEvent(QEvent*) {
 }
 
 void MediaStripThumbnail::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressedAt = event->position();
-    // The keys held with this click; on X11 they are the keys held at the moment of the click.
-    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+    if (!m_pointer.press(m_item, *event)) QWidget::mousePressEvent(event);
 }
 
 std::vector<ItemAccessibilityActions::Action> MediaStripThumbnail::accessibilityActions() const {
@@ -165,26 +157,15 @@ std::vector<ItemAccessibilityActions::Action> MediaStripThumbnail::accessibility
 }
 
 void MediaStripThumbnail::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    // Each click of the pair has already been routed as a press; with Ctrl or Shift that is all.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    const ClipItem item = m_item;
-    m_model.activate(item, TextFormat::original, false);
+    if (!m_pointer.doubleClick(m_item, *event)) QWidget::mouseDoubleClickEvent(event);
 }
 
 void MediaStripThumbnail::contextMenuEvent(QContextMenuEvent* event) {
-    const ClipItem item = m_item;
-    std::unique_ptr<QMenu> menu = ItemContextMenu::make(m_model, item, this);
-    menu->exec(event->globalPos());
+    m_pointer.openMenu(m_item, event->globalPos());
 }
 
 void MediaStripThumbnail::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton) ||
-        (event->position() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressedAt.reset();
-    const ClipItem item = m_item;
-    ItemDrag::start(*this, m_model, item);
+    m_pointer.move(*this, m_item, *event);
 }
 
 }  // namespace vanto

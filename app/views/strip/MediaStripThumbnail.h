@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/views/item/ItemAccessibilityActions.h"
+#include "app/views/item/ItemPointer.h"
 #include "core/model/ClipItem.h"
 
-#include <QPointF>
 #include <QWidget>
 
 #include <memory>
@@ -16,9 +16,8 @@ class PopoverModel;
 class StackedThumbnail;
 
 // One picture of the media strip: the item's thumbnail (a stack for a group of files) with its selection or
-// focus ring, media badge, pick number and hover wash. A click selects or, with Ctrl or Shift, picks; a
-// double click pastes; dragging hands the item out; the
-// context menu is the item's. Assistive technology sees one button per picture.
+// focus ring, media badge, pick number and hover wash. The pointer acts on it as on the item's row (ItemPointer).
+// Assistive technology sees one button per picture.
 class MediaStripThumbnail : public QWidget {
     Q_OBJECT
 
@@ -66,7 +65,7 @@ private:
     ClipItem m_item;
     State m_state;
     std::unique_ptr<StackedThumbnail> m_stack;
-    std::optional<QPointF> m_pressedAt;
+    ItemPointer m_pointer;
 };
 
 }  // namespace vanto

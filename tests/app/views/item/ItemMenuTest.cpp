@@ -3,6 +3,8 @@
 #include "app/views/item/ItemContextMenu.h"
 #include "app/views/item/ItemDrag.h"
 #include "app/views/list/ItemRow.h"
+#include "app/views/strip/MediaStrip.h"
+#include "app/views/strip/MediaStripThumbnail.h"
 #include "tests/app/views/list/RowsTesting.h"
 
 #include <QAccessible>
@@ -10,6 +12,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -147,20 +154,42 @@ TEST_F(ItemMenuTest, MenuEntriesActOnTheClickedItem) {
     EXPECT_FALSE(history.item(idNamed("image")));
 }
 
-TEST_F(ItemMenuTest, RowMenuKeepsWorkingAfterItsRowIsGone) {
-    auto* row = new ItemRow(*model, itemNamed("link"));
-    row->resize(276, 32);
-    row->show();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 16), row->mapToGlobal(QPoint(20, 16)));
-    QApplication::sendEvent(row, &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-
-    delete row;
-    for (QAction* action : menu->actions())
-        if (action->text().startsWith("Delete")) action->trigger();
-    EXPECT_FALSE(history.item(idNamed("link")));
-    menu->close();
+// An entry may remove the row or the strip's picture whose menu is open (Delete does): the menu is the widget's
+// own neither as a child nor by a nested event loop, and acts on its item when the widget is gone.
+TEST_F(ItemMenuTest, MenusKeepWorkingAfterTheirRowOrPictureIsGone) {
+    MediaStrip strip(*model);
+    struct Case {
+        std::string item;
+        std::function<QWidget*(const ClipItem&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"link", [&](const ClipItem& item) { return new ItemRow(*model, item); }},
+        {"image", [&](const ClipItem& item) { return new MediaStripThumbnail(strip, *model, item, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QWidget* owner = c.make(itemNamed(c.item));
+        owner->resize(72, 72);
+        owner->show();
+        bool ran = false;
+        bool outlived = false;
+        // Runs once the menu is open, inside a nested loop if the widget ran one.
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            delete owner;
+            outlived = menu;
+            if (!menu) return;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith("Delete")) action->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 16), owner->mapToGlobal(QPoint(20, 16)));
+        QApplication::sendEvent(owner, &event);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }));
+        EXPECT_TRUE(outlived) << "the menu went with its widget";
+        EXPECT_FALSE(history.item(idNamed(c.item)));
+    }
 }
 
 TEST_F(ItemMenuTest, AccessibilityActionsPerKind) {

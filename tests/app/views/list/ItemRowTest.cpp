@@ -12,6 +12,7 @@
 #include "app/look/ViewEnvironment.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
@@ -489,6 +490,33 @@ TEST_F(ItemRowTest, BadgeHoverAsksForItsBubbleAndClearsOnlyItsOwn) {
     QTest::mouseMove(row.get(), badge.center().toPoint());
     row->set(secret, false, std::nullopt);
     EXPECT_FALSE(model->infoBubble());
+}
+
+// What each badge says to assistive technology is read over AT-SPI by the x11 test; here, where its element lies
+// and when the row has one.
+TEST_F(ItemRowTest, TheBadgeIsTheRowsOneChildWhileItShows) {
+    auto row = shownRow("secret", true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.get());
+    ASSERT_EQ(accessible->childCount(), 1);
+    QAccessibleInterface* badge = accessible->child(0);
+    EXPECT_EQ(badge->role(), QAccessible::StaticText);
+    EXPECT_EQ(badge->text(QAccessible::Name), "Protected");
+    EXPECT_EQ(badge->rect(), row->badgeRect().toAlignedRect().translated(row->mapToGlobal(QPoint(0, 0))));
+    EXPECT_EQ(accessible->indexOfChild(badge), 0);
+    EXPECT_EQ(accessible->childAt(badge->rect().center().x(), badge->rect().center().y()), badge);
+    // A click on the badge is the row's.
+    QTest::mouseClick(row.get(), Qt::LeftButton, Qt::NoModifier, row->badgeRect().center().toPoint());
+    EXPECT_EQ(model->selection().selectedID, idNamed("secret"));
+
+    row->set(itemNamed("secret"), false, std::nullopt);
+    EXPECT_EQ(accessible->childCount(), 0);
+    row->set(itemNamed("secret"), true, std::nullopt);
+    EXPECT_EQ(accessible->childCount(), 1);
+    // Picking numbers and notes are in the row's own text.
+    model->modifierClick(idNamed("secret"), true, false);
+    model->modifierClick(idNamed("text"), true, false);
+    row->set(itemNamed("secret"), true, std::nullopt);
+    EXPECT_EQ(accessible->childCount(), 0);
 }
 
 TEST_F(ItemRowTest, RowsAreDrawnForEachStateAndPreset) {

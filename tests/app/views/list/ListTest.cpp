@@ -101,6 +101,27 @@ TEST_F(ListTest, FollowsTheSelectionWithTheLeastScrollButNotOnFirstShow) {
     EXPECT_EQ(scroll(), before);
 }
 
+// Page Down to a text row below the visible ones: it opens to its lines after the list scrolled to it, and the
+// list keeps it whole as it grows.
+TEST_F(ListTest, ARowThatOpensAtTheBottomEdgeEndsWhole) {
+    const ClipItem signature = add({textItem("Best,\nJM\nDesign & Development")}).front();
+    std::vector<ClipItem> newer;
+    for (int i = 1; i <= 12; ++i) newer.push_back(textItem("newer " + std::to_string(i)));
+    add(newer);
+    showBrowsing();
+    list->setCap(200);
+    list->resize(276, list->listHeight());
+    ASSERT_FALSE(isVisible(signature.id));
+
+    model->select(signature.id);
+    list->setContent(model->layout()->sections, model->layout(), model->selection());
+    ItemRow* row = list->row(signature.id);
+    ASSERT_TRUE(row->isChangingHeight());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isChangingHeight(); }));
+    EXPECT_GT(row->height(), Theme::rowHeight);
+    EXPECT_TRUE(isVisible(signature.id));
+}
+
 TEST_F(ListTest, QuickPasteHintsOnTheFirstNineRowsOnly) {
     showBrowsing();
     model->setHeldKey(PopoverModel::HeldKey::command);
