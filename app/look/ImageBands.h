@@ -9,8 +9,16 @@ class QPainter;
 
 namespace vanto {
 
-// Qt 6.4's raster engine splits a fill of about a hundred spans or more over its thread pool and waits for it: a
-// repaint taller than that, on this thread, costs wake-ups of the pool's threads. Painting in bands stays under it.
+// Band copies, and the rule they serve. Qt 6.4's raster engine splits any fill of 96 spans or more (rows, for a plain
+// fill; an outline has up to four a row) over the global thread pool and blocks this thread until the pool is done:
+// on a busy machine, waking the pool's threads costs more than the rows. So nothing a keystroke repaints fills that
+// tall at once:
+//  - images are copied in bands (`draw`), as a copy through a clip of many rows is split too;
+//  - tall shapes (a surface's outline and border, placeholder art, symbols) are drawn once into cached pictures and
+//    copied afterwards (a surface's, a band at a time: `paintClipped`);
+//  - the list's scroll bar is drawn lying on its side, where its fills are as few rows as the bar is wide
+//    (ListScrollBar).
+// PoolFreeRepaintTest fails when a keystroke's repaint of the panel starts a pool thread.
 struct ImageBands {
     // Rows a band; an outline has up to four spans a row.
     static constexpr int rows = 24;
