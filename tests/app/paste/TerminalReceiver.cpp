@@ -16,8 +16,8 @@ namespace {
 class Terminal : public QPlainTextEdit {
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
-                                                                      Qt::AltModifier | Qt::MetaModifier);
+        const Qt::KeyboardModifiers modifiers =
+            event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
         if (event->key() != Qt::Key_V) return;
         if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
             const QString text = QGuiApplication::clipboard()->text();
