@@ -9,8 +9,17 @@ class QPainter;
 
 namespace vanto {
 
-// Qt 6.4's raster engine splits a fill of about a hundred spans or more over its thread pool and waits for it: a
-// repaint taller than that, on this thread, costs wake-ups of the pool's threads. Painting in bands stays under it.
+// Band copies, and the rule they serve. Qt 6.4's raster engine splits any fill of 96 spans or more (rows, for a plain
+// fill; an outline has up to four a row) over the global thread pool and blocks this thread until the pool is done:
+// on a busy machine, waking the pool's threads costs more than the rows. So nothing that repaints on a keystroke or a
+// copy fills that tall at once:
+//  - images are copied in bands (`draw`), as a copy through a clip of many rows is split too;
+//  - tall shapes are drawn once into cached pictures and copied afterwards: placeholder art and symbols (once per
+//    art, colours, size and scale), a panel surface's shadow, fill and border (the panel, bubbles, toasts, overlays;
+//    a band at a time: `paintClipped`), the search field's capsule and focus ring, a kind tile;
+//  - the list's scroll bar is drawn lying on its side, where its fills are as few rows as the bar is wide
+//    (ListScrollBar).
+// PoolFreeRepaintTest fails when a keystroke's repaint of the panel starts a pool thread.
 struct ImageBands {
     // Rows a band; an outline has up to four spans a row.
     static constexpr int rows = 24;

@@ -35,9 +35,8 @@ protected:
 private:
     class BorderLayer;
 
-    // The chrome as it looks now, drawn into images once for the size and look, then copied at each repaint. Filling
-    // the translucent outline or stroking its border again costs Qt 6.4's raster engine a fill split over the global
-    // thread pool, and a wait for it, for any repaint taller than about a hundred rows: every keystroke's list.
+    // The chrome as it looks now, drawn into images once for the size and look, then copied in bands at each repaint,
+    // so that no keystroke fills the outline or strokes the border again (see ImageBands).
     struct Look {
         QSize size;
         qreal scale = 0;

@@ -104,19 +104,9 @@ void Paster::paste(const ClipItem& item, const PasteOptions& options, std::funct
 }
 
 void Paster::copy(const ClipItem& item, const PasteOptions& options, std::function<void()> done) {
-    enqueue([this, item, options, done](std::function<void()> finished) {
-        pasteboardItems(item, options, [this, item, done, finished](std::optional<Built> built) {
-            if (!built) {
-                if (done) done();
-                return finished();
-            }
-            write(std::move(built->items), false, [this, item, done, finished](bool written) {
-                if (written) m_history.moveToTop(item.id);
-                clearLaterIfProtected(item);
-                if (done) done();
-                finished();
-            });
-        });
+    writeAlone(item, options, [this, id = item.id, done](bool written) {
+        if (written) m_history.moveToTop(id);
+        if (done) done();
     });
 }
 
@@ -152,15 +142,21 @@ void Paster::endStaging() {
 }
 
 void Paster::leaveOnClipboard(const ClipItem& item, const PasteOptions& options, std::function<void()> done) {
+    writeAlone(item, options, [done](bool) {
+        if (done) done();
+    });
+}
+
+void Paster::writeAlone(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
         pasteboardItems(item, options, [this, item, done, finished](std::optional<Built> built) {
             if (!built) {
-                if (done) done();
+                done(false);
                 return finished();
             }
             write(std::move(built->items), false, [this, item, done, finished](bool written) {
-                if (written) clearLaterIfProtected(item);
-                if (done) done();
+                clearLaterIfProtected(item);
+                done(written);
                 finished();
             });
         });

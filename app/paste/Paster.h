@@ -154,6 +154,9 @@ private:
                                std::vector<std::optional<Built>> built = {});
 
     // Delivery.
+    // Writes the item as copied, in turn with the other operations, and clears it later where it is protected;
+    // `done` learns whether it was written.
+    void writeAlone(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done);
     void write(std::vector<PasteboardItem> items, bool transient, std::function<void(bool)> done);
     void deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
                  std::function<void(PasteOutcome)> done);

@@ -11,6 +11,8 @@
 #include "app/files/TemporaryFiles.h"
 #include "app/history/ClipHistory.h"
 #include "app/preferences/AppSettings.h"
+#include "bench/support/Percentiles.h"
+#include "bench/support/PrivateDisplay.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 #include "core/store/SymmetricKey.h"
@@ -31,9 +33,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -47,34 +46,7 @@ using namespace vanto;
 
 namespace {
 
-// A display of the benchmark's own, so that the copies never touch a desktop's clipboard.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) return;
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setChildProcessModifier([pipe] { ::dup2(pipe[1], 5); });
-        m_server.start("Xvfb", {"-displayfd", "5", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        ::close(pipe[1]);
-        char number[16] = {};
-        const ssize_t read = ::read(pipe[0], number, sizeof number - 1);
-        ::close(pipe[0]);
-        if (read > 0) m_name = ":" + QByteArray(number).trimmed();
-    }
-    ~PrivateDisplay() {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    const QByteArray& name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QByteArray m_name;
-};
-
-// The capture side of the application on that display.
+// The capture side of the application, on the private display.
 struct Capture {
     Capture()
         : temporaryFiles(scheduler, folder.filePath("temporary").toStdString()),
@@ -103,7 +75,7 @@ struct Capture {
 };
 
 Capture* capture() {
-    static PrivateDisplay display;
+    static bench::PrivateDisplay display;
     if (display.name().isEmpty()) return nullptr;
     qputenv("DISPLAY", display.name());
     static int argc = 1;
@@ -172,14 +144,7 @@ void copyToHistory(benchmark::State& state, bool pollsAtOnce) {
         state.SetIterationTime(seconds);
         milliseconds.push_back(seconds * 1000);
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    if (milliseconds.empty()) return;
-    const auto at = [&](double share) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
-    };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = milliseconds.back();
+    bench::reportPercentiles(state, std::move(milliseconds));
 }
 
 }  // namespace

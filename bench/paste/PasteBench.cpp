@@ -15,6 +15,8 @@
 #include "app/panel/PasteQueue.h"
 #include "app/paste/Paster.h"
 #include "app/preferences/AppSettings.h"
+#include "bench/support/Percentiles.h"
+#include "bench/support/PrivateDisplay.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
@@ -40,9 +42,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -54,34 +53,7 @@ using namespace vanto;
 
 namespace {
 
-// A display of the benchmark's own, so that the pastes never reach a desktop's windows.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) return;
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setChildProcessModifier([pipe] { ::dup2(pipe[1], 5); });
-        m_server.start("Xvfb", {"-displayfd", "5", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        ::close(pipe[1]);
-        char number[16] = {};
-        const ssize_t read = ::read(pipe[0], number, sizeof number - 1);
-        ::close(pipe[0]);
-        if (read > 0) m_name = ":" + QByteArray(number).trimmed();
-    }
-    ~PrivateDisplay() {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-    const QByteArray& name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QByteArray m_name;
-};
-
-// The paster and its real services on that display, and the window that receives the pastes.
+// The paster and its real services on the private display, and the window that receives the pastes.
 struct Bench {
     Bench()
         : temporaryFiles(scheduler, folder.filePath("temporary").toStdString()),
@@ -131,8 +103,8 @@ struct Bench {
     bool isReady = false;
 };
 
-Bench* bench() {
-    static PrivateDisplay display;
+Bench* sharedBench() {
+    static vanto::bench::PrivateDisplay display;
     if (display.name().isEmpty()) return nullptr;
     qputenv("DISPLAY", display.name());
     static int argc = 1;
@@ -143,19 +115,8 @@ Bench* bench() {
     return bench.isReady ? &bench : nullptr;
 }
 
-void report(benchmark::State& state, std::vector<double> milliseconds) {
-    std::sort(milliseconds.begin(), milliseconds.end());
-    if (milliseconds.empty()) return;
-    const auto at = [&](double share) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(share * milliseconds.size()))];
-    };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    state.counters["max_ms"] = milliseconds.back();
-}
-
 void pasteUntilArrived(benchmark::State& state, bool throughPaster) {
-    Bench* bench = ::bench();
+    Bench* bench = sharedBench();
     if (!bench) {
         state.SkipWithError("no display or no receiving window");
         return;
@@ -184,7 +145,7 @@ void pasteUntilArrived(benchmark::State& state, bool throughPaster) {
         state.SetIterationTime(seconds);
         milliseconds.push_back(seconds * 1000);
     }
-    report(state, milliseconds);
+    vanto::bench::reportPercentiles(state, std::move(milliseconds));
 }
 
 // Handles events until the condition holds; false after 10 s.
@@ -200,7 +161,7 @@ bool waitFor(const std::function<bool()>& condition) {
 
 // From the user's Ctrl+V to the next item on the clipboard; the baseline, to the key reaching a bare listener.
 void nextItemStaged(benchmark::State& state, bool throughQueue) {
-    Bench* bench = ::bench();
+    Bench* bench = sharedBench();
     if (!bench) {
         state.SkipWithError("no display or no receiving window");
         return;
@@ -240,7 +201,7 @@ void nextItemStaged(benchmark::State& state, bool throughQueue) {
         state.SetIterationTime(seconds);
         milliseconds.push_back(seconds * 1000);
     }
-    report(state, milliseconds);
+    vanto::bench::reportPercentiles(state, std::move(milliseconds));
 }
 
 }  // namespace

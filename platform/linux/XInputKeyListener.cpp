@@ -1,7 +1,6 @@
 #include "platform/linux/XInputKeyListener.h"
 
 // Qt before Xlib, whose macros (Bool, Status) clash with Qt's names.
-#include <QSocketNotifier>
 #include <QString>
 #include <QtGlobal>
 
@@ -47,8 +46,6 @@ XInputKeyListener::XInputKeyListener() = default;
 
 XInputKeyListener::~XInputKeyListener() {
     stop();
-    m_notifier.reset();
-    if (m_display) XCloseDisplay(m_display);
 }
 
 bool XInputKeyListener::start(std::function<void(const Press&)> pressed) {
@@ -57,9 +54,9 @@ bool XInputKeyListener::start(std::function<void(const Press&)> pressed) {
     if (isWaylandSession() || !open()) return false;
     readModifiers();
     m_pressed = std::move(pressed);
-    select(true);
+    m_connection->select({XI_RawKeyPress, XI_RawKeyRelease});
     m_escapeGrabbed = grabEscape();
-    XSync(m_display, False);
+    XSync(display(), False);
     drain();
     return true;
 }
@@ -69,53 +66,32 @@ void XInputKeyListener::stop() {
     m_pressed = {};
     if (m_escapeGrabbed) ungrabEscape();
     m_escapeGrabbed = false;
-    select(false);
-    XSync(m_display, False);
+    m_connection->select({});
+    XSync(display(), False);
     // What came meanwhile belongs to the listening that ended.
     drain();
 }
 
 bool XInputKeyListener::open() {
-    if (m_display) return true;
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display) return false;
-    int event = 0, error = 0;
-    // Raw events whatever the grabs need XInput 2.1 or later.
-    int major = 2, minor = 2;
-    if (!XQueryExtension(m_display, "XInputExtension", &m_opcode, &event, &error) ||
-        XIQueryVersion(m_display, &major, &minor) != Success || (major == 2 && minor < 1)) {
-        XCloseDisplay(m_display);
-        m_display = nullptr;
-        return false;
-    }
+    if (m_connection) return true;
+    m_connection = XInputConnection::open([this] { drain(); });
+    if (!m_connection) return false;
     int count = 0;
-    if (XIDeviceInfo* devices = XIQueryDevice(m_display, XIAllDevices, &count)) {
+    if (XIDeviceInfo* devices = XIQueryDevice(display(), XIAllDevices, &count)) {
         for (int i = 0; i < count; ++i) {
             if (devices[i].use == XISlaveKeyboard && std::strstr(devices[i].name, "XTEST"))
                 m_virtualKeyboards.insert(devices[i].deviceid);
         }
         XIFreeDeviceInfo(devices);
     }
-    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drain(); });
     return true;
-}
-
-void XInputKeyListener::select(bool keys) {
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (keys) {
-        XISetMask(bits, XI_RawKeyPress);
-        XISetMask(bits, XI_RawKeyRelease);
-    }
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
 }
 
 bool XInputKeyListener::grabEscape() {
     const auto escape = KeyCodeTable::x11KeyCode(PasteQueueKeys::escapeKeyCode);
     if (!escape) return false;
-    xcb_connection_t* connection = XGetXCBConnection(m_display);
-    const xcb_window_t root = DefaultRootWindow(m_display);
+    xcb_connection_t* connection = XGetXCBConnection(display());
+    const xcb_window_t root = DefaultRootWindow(display());
     bool grabbed = true;
     m_numLockMask = X11ModifierMasks::read(connection).numLock;
     for (const std::uint16_t variant : escapeVariants(m_numLockMask)) {
@@ -135,16 +111,16 @@ bool XInputKeyListener::grabEscape() {
 void XInputKeyListener::ungrabEscape() {
     const auto escape = KeyCodeTable::x11KeyCode(PasteQueueKeys::escapeKeyCode);
     if (!escape) return;
-    xcb_connection_t* connection = XGetXCBConnection(m_display);
+    xcb_connection_t* connection = XGetXCBConnection(display());
     // Only our own grabs go: the server ignores an ungrab of another client's.
     for (const std::uint16_t variant : escapeVariants(m_numLockMask))
-        xcb_ungrab_key(connection, *escape, DefaultRootWindow(m_display), variant);
+        xcb_ungrab_key(connection, *escape, DefaultRootWindow(display()), variant);
 }
 
 void XInputKeyListener::readModifiers() {
     m_modifierOfKey.fill(0);
     m_heldModifierKeys.clear();
-    if (XModifierKeymap* map = XGetModifierMapping(m_display)) {
+    if (XModifierKeymap* map = XGetModifierMapping(display())) {
         for (const ModifierRow& row : modifierRows) {
             for (int i = 0; i < map->max_keypermod; ++i) {
                 const KeyCode code = map->modifiermap[row.row * map->max_keypermod + i];
@@ -155,24 +131,18 @@ void XInputKeyListener::readModifiers() {
     }
     // Modifiers held down already when listening starts.
     char keys[32] = {};
-    XQueryKeymap(m_display, keys);
+    XQueryKeymap(display(), keys);
     for (int code = 0; code < 256; ++code)
         if (m_modifierOfKey[code] && (keys[code / 8] & (1 << (code % 8)))) m_heldModifierKeys.insert(code);
 }
 
 void XInputKeyListener::drain() {
-    if (!m_display) return;
-    while (XPending(m_display) > 0) {
-        XEvent event;
-        XNextEvent(m_display, &event);
-        // The grab's own key events are the raw events' twins.
-        XGenericEventCookie& cookie = event.xcookie;
-        if (cookie.type != GenericEvent || cookie.extension != m_opcode || !XGetEventData(m_display, &cookie)) continue;
-        const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
-        const int type = cookie.evtype, source = raw->sourceid, keyCode = raw->detail;
-        XFreeEventData(m_display, &cookie);
-        if (type == XI_RawKeyPress || type == XI_RawKeyRelease) handle(type, source, keyCode);
-    }
+    if (!m_connection) return;
+    // The grab's own key events are the raw events' twins.
+    m_connection->read([this](const XInputConnection::RawEvent& event) {
+        if (event.type == XI_RawKeyPress || event.type == XI_RawKeyRelease)
+            handle(event.type, event.sourceDevice, event.detail);
+    });
 }
 
 void XInputKeyListener::handle(int type, int sourceDevice, int keyCode) {

@@ -1,8 +1,5 @@
 #include "platform/linux/XInputPointerWatcher.h"
 
-// Qt before Xlib, whose macros (Bool, Status) clash with Qt's names.
-#include <QSocketNotifier>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -19,70 +16,40 @@ bool isClick(int button) {
 
 XInputPointerWatcher::XInputPointerWatcher() = default;
 
-XInputPointerWatcher::~XInputPointerWatcher() {
-    m_notifier.reset();
-    if (m_display) XCloseDisplay(m_display);
-}
+XInputPointerWatcher::~XInputPointerWatcher() = default;
 
 void XInputPointerWatcher::start(std::function<void(WindowId)> pressed) {
     m_pressed = std::move(pressed);
-    if (open()) select(true);
+    if (open()) m_connection->select({XI_RawButtonPress});
 }
 
 void XInputPointerWatcher::stop() {
     m_pressed = {};
-    if (m_display) select(false);
+    if (m_connection) m_connection->select({});
 }
 
 bool XInputPointerWatcher::open() {
-    if (m_display) return true;
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display) return false;
-    int event = 0, error = 0;
-    // Raw events of master devices need XInput 2.1 or later.
-    int major = 2, minor = 2;
-    if (!XQueryExtension(m_display, "XInputExtension", &m_opcode, &event, &error) ||
-        XIQueryVersion(m_display, &major, &minor) != Success) {
-        XCloseDisplay(m_display);
-        m_display = nullptr;
-        return false;
-    }
-    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drain(); });
-    return true;
-}
-
-void XInputPointerWatcher::select(bool presses) {
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (presses) XISetMask(bits, XI_RawButtonPress);
-    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
-    XISelectEvents(m_display, DefaultRootWindow(m_display), &mask, 1);
-    XFlush(m_display);
+    if (!m_connection) m_connection = XInputConnection::open([this] { drain(); });
+    return m_connection != nullptr;
 }
 
 void XInputPointerWatcher::drain() {
+    Display* display = m_connection->display();
     // The pointer query may read further events into the queue, where the socket no longer tells of them.
     do {
         bool pressed = false;
-        while (XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            XGenericEventCookie& cookie = event.xcookie;
-            if (cookie.type != GenericEvent || cookie.extension != m_opcode || !XGetEventData(m_display, &cookie))
-                continue;
-            if (cookie.evtype == XI_RawButtonPress && isClick(static_cast<XIRawEvent*>(cookie.data)->detail))
-                pressed = true;
-            XFreeEventData(m_display, &cookie);
-        }
+        m_connection->read([&pressed](const XInputConnection::RawEvent& event) {
+            if (event.type == XI_RawButtonPress && isClick(event.detail)) pressed = true;
+        });
         if (!pressed || !m_pressed) continue;
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int buttons = 0;
-        XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
         // The callback may stop the watching.
         const auto callback = m_pressed;
         callback(child);
-    } while (m_display && XQLength(m_display) > 0);
+    } while (XQLength(display) > 0);
 }
 
 }  // namespace vanto

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "platform/PointerWatcher.h"
+#include "platform/linux/XInputConnection.h"
 
 #include <memory>
-
-struct _XDisplay;
-class QSocketNotifier;
 
 namespace vanto {
 
@@ -25,12 +23,9 @@ public:
 
 private:
     bool open();
-    void select(bool presses);
     void drain();
 
-    _XDisplay* m_display = nullptr;
-    int m_opcode = 0;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<XInputConnection> m_connection;
     std::function<void(WindowId)> m_pressed;
 };
 

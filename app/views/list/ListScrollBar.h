@@ -6,12 +6,12 @@ namespace vanto {
 
 // The list's scroll bar. A keystroke changes the list's length, and with it the bar's range, mostly without moving
 // or resizing the handle by a pixel; QScrollBar repaints the whole bar at every change of range, steps or value,
-// groove included (a gradient as tall as the list in some styles, which Qt fills on its thread pool). This one
+// groove included (a gradient as tall as the list in some styles). This one
 // repaints nothing when the handle stays on the same pixels, only the handle's old and new places when it moves or
 // changes size, and the whole bar when an end is reached or left (an arrow changes). Hover, state and size changes
 // repaint as usual.
 // While the pointer is away from it, the bar is drawn lying on its side into an image and copied upright in short
-// bands, so that no fill is tall enough for Qt to hand to its thread pool and wait for.
+// bands, which keeps its fills off Qt's thread pool (see ImageBands).
 class ListScrollBar : public QScrollBar {
     Q_OBJECT
 

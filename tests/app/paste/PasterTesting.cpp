@@ -21,7 +21,7 @@ void ensureApplication() {
     static QApplication application(argc, argv);
 }
 
-PasterTest::PasterTest() {
+PasterTest::PasterTest() : FakePasteServices(true) {
     ensureApplication();
     workspace.processes[destination] = {"org.example.Editor", "Editor"};
     workspace.processes[ownProcess] = {"app.vanto.Vanto", "Vanto"};

@@ -1,22 +1,9 @@
 #pragma once
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
 #include "app/paste/Paster.h"
-#include "app/preferences/AppSettings.h"
-#include "platform/fake/FakeDefaults.h"
-#include "platform/fake/FakeKeyInjection.h"
-#include "platform/fake/FakeKeyboardLayout.h"
-#include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakePermissions.h"
-#include "platform/fake/FakeTextRecognizer.h"
-#include "platform/fake/FakeVideoProbe.h"
-#include "platform/fake/FakeWorkspace.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/paste/FakePasteServices.h"
 
 #include <gtest/gtest.h>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <string>
@@ -34,10 +21,9 @@ ClipItem plainItem(std::string plain);
 
 // The paster over the fake clipboard, workspace and keyboard, with the real monitor and history, in virtual time.
 // The destination (process 7, "org.example.Editor") has the focus; this application is process 100.
-class PasterTest : public ::testing::Test {
+class PasterTest : public ::testing::Test, public FakePasteServices {
 public:
     static constexpr std::int64_t destination = 7;
-    static constexpr std::int64_t ownProcess = 100;
     // Windows that read the primary selection: the destination's, and another client's (a selection-sync tool).
     static constexpr Pasteboard::WindowId destinationWindow = 0x700001;
     static constexpr Pasteboard::WindowId otherClientWindow = 0x800001;
@@ -58,27 +44,6 @@ public:
     // The data of a target of the last write, as text; none when it has no such target.
     std::optional<std::string> written(const std::string& target) const;
     std::vector<std::string> writtenTargets() const;
-
-    ManualTime time;
-    FakeDefaults defaults;
-    AppSettings settings{defaults};
-    QTemporaryDir folder;
-    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
-    ClipHistory history{time, time, temporaryFiles};
-    FakePasteboard pasteboard;
-    FakeWorkspace workspace;
-    FakeClipboardAccess access;
-    FakeTextRecognizer recognizer;
-    FakeVideoProbe videoProbe;
-    PasteboardMonitor monitor{history, settings, {pasteboard, workspace, access, recognizer, videoProbe, time, time}};
-    FakeKeyInjection keys;
-    FakeKeyboardLayout layout;
-    FakeAccessibilityPermission accessibility;
-    // The primary selection, which the terminals that paste with Shift+Insert read.
-    FakePasteboard primary;
-    Paster paster{history, monitor, settings,
-                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
-                                   ownProcess, &primary}};
 };
 
 }  // namespace vanto::testing

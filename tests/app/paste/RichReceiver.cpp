@@ -3,7 +3,8 @@
 // each Escape that reaches it too, with its modifiers ({"escape": "ctrl"}). Prints "ready" once it has the keyboard
 // focus.
 
-#include <QApplication>
+#include "tests/app/paste/ReceiverMain.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,7 +12,6 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -60,21 +60,5 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The window's class names the application.
-    QCoreApplication::setApplicationName("org.example.RichReceiver");
-    QApplication application(argc, argv);
-    Receiver window;
-    window.setWindowTitle("Rich receiver");
-    window.resize(400, 300);
-    window.show();
-    window.activateWindow();
-    QTimer ready;
-    QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!window.hasFocus()) return;
-        ready.stop();
-        std::printf("ready\n");
-        std::fflush(stdout);
-    });
-    ready.start(10);
-    return application.exec();
+    return vanto::testing::runReceiver<Receiver>(argc, argv, "org.example.RichReceiver", "Rich receiver");
 }

@@ -2,11 +2,12 @@
 // reports on standard output each paste ("pasted <text>") and each Ctrl+V ("control-v"). Its window class names a
 // terminal. Prints "ready" once it has the keyboard focus.
 
-#include <QApplication>
+#include "tests/app/paste/ReceiverMain.h"
+
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -15,8 +16,8 @@ namespace {
 class Terminal : public QPlainTextEdit {
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier |
-                                                                      Qt::AltModifier | Qt::MetaModifier);
+        const Qt::KeyboardModifiers modifiers =
+            event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
         if (event->key() != Qt::Key_V) return;
         if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
             const QString text = QGuiApplication::clipboard()->text();
@@ -32,21 +33,5 @@ protected:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The window's class names the application.
-    QCoreApplication::setApplicationName("org.gnome.Terminal");
-    QApplication application(argc, argv);
-    Terminal window;
-    window.setWindowTitle("Terminal receiver");
-    window.resize(400, 300);
-    window.show();
-    window.activateWindow();
-    QTimer ready;
-    QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!window.hasFocus()) return;
-        ready.stop();
-        std::printf("ready\n");
-        std::fflush(stdout);
-    });
-    ready.start(10);
-    return application.exec();
+    return vanto::testing::runReceiver<Terminal>(argc, argv, "org.gnome.Terminal", "Terminal receiver");
 }
