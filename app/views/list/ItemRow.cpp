@@ -91,7 +91,7 @@ QColor foregroundColor(ItemRowLook::Foreground foreground, const Theme& theme) {
 }  // namespace
 
 ItemRow::ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent)
-    : QWidget(parent), m_model(model), m_item(item), m_bubble(model) {
+    : QWidget(parent), m_model(model), m_itemID(item.id), m_bubble(model) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
@@ -126,12 +126,29 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
     evaluate(item, isSelected, matchReason, true);
 }
 
+const ClipItem* ItemRow::listedItem() const {
+    return m_revision ? m_model.history().find(m_itemID) : nullptr;
+}
+
+const ClipItem& ItemRow::item() const {
+    if (m_unlistedItem) return *m_unlistedItem;
+    if (const ClipItem* listed = listedItem()) return *listed;
+    // Its item left the history this turn; the list lets go of the row on the next.
+    static const ClipItem gone;
+    return gone;
+}
+
 void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves) {
     const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
     const ItemRowLook::Inputs inputs =
         ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast);
-    // Working a look out reads the item's whole title: a row whose item and context are as they were keeps its look.
-    const bool sameItem = item == m_item;
+    // Working a look out reads the item's title: a row whose item and context are as they were keeps its look. The
+    // item the history lists is the same while its revision is, whatever its size.
+    const ClipHistory& history = m_model.history();
+    const std::optional<std::int64_t> revision =
+        history.find(item.id) == &item ? std::optional(history.revision(item.id)) : std::nullopt;
+    const bool sameItem = item.id == m_itemID && (revision ? revision == m_revision
+                                                           : !m_revision && m_unlistedItem && item == *m_unlistedItem);
     const bool lookHolds = sameItem && m_lookContext == static_cast<const ItemRowLook::Context&>(inputs);
     ItemRowLook look = lookHolds ? m_look : ItemRowLook::of(inputs);
     m_lookContext = inputs;
@@ -141,7 +158,12 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
         m_heldKey = m_model.heldKey();
         return;
     }
-    m_item = item;
+    m_itemID = item.id;
+    m_revision = revision;
+    if (revision)
+        m_unlistedItem.reset();
+    else
+        m_unlistedItem = item;
     m_isSelected = isSelected;
     m_matchReason = matchReason;
     const ItemRowLook before = std::exchange(m_look, std::move(look));
@@ -288,15 +310,15 @@ QRectF ItemRow::hintRect(const KeyHint& hint) const {
 }
 
 QString ItemRow::accessibleValue() const {
-    return FormatAdjustment::value(m_model, m_item, m_isSelected).value_or(QString());
+    return FormatAdjustment::value(m_model, item(), m_isSelected).value_or(QString());
 }
 
 void ItemRow::stepFormat(int by) {
-    FormatAdjustment::step(m_model, m_item, by);
+    FormatAdjustment::step(m_model, item(), by);
 }
 
 std::vector<ItemAccessibilityActions::Action> ItemRow::accessibilityActions() const {
-    return ItemAccessibilityActions::actions(m_model, m_item);
+    return ItemAccessibilityActions::actions(m_model, item());
 }
 
 void ItemRow::paintBadge(QPainter& painter, const QRectF& frame, const Theme& theme) const {
@@ -367,7 +389,7 @@ void ItemRow::paintEvent(QPaintEvent*) {
 
     const bool multiLine = m_look.isMultiLine();
     const qreal iconTop = multiLine ? multiLinePadding : (height() - iconHeight) / 2;
-    RowIcon{m_item, m_isSelected}.paint(painter, QRectF(Theme::contentInset, iconTop, iconWidth, iconHeight), theme);
+    RowIcon{item(), m_isSelected}.paint(painter, QRectF(Theme::contentInset, iconTop, iconWidth, iconHeight), theme);
 
     const qreal labelLeft = Theme::contentInset + iconWidth + iconSpacing;
     const qreal width = labelWidth(this->width());
@@ -433,7 +455,7 @@ void ItemRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     m_pressPosition = event->position().toPoint();
     // The keys held with this click; on X11 they are the keys held at the moment of the click.
-    ClickModifiers::route(m_item.id, m_model, event->modifiers());
+    ClickModifiers::route(m_itemID, m_model, event->modifiers());
 }
 
 void ItemRow::mouseMoveEvent(QMouseEvent* event) {
@@ -441,7 +463,9 @@ void ItemRow::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pressPosition || !(event->buttons() & Qt::LeftButton)) return;
     if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance()) return;
     m_pressPosition.reset();
-    const ClipItem item = m_item;
+    if (!m_unlistedItem && !listedItem()) return;
+    // Dragging and pasting may change the history: they take the item as it is now.
+    const ClipItem item = this->item();
     ItemDrag::start(*this, m_model, item);
 }
 
@@ -449,13 +473,15 @@ void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // Each click of a double click has already been routed as a press; with Ctrl or Shift that is all.
     if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) return;
-    const ClipItem item = m_item;
+    if (!m_unlistedItem && !listedItem()) return;
+    const ClipItem item = this->item();
     m_model.activate(item, TextFormat::original, false);
 }
 
 void ItemRow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_unlistedItem && !listedItem()) return;
     // Not a child of the row and not modal: an entry may remove this very row while the menu is open.
-    QMenu* menu = ItemContextMenu::make(m_model, m_item).release();
+    QMenu* menu = ItemContextMenu::make(m_model, item()).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
