@@ -11,8 +11,9 @@
 
 namespace vanto {
 
-// One clipboard (the system's CLIPBOARD, or the PRIMARY selection that the services entry reads). Targets are
-// named as X11 offers them ("text/plain;charset=utf-8", "UTF8_STRING", "image/png", "org.nspasteboard.source").
+// One clipboard (the system's CLIPBOARD, or the PRIMARY selection that the services entry reads and a paste lends
+// to terminals that paste it). Targets are named as X11 offers them ("text/plain;charset=utf-8", "UTF8_STRING",
+// "image/png", "org.nspasteboard.source").
 //
 // Another client owns what is offered and may hang or flood a transfer, so content is read off the main thread,
 // within one time limit per read and a byte limit per target. Everything else is main thread only.
@@ -57,8 +58,12 @@ public:
 
     virtual ~Pasteboard() = default;
 
-    // Grows by one with every change of the content, ours included; the capture loop compares it between polls.
-    // Asks the display server, so a change still on its way is counted: what a write's bookkeeping needs.
+    // Counts changes of owner, not of content: one each time another client takes this clipboard or empties it, as
+    // the display server announces it, and one for each write of ours and each clear of content of ours, at once.
+    // Not counted: an owner that goes away (the next read finds nothing) and an owner changing what it offers without
+    // taking the clipboard again; without the server's announcements (no XFixes) only our own writes and clears.
+    // The capture loop compares it between polls. Asks the display server first, so an owner change still on its way
+    // is counted: what a write's bookkeeping needs.
     virtual std::int64_t changeCount() = 0;
     // The count as of the changes already heard of, without asking the server: enough for a loop that polls again
     // soon, and nearly free while nothing happens.
@@ -83,8 +88,9 @@ public:
     // Empties the clipboard (only while the content is ours) and counts one change at once.
     virtual void clear() = 0;
     // Calls `handler` on the main thread, soon after, each time another client has been handed one of the targets
-    // we offer (the protocol's own aside; a large one once its last piece went out). None removes it.
-    virtual void setOnContentRead(std::function<void()> handler) = 0;
+    // we offer (the protocol's own aside; a large one once its last piece went out), with the window it asked for
+    // (Workspace::processOwning tells whose it is). None removes it.
+    virtual void setOnContentRead(std::function<void(WindowId reader)> handler) = 0;
 };
 
 }  // namespace vanto

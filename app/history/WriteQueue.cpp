@@ -233,8 +233,9 @@ void WriteQueue::ended(std::uint64_t number, const std::exception_ptr& error,
         done(error);
         return;
     }
-    waitFor(number);
+    // Blocked first, so that a write told it waits sees why.
     block(blockage, error);
+    waitFor(number);
 }
 
 void WriteQueue::waitFor(std::uint64_t number) {

@@ -89,6 +89,11 @@ std::optional<PanelController::ToastText> PanelController::sharedToast(
                                                {*destinationName, key->toStdString()})
                                          : localizedFormat("Click where it goes, then press %@.", {key->toStdString()});
             break;
+        case PasteOutcome::notRead:
+            // The key went out, but the destination never read the item lent to the primary selection.
+            detail = destinationName ? localizedFormat("%@ didn’t take it in time.", {*destinationName})
+                                     : localized("The window didn’t take it in time.");
+            break;
     }
     if (!key) return ToastText{localized("Copied"), detail};
     return ToastText{localizedFormat("Copied — press %@ to paste", {key->toStdString()}), detail};

@@ -14,6 +14,8 @@ enum class PasteOutcome {
     needsAccessibility,    // written; the paste key cannot be posted on this desktop
     blockedBySecureInput,  // written; another client holds the keyboard
     focusNotReturned,      // written; the destination did not come back to the front
+    notRead,               // written, and the key posted, but the destination never read the item lent to the
+                           // primary selection: what it pasted, if anything, was something else
     failed,                // nothing written
 };
 

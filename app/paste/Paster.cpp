@@ -75,7 +75,9 @@ Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettin
         m_primaryLoan = std::make_unique<PrimarySelectionLoan>(*m_services.primarySelection, m_services.scheduler);
 }
 
-Paster::~Paster() { m_restore.cancel(); }
+Paster::~Paster() {
+    m_restore.cancel();
+}
 
 void Paster::paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done) {
     enqueue([this, item, options, done](std::function<void()> finished) {
@@ -89,10 +91,10 @@ void Paster::paste(const ClipItem& item, const PasteOptions& options, std::funct
             const bool smartPasted = item.content.asRichText() && !options.textOverrides.contains(item.id) &&
                                      (options.format == TextFormat::original || options.format == TextFormat::plain);
             deliver(std::move(built->items), {item.id}, options,
-                    [this, item, changed, smartPasted, done, finished](PasteOutcome outcome) {
+                    [this, item, options, changed, smartPasted, done, finished](PasteOutcome outcome) {
                         clearLaterIfProtected(item);
                         if (outcome == PasteOutcome::pasted && changed && smartPasted)
-                            restoreAfterRead(*item.content.asRichText());
+                            restoreAfterRead(*item.content.asRichText(), options.targetProcessID);
                         // Who holds a keyboard grab cannot be told on X11: no holder is ever named.
                         if (done) done(PasteReport{.outcome = outcome, .changedText = changed});
                         finished();
@@ -224,7 +226,8 @@ void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, c
         moveToTop(ids);
         readiness(options, [this, options, done, primary](PasteReadiness readiness) {
             if (readiness != PasteReadiness::send) return done(outcomeOf(readiness));
-            sendPasteKey(options, primary, [done] { done(PasteOutcome::pasted); });
+            sendPasteKey(options, primary,
+                         [done](bool taken) { done(taken ? PasteOutcome::pasted : PasteOutcome::notRead); });
         });
     });
 }
@@ -264,17 +267,17 @@ void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_
     write((*parts)[index].items, !isLast, [this, parts, index, isLast, options, done](bool written) {
         // The parts already pasted stay pasted.
         if (!written) return done(PasteOutcome::failed);
-        sendPasteKey(options, (*parts)[index].items, whileAlive(this, [this, parts, index, isLast, options, done] {
-                         if (!isLast) {
-                             m_services.scheduler.after(sequenceStepDelay,
-                                                        whileAlive(this, [this, parts, index, options, done] {
-                                                            sendPart(parts, index + 1, options, done);
-                                                        }));
-                             return;
-                         }
-                         Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
-                         done(PasteOutcome::pasted);
-                     }));
+        sendPasteKey(options, (*parts)[index].items, [this, parts, index, isLast, options, done](bool taken) {
+            if (!taken) return done(PasteOutcome::notRead);
+            if (!isLast) {
+                m_services.scheduler.after(sequenceStepDelay, whileAlive(this, [this, parts, index, options, done] {
+                                               sendPart(parts, index + 1, options, done);
+                                           }));
+                return;
+            }
+            Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
+            done(PasteOutcome::pasted);
+        });
     });
 }
 
@@ -379,8 +382,8 @@ PasteReadiness Paster::check(const PasteOptions& options) {
 }
 
 void Paster::sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
-                          std::function<void()> sent) {
-    if (!options.pasteKey) return sent();
+                          std::function<void(bool)> sent) {
+    if (!options.pasteKey) return sent(true);
     const PasteKey pasteKey = *options.pasteKey;
     const auto post = [this, pasteKey] {
         const std::uint32_t key = pasteKey.key == PasteKey::Key::v
@@ -393,17 +396,27 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
     };
     if (!pasteKey.pastesPrimarySelection || !m_primaryLoan) {
         post();
-        return sent();
+        return sent(true);
     }
-    // The primary selection is borrowed for this one paste: the user's own comes back once the terminal has read it.
-    m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, sent](bool) {
+    // The primary selection is borrowed for this one paste: the user's own comes back once the destination has
+    // read it. Without a known destination, any reader counts.
+    const std::optional<std::int64_t> target = options.targetProcessID;
+    m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, target, sent](bool lent) {
+        // The key would paste something else.
+        if (!lent) {
+            m_primaryLoan->giveBack();
+            return sent(false);
+        }
         post();
-        m_primaryLoan->giveBackAfterRead(primaryLoanLimit);
-        sent();
+        m_primaryLoan->giveBackAfterRead(
+            [this, target](Pasteboard::WindowId reader) {
+                return !target || m_services.workspace.processOwning(reader) == target;
+            },
+            primaryLoanLimit, sent);
     });
 }
 
-void Paster::restoreAfterRead(const RichText& text) {
+void Paster::restoreAfterRead(const RichText& text, std::optional<std::int64_t> destination) {
     PasteboardItem copied;
     copied.setString(TypeIdentifiers::utf8PlainText, text.plain);
     if (text.rtf) copied.set(TypeIdentifiers::rtf, *text.rtf);
@@ -418,11 +431,15 @@ void Paster::restoreAfterRead(const RichText& text) {
             write({copied}, false, [finished](bool) { finished(); });
         });
     });
-    // A destination may read several targets of one paste: the last read starts the wait.
-    m_services.pasteboard.setOnContentRead(whileAlive(this, [this, restore] {
-        m_restore.cancel();
-        m_restore = m_services.scheduler.after(restoreDelay, restore);
-    }));
+    // A destination may read several targets of one paste: its last read starts the wait. Another client's read (a
+    // clipboard-sync tool's) says nothing of the paste.
+    m_services.pasteboard.setOnContentRead(
+        [self = QPointer<Paster>(this), restore, destination](Pasteboard::WindowId reader) {
+            if (!self) return;
+            if (destination && self->m_services.workspace.processOwning(reader) != destination) return;
+            self->m_restore.cancel();
+            self->m_restore = self->m_services.scheduler.after(restoreDelay, restore);
+        });
     m_restore.cancel();
     m_restore = m_services.scheduler.after(restoreLimit, restore);
 }

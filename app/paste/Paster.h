@@ -57,8 +57,9 @@ public:
     static constexpr Seconds focusReturnLimit{0.4};
     // Between the parts of a paste of several items in a row.
     static constexpr Seconds sequenceStepDelay{0.3};
-    // How long an item lent to the primary selection stays there when no terminal reads it.
-    static constexpr Seconds primaryLoanLimit{1.0};
+    // How long an item lent to the primary selection waits for the destination to read it (a slow terminal, on a
+    // loaded machine, takes seconds); unread by then, it was not pasted.
+    static constexpr Seconds primaryLoanLimit{5.0};
     // After a paste that smart paste changed, the clipboard holds the item as copied again this long after the
     // destination's last read of it, or after the longer limit when it reads nothing.
     static constexpr Seconds restoreDelay{0.5};
@@ -170,13 +171,16 @@ private:
     // `limit`.
     void whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
-    // Sends the destination's paste key, then `sent`. `items` are lent to the primary selection first where the key
-    // pastes from there.
+    // Sends the destination's paste key, then `sent`, which learns whether the destination took the item. `items`
+    // are lent to the primary selection first where the key pastes from there; the destination has taken them once
+    // one of its own windows has read them (another client's read, a selection-sync tool's, does not count), and
+    // not when no read came within `primaryLoanLimit` or they could not be lent (no key is sent then).
     void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
-                      std::function<void()> sent);
+                      std::function<void(bool taken)> sent);
     // Writes the text item as copied once the destination has read what the paste wrote, unless anything is written
-    // meanwhile: the smart-pasted text was for that paste alone, and an ordinary Ctrl+V later is never changed.
-    void restoreAfterRead(const RichText& text);
+    // meanwhile: the smart-pasted text was for that paste alone, and an ordinary Ctrl+V later is never changed. Only
+    // reads by the `destination` process count, when it is known.
+    void restoreAfterRead(const RichText& text, std::optional<std::int64_t> destination);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.
     void clearLaterIfProtected(const ClipItem& item);

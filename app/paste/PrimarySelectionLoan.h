@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vanto {
@@ -17,9 +18,10 @@ namespace vanto {
 // back once the terminal has read it: the user's own selection comes back, and no item (a protected one least of
 // all) stays where any client, or a middle click, can take it.
 //
-// The first lend of a loan reads what the selection holds (the text and file targets, within a deadline); giving
-// back offers that again, or leaves the selection without an owner when it could not be read. Nothing is given
-// back over a selection that someone else has taken since. Main thread only.
+// The first lend of a loan reads what the selection holds (its text, file and image targets, within a deadline);
+// giving back offers that again, or leaves the selection without an owner when it could not be read. A loan ends
+// when another client takes the selection: what that client selected stays as it is, and a later lend starts a new
+// loan over it. Main thread only.
 class PrimarySelectionLoan : public QObject {
 public:
     // How long reading what the selection held may take before the item goes out anyway.
@@ -27,22 +29,35 @@ public:
     // The most of one target that is kept to be given back; a larger one is not offered again.
     static constexpr std::int64_t byteLimit = 4 << 20;
 
+    // Whether the client that read the lent item, asking with this window, is the one it was lent for.
+    using ReaderTest = std::function<bool(Pasteboard::WindowId)>;
+
     PrimarySelectionLoan(Pasteboard& selection, Scheduler& scheduler, QObject* parent = nullptr);
     // Gives the selection back.
     ~PrimarySelectionLoan() override;
 
-    // Puts `content` on the selection; `done` learns whether it is there. A loan already running keeps what the
+    // The targets offered again when the selection is given back: texts, file lists and images, whose data X11
+    // carries as 8-bit items typed by the target's own name. Others have types or formats of their own (TEXT,
+    // COMPOUND_TEXT, LENGTH) or act on their owner (DELETE), and are left out.
+    static bool isOfferedAgain(const std::string& type);
+
+    // Puts `content` on the selection; `done` learns whether it is there. A loan still running keeps what the
     // selection held at its start.
     void lend(std::vector<Pasteboard::Representation> content, std::function<void(bool)> done);
-    // Gives the selection back once a client has read what was lent, or after `limit`, whichever comes first.
-    void giveBackAfterRead(Seconds limit);
-    // Gives the selection back now (nothing happens when nothing is lent).
+    // Gives the selection back once a client that `isWanted` accepts has read what was lent (other clients' reads
+    // change nothing), or after `limit`, whichever comes first; `done` learns whether that read came.
+    void giveBackAfterRead(ReaderTest isWanted, Seconds limit, std::function<void(bool read)> done);
+    // Gives the selection back now (nothing happens when nothing is lent); a wait for a read ends unread.
     void giveBack();
 
     bool isLent() const { return m_isLent; }
 
 private:
     void put(const std::vector<Pasteboard::Representation>& content, std::function<void(bool)> done);
+    // Ends the wait for a read, if one runs, and answers its callback, not called yet.
+    std::function<void(bool)> stopWaiting();
+    // Another client took the selection after our last write.
+    bool isTaken();
 
     Pasteboard& m_selection;
     Scheduler& m_scheduler;
@@ -54,6 +69,7 @@ private:
     // Raised by every giving back, so that a lend still reading the selection then lends nothing.
     std::uint64_t m_generation = 0;
     ScheduledCall m_deadline;
+    std::function<void(bool)> m_whenRead;
 };
 
 }  // namespace vanto

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -66,11 +68,12 @@ public:
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { updateGeometry(); });
         // A text field offers what it selects as the primary selection, where any client reads it and a middle click
-        // pastes it: selecting the value takes that offer back at once.
+        // pastes it: the offer this field made is taken back at once, before any client can ask for it. It is known
+        // by its data, never by its text (the offered text writes line breaks and no-break spaces otherwise than
+        // the field's selection does).
         connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this, [this] {
             QClipboard* clipboard = QGuiApplication::clipboard();
-            if (clipboard->ownsSelection() && textCursor().hasSelection() &&
-                clipboard->text(QClipboard::Selection) == textCursor().selectedText())
+            if (m_offered && clipboard->ownsSelection() && clipboard->mimeData(QClipboard::Selection) == m_offered)
                 clipboard->clear(QClipboard::Selection);
         });
     }
@@ -85,6 +88,18 @@ public:
         delete copy;
         return height;
     }
+
+protected:
+    // The data of every export of the selection (to the primary selection, the clipboard on Copy, a drag).
+    QMimeData* createMimeDataFromSelection() const override {
+        QMimeData* data = QTextEdit::createMimeDataFromSelection();
+        m_offered = data;
+        return data;
+    }
+
+private:
+    // The last export's data, while it exists.
+    mutable QPointer<QMimeData> m_offered;
 };
 
 std::optional<QString> SecretPreview::removalNote(const ClipItem& item) {

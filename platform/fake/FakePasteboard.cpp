@@ -67,12 +67,14 @@ bool FakePasteboard::write(const std::vector<Representation>& content) {
     if (refusesWrites) return false;
     m_content = content;
     m_owner.reset();
+    m_isOurs = true;
     return true;
 }
 
 void FakePasteboard::clear() {
+    if (!m_isOurs) return;
     m_content.clear();
-    m_owner.reset();
+    m_isOurs = false;
     ++m_changeCount;
 }
 
@@ -85,6 +87,7 @@ bool FakePasteboard::listenForChanges(std::function<void()> changed) {
 void FakePasteboard::copy(std::vector<Representation> content, std::optional<WindowId> owner) {
     m_content = std::move(content);
     m_owner = owner;
+    m_isOurs = false;
     ++m_changeCount;
     if (announcesChanges && m_changed) m_changed();
 }

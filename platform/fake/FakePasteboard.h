@@ -14,7 +14,8 @@ namespace vanto {
 // A clipboard that the test fills: each outside copy replaces the content and counts one change, as do the
 // application's own writes. Reads take the content at once, on the calling thread; records which targets were read.
 // A clipboard that announces changes also ends a held read that a change overtook, as the display server's
-// selection-owner events let the real one do.
+// selection-owner events let the real one do. As on X11, only the application's own content can be cleared or read
+// from it by other clients.
 class FakePasteboard : public Pasteboard {
 public:
     std::int64_t changeCount() override { return m_changeCount; }
@@ -25,7 +26,9 @@ public:
     std::optional<WindowId> ownerWindow() override { return m_owner; }
     bool write(const std::vector<Representation>& content) override;
     void clear() override;
-    void setOnContentRead(std::function<void()> handler) override { m_onContentRead = std::move(handler); }
+    void setOnContentRead(std::function<void(WindowId reader)> handler) override {
+        m_onContentRead = std::move(handler);
+    }
 
     // Another application copies: the content and its owner change, and one change is counted (and announced, to
     // a listener, when this clipboard announces changes).
@@ -51,9 +54,10 @@ public:
     std::size_t heldReadCount() const { return m_heldReads.size(); }
     // Finishes the held reads, in order (reads held meanwhile included).
     void finishReads();
-    // Another client reads what the application offers (as a terminal does on Shift+Insert).
-    void readByAnotherClient() {
-        if (m_onContentRead) m_onContentRead();
+    // Another client, asking with this window, reads what the application offers (as a terminal does on
+    // Shift+Insert); nothing happens while the content is someone else's.
+    void readBy(WindowId reader) {
+        if (m_isOurs && m_onContentRead) m_onContentRead(reader);
     }
 
 private:
@@ -68,8 +72,10 @@ private:
     std::int64_t m_changeCount = 1;
     std::vector<Representation> m_content;
     std::optional<WindowId> m_owner;
+    // The content is the application's own write.
+    bool m_isOurs = false;
     std::vector<HeldRead> m_heldReads;
-    std::function<void()> m_onContentRead;
+    std::function<void(WindowId)> m_onContentRead;
     std::function<void()> m_changed;
 };
 

@@ -30,6 +30,10 @@ public:
         const auto found = owners.find(window);
         return found == owners.end() ? std::nullopt : std::optional(found->second);
     }
+    std::optional<std::int64_t> processOwning(Pasteboard::WindowId window) override {
+        const auto found = windowProcesses.find(window);
+        return found == windowProcesses.end() ? std::nullopt : std::optional(found->second);
+    }
     std::optional<std::string> applicationName(const std::string& bundleID) override {
         const auto found = installed.find(bundleID);
         return found == installed.end() ? std::nullopt : std::optional(found->second);
@@ -95,6 +99,8 @@ public:
     std::function<void()> activeWindowObserver;
     std::vector<std::weak_ptr<std::function<void()>>> focusWatchers;
     std::map<Pasteboard::WindowId, RunningApplication> owners;
+    // The processes that made windows (readers of what the application offers).
+    std::map<Pasteboard::WindowId, std::int64_t> windowProcesses;
     // Installed applications: identifier → display name.
     std::map<std::string, std::string> installed;
     // Icons of installed applications: identifier → icon name or path.

@@ -55,16 +55,16 @@ X11Pasteboard::X11Pasteboard(Selection selection)
     m_incrAtom = atom("INCR");
     m_clockAtom = atom("VANTO_CLOCK");
 
-    if (selection == Selection::clipboard) {
-        const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
-        if (xfixes && xfixes->present) {
-            std::free(xcb_xfixes_query_version_reply(
-                m_connection,
-                xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-            m_xfixesEventBase = xfixes->first_event;
-            xcb_xfixes_select_selection_input(m_connection, m_window, m_selectionAtom,
-                                              XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
-        }
+    // Both selections are watched: the primary selection's owner changes tell a loan whether the selection is
+    // still ours to give back.
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        std::free(xcb_xfixes_query_version_reply(
+            m_connection, xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr));
+        m_xfixesEventBase = xfixes->first_event;
+        xcb_xfixes_select_selection_input(m_connection, m_window, m_selectionAtom,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
     }
     // A request carries the piece and a header.
     m_pieceSize = std::min<std::size_t>(pieceSize, xcb_get_maximum_request_length(m_connection) * 4 - 64);
@@ -150,6 +150,9 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
         offer(std::string(PasteboardMarker::kdePasswordManagerHint),
               std::make_shared<const Bytes>(secret.begin(), secret.end()));
     }
+    // Taken first: a notice that an earlier owning ended (our own clear's, say), handled while the selection is
+    // taken, then empties the earlier offers, not these.
+    takeSelection(m_window);
     m_offers = std::move(offers);
     // Readers still taking pieces of the previous content are given up.
     m_transfers.clear();
@@ -159,7 +162,6 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     const auto source =
         std::find_if(m_offers.begin(), m_offers.end(), [](const Offer& o) { return wantsPngCopy(o.type); });
     if (image == m_offers.end() && source != m_offers.end()) convertToPng(source->data);
-    takeSelection(m_window);
     drainEvents();
     const bool isOwner = currentOwner() == m_window;
     // A reader told of the change at once may have asked already; its request came in with the reply.
@@ -278,7 +280,8 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         serve(*reinterpret_cast<xcb_selection_request_event_t*>(event));
     } else if (type == XCB_SELECTION_CLEAR) {
         const auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(event);
-        if (clear->selection == m_selectionAtom) {
+        // The notice may come after we took the selection again: only a loss that still holds counts.
+        if (clear->selection == m_selectionAtom && currentOwner() != m_window) {
             m_offers.clear();
             refuseWaiting();
             readOnlyWhenNeeded();
@@ -293,7 +296,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         if (transfer->isComplete) {
             const xcb_window_t requestor = transfer->requestor;
             m_transfers.erase(transfer);
-            contentWasRead();
+            contentWasRead(requestor);
             const bool isStillReading = std::any_of(m_transfers.begin(), m_transfers.end(),
                                                     [&](const Transfer& t) { return t.requestor == requestor; });
             const std::uint32_t noEvents = 0;
@@ -330,12 +333,13 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request) {
     }
     const Answer answered = isOurs ? answer(request, property) : Answer::refused;
     notify(request, answered == Answer::refused ? xcb_atom_t{XCB_ATOM_NONE} : property);
-    if (answered == Answer::content) contentWasRead();
+    if (answered == Answer::content) contentWasRead(request.requestor);
 }
 
-void X11Pasteboard::contentWasRead() {
+void X11Pasteboard::contentWasRead(xcb_window_t requestor) {
     // Later, on a turn of its own: the handler may write new content while this serves the old.
-    if (m_onContentRead && m_notifier) QTimer::singleShot(0, m_notifier.get(), m_onContentRead);
+    if (m_onContentRead && m_notifier)
+        QTimer::singleShot(0, m_notifier.get(), [handler = m_onContentRead, requestor] { handler(requestor); });
 }
 
 void X11Pasteboard::notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {

@@ -35,9 +35,9 @@ namespace vanto {
 // one change. Reading the count first makes a round trip, so a copy whose event was still on its way is counted
 // before the caller acts. Our own writes and clears count at once, and the notification they cause (the owner is
 // our window, the time our set time) is not counted again. The same notifications tell a listener of changes, so
-// that nobody needs to poll (PRIMARY, which selects none, and a server without XFixes tell of none). While nobody
-// listens and no content of ours is being served, the connection is read only when asked (a count, a write): the
-// notifications of an owner that changes without end then wait there, instead of waking the application for each.
+// that nobody needs to poll (a server without XFixes tells of none). While nobody listens and no content of ours is
+// being served, the connection is read only when asked (a count, a write): the notifications of an owner that
+// changes without end then wait there, instead of waking the application for each.
 //
 // Needs a Qt application (for its event loop). Main thread only.
 class X11Pasteboard : public Pasteboard {
@@ -67,7 +67,9 @@ public:
     bool write(const std::vector<Representation>& content) override;
     // Does nothing while the content is someone else's.
     void clear() override;
-    void setOnContentRead(std::function<void()> handler) override { m_onContentRead = std::move(handler); }
+    void setOnContentRead(std::function<void(WindowId reader)> handler) override {
+        m_onContentRead = std::move(handler);
+    }
 
 private:
     struct EventDeleter {
@@ -120,7 +122,7 @@ private:
     // first of its pieces).
     enum class Answer { refused, protocol, content, contentInPieces };
     Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    void contentWasRead();
+    void contentWasRead(xcb_window_t requestor);
     void sendPiece(Transfer& transfer);
 
     xcb_connection_t* m_connection = nullptr;
@@ -152,7 +154,7 @@ private:
 
     // The names of what we offer.
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
-    std::function<void()> m_onContentRead;
+    std::function<void(WindowId)> m_onContentRead;
 };
 
 }  // namespace vanto

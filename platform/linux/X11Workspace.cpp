@@ -155,7 +155,11 @@ std::optional<std::int64_t> X11Workspace::keyboardFocusProcess() {
     // None and PointerRoot name no client.
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return std::nullopt;
     // The focus may rest on a child of the client's window.
-    std::uint32_t window = focus->focus;
+    return processOwning(focus->focus);
+}
+
+std::optional<std::int64_t> X11Workspace::processOwning(Pasteboard::WindowId window) {
+    if (!m_connection) return std::nullopt;
     for (int level = 0; level < ancestorLimit && window != XCB_WINDOW_NONE && window != m_root; ++level) {
         if (const auto process = processOf(window)) return process;
         xcb_generic_error_t* error = nullptr;

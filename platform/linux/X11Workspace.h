@@ -34,6 +34,7 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override;
+    std::optional<std::int64_t> processOwning(Pasteboard::WindowId window) override;
     std::optional<std::string> applicationName(const std::string& bundleID) override;
     std::optional<std::string> applicationIcon(const std::string& bundleID) override;
     std::vector<InstalledApplication> installedApplications() override;

@@ -154,6 +154,11 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
          "XTerm",
          PasteKeys::shiftInsert,
          Toast{"Copied", "XTerm didn’t come back to the front."}},
+        // The key went out, but the terminal never read the item from the primary selection.
+        {{.outcome = PasteOutcome::notRead},
+         "XTerm",
+         PasteKeys::shiftInsert,
+         Toast{"Copied", "XTerm didn’t take it in time."}},
         {{.outcome = PasteOutcome::copied},
          "XTerm",
          PasteKeys::shiftInsert,

@@ -196,7 +196,7 @@ TEST_F(PasteQueueTest, IntoAShiftInsertTerminalItemsWaitOnThePrimarySelection) {
     // Its own lifetime does not take a waiting item away.
     time.advance(Paster::primaryLoanLimit + Seconds(1));
     EXPECT_EQ(primaryText(), "two");
-    primary.readByAnotherClient();
+    primary.readBy(destinationWindow);
     press(Paster::insertKeyCode, ModifierFlags::shift);
     EXPECT_EQ(primaryText(), "three");
     press(Paster::insertKeyCode, ModifierFlags::shift);

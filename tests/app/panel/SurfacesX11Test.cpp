@@ -245,15 +245,9 @@ TEST_P(SurfacesX11Test, ALongProtectedValueScrollsAboveItsRemovalTime) {
 }
 
 // Selecting a protected value in its preview, with the mouse or the keyboard, never offers it as the primary
-// selection, where any client could read it and a middle click paste it anywhere.
+// selection, where any client could read it and a middle click paste it anywhere: whatever the value holds (line
+// breaks, a no-break space, right-to-left text).
 TEST_P(SurfacesX11Test, SelectingAProtectedValueLeavesThePrimarySelectionAlone) {
-    add(secret("sk_live_4eC39HqLyjWDarjtT1zdp7dc"));
-    open();
-    panel.model()->setIsQuickLookShown(true);
-    settle();
-    ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible());
-    auto* valueLine = panel.quickLookPanel()->findChild<SecretPreview*>()->findChild<QTextEdit*>();
-    ASSERT_TRUE(valueLine);
     const auto primary = [] {
         QProcess xclip;
         xclip.start("xclip", {"-selection", "primary", "-o"});
@@ -267,19 +261,43 @@ TEST_P(SurfacesX11Test, SelectingAProtectedValueLeavesThePrimarySelectionAlone) 
         EXPECT_TRUE(done) << "xclip answers";
         return (out + xclip.readAllStandardOutput()).toStdString();
     };
-    QWidget* surface = valueLine->viewport();
-    const QPoint from(2, surface->height() / 2), to(surface->width() - 2, surface->height() / 2);
-    QTest::mousePress(surface, Qt::LeftButton, {}, from);
-    QTest::mouseMove(surface, to);
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(valueLine->textCursor().hasSelection()) << "the value is selectable";
-    EXPECT_EQ(primary().find("4eC39Hq"), std::string::npos);
+    struct Case {
+        const char* value;
+        // A piece of the value that must not be readable.
+        const char* piece;
+    };
+    const Case cases[] = {
+        {"sk_live_4eC39HqLyjWDarjtT1zdp7dc", "4eC39Hq"},
+        {"user=ada\npassword=Tr0ub4dor&3xY", "Tr0ub4dor"},
+        {"Tr0ub4dor\u00a0&3xY", "Tr0ub4dor"},
+        {"\u05e1\u05d9\u05e1\u05de\u05d4: Tr0ub4dor&3xY", "Tr0ub4dor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        add(secret(c.value));
+        open();
+        panel.model()->setIsQuickLookShown(true);
+        settle();
+        ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible());
+        auto* valueLine = panel.quickLookPanel()->findChild<SecretPreview*>()->findChild<QTextEdit*>();
+        ASSERT_TRUE(valueLine);
+        // From the first line's start to the last line's end.
+        QWidget* surface = valueLine->viewport();
+        const QPoint from(2, 2), to(surface->width() - 2, surface->height() - 2);
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(valueLine->textCursor().hasSelection()) << "the value is selectable";
+        EXPECT_EQ(primary().find(c.piece), std::string::npos);
 
-    valueLine->setFocus();
-    QTest::keyClick(valueLine, Qt::Key_A, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(primary().find("4eC39Hq"), std::string::npos);
+        valueLine->setFocus();
+        QTest::keyClick(valueLine, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(primary().find(c.piece), std::string::npos);
+        panel.closePopover("test");
+        QCoreApplication::processEvents();
+    }
 }
 
 // Where they draw nothing but their material, the panel and the preview let through at most 2% of what lies behind

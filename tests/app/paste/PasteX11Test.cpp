@@ -1,5 +1,6 @@
 // Pasting single items for real on the test display.
 
+#include "app/paste/PrimarySelectionLoan.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/paste/PasteDestination.h"
 #include "core/paste/TextFormat.h"
@@ -7,13 +8,15 @@
 #include "tests/app/paste/PasteX11Testing.h"
 
 #include <xcb/xcb.h>
-#include <QBuffer>
+#include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
+
+#include <map>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -191,12 +194,7 @@ TEST_F(PasteX11Test, OtherClientsSeeTheTargetsOfEachWrite) {
     EXPECT_EQ(xclipRead("x-kde-passwordManagerHint"), "secret");
 
     // An image in another format than PNG is offered as PNG too.
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    const QByteArray jpeg = encodedPicture("JPEG");
     const ClipItem photo =
         history.add(ClipItem{.content = ClipContent::media({.name = "Photo", .typeIdentifier = "public.jpeg"})},
                     std::make_shared<const Bytes>(jpeg.begin(), jpeg.end()));
@@ -205,6 +203,39 @@ TEST_F(PasteX11Test, OtherClientsSeeTheTargetsOfEachWrite) {
     EXPECT_TRUE(contains(names, "image/jpeg"));
     EXPECT_TRUE(contains(names, "image/png"));
     EXPECT_TRUE(xclipRead("image/png").starts_with("\x89PNG"));
+}
+
+// What the primary selection held before a loan is offered again when the loan ends: its texts, file lists and
+// images, which X11 carries as 8-bit data typed by the target's own name, each as it was. The rest (TEXT, whose data
+// is typed otherwise, and private targets) is left out rather than offered under a wrong type.
+TEST_F(PasteX11Test, ALoanOffersTheEarlierSelectionsTextsFilesAndImagesAgain) {
+    auto* held = new QMimeData;
+    held->setText("my own selection");
+    held->setUrls({QUrl::fromLocalFile("/tmp/a file.txt")});
+    held->setData("application/x-private", "private");
+    held->setData("image/png", encodedPicture("PNG", 2));
+    QGuiApplication::clipboard()->setMimeData(held, QClipboard::Selection);
+    const std::vector<std::string> offered = targets("primary");
+    ASSERT_TRUE(contains(offered, "TEXT") && contains(offered, "application/x-private"));
+    std::map<std::string, std::string> kept;
+    for (const char* target : {"UTF8_STRING", "STRING", "text/plain", "text/uri-list", "text/x-moz-url", "image/png"}) {
+        ASSERT_TRUE(contains(offered, target)) << target;
+        kept[target] = xclipRead(target, "primary");
+    }
+
+    PrimarySelectionLoan loan(primarySelection, time);
+    std::optional<bool> lent;
+    loan.lend({{"UTF8_STRING", bytesOf("lent")}}, [&](bool written) { lent = written; });
+    ASSERT_TRUE(pump([&] { return lent.has_value(); }));
+    ASSERT_EQ(xclipRead("UTF8_STRING", "primary"), "lent");
+    loan.giveBack();
+
+    std::vector<std::string> again = targets("primary");
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again,
+              (std::vector<std::string>{"STRING", "TARGETS", "TIMESTAMP", "UTF8_STRING", "image/png", "text/plain",
+                                        "text/plain;charset=utf-8", "text/uri-list", "text/x-moz-url"}));
+    for (const auto& [target, data] : kept) EXPECT_EQ(xclipRead(target.c_str(), "primary"), data) << target;
 }
 
 TEST_F(PasteX11Test, APastedSecretIsClearedAfterItsLifetimeUnlessSomeoneCopied) {

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -47,6 +49,17 @@ inline void ensureApplication() {
 
 inline Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
+}
+
+// A square picture of one colour, encoded in the format ("PNG", "JPEG").
+inline QByteArray encodedPicture(const char* format, int size = 8) {
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
 }
 
 inline ClipItem textItem(std::string plain, std::optional<Bytes> rtf = std::nullopt) {
@@ -123,10 +136,10 @@ protected:
         return options;
     }
 
-    // What another client reads from the clipboard (xclip), while this process serves it.
-    std::string xclipRead(const char* target) {
+    // What another client reads from the clipboard, or the primary selection (xclip), while this process serves it.
+    std::string xclipRead(const char* target, const char* selection = "clipboard") {
         QProcess xclip;
-        xclip.start("xclip", {"-selection", "clipboard", "-o", "-t", target});
+        xclip.start("xclip", {"-selection", selection, "-o", "-t", target});
         QByteArray output;
         EXPECT_TRUE(pump([&] {
             output += xclip.readAllStandardOutput();
@@ -134,8 +147,9 @@ protected:
         }));
         return (output + xclip.readAllStandardOutput()).toStdString();
     }
-    std::vector<std::string> targets() {
-        const QStringList lines = QString::fromStdString(xclipRead("TARGETS")).split('\n', Qt::SkipEmptyParts);
+    std::vector<std::string> targets(const char* selection = "clipboard") {
+        const QStringList lines =
+            QString::fromStdString(xclipRead("TARGETS", selection)).split('\n', Qt::SkipEmptyParts);
         std::vector<std::string> names;
         for (const QString& line : lines) names.push_back(line.toStdString());
         return names;

@@ -102,7 +102,10 @@ TEST_F(PasterDeliveryTest, ReadinessDecidesWhetherThePasteKeyIsSent) {
          {command | shift},
          {}},
         {"terminal pasting the primary selection",
-         [](auto&, auto& o) { o.pasteKey = PasteKeys::shiftInsert; },
+         [](auto& t, auto& o) {
+             o.pasteKey = PasteKeys::shiftInsert;
+             t.destinationReadsThePrimarySelection();
+         },
          PasteOutcome::pasted,
          {shift},
          {}},
@@ -323,12 +326,16 @@ TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackAfterTheSmartPastesRead) {
     const PasteOptions chat = toDestination(PasteDestination::chat);
     const std::size_t writes = pasteboard.writes.size();
 
-    // Each read of the smart-pasted text starts the wait again; then the item as copied is back, formatting too.
+    // Each read of the smart-pasted text by the destination starts the wait again; another client's read (a
+    // clipboard-sync tool's) does not. Then the item as copied is back, formatting too.
     ASSERT_TRUE(pasted(item, chat));
     EXPECT_EQ(text(), "see you");
-    pasteboard.readByAnotherClient();
+    pasteboard.readBy(otherClientWindow);
+    time.advance(Seconds(0.1));
+    pasteboard.readBy(destinationWindow);
     time.advance(Paster::restoreDelay - Seconds(0.1));
-    pasteboard.readByAnotherClient();
+    pasteboard.readBy(otherClientWindow);
+    pasteboard.readBy(destinationWindow);
     time.advance(Paster::restoreDelay - Seconds(0.1));
     EXPECT_EQ(text(), "see you");
     time.advance(Seconds(0.2));
@@ -354,8 +361,9 @@ TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackAfterTheSmartPastesRead) {
 }
 
 // A terminal that pastes with Shift+Insert reads the primary selection: the item is lent there for that one paste,
-// and what the user had selected comes back once the terminal has read it, or a second later.
-TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionForOnePaste) {
+// and what the user had selected comes back once the terminal itself has read it, however slowly. Another client's
+// read (a selection-sync tool reads on every owner change) ends nothing; a terminal that never reads has not pasted.
+TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionUntilTheDestinationReadsIt) {
     PasteOptions options = toDestination(PasteDestination::terminal);
     options.pasteKey = PasteKeys::shiftInsert;
     const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "•", .value = "hunter2"})};
@@ -368,37 +376,43 @@ TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionForOnePaste)
     struct Row {
         const char* name;
         std::vector<Pasteboard::Representation> selected;
-        // How the loan ends: the terminal reads the item, or nobody does for a second.
-        bool isRead;
+        // When the destination reads after the key; never when none.
+        std::optional<Seconds> readAfter;
+        PasteOutcome outcome;
     };
     const std::vector<Pasteboard::Representation> selection = {textRepresentation("UTF8_STRING", "my selection"),
                                                                textRepresentation("text/html", "<b>my</b>")};
     const Row rows[] = {
-        {"read, with a selection", selection, true},
-        {"read, with nothing selected", {}, true},
-        {"not read, with a selection", selection, false},
+        {"read at once, with a selection", selection, Seconds(0.01), PasteOutcome::pasted},
+        {"read at once, with nothing selected", {}, Seconds(0.01), PasteOutcome::pasted},
+        {"read 4 s later, by a slow terminal", selection, Seconds(4), PasteOutcome::pasted},
+        {"never read", selection, std::nullopt, PasteOutcome::notRead},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         primary.copy(row.selected, 9);
         std::vector<std::string> lent;
-        keys.onPost = [&] { lent.push_back(primaryText()); };
-        ASSERT_EQ(pasted(secret, options)->outcome, PasteOutcome::pasted);
+        std::string afterOtherRead;
+        keys.onPost = [&] {
+            lent.push_back(primaryText());
+            time.after(Seconds(0.005), [&] {
+                primary.readBy(otherClientWindow);
+                afterOtherRead = primaryText();
+            });
+            if (row.readAfter) time.after(*row.readAfter, [&] { primary.readBy(destinationWindow); });
+        };
+        const auto report = pasted(secret, options);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->outcome, row.outcome);
         EXPECT_EQ(lent, std::vector<std::string>{"hunter2"}) << "on the selection when the key went out";
-        if (row.isRead) {
-            EXPECT_EQ(primaryText(), "hunter2");
-            primary.readByAnotherClient();
-        } else {
-            time.advance(Paster::primaryLoanLimit);
-        }
+        EXPECT_EQ(afterOtherRead, "hunter2") << "still lent after another client read it";
         EXPECT_EQ(primary.content(), row.selected) << "given back";
     }
 
-    // Someone selecting something meanwhile keeps it.
+    // Someone selecting something meanwhile keeps it; the terminal then pastes that, not the item.
     primary.copy(selection);
     keys.onPost = [&] { primary.copy({textRepresentation("UTF8_STRING", "newer")}); };
-    ASSERT_EQ(pasted(first, options)->outcome, PasteOutcome::pasted);
-    time.advance(Paster::primaryLoanLimit);
+    ASSERT_EQ(pasted(first, options)->outcome, PasteOutcome::notRead);
     EXPECT_EQ(primaryText(), "newer");
 
     // Other paste keys leave the selection alone.

@@ -27,6 +27,12 @@ PasterTest::PasterTest() {
     workspace.processes[ownProcess] = {"app.vanto.Vanto", "Vanto"};
     workspace.frontmostPid = workspace.focusPid = destination;
     workspace.frontmost = workspace.processes[destination];
+    workspace.windowProcesses[destinationWindow] = destination;
+    workspace.windowProcesses[otherClientWindow] = 8;
+}
+
+void PasterTest::destinationReadsThePrimarySelection(Seconds delay) {
+    keys.onPost = [this, delay] { time.after(delay, [this] { primary.readBy(destinationWindow); }); };
 }
 
 ClipItem PasterTest::added(ClipItem item, std::optional<Bytes> blob) {
@@ -36,7 +42,7 @@ ClipItem PasterTest::added(ClipItem item, std::optional<Bytes> blob) {
 std::optional<PasteReport> PasterTest::pasted(const ClipItem& item, const PasteOptions& options) {
     std::optional<PasteReport> report;
     paster.paste(item, options, [&](PasteReport result) { report = result; });
-    for (int step = 0; step < 500 && !report; ++step) time.advance(Seconds(0.01));
+    for (int step = 0; step < 1000 && !report; ++step) time.advance(Seconds(0.01));
     return report;
 }
 

@@ -38,12 +38,18 @@ class PasterTest : public ::testing::Test {
 public:
     static constexpr std::int64_t destination = 7;
     static constexpr std::int64_t ownProcess = 100;
+    // Windows that read the primary selection: the destination's, and another client's (a selection-sync tool).
+    static constexpr Pasteboard::WindowId destinationWindow = 0x700001;
+    static constexpr Pasteboard::WindowId otherClientWindow = 0x800001;
 
     PasterTest();
 
     // Adds the item to the history (with its image bytes) and answers it as stored.
     ClipItem added(ClipItem item, std::optional<Bytes> blob = std::nullopt);
-    // Pastes and answers the report once the paste has ended, advancing time as far as needed (at most 5 s).
+    // After each key the paster sends, the destination reads what is lent to the primary selection, `delay` later,
+    // as a terminal does on Shift+Insert.
+    void destinationReadsThePrimarySelection(Seconds delay = Seconds(0.01));
+    // Pastes and answers the report once the paste has ended, advancing time as far as needed (at most 10 s).
     std::optional<PasteReport> pasted(const ClipItem& item, const PasteOptions& options = {});
     // Copies (no waits) and answers the targets written; none when nothing was written.
     std::optional<std::vector<Pasteboard::Representation>> copied(const ClipItem& item,

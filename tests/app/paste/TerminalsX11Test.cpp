@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <csignal>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -24,6 +26,20 @@ struct Terminal {
     // The option that runs a command in it.
     const char* execute;
     PasteKey key;
+};
+
+// Paste in Order through the paster, listening to the real keyboard, over three items added to the history.
+struct InOrder {
+    InOrder(Paster& paster, KeyInjection& keys, KeyboardLayout& layout, ManualTime& time, ClipHistory& history)
+        : queue{paster, {listener, keys, layout, announcer, screens, time, time}} {
+        for (const char* text : {"1st", "2nd", "3rd"}) items.push_back(history.add(textItem(text)));
+    }
+
+    XInputKeyListener listener;
+    FakeAnnouncer announcer;
+    FakeScreens screens;
+    PasteQueue queue;
+    std::vector<ClipItem> items;
 };
 
 class TerminalsX11Test : public PasteX11Test {
@@ -58,6 +74,17 @@ protected:
         options.pasteKey = PasteKeys::of(options.destination, application->bundleID);
         return options;
     }
+    // Starts xterm; answers the options the panel makes for it.
+    PasteOptions startXterm() {
+        const PasteOptions options = optionsFor(startTerminal({"xterm", "-e", PasteKeys::shiftInsert}));
+        EXPECT_EQ(options.pasteKey, PasteKeys::shiftInsert);
+        return options;
+    }
+    // Stops or continues the process of the terminal the options paste into.
+    static void sendSignal(const PasteOptions& options, int number) {
+        ASSERT_EQ(::kill(pid_t(options.targetProcessID.value_or(0)), number), 0);
+    }
+    std::unique_ptr<InOrder> inOrder() { return std::make_unique<InOrder>(paster, keys, layout, time, history); }
     QString readyFile() const { return folder.filePath("ready"); }
     QString receivedFile() const { return folder.filePath("received"); }
     QByteArray received() const {
@@ -76,6 +103,15 @@ protected:
             return xclip.state() == QProcess::NotRunning;
         }));
         return (output + xclip.readAllStandardOutput()).toStdString();
+    }
+    // With "my own selection" selected in another client, pastes "the item" into the terminal while its process is
+    // stopped (as a machine too busy to run it would hold it); `report` gets the paste's report. Returns once the
+    // key has gone out and the item is on the primary selection, where another client (xclip) has read it.
+    void pasteWhileStopped(const PasteOptions& options, std::optional<PasteReport>& report) {
+        select("my own selection");
+        ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGSTOP));
+        paster.paste(textItem("the item"), options, [&report](PasteReport result) { report = result; });
+        ASSERT_TRUE(pump([&] { return selected() == "the item"; }));
     }
     // Another client selects text (xclip keeps serving it in the background until someone else takes the selection).
     void select(const char* text) {
@@ -152,15 +188,99 @@ TEST_F(TerminalsX11Test, XtermReadsAProtectedItemFromThePrimarySelectionWhichIsT
     }
 }
 
+// A terminal on a busy machine reads its Shift+Insert late (here xterm is held stopped until then): the item waits on
+// the primary selection for its read, which another client's read (a selection-sync tool reads on every owner
+// change) does not stand in for. A terminal that never reads in time has not pasted the item, and the selection holds
+// the user's own again.
+TEST_F(TerminalsX11Test, XtermTakesTheItemHoweverLateItReadsAndNoOtherReaderEndsTheLoan) {
+    const PasteOptions options = startXterm();
+    struct Row {
+        const char* name;
+        // How long after the key xterm runs again; past the loan's limit when none.
+        std::optional<Seconds> wakesAfter;
+        PasteOutcome outcome;
+        const char* pasted;
+    };
+    const Row rows[] = {
+        {"reads 3 s late", Seconds(3), PasteOutcome::pasted, "the item"},
+        // What the selection held when the key went out is gone: its owner refuses the request.
+        {"wakes too late", std::nullopt, PasteOutcome::notRead, ""},
+    };
+    QByteArray expected;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<PasteReport> report;
+        ASSERT_NO_FATAL_FAILURE(pasteWhileStopped(options, report));
+        time.advance(row.wakesAfter.value_or(Paster::primaryLoanLimit));
+        EXPECT_EQ(report.has_value(), !row.wakesAfter);
+        ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
+        EXPECT_TRUE(pump([&] { return report.has_value(); }));
+        EXPECT_EQ(report.value_or(PasteReport{}).outcome, row.outcome);
+        expected += row.pasted;
+        EXPECT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
+        EXPECT_TRUE(pump([&] { return selected() == "my own selection"; })) << selected();
+    }
+    QTest::qWait(1000);
+    EXPECT_EQ(received(), expected);
+}
+
+// What another client selects while an item is lent to the primary selection stays selected: after a single paste,
+// and after Paste in Order, whether the run is stopped or goes on over the newer selection.
+TEST_F(TerminalsX11Test, ANewerSelectionIsKeptAfterAPasteAndAfterPasteInOrder) {
+    const PasteOptions options = startXterm();
+
+    // xterm is held stopped until someone else has selected: it then pastes that, not the item.
+    std::optional<PasteReport> report;
+    ASSERT_NO_FATAL_FAILURE(pasteWhileStopped(options, report));
+    select("newer");
+    time.advance(Paster::primaryLoanLimit);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->outcome, PasteOutcome::notRead);
+    ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
+    EXPECT_TRUE(pump([&] { return received() == "newer"; })) << "received: " << received().toStdString();
+    EXPECT_EQ(selected(), "newer");
+
+    const auto order = inOrder();
+    PasteQueue& queue = order->queue;
+    const std::vector<ClipItem>& items = order->items;
+    QByteArray expected = "newer";
+    for (const bool goesOn : {false, true}) {
+        SCOPED_TRACE(goesOn ? "the run goes on" : "the run is stopped");
+        select("my own selection");
+        ASSERT_EQ(paste(items.front(), options).outcome, PasteOutcome::pasted);
+        expected += "1st";
+        std::optional<bool> started;
+        queue.start(items, options, std::nullopt, [&](bool result) { started = result; });
+        ASSERT_TRUE(pump([&] { return started == true; }));
+        EXPECT_TRUE(pump([&] { return selected() == "2nd"; })) << selected();
+        select("newer");
+        ASSERT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
+        if (goesOn) {
+            // Each Shift+Insert pastes what the selection holds: the newer selection, then the next item.
+            for (const char* pasted : {"newer", "3rd"}) {
+                ASSERT_TRUE(pump([&] { return selected() == pasted; })) << selected();
+                const std::size_t count = queue.state().sequence().pastedCount;
+                ASSERT_EQ(QProcess::execute("xdotool", {"key", "shift+Insert"}), 0);
+                expected += pasted;
+                ASSERT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
+                ASSERT_TRUE(pump([&] { return queue.state().sequence().pastedCount == count + 1; }));
+            }
+            EXPECT_TRUE(pump([&] { return queue.state().isDone(); }));
+        } else {
+            queue.stop();
+        }
+        EXPECT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
+        EXPECT_TRUE(pump([&] { return selected() == "newer"; })) << selected();
+        queue.stop();
+    }
+}
+
 // Paste in Order into each terminal moves on with the key that pastes there, the one the panel names; xterm's items
 // wait on the primary selection, which holds nothing of the run once it ends.
 TEST_F(TerminalsX11Test, PasteInOrderMovesOnWithEachTerminalsOwnKey) {
-    XInputKeyListener listener;
-    FakeAnnouncer announcer;
-    FakeScreens screens;
-    PasteQueue queue{paster, {listener, keys, layout, announcer, screens, time, time}};
-    std::vector<ClipItem> items;
-    for (const char* text : {"1st", "2nd", "3rd"}) items.push_back(history.add(textItem(text)));
+    const auto order = inOrder();
+    PasteQueue& queue = order->queue;
+    const std::vector<ClipItem>& items = order->items;
     struct Run {
         Terminal terminal;
         const char* press;

@@ -69,9 +69,11 @@ TEST_F(X11PasteboardTest, TellsItsListenerOfOutsideCopiesButNotOfItsOwnWrites) {
     ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("unheard")));
     waitFor([] { return false; }, 200);
     EXPECT_EQ(told, 2);
-    // The PRIMARY selection tells of nothing: its readers poll.
+    // The primary selection counts another client's selection as a change too.
     X11Pasteboard primary(X11Pasteboard::Selection::primary);
-    EXPECT_FALSE(primary.listenForChanges([] {}));
+    const std::int64_t before = primary.changeCount();
+    ASSERT_TRUE(xclipCopy("UTF8_STRING", bytesOf("selected"), "primary"));
+    EXPECT_EQ(primary.changeCount(), before + 1);
 }
 
 TEST_F(X11PasteboardTest, ReadsTargetsByTheirOfferedNames) {
@@ -178,6 +180,18 @@ TEST_F(X11PasteboardTest, OurWritesAreServedToOtherClients) {
     const std::string read = xclipRead("text/html");
     EXPECT_EQ(read.size(), large.size());
     EXPECT_TRUE(read == large);
+}
+
+// Emptying the clipboard tells its owner, our own window, that it lost the selection; that notice comes after the
+// call, and must not take away what a write right after it offers.
+TEST_F(X11PasteboardTest, AWriteRightAfterAClearIsServed) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        pasteboard.write({{"UTF8_STRING", bytesOf("cleared")}});
+        pasteboard.clear();
+        ASSERT_TRUE(pasteboard.write({{"UTF8_STRING", bytesOf("written")}}));
+        ASSERT_EQ(xclipRead("UTF8_STRING"), "written");
+    }
 }
 
 }  // namespace
