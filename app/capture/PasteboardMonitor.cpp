@@ -288,13 +288,15 @@ bool PasteboardMonitor::add(Classification classification, const PasteboardSnaps
     Classification::Capture& capture = *classification.asCapture();
     ClipHistory::Blob blob;
     if (capture.blob) blob = std::make_shared<const Bytes>(std::move(*capture.blob));
-    const ClipItem stored = m_history.add(std::move(capture.item), blob);
+    const ClipItem& stored = m_history.add(std::move(capture.item), blob);
     Log::info(Log::Category::capture) << "Recorded a copy (" << ClipKinds::rawValue(stored.kind()) << ") from "
                                       << source;
     std::string types;
     for (const std::string& type : snapshot.types) types += (types.empty() ? "" : ", ") + type;
     Log::debug(Log::Category::capture) << "Pasteboard types: " << types;
-    enrich(stored, blob);
+    // Only media is enriched: its own copy, as the history moves its items at the next write. A text (which may
+    // hold megabytes) is not copied.
+    if (stored.content.asMedia()) enrich(ClipItem(stored), blob);
     return true;
 }
 

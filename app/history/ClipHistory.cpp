@@ -91,11 +91,14 @@ void ClipHistory::closeStore() {
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
     change(writableItems());
     m_writtenSinceIndexing.reset();
+    reviseWholeList();
     didWriteItems(true);
 }
 
 void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change) {
     change(writableItems());
+    // Read by those the write tells, after the version is raised below.
+    m_revisions[id] = m_version + 1;
     if (m_writtenSinceIndexing && m_writtenSinceIndexing->size() < writtenIDsLimit)
         m_writtenSinceIndexing->push_back(id);
     else
@@ -105,6 +108,7 @@ void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector
 
 void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
     m_writtenSinceIndexing.reset();
+    reviseWholeList();
     const bool changed = assigned != *m_items;
     if (m_items.use_count() > 1)
         m_items = std::make_shared<std::vector<ClipItem>>(std::move(assigned));
@@ -133,6 +137,16 @@ void ClipHistory::didWriteItems(bool notifiesItems) {
     refreshSearchIndex();
     if (notifiesItems) emit itemsChanged();
     emit versionChanged();
+}
+
+void ClipHistory::reviseWholeList() {
+    m_revisions.clear();
+    m_wholeListRevision = m_version + 1;
+}
+
+std::int64_t ClipHistory::revision(const Uuid& id) const {
+    const auto found = m_revisions.find(id);
+    return found == m_revisions.end() ? m_wholeListRevision : found->second;
 }
 
 std::optional<std::size_t> ClipHistory::indexOf(const Uuid& id) const {

@@ -125,10 +125,15 @@ public:
     // memory from then on.
     void closeStore();
 
-    // A copy of the first item with this id.
+    // A copy of the first item with this id, for a holder that keeps it past the next write. What is read at once
+    // is read through find(), which copies nothing (an item may hold megabytes).
     std::optional<ClipItem> item(const Uuid& id) const;
     // The first item with this id as listed, valid until the next write; null when none.
     const ClipItem* find(const Uuid& id) const;
+    // The version of the last write that inserted, moved or edited the item with this id; an item left alone since
+    // a write of the whole list (a removal, the limits, the load) carries that write's version. A reader that keeps
+    // what it worked out of an item compares this instead of the item's contents.
+    std::int64_t revision(const Uuid& id) const;
     // The item's bytes: at once when they are in memory, otherwise read from the store and handed over later on
     // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
     void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);
@@ -160,8 +165,8 @@ public:
     void checkDiskSpace();
 
     // Puts the item on top; an older item with the same content key gives way and passes on its id, recognised
-    // text and paste format. Returns the item as stored.
-    ClipItem add(ClipItem item, Blob blob = nullptr);
+    // text and paste format. Returns the item as listed, valid until the next write.
+    const ClipItem& add(ClipItem item, Blob blob = nullptr);
     // Puts a placeholder for a copy too large to keep on top; nothing else.
     void addNotSavedPlaceholder(ClipItem item);
     // Puts the item on top with the current date as its copy date.
@@ -237,6 +242,8 @@ private:
     // The list to change in place: a copy of its own while a snapshot of it is still held.
     std::vector<ClipItem>& writableItems();
     void didWriteItems(bool notifiesItems);
+    // Before a write of the whole list: every item it leaves may have changed.
+    void reviseWholeList();
     std::optional<std::size_t> indexOf(const Uuid& id) const;
     void update(const Uuid& id, const std::function<void(ClipItem&)>& edit);
     // Drops the bytes of items that are neither listed nor waiting for undo.
@@ -302,6 +309,9 @@ private:
     // find() reads this many items from the top before it looks an id up by position.
     static constexpr std::size_t nearTopLimit = 64;
     std::int64_t m_version = 0;
+    // The revisions of the items written one id at a time since the last write of the whole list, and that write's.
+    std::unordered_map<Uuid, std::int64_t> m_revisions;
+    std::int64_t m_wholeListRevision = 0;
     std::optional<Date> m_pausedUntil;
     StorageBreakdown m_storage;
     bool m_isLowOnSpace = false;

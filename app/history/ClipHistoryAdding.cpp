@@ -18,25 +18,27 @@ bool isLarge(const ClipItem& item) {
 
 }  // namespace
 
-ClipItem ClipHistory::add(ClipItem item, Blob blob) {
+const ClipItem& ClipHistory::add(ClipItem item, Blob blob) {
     const auto repeated = std::find_if(items().begin(), items().end(),
                                        [&](const ClipItem& listed) { return listed.contentKey == item.contentKey; });
     if (repeated != items().end()) {
-        const ClipItem older = *repeated;
-        const auto index = repeated - items().begin();
-        writeItem(older.id, [&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
         // Whoever holds the id (the panel, the paster, enrichment) keeps finding the item.
-        item.id = older.id;
-        if (!item.liveText) item.liveText = older.liveText;
-        item.pastedFormatID = older.pastedFormatID;
+        item.id = repeated->id;
+        if (!item.liveText) item.liveText = repeated->liveText;
+        item.pastedFormatID = repeated->pastedFormatID;
+        const auto index = repeated - items().begin();
+        writeItem(item.id, [&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
     }
-    writeItem(item.id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
-    if (blob) m_blobs.addRecent(item.id, blob);
-    persist(item, blob);
+    // Moved, not copied, from the capture into the list: a copy may hold megabytes.
+    const Uuid id = item.id;
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+    const ClipItem& added = items().front();
+    if (blob) m_blobs.addRecent(id, blob);
+    persist(added, blob);
     if (items().size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
     // Capturing, saving and indexing such a copy frees many megabytes that would otherwise stay with the process.
-    if (isLarge(item)) returnMemoryWhenWritten();
-    return item;
+    if (isLarge(added)) returnMemoryWhenWritten();
+    return added;
 }
 
 void ClipHistory::returnMemoryWhenWritten() {
@@ -62,12 +64,15 @@ void ClipHistory::addNotSavedPlaceholder(ClipItem item) {
 void ClipHistory::moveToTop(const Uuid& id) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return;
-    ClipItem item = items()[*index];
-    writeItem(id,
-              [&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
+    ClipItem item;
+    writeItem(id, [&](std::vector<ClipItem>& items) {
+        const auto at = items.begin() + static_cast<std::ptrdiff_t>(*index);
+        item = std::move(*at);
+        items.erase(at);
+    });
     item.copiedAt = m_clock.now();
-    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), item); });
-    persist(item, nullptr);
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+    persist(items().front(), nullptr);
 }
 
 void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& edit) {

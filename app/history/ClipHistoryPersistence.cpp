@@ -248,16 +248,22 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
     if (!m_store) return;
     // Written as the item is listed when its turn comes: a save that waited writes its latest change.
     m_writes.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
-        const ClipItem* listed = find(id);
-        if (!listed) {
+        const std::optional<std::size_t> index = indexOf(id);
+        if (!index) {
             // Removed meanwhile: its deletion follows, or an undo saves it again.
             if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
             return std::nullopt;
         }
         const Blob held = m_blobs.held(id);
+        // The item is copied out of the list by the store's thread, not here: a text may hold megabytes. The list is
+        // let go at once, so that a write meanwhile rarely has to copy it.
         return WriteQueue::Run{
-            .work = [item = *listed, held](
-                        HistoryStore& store) { store.save(item, held ? std::optional<Bytes>(*held) : std::nullopt); },
+            .work =
+                [items = snapshot(), index = *index, held](HistoryStore& store) mutable {
+                    const ClipItem item = (*items)[index];
+                    items.reset();
+                    store.save(item, held ? std::optional<Bytes>(*held) : std::nullopt);
+                },
             .done = [this, id, held](const std::exception_ptr& error) { saveEnded(id, held, error); }};
     });
 }

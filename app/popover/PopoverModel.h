@@ -214,8 +214,13 @@ public:
     std::optional<QString> spokenSelection();
     // The stored selection validated against the layout on screen.
     Selection currentSelection();
+    // Copies, for holders that keep the item past the history's next write.
     std::optional<ClipItem> selectedItem();
     std::optional<ClipItem> item(const Uuid& id) const { return m_history.item(id); }
+    // The item as the history lists it, valid until its next write; null when none. What is read at once is read
+    // through these, which copy nothing (an item may hold megabytes).
+    const ClipItem* findSelected();
+    const ClipItem* find(const Uuid& id) const { return m_history.find(id); }
     bool isSearching();
     // The free text without the chips, for highlighting.
     std::string searchText();
@@ -270,6 +275,8 @@ public:
     void stepFormat(const ClipItem& item, int by);
     // The multi-selection's items in picking order, without gone items and placeholders.
     std::vector<ClipItem> multiSelectedItems() const;
+    // The same as listed, valid until the history's next write.
+    std::vector<const ClipItem*> findMultiSelected() const;
     std::optional<FormatFamily> sharedFamily();
     std::optional<std::string> sharedFormatLabel();
     // Steps every picked item to the next format of the shared family that one of them offers. Whether it acted.

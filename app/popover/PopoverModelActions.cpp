@@ -181,7 +181,7 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
     const std::vector<Uuid> offered = shown->navigableIDs();
     editMultiSelection([&](MultiSelection& selection) { selection.keep(offered); });
     setLastRemovals(std::move(removals));
-    if (m_isQuickLookShown && !selectedItem()) setIsQuickLookShown(false);
+    if (m_isQuickLookShown && !findSelected()) setIsQuickLookShown(false);
 
     m_services.announcer.post(localizedFormat("Deleted %@. Press %@ to undo.",
                                               {undoLabel().value_or(QString()).toStdString(), SpokenKeys::text("⌘Z")}),

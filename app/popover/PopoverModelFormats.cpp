@@ -41,7 +41,7 @@ std::optional<PasteFormat> PopoverModel::chosenFormat(const ClipItem& item) {
 
 std::optional<std::string> PopoverModel::chosenText(const Uuid& id) {
     if (!m_formatChoices.contains(id)) return std::nullopt;
-    const std::optional<ClipItem> item = m_history.item(id);
+    const ClipItem* item = m_history.find(id);
     if (!item) return std::nullopt;
     const std::optional<PasteFormat> format = chosenFormat(*item);
     return format ? std::optional(format->text) : std::nullopt;
@@ -73,20 +73,26 @@ void PopoverModel::stepFormat(const ClipItem& item, int by) {
 
 std::vector<ClipItem> PopoverModel::multiSelectedItems() const {
     std::vector<ClipItem> items;
+    for (const ClipItem* item : findMultiSelected()) items.push_back(*item);
+    return items;
+}
+
+std::vector<const ClipItem*> PopoverModel::findMultiSelected() const {
+    std::vector<const ClipItem*> items;
     for (const Uuid& id : m_multiSelection.ids) {
-        std::optional<ClipItem> item = m_history.item(id);
-        if (item && !item->isPlaceholder()) items.push_back(std::move(*item));
+        const ClipItem* item = m_history.find(id);
+        if (item && !item->isPlaceholder()) items.push_back(item);
     }
     return items;
 }
 
 std::optional<FormatFamily> PopoverModel::sharedFamily() {
-    const std::vector<ClipItem> items = multiSelectedItems();
+    const std::vector<const ClipItem*> items = findMultiSelected();
     if (items.size() < 2) return std::nullopt;
-    const std::optional<PasteFormats::Offer>& first = formats(items.front());
+    const std::optional<PasteFormats::Offer>& first = formats(*items.front());
     if (!first) return std::nullopt;
-    for (const ClipItem& item : items) {
-        const std::optional<PasteFormats::Offer>& offer = formats(item);
+    for (const ClipItem* item : items) {
+        const std::optional<PasteFormats::Offer>& offer = formats(*item);
         if (!offer || offer->family != first->family) return std::nullopt;
     }
     return first->family;
@@ -94,8 +100,8 @@ std::optional<FormatFamily> PopoverModel::sharedFamily() {
 
 std::optional<std::string> PopoverModel::sharedFormatLabel() {
     if (!sharedFamily()) return std::nullopt;
-    const std::vector<ClipItem> items = multiSelectedItems();
-    const std::optional<PasteFormat> chosen = items.empty() ? std::nullopt : chosenFormat(items.front());
+    const std::vector<const ClipItem*> items = findMultiSelected();
+    const std::optional<PasteFormat> chosen = items.empty() ? std::nullopt : chosenFormat(*items.front());
     return chosen ? std::optional(chosen->label) : std::nullopt;
 }
 

@@ -123,7 +123,7 @@ void PopoverModel::toggleQuickLook() {
         setIsQuickLookShown(false);
         return;
     }
-    if (!isMultiSelecting() && selectedItem()) setIsQuickLookShown(true);
+    if (!isMultiSelecting() && findSelected()) setIsQuickLookShown(true);
 }
 
 }  // namespace vanto

@@ -214,7 +214,7 @@ bool PopoverModel::stepHorizontally(int by) {
         return true;
     }
     if (isMultiSelecting()) return false;
-    const std::optional<ClipItem> item = selectedItem();
+    const ClipItem* item = findSelected();
     if (!item || !formats(*item)) return false;
     stepFormat(*item, by);
     return true;

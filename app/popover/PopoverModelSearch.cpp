@@ -150,7 +150,7 @@ void PopoverModel::warmSearchIndex() {
 std::optional<QString> PopoverModel::spokenSelection() {
     if (m_multiSelection.isActive())
         return localizedFormat("%lld selected", {}, {static_cast<long long>(m_multiSelection.count())});
-    const std::optional<ClipItem> item = selectedItem();
+    const ClipItem* item = findSelected();
     if (!item) return std::nullopt;
     const std::shared_ptr<const PopoverLayout> shown = layout();
     const bool inStrip = std::find(shown->mediaIDs.begin(), shown->mediaIDs.end(), item->id) != shown->mediaIDs.end();
@@ -184,8 +184,13 @@ Selection PopoverModel::currentSelection() {
 }
 
 std::optional<ClipItem> PopoverModel::selectedItem() {
+    const ClipItem* item = findSelected();
+    return item ? std::optional<ClipItem>(*item) : std::nullopt;
+}
+
+const ClipItem* PopoverModel::findSelected() {
     const std::optional<Uuid> id = currentSelection().selectedID;
-    return id ? m_history.item(*id) : std::nullopt;
+    return id ? m_history.find(*id) : nullptr;
 }
 
 bool PopoverModel::isSearching() {

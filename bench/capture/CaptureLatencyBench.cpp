@@ -6,6 +6,9 @@
 //
 // Counters: p50, p95 and max of the copies measured, in milliseconds. `--copies=N` makes each benchmark measure
 // exactly N copies; otherwise the library chooses.
+// MainThreadStall/<size>: the longest the main thread went without handling an event (a 1 ms timer's longest gap,
+// less its interval) from a copy of a text of 10 MB until a second after it was listed (its save, indexing and
+// enrichment included); the floor, the same for a short text.
 
 #include "app/capture/PasteboardMonitor.h"
 #include "app/files/TemporaryFiles.h"
@@ -32,6 +35,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +44,7 @@
 #include <random>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace vanto;
@@ -147,6 +152,56 @@ void copyToHistory(benchmark::State& state, bool pollsAtOnce) {
     bench::reportPercentiles(state, std::move(milliseconds));
 }
 
+// The longest gap between the ticks of a 1 ms timer, less the interval, while it runs.
+class StallProbe : public QObject {
+public:
+    StallProbe() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, static_cast<double>(m_sinceTick.nsecsElapsed()) / 1e6 - 1);
+            m_sinceTick.restart();
+        });
+        m_sinceTick.start();
+        m_timer.start();
+    }
+    double longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+};
+
+void mainThreadStall(benchmark::State& state, std::size_t bytes) {
+    Capture* capture = ::capture();
+    if (!capture) return state.SkipWithError("Xvfb could not start");
+    capture->monitor.start();
+    std::vector<double> stalls;
+    int copies = 0;
+    for (auto _ : state) {
+        QByteArray text = "copy " + QByteArray::number(++copies) + " of " + QByteArray::number(bytes) + " ";
+        while (static_cast<std::size_t>(text.size()) < bytes) text += "Words of a long text, copied whole. ";
+        text.truncate(static_cast<qsizetype>(bytes));
+        const std::size_t before = capture->history.items().size();
+        const auto owner = capture->pasteboard.ownerWindow();
+        if (!copy(text)) return state.SkipWithError("xclip failed");
+        if (!waitForOwnerOtherThan(capture->pasteboard, owner)) return state.SkipWithError("the copy never arrived");
+        StallProbe probe;
+        while (capture->history.items().size() == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.SetIterationTime(probe.longest() / 1000);
+        stalls.push_back(probe.longest());
+    }
+    if (stalls.empty()) return;
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["p50_ms"] = stalls[stalls.size() / 2];
+    state.counters["max_ms"] = stalls.back();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +222,12 @@ int main(int argc, char** argv) {
         registered->UseManualTime()->Unit(benchmark::kMillisecond);
         if (copies && *copies > 0) registered->Iterations(*copies);
     }
+    for (const auto& [name, bytes] : {std::pair{"MainThreadStall/Short", std::size_t{40}},
+                                      std::pair{"MainThreadStall/Text10MB", std::size_t{9'999'000}}})
+        benchmark::RegisterBenchmark(name, [bytes](benchmark::State& state) { mainThreadStall(state, bytes); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // How long the panel takes to open: from the hot key (sent with XTest) to the first paint of the panel's window over
 // a history of 2,000 items, with an accessible text window in front, and again with a hostile text (a megabyte on
-// one line, one character of four megabytes, right-to-left or emoji text) as the newest of them; the baseline is
+// one line, one character of four megabytes, right-to-left or emoji text) as the newest of them, and with 256 KB of
+// right-to-left text newest beside 256 KB of plain text (vs_plain: the ratio of their p50); the baseline is
 // the same key showing a bare window of the panel's size, so the difference is what the opening adds (the clipboard
 // poll, the caret lookup, the model and the view). And the caret lookup alone, with the text window accessible and
 // without (an application that is not on the accessibility bus). And a paste from the panel: from Return in the
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,11 +89,26 @@ private:
     std::function<QWidget*()> m_target;
 };
 
-void report(benchmark::State& state, std::vector<double> milliseconds) {
+// The newest text of an opening, of one size: right-to-left, and plain for its floor.
+const HostileText plainText{"Plain256KB", [] { return repeated("Copied words on one line of plain text ", 256'000); }};
+const HostileText rightToLeftText{"RightToLeft256KB", [] { return repeated("مرحبا بالعالم שלום עולם ", 256'000); }};
+
+// The p50 of the rows run so far, by the name of their newest text.
+std::map<std::string, double>& p50s() {
+    static std::map<std::string, double> figures;
+    return figures;
+}
+
+void report(benchmark::State& state, std::vector<double> milliseconds, const HostileText* hostile = nullptr) {
     if (milliseconds.empty()) return;
     std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["p50_ms"] = milliseconds[milliseconds.size() / 2];
+    const double p50 = milliseconds[milliseconds.size() / 2];
+    state.counters["p50_ms"] = p50;
     state.counters["max_ms"] = milliseconds.back();
+    if (!hostile) return;
+    p50s()[hostile->name] = p50;
+    if (hostile == &rightToLeftText && p50s().contains(plainText.name))
+        state.counters["vs_plain"] = p50 / p50s()[plainText.name];
 }
 
 // From the hot key to the first paint: of the panel, or of a bare window of the panel's size, made afresh each time
@@ -141,7 +158,7 @@ void hotKeyToFirstPaint(benchmark::State& state, bool opensPanel, const HostileT
     }
     b.hotKeys.unregister();
     if (added) b.history.remove(*added);
-    report(state, milliseconds);
+    report(state, milliseconds, hostile);
 }
 
 void caretLookup(benchmark::State& state, bool accessible) {
@@ -235,9 +252,11 @@ int main(int argc, char* argv[]) {
                                      [opensPanel](benchmark::State& state) { hotKeyToFirstPaint(state, opensPanel); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    for (const HostileText& hostile : hostileTexts)
-        benchmark::RegisterBenchmark((std::string("HotKeyToFirstPaint/Panel/") + hostile.name).c_str(),
-                                     [&hostile](benchmark::State& state) { hotKeyToFirstPaint(state, true, &hostile); })
+    std::vector<const HostileText*> newest{&plainText, &rightToLeftText};
+    for (const HostileText& hostile : hostileTexts) newest.push_back(&hostile);
+    for (const HostileText* hostile : newest)
+        benchmark::RegisterBenchmark((std::string("HotKeyToFirstPaint/Panel/") + hostile->name).c_str(),
+                                     [hostile](benchmark::State& state) { hotKeyToFirstPaint(state, true, hostile); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (const bool fromPanel : {false, true})

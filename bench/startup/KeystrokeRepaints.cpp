@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -75,10 +76,18 @@ void KeystrokeRepaints::subtract() {
     xcb_flush(m_connection);
 }
 
-bool KeystrokeRepaints::waitForDamage(std::uint64_t sequence, int milliseconds) {
-    return waitForEvent(m_connection, milliseconds, [&](const xcb_generic_event_t& event) {
+bool KeystrokeRepaints::waitForDamage(std::uint64_t sequence, int milliseconds, bool handlesEvents) {
+    const auto isDamage = [&](const xcb_generic_event_t& event) {
         return (event.response_type & 0x7F) == m_damageEvent && event.full_sequence >= sequence;
-    });
+    };
+    if (!handlesEvents) return waitForEvent(m_connection, milliseconds, isDamage);
+    // A millisecond at a time, this process's events between.
+    const Clock::time_point start = Clock::now();
+    do {
+        QCoreApplication::processEvents();
+        if (waitForEvent(m_connection, 1, isDamage)) return true;
+    } while (millisecondsSince(start) < milliseconds);
+    return false;
 }
 
 bool KeystrokeRepaints::waitUntilQuiet(int quiet, int deadline) {
@@ -102,15 +111,31 @@ std::optional<KeystrokeRepaints::Repaints> KeystrokeRepaints::type(std::uint32_t
     XTestFakeKeyEvent(m_display, key, False, CurrentTime);
     // The server handles requests in order: by this reply it has handed the key to the focused program.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    const Clock::time_point handed = Clock::now();
+    return follow(press, Clock::now(), rest, deadline, false);
+}
+
+std::optional<KeystrokeRepaints::Repaints> KeystrokeRepaints::after(const std::function<void()>& act, int rest,
+                                                                    int deadline) {
+    constexpr int restBeforeAct = 30;
+    if (!waitUntilQuiet(restBeforeAct, deadline)) return std::nullopt;
+    // An event carries the number of the last request of this connection that the server had handled: this
+    // round trip's, for every damage after it.
+    const std::uint64_t sequence = NextRequest(m_display);
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    act();
+    return follow(sequence, Clock::now(), rest, deadline, true);
+}
+
+std::optional<KeystrokeRepaints::Repaints> KeystrokeRepaints::follow(std::uint64_t sequence, Clock::time_point start,
+                                                                     int rest, int deadline, bool handlesEvents) {
     // A damage that came before the reply is already queued and counts as at once.
-    if (!waitForDamage(press, deadline)) return std::nullopt;
-    Repaints repaints{millisecondsSince(handed), millisecondsSince(handed)};
+    if (!waitForDamage(sequence, deadline, handlesEvents)) return std::nullopt;
+    Repaints repaints{millisecondsSince(start), millisecondsSince(start)};
     while (true) {
         subtract();
-        const double left = std::min<double>(rest, limitMilliseconds - millisecondsSince(handed));
-        if (left <= 0 || !waitForDamage(press, static_cast<int>(left))) return repaints;
-        repaints.last = millisecondsSince(handed);
+        const double left = std::min<double>(rest, limitMilliseconds - millisecondsSince(start));
+        if (left <= 0 || !waitForDamage(sequence, static_cast<int>(left), handlesEvents)) return repaints;
+        repaints.last = millisecondsSince(start);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct _XDisplay;
@@ -25,6 +27,7 @@ public:
     // Watches the window that has the keyboard focus now; false when no window of a program has it.
     bool watchFocusedWindow();
     bool isWatchedWindowViewable();
+    std::uint32_t watchedWindow() const { return m_window; }
 
     struct Repaints {
         double first = 0;
@@ -37,14 +40,21 @@ public:
     // repaints until it has rested `rest` milliseconds; their times in milliseconds, none when the window kept
     // repainting before the key or did not repaint within `deadline` milliseconds after it.
     std::optional<Repaints> type(std::uint32_t keySymbol, int rest, int deadline);
+    // The same for `act` (a copy made by this process, say), timed from its return; this process's events are
+    // handled meanwhile, so that it can answer the window's program (a clipboard owner is asked for its content).
+    std::optional<Repaints> after(const std::function<void()>& act, int rest, int deadline);
 
 private:
     // Empties the damage recorded so far, so that the next drawing reports again.
     void subtract();
     // Waits until the window has not been damaged for `quiet` milliseconds; false after `deadline` milliseconds.
     bool waitUntilQuiet(int quiet, int deadline);
-    // The next damage event on or after request `sequence`, within `milliseconds`; false when none came.
-    bool waitForDamage(std::uint64_t sequence, int milliseconds);
+    // The next damage event on or after request `sequence`, within `milliseconds`; false when none came. With
+    // `handlesEvents`, this process's events are handled while it waits.
+    bool waitForDamage(std::uint64_t sequence, int milliseconds, bool handlesEvents = false);
+    // Follows the repaints from request `sequence` on, as type() says, timed from `start`.
+    std::optional<Repaints> follow(std::uint64_t sequence, std::chrono::steady_clock::time_point start, int rest,
+                                   int deadline, bool handlesEvents);
 
     _XDisplay* m_display = nullptr;
     xcb_connection_t* m_connection = nullptr;

@@ -16,8 +16,19 @@
 //    with it) and is not timed; Escape then clears the search. last_ms: from a word's last letter until the
 //    window's last repaint, the list showing what was found (CopyQ filters it only after a pause in the typing).
 //    CopyQ holds the texts of vanto's history, in the same order (vanto's images left out).
-// Vanto's rows carry vs_copyq and vs_floor: the ratio of its median to theirs. `--vanto=PATH` measures another
-// build of vanto (an earlier one, say) in the same session.
+//  - With the newest texts: each manager first records three texts, then a short one on top: texts of 10 MB of
+//    prose (heavy), or of 2 KB of the same prose (light, the floor of the heavy rows: their rows show the same
+//    lines), so that the panel's work can be set against the bytes of what it shows.
+//    - HotKey/<load>/<who>: from the hot key (vanto's, Super+Shift+V, sent with XTest; CopyQ is given it as a global
+//      shortcut that toggles its window) until the window is mapped; Open/<load>/<who>: the same from `vanto --open`,
+//      `copyq show`.
+//    - CopyWhileOpen/<load>/<who>: with the window open, from a new short copy taken by this benchmark until the
+//      window's first and last repaint after it (first_ms, last_ms; the list showing the copy).
+//    - Paste/<load>/<who>: from Return in the window opened with the hot key over a text window until the newest
+//      text has arrived in that window.
+//    - Keystroke/<load>/<who>: as Keystroke above, with the newest texts.
+// Vanto's rows carry vs_copyq and vs_floor: the ratio of its median to theirs; its heavy rows vs_light, against its
+// light row. `--vanto=PATH` measures another build of vanto (an earlier one, say) in the same session.
 //
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and unlocked keyring; vanto has the 2000-item history of bench_startup, CopyQ a home of
@@ -33,6 +44,7 @@
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11Pasteboard.h"
+#include "tests/app/panel/PanelSession.h"
 
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
@@ -68,6 +80,10 @@ constexpr const char* idleFloorVariable = "VANTO_BENCH_IDLE_FLOOR";
 int idleSeconds = 10;
 // The stored key code of Escape, which closes the panel.
 constexpr std::uint32_t escapeKey = 53;
+// The stored key codes of V (vanto's default hot key is Super+Shift+V) and Return.
+constexpr std::uint32_t vKey = 9;
+constexpr std::uint32_t returnKey = 36;
+constexpr std::uint64_t hotKeyModifiers = ModifierFlags::control | ModifierFlags::shift;
 constexpr std::size_t largeCopyBytes = 9'000'000;
 
 // The medians of the rows run so far, by name: the peers run before Vanto's row that cites them.
@@ -122,6 +138,8 @@ public:
     virtual void close() = 0;
     // Gives the manager the texts of vanto's stored history when it has not got them; false when that failed.
     virtual bool holdStoredHistory() { return true; }
+    // Makes Super+Shift+V show the manager's window; false when that failed.
+    virtual bool bindHotKey() { return true; }
 
     qint64 pid() const { return process.processId(); }
     qsizetype count(const QByteArray& line) {
@@ -210,6 +228,13 @@ public:
     QByteArray recordedLine() const override { return "New item: Adding"; }
     QStringList showCommand() const override { return {"copyq", "show"}; }
     void close() override { run({"hide"}); }
+    bool bindHotKey() override {
+        const int exitCode = run({"eval",
+                                  "setCommands([{name: 'Show', cmd: 'copyq: toggle()', isGlobalShortcut: true, "
+                                  "globalShortcuts: ['meta+shift+v']}])"});
+        processEventsFor(500);
+        return exitCode == 0;
+    }
     // Oldest first, as each item added goes on top; a command line takes 500 texts of 1 KB.
     bool holdStoredHistory() override {
         if (run({"config", "maxitems", QString::number(storedItems)}) != 0) return false;
@@ -431,21 +456,30 @@ private:
     xcb_connection_t* m_connection;
 };
 
-// Runs the manager's second process and waits until a window is mapped and the process has ended; the time until
-// the window was mapped, none when no window was.
-std::optional<double> show(Manager& manager, MapWatcher& windows) {
+// How the window is asked for: the manager's second process, or the hot key.
+enum class Showing { command, hotKey };
+
+// Runs the manager's second process (or sends the hot key) and waits until a window is mapped and the process has
+// ended; the time until the window was mapped, none when no window was.
+std::optional<double> show(Manager& manager, MapWatcher& windows, Showing how = Showing::command) {
+    static SystemClock clock;
+    static X11KeyInjection keys(clock);
     windows.clear();
     const QStringList command = manager.showCommand();
     QElapsedTimer elapsed;
     elapsed.start();
     QProcess second;
-    second.setProcessEnvironment(manager.process.processEnvironment());
-    second.setStandardOutputFile(QProcess::nullDevice());
-    second.setStandardErrorFile(QProcess::nullDevice());
-    second.start(command.front(), command.mid(1));
+    if (how == Showing::hotKey) {
+        keys.postKeystroke(vKey, hotKeyModifiers);
+    } else {
+        second.setProcessEnvironment(manager.process.processEnvironment());
+        second.setStandardOutputFile(QProcess::nullDevice());
+        second.setStandardErrorFile(QProcess::nullDevice());
+        second.start(command.front(), command.mid(1));
+    }
     if (!windows.wait(XCB_MAP_NOTIFY, 30000)) return std::nullopt;
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
-    second.waitForFinished(30000);
+    if (how == Showing::command) second.waitForFinished(30000);
     processEventsFor(300);
     return seconds;
 }
@@ -458,22 +492,85 @@ void hide(Manager& manager, MapWatcher& windows) {
 }
 
 // Shows the manager's window and closes it again; the time until it was mapped.
-std::optional<double> showOnce(Manager& manager, MapWatcher& windows) {
-    const std::optional<double> seconds = show(manager, windows);
+std::optional<double> showOnce(Manager& manager, MapWatcher& windows, Showing how = Showing::command) {
+    const std::optional<double> seconds = show(manager, windows, how);
     if (seconds) hide(manager, windows);
     return seconds;
 }
 
+// A text of prose `bytes` long, different for each `seed`.
+std::string prose(int seed, std::size_t bytes) {
+    std::string text;
+    for (int index = seed * 1000; text.size() < bytes; ++index)
+        if (const std::optional<std::string> paragraph = storedText(index)) text += *paragraph;
+    text.resize(bytes);
+    return text;
+}
+
+// With the words before it, as much as vanto keeps of a text (10,000,000 bytes).
+constexpr std::size_t heavyTextBytes = 9'999'000;
+// Enough to fill a row as the heavy texts do.
+constexpr std::size_t lightTextBytes = 2'000;
+constexpr int newestTexts = 3;
+
+// Gives the manager vanto's stored history and the hot key, then has it record three texts (of 10 MB when
+// `heavy`, else of 2 KB) and a short one on top; false, with the reason, when something failed.
+bool holdNewestTexts(Manager& manager, bool heavy, std::string& problem) {
+    // The hot key first: CopyQ reads its tab again once its commands change.
+    if (!manager.bindHotKey()) problem = "the hot key could not be given to the manager";
+    if (problem.empty() && !manager.holdStoredHistory()) problem = "the history could not be given to the manager";
+    X11Pasteboard clipboard;
+    const QByteArray line = manager.recordedLine();
+    for (int index = 0; problem.empty() && index <= newestTexts; ++index) {
+        const std::string text = "Newest copy " + std::to_string(index) +
+                                 (index < newestTexts ? ": " + prose(index, heavy ? heavyTextBytes : lightTextBytes) : "");
+        const qsizetype recorded = manager.count(line);
+        if (!clipboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}}))
+            problem = "the benchmark could not take the clipboard";
+        else if (!manager.waitForLine(line, recorded + 1, 120000))
+            problem = "a copy was not recorded; the log ends: " + manager.log.right(600).toStdString();
+        // A person's pace: vanto reads copies closer together than its poll interval as one.
+        processEventsFor(500);
+    }
+    return problem.empty();
+}
+
+// Starts the manager of a row with the newest texts; null, the row skipped, when that failed.
 template <typename Running>
-void secondStartShows(benchmark::State& state, const std::string& row) {
-    const std::unique_ptr<Running> manager = start<Running>(state);
+std::unique_ptr<Running> startWithNewestTexts(benchmark::State& state, bool heavy) {
+    std::unique_ptr<Running> manager = start<Running>(state);
+    std::string problem;
+    if (manager && !holdNewestTexts(*manager, heavy, problem)) {
+        state.SkipWithError(problem.c_str());
+        return nullptr;
+    }
+    return manager;
+}
+
+// The rows with the newest texts: `load` (light or heavy) and the manager, for the row's name.
+std::string rowName(const std::string& figure, bool heavy, const std::string& who) {
+    return figure + (heavy ? " heavy " : " light ") + who;
+}
+
+// On a heavy row of vanto: against its light row and CopyQ's heavy row.
+void compareHeavy(benchmark::State& state, const std::string& figure, const std::string& suffix = "") {
+    const std::string row = rowName(figure, true, "vanto") + suffix;
+    compare(state, row, rowName(figure, false, "vanto") + suffix, "vs_light" + suffix);
+    compare(state, row, rowName(figure, true, "copyq") + suffix, "vs_copyq" + suffix);
+}
+
+template <typename Running>
+void secondStartShows(benchmark::State& state, const std::string& row, Showing how = Showing::command,
+                      std::optional<bool> heavy = std::nullopt) {
+    const std::unique_ptr<Running> manager =
+        heavy ? startWithNewestTexts<Running>(state, *heavy) : start<Running>(state);
     if (!manager) return;
     MapWatcher windows;
     // The first showing builds what later ones reuse: not timed.
-    showOnce(*manager, windows);
+    showOnce(*manager, windows, how);
     std::vector<double> milliseconds;
     for (auto _ : state) {
-        const std::optional<double> seconds = showOnce(*manager, windows);
+        const std::optional<double> seconds = showOnce(*manager, windows, how);
         if (!seconds) {
             manager->count("");
             state.SkipWithError(("no window was mapped; the log ends: " + manager->log.right(600)).constData());
@@ -530,10 +627,12 @@ std::optional<std::vector<KeystrokeRepaints::Repaints>> typeWord(KeystrokeRepain
 }
 
 template <typename Running>
-void keystrokeRepaints(benchmark::State& state, const std::string& row) {
-    const std::unique_ptr<Running> manager = start<Running>(state);
+void keystrokeRepaints(benchmark::State& state, const std::string& row, std::optional<bool> heavy) {
+    const std::unique_ptr<Running> manager =
+        heavy ? startWithNewestTexts<Running>(state, *heavy) : start<Running>(state);
     if (!manager) return;
-    if (!manager->holdStoredHistory()) return state.SkipWithError("the history could not be given to the manager");
+    if (!heavy && !manager->holdStoredHistory())
+        return state.SkipWithError("the history could not be given to the manager");
     KeystrokeRepaints keys;
     if (!keys.isReady()) return state.SkipWithError("the display has no XTest or Damage extension");
     MapWatcher windows;
@@ -570,15 +669,150 @@ void keystrokeRepaints(benchmark::State& state, const std::string& row) {
 }
 
 void BM_Keystroke_CopyQ(benchmark::State& state) {
-    keystrokeRepaints<RunningCopyQ>(state, "keystroke copyq");
+    keystrokeRepaints<RunningCopyQ>(state, "keystroke copyq", std::nullopt);
 }
 void BM_Keystroke_Vanto(benchmark::State& state) {
-    keystrokeRepaints<RunningVanto>(state, "keystroke vanto");
+    keystrokeRepaints<RunningVanto>(state, "keystroke vanto", std::nullopt);
     compare(state, "keystroke vanto", "keystroke copyq", "vs_copyq");
     compare(state, "keystroke vanto last", "keystroke copyq last", "vs_copyq_last");
 }
-BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// Twenty words a side: a word's letters swing between a fast and a slow mode with the machine's other work.
+constexpr int typedWordsPerRow = 20;
+BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedWordsPerRow);
+BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedWordsPerRow);
+
+// ---- With the newest texts: opening, a copy with the window open, a paste
+
+template <typename Running>
+void opens(benchmark::State& state, Showing how, bool heavy, const std::string& who) {
+    const std::string figure = how == Showing::hotKey ? "hot key" : "open";
+    secondStartShows<Running>(state, rowName(figure, heavy, who), how, heavy);
+    if (heavy && who == "vanto") compareHeavy(state, figure);
+}
+
+// Waits until a window of the manager (one that is not `other`) has the keyboard focus and watches it; false after
+// five seconds.
+bool watchManagerWindow(KeystrokeRepaints& repaints, std::optional<std::uint32_t> other = std::nullopt) {
+    QElapsedTimer focusing;
+    focusing.start();
+    while (!repaints.watchFocusedWindow() || (other && repaints.watchedWindow() == *other)) {
+        if (focusing.elapsed() > 5000) return false;
+        processEventsFor(20);
+    }
+    return true;
+}
+
+// After a copy, as after a word's last letter: the list shows it once the window has rested this long.
+constexpr int restAfterCopy = 300;
+
+template <typename Running>
+void copyWhileOpen(benchmark::State& state, bool heavy, const std::string& who) {
+    const std::unique_ptr<Running> manager = startWithNewestTexts<Running>(state, heavy);
+    if (!manager) return;
+    KeystrokeRepaints repaints;
+    if (!repaints.isReady()) return state.SkipWithError("the display has no XTest or Damage extension");
+    MapWatcher windows;
+    if (!show(*manager, windows)) return state.SkipWithError("no window was mapped");
+    if (!watchManagerWindow(repaints)) return state.SkipWithError("no window has the keyboard focus");
+    X11Pasteboard clipboard;
+    const QByteArray line = manager->recordedLine();
+    std::vector<double> first, last;
+    int copies = 0;
+    for (auto _ : state) {
+        const std::string text = "Copied while open " + std::to_string(++copies);
+        const qsizetype recorded = manager->count(line);
+        bool taken = false;
+        const std::optional<KeystrokeRepaints::Repaints> repainted = repaints.after(
+            [&] {
+                taken = clipboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}});
+            },
+            restAfterCopy, repaintDeadline);
+        if (!taken) return state.SkipWithError("the benchmark could not take the clipboard");
+        if (!repainted) return state.SkipWithError("the window kept repainting, or did not repaint after a copy");
+        if (!manager->waitForLine(line, recorded + 1))
+            return state.SkipWithError(("the copy was not recorded; the log ends: " + manager->log.right(600)).data());
+        state.SetIterationTime(repainted->last / 1000);
+        first.push_back(repainted->first);
+        last.push_back(repainted->last);
+        processEventsFor(500);
+    }
+    const std::string row = rowName("copy while open", heavy, who);
+    report(state, row, first, "first_ms");
+    report(state, row + " last", last, "last_ms");
+    if (heavy && who == "vanto") {
+        compareHeavy(state, "copy while open");
+        compareHeavy(state, "copy while open", " last");
+    }
+    hide(*manager, windows);
+}
+
+template <typename Running>
+void pasteFromWindow(benchmark::State& state, bool heavy, const std::string& who) {
+    const std::unique_ptr<Running> manager = startWithNewestTexts<Running>(state, heavy);
+    if (!manager) return;
+    SystemClock clock;
+    X11KeyInjection keys(clock);
+    KeystrokeRepaints repaints;
+    testing::TextWindow text(false);
+    if (!text.isReady() || !QTest::qWaitFor([&] { return text.hasFocus(); }, 5000))
+        return state.SkipWithError("the text window did not start");
+    const std::uint32_t textWindow = text.window();
+    const std::string newest = "Newest copy " + std::to_string(newestTexts);
+    MapWatcher windows;
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        const std::string expected = text.text() + newest;
+        if (!show(*manager, windows, Showing::hotKey) || !watchManagerWindow(repaints, textWindow))
+            return state.SkipWithError("the window did not open over the text window");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        keys.postKeystroke(returnKey, 0);
+        if (!QTest::qWaitFor([&] { return text.text() == expected; }, 10000))
+            return state.SkipWithError(("the text did not arrive; it reads " + text.text()).c_str());
+        const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        milliseconds.push_back(seconds * 1000);
+        if (!QTest::qWaitFor([&] { return text.hasFocus(); }, 2000))
+            return state.SkipWithError("the keys did not come back to the text window");
+        processEventsFor(300);
+    }
+    report(state, rowName("paste", heavy, who), milliseconds, "ms");
+    if (heavy && who == "vanto") compareHeavy(state, "paste");
+}
+
+template <typename Running>
+void keystrokesWithNewestTexts(benchmark::State& state, bool heavy, const std::string& who) {
+    keystrokeRepaints<Running>(state, rowName("keystroke", heavy, who), heavy);
+    if (heavy && who == "vanto") {
+        compareHeavy(state, "keystroke");
+        compareHeavy(state, "keystroke", " last");
+    }
+}
+
+// The row of `figure` with the newest texts, for the manager `Running`, `who` in the figures and `name` in the row's.
+template <typename Running>
+void registerNewestTextRow(const std::string& figure, const std::string& who, const char* name, bool heavy) {
+    const std::map<std::string, std::function<void(benchmark::State&)>> rows = {
+        {"HotKey", [=](benchmark::State& state) { opens<Running>(state, Showing::hotKey, heavy, who); }},
+        {"Open", [=](benchmark::State& state) { opens<Running>(state, Showing::command, heavy, who); }},
+        {"CopyWhileOpen", [=](benchmark::State& state) { copyWhileOpen<Running>(state, heavy, who); }},
+        {"Paste", [=](benchmark::State& state) { pasteFromWindow<Running>(state, heavy, who); }},
+        {"Keystroke", [=](benchmark::State& state) { keystrokesWithNewestTexts<Running>(state, heavy, who); }}};
+    benchmark::RegisterBenchmark(("NewestTexts/" + figure + (heavy ? "/Heavy/" : "/Light/") + name).c_str(),
+                                 rows.at(figure))
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(figure == "Keystroke" ? typedWordsPerRow : 20);
+}
+
+void registerNewestTextRows() {
+    for (const char* figure : {"HotKey", "Open", "CopyWhileOpen", "Paste", "Keystroke"})
+        for (const bool heavy : {false, true}) {
+            // Vanto's heavy row after the others, which it cites.
+            registerNewestTextRow<RunningCopyQ>(figure, "copyq", "CopyQ", heavy);
+            registerNewestTextRow<RunningVanto>(figure, "vanto", "Vanto", heavy);
+        }
+}
 
 // ---- Help: the program's start and end, nothing else
 
@@ -644,6 +878,7 @@ int main(int argc, char* argv[]) {
     windowManager.setStandardErrorFile(QProcess::nullDevice());
     windowManager.start("openbox", {});
     processEventsFor(500);
+    registerNewestTextRows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -57,8 +57,7 @@ std::optional<Offer> finished(FormatFamily family, const std::vector<PasteFormat
 
 std::optional<Offer> textFormats(std::string_view plain, const FormatContext& context) {
     const std::string_view trimmed = Text::trimmed(plain);
-    if (trimmed.empty() || Graphemes::count(Graphemes::prefix(trimmed, maximumLength + 1)) > maximumLength)
-        return std::nullopt;
+    if (trimmed.empty()) return std::nullopt;
     if (auto json = jsonFormats(trimmed)) return finished(FormatFamily::json, *json);
     if (auto timestamp = timestampFormats(trimmed, context)) return finished(FormatFamily::timestamp, *timestamp);
     if (auto path = pathFormats(trimmed, Localization::text("Path"), context))
@@ -129,7 +128,12 @@ std::vector<PasteFormat> colorFormats(const ColorValue& color) {
 std::optional<std::vector<PasteFormat>> jsonFormats(std::string_view trimmed) {
     const bool brackets =
         (trimmed.front() == '{' && trimmed.back() == '}') || (trimmed.front() == '[' && trimmed.back() == ']');
-    if (!brackets || !isJSONContainer(trimmed)) return std::nullopt;
+    if (!brackets) return std::nullopt;
+    // Longer texts are offered no formats. Only JSON can come near that length (the other families keep to far
+    // shorter ones of their own), so only a text in brackets has its characters counted: the count walks up to the
+    // limit's characters one break at a time outside ASCII, at every opening of the panel.
+    if (Graphemes::count(Graphemes::prefix(trimmed, maximumLength + 1)) > maximumLength) return std::nullopt;
+    if (!isJSONContainer(trimmed)) return std::nullopt;
     std::optional<std::string> pretty = JSONLayout::reformat(trimmed, true);
     std::optional<std::string> compact = JSONLayout::reformat(trimmed, false);
     if (!pretty || !compact) return std::nullopt;

@@ -194,8 +194,9 @@ void CappedScrollList::restart() {
 }
 
 void CappedScrollList::refreshRows() {
+    // The items as the history lists them: nothing here writes to it.
     for (auto& [id, row] : m_rows)
-        if (const std::optional<ClipItem> item = m_model.item(id))
+        if (const ClipItem* item = m_model.history().find(id))
             row->set(*item, m_model.showsSelected(id), matchReason(id));
     layOut();
 }

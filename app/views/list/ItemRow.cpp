@@ -93,7 +93,7 @@ QColor foregroundColor(ItemRowLook::Foreground foreground, const Theme& theme) {
 }  // namespace
 
 ItemRow::ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent)
-    : QWidget(parent), m_model(model), m_item(item), m_bubble(model) {
+    : QWidget(parent), m_model(model), m_itemID(item.id), m_bubble(model) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
@@ -128,12 +128,29 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
     evaluate(item, isSelected, matchReason, true);
 }
 
+const ClipItem* ItemRow::listedItem() const {
+    return m_revision ? m_model.history().find(m_itemID) : nullptr;
+}
+
+const ClipItem& ItemRow::item() const {
+    if (m_unlistedItem) return *m_unlistedItem;
+    if (const ClipItem* listed = listedItem()) return *listed;
+    // Its item left the history this turn; the list lets go of the row on the next.
+    static const ClipItem gone;
+    return gone;
+}
+
 void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves) {
     const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
     const ItemRowLook::Inputs inputs =
         ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast);
-    // Working a look out reads the item's whole title: a row whose item and context are as they were keeps its look.
-    const bool sameItem = item == m_item;
+    // Working a look out reads the item's title: a row whose item and context are as they were keeps its look. The
+    // item the history lists is the same while its revision is, whatever its size.
+    const ClipHistory& history = m_model.history();
+    const std::optional<std::int64_t> revision =
+        history.find(item.id) == &item ? std::optional(history.revision(item.id)) : std::nullopt;
+    const bool sameItem = item.id == m_itemID && (revision ? revision == m_revision
+                                                           : !m_revision && m_unlistedItem && item == *m_unlistedItem);
     const bool lookHolds = sameItem && m_lookContext == static_cast<const ItemRowLook::Context&>(inputs);
     ItemRowLook look = lookHolds ? m_look : ItemRowLook::of(inputs);
     m_lookContext = inputs;
@@ -143,7 +160,12 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
         m_heldKey = m_model.heldKey();
         return;
     }
-    m_item = item;
+    m_itemID = item.id;
+    m_revision = revision;
+    if (revision)
+        m_unlistedItem.reset();
+    else
+        m_unlistedItem = item;
     m_isSelected = isSelected;
     m_matchReason = matchReason;
     const ItemRowLook before = std::exchange(m_look, std::move(look));
@@ -291,15 +313,15 @@ QRectF ItemRow::hintRect(const KeyHint& hint) const {
 }
 
 QString ItemRow::accessibleValue() const {
-    return FormatAdjustment::value(m_model, m_item, m_isSelected).value_or(QString());
+    return FormatAdjustment::value(m_model, item(), m_isSelected).value_or(QString());
 }
 
 void ItemRow::stepFormat(int by) {
-    FormatAdjustment::step(m_model, m_item, by);
+    FormatAdjustment::step(m_model, item(), by);
 }
 
 std::vector<ItemAccessibilityActions::Action> ItemRow::accessibilityActions() const {
-    return ItemAccessibilityActions::actions(m_model, m_item);
+    return ItemAccessibilityActions::actions(m_model, item());
 }
 
 QWidget* ItemRow::badgeElement() const {
@@ -386,7 +408,7 @@ void ItemRow::paintEvent(QPaintEvent*) {
 
     const bool multiLine = m_look.isMultiLine();
     const qreal iconTop = multiLine ? multiLinePadding : (height() - iconHeight) / 2;
-    RowIcon{m_item, m_isSelected}.paint(painter, QRectF(Theme::contentInset, iconTop, iconWidth, iconHeight), theme);
+    RowIcon{item(), m_isSelected}.paint(painter, QRectF(Theme::contentInset, iconTop, iconWidth, iconHeight), theme);
 
     const qreal labelLeft = Theme::contentInset + iconWidth + iconSpacing;
     const qreal width = labelWidth(this->width());
@@ -449,20 +471,20 @@ void ItemRow::leaveEvent(QEvent*) {
 }
 
 void ItemRow::mousePressEvent(QMouseEvent* event) {
-    if (!m_pointer.press(m_item, *event)) QWidget::mousePressEvent(event);
+    if (!m_pointer.press(item(), *event)) QWidget::mousePressEvent(event);
 }
 
 void ItemRow::mouseMoveEvent(QMouseEvent* event) {
     m_bubble.pointerMoved(*this, badgeRect(), event->position());
-    m_pointer.move(*this, m_item, *event);
+    if (hasItem()) m_pointer.move(*this, item(), *event);
 }
 
 void ItemRow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!m_pointer.doubleClick(m_item, *event)) QWidget::mouseDoubleClickEvent(event);
+    if (!hasItem() || !m_pointer.doubleClick(item(), *event)) QWidget::mouseDoubleClickEvent(event);
 }
 
 void ItemRow::contextMenuEvent(QContextMenuEvent* event) {
-    m_pointer.openMenu(m_item, event->globalPos());
+    if (hasItem()) m_pointer.openMenu(item(), event->globalPos());
 }
 
 }  // namespace vanto

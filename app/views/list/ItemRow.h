@@ -12,6 +12,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 
 namespace vanto {
@@ -48,7 +49,8 @@ public:
     void set(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason);
     // Makes the row another item's, as if it were new for it (the list reuses rows whose items it no longer shows).
     void rebind(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason);
-    const ClipItem& item() const { return m_item; }
+    // The item as the history lists it now (or as it was given, when the history does not list it).
+    const ClipItem& item() const;
     bool isSelected() const { return m_isSelected; }
     const ItemRowLook& look() const { return m_look; }
     bool isHovered() const { return m_isHovered; }
@@ -108,12 +110,20 @@ private:
     // Puts the badge's element over the badge, made when a badge first needs one.
     void followBadgeElement();
 
+    // The item it was bound to; one the history lists is kept by its id and revision, read from the history when
+    // needed, never copied (an item may hold megabytes): another is kept whole.
+    const ClipItem* listedItem() const;
+    // False once its listed item left the history (the list lets go of the row on its next turn).
+    bool hasItem() const { return m_unlistedItem || listedItem(); }
+
     PopoverModel& m_model;
-    ClipItem m_item;
+    Uuid m_itemID;
+    std::optional<std::int64_t> m_revision;
+    std::optional<ClipItem> m_unlistedItem;
     bool m_isSelected = false;
     std::optional<MatchReason> m_matchReason;
     ItemRowLook m_look;
-    // What m_look was worked out from besides m_item; none before the first look.
+    // What m_look was worked out from besides the item; none before the first look.
     std::optional<ItemRowLook::Context> m_lookContext;
     mutable RowLabel m_label;
     InfoBubbleHover m_bubble;

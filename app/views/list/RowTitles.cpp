@@ -11,7 +11,11 @@ RowTitles& RowTitles::shared() {
 }
 
 QString RowTitles::label(const ClipItem& item) {
-    // Other titles are read as they are, not worked out.
+    // Other titles are read as they are, not worked out. A protected item's label is as long as its text: it is
+    // cut where it lies, not copied whole first.
+    const Secret* secret = item.content.asSecret();
+    if (secret && !item.notSaved && !(item.customTitle && !item.customTitle->empty()))
+        return shownText(secret->maskedLabel);
     if (!ItemRowRules::isText(item) || item.notSaved) return shownText(item.title());
     const std::string_view source = item.titleSource();
     if (const auto found = m_entries.find(item.id);

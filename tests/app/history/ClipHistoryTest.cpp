@@ -3,6 +3,10 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -93,6 +97,35 @@ TEST_F(ClipHistoryTest, LookupFollowsEveryChangeAndPrefersTheTopmostDuplicate) {
     history->addNotSavedPlaceholder(twin);
     EXPECT_EQ(history->item(b.id)->title(), "twin");
     EXPECT_FALSE(history->item(Uuid::random()));
+}
+
+// What a reader worked out of an item holds while the item's revision does: every change of the item gives it a
+// new one, a change of another item does not, and a write of the whole list (a removal) revises every item.
+TEST_F(ClipHistoryTest, AnItemsRevisionChangesWithItAndNotWithTheOthers) {
+    const Uuid a = history->add(textItem("a", ago(3))).id;
+    const Uuid b = history->add(textItem("b", ago(2))).id;
+    const Uuid c = history->add(textItem("c", ago(1))).id;
+    const struct {
+        const char* write;
+        std::function<void()> make;
+        std::vector<Uuid> changed;
+    } writes[] = {
+        {"recognised text", [&] { history->setLiveText("seen", a); }, {a}},
+        {"moved to the top", [&] { history->moveToTop(b); }, {b}},
+        {"copied again", [&] { history->add(textItem("c", ago(0.5))); }, {c}},
+        {"paste format", [&] { history->setPastedFormat("json", a); }, {a}},
+        {"another removed", [&] { history->remove(c); }, {a, b}},
+    };
+    for (const auto& write : writes) {
+        std::map<Uuid, std::int64_t> before;
+        for (const ClipItem& item : history->items()) before[item.id] = history->revision(item.id);
+        write.make();
+        for (const auto& [id, revision] : before) {
+            if (!history->find(id)) continue;
+            const bool changed = std::find(write.changed.begin(), write.changed.end(), id) != write.changed.end();
+            EXPECT_EQ(history->revision(id) != revision, changed) << write.write << " " << history->find(id)->title();
+        }
+    }
 }
 
 TEST_F(ClipHistoryTest, ItemTwoThousandOneTriggersTheLimitCheck) {
