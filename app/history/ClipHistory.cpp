@@ -86,6 +86,7 @@ void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
 void ClipHistory::closeStore() {
     m_store.reset();
     m_writes.setStore(nullptr);
+    m_displacedRows.clear();
 }
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {

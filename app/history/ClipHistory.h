@@ -269,8 +269,15 @@ private:
                       std::optional<WriteQueue::Deletion> rows = std::nullopt);
     // Deletes the rows of `ids`, logging a failure with `failure` before the error.
     void removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done = {});
-    void applyLimits(Sizes storedSizes, std::function<void()> done);
+    // When the rows of items over the limits leave the file: at once, or with the next save (see m_displacedRows).
+    enum class OverflowRows { deleteAtOnce, deleteWithNextSave };
+    void enforceLimits(std::function<void()> done, OverflowRows rows);
+    void applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows = OverflowRows::deleteAtOnce);
     void scheduleLimitCheck();
+    // Queues the deletion of the displaced rows on its own, ahead of a write that is not a save.
+    void deleteDisplacedRows();
+    // The displaced rows a save took care of (deleted, or tried and failed) are no longer due.
+    void displacedRowsSettled(const std::vector<Uuid>& ids);
     // Gives freed memory back to the system once the saves submitted so far have run and no rebuild of the index
     // is running or due.
     void returnMemoryWhenWritten();
@@ -339,6 +346,10 @@ private:
     WriteQueue m_writes;
     BlobCache m_blobs{recentBlobLimit};
     PendingDeletions m_deletions;
+    // Rows of items that the limit check after copies took off the list, not deleted from the file yet. The next save
+    // deletes them in its own transaction, so that a copy at the limits writes the file once, its row taking their
+    // pages; any other write, the hourly purge among them, deletes them first, and so does the quit.
+    std::vector<Uuid> m_displacedRows;
     std::int64_t m_unsavedCopies = 0;
     std::int64_t m_unsavedAtLastQuit = 0;
     std::optional<WriteQueue::Deletion> m_unmadeDeletions;

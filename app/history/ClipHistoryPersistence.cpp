@@ -59,6 +59,38 @@ const char* unwrittenReason(WriteQueue::Blockage blockage) {
     return "the history file could not be written";
 }
 
+// What became of the displaced rows that a save carried.
+struct CarriedRows {
+    // Deleted, or tried on their own and failed: no longer due either way.
+    bool isSettled = false;
+    std::exception_ptr failure;
+};
+
+// Saves the item and deletes the displaced rows in one transaction. Rows that cannot be deleted must not hold back
+// the copy: when the two fail together for another reason than the file's blockage, each is made on its own.
+void saveDeletingDisplaced(HistoryStore& store, const ClipItem& item, const std::optional<Bytes>& bytes,
+                           const std::vector<Uuid>& displaced, CarriedRows& carried) {
+    if (displaced.empty()) {
+        store.save(item, bytes);
+        return;
+    }
+    try {
+        store.save(item, bytes, displaced);
+        carried.isSettled = true;
+        return;
+    } catch (...) {
+        if (WriteQueue::blockageOf(std::current_exception()) != WriteQueue::Blockage::none) throw;
+    }
+    try {
+        store.remove(displaced);
+    } catch (...) {
+        if (WriteQueue::blockageOf(std::current_exception()) != WriteQueue::Blockage::none) throw;
+        carried.failure = std::current_exception();
+    }
+    carried.isSettled = true;
+    store.save(item, bytes);
+}
+
 }  // namespace
 
 // What a load read.
@@ -94,6 +126,8 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
             *rows);
     }
     m_clearsDuringLoad.emplace();
+    // Rows the limits displaced must not be read back.
+    deleteDisplacedRows();
     // Made when its turn comes, so that the retention and the session's items are those of that moment.
     m_writes.write(
         [this, retentionDays, &defaults, finish]() -> std::optional<WriteQueue::Run> {
@@ -255,17 +289,34 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
             return std::nullopt;
         }
         const Blob held = m_blobs.held(id);
+        // Taken again at each attempt: they stay due until a save or a deletion of their own has dealt with them.
+        const std::vector<Uuid> displaced = m_displacedRows;
+        auto carried = std::make_shared<CarriedRows>();
         // The item is copied out of the list by the store's thread, not here: a text may hold megabytes. The list is
         // let go at once, so that a write meanwhile rarely has to copy it.
-        return WriteQueue::Run{
-            .work =
-                [items = snapshot(), index = *index, held](HistoryStore& store) mutable {
-                    const ClipItem item = (*items)[index];
-                    items.reset();
-                    store.save(item, held ? std::optional<Bytes>(*held) : std::nullopt);
-                },
-            .done = [this, id, held](const std::exception_ptr& error) { saveEnded(id, held, error); }};
+        auto work = [items = snapshot(), index = *index, held, displaced, carried](HistoryStore& store) mutable {
+            const ClipItem item = (*items)[index];
+            items.reset();
+            saveDeletingDisplaced(store, item, held ? std::optional<Bytes>(*held) : std::nullopt, displaced, *carried);
+        };
+        auto done = [this, id, held, displaced, carried](const std::exception_ptr& error) {
+            if (carried->failure)
+                Log::error(Log::Category::store)
+                    << "Removing items over the limits failed: " << describe(carried->failure);
+            if (carried->isSettled) displacedRowsSettled(displaced);
+            saveEnded(id, held, error);
+        };
+        return WriteQueue::Run{.work = std::move(work), .done = std::move(done)};
     });
+}
+
+void ClipHistory::displacedRowsSettled(const std::vector<Uuid>& ids) {
+    std::erase_if(m_displacedRows, [&](const Uuid& id) { return std::ranges::find(ids, id) != ids.end(); });
+}
+
+void ClipHistory::deleteDisplacedRows() {
+    if (m_displacedRows.empty()) return;
+    removeFromStore(std::exchange(m_displacedRows, {}), "Removing items over the limits failed: ");
 }
 
 void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
@@ -284,6 +335,8 @@ void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::excepti
 void ClipHistory::writeToStore(std::function<void(HistoryStore&)> work,
                                std::function<void(const std::exception_ptr&)> done,
                                std::optional<WriteQueue::Deletion> rows) {
+    // Whatever comes next finds them gone, as it would had they been deleted when displaced.
+    deleteDisplacedRows();
     if (!done) done = [](const std::exception_ptr&) {};
     WriteQueue::Make make = [work = std::move(work), done = std::move(done)]() -> std::optional<WriteQueue::Run> {
         return WriteQueue::Run{.work = work, .done = done};
@@ -401,17 +454,21 @@ void ClipHistory::dismissUnsavedAtLastQuit() {
 }
 
 void ClipHistory::enforceLimits(std::function<void()> done) {
+    enforceLimits(std::move(done), OverflowRows::deleteAtOnce);
+}
+
+void ClipHistory::enforceLimits(std::function<void()> done, OverflowRows rows) {
     if (!m_store) {
-        applyLimits({}, std::move(done));
+        applyLimits({}, std::move(done), rows);
         return;
     }
     submitToStore([](HistoryStore& store) { return store.sizes(); },
-                  [this, done](StoreOutcome<Sizes> outcome) {
-                      applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, done);
+                  [this, rows, done](StoreOutcome<Sizes> outcome) {
+                      applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, done, rows);
                   });
 }
 
-void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
+void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows) {
     // Bytes held in memory count as well: without a usable store they are what the history holds.
     Sizes sizes = std::move(storedSizes);
     for (const auto& [id, blob] : m_blobs.heldBlobs()) {
@@ -437,7 +494,10 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
         forgetBlobsOfRemovedItems();
         Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
         // The rows follow in turn; what is listed does not wait for them (the file may not take writes now).
-        if (m_store) removeFromStore(overflow, "Removing items over the limits failed: ");
+        if (m_store && rows == OverflowRows::deleteWithNextSave)
+            m_displacedRows.insert(m_displacedRows.end(), overflow.begin(), overflow.end());
+        else if (m_store)
+            removeFromStore(overflow, "Removing items over the limits failed: ");
     }
     setStorage(StorageBreakdown(items(), sizes));
     if (done) done();
@@ -445,7 +505,9 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done) {
 
 void ClipHistory::scheduleLimitCheck() {
     m_limitCheck.cancel();
-    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { enforceLimits(); });
+    // Copies bring it, so a copy follows it soon: at the limits, each copy's save takes the rows the last one
+    // displaced.
+    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { enforceLimits({}, OverflowRows::deleteWithNextSave); });
 }
 
 void ClipHistory::purge(int olderThanDays) {

@@ -26,10 +26,12 @@ std::optional<Bytes> readBytesToKeep(HistoryStore& store, const Uuid& id) {
 
 }  // namespace
 
-std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& id) {
-    const std::optional<std::size_t> index = indexOf(id);
+std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& listedId) {
+    const std::optional<std::size_t> index = indexOf(listedId);
     if (!index) return std::nullopt;
     Removal removal{.item = items()[*index], .index = *index};
+    // The caller's id may be the listed item's own, which the erase below overwrites.
+    const Uuid id = removal.item.id;
     writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
     m_deletions.start(id, removal.deletedBlob, undoWindow,
                       [this](const PendingDeletions::Due& due) { deleteRemovedItem(due); });
@@ -176,6 +178,7 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
         if (done) done();
         return;
     }
+    deleteDisplacedRows();
     // Nothing is written when nothing is to be deleted (a read-only store would refuse even an empty delete).
     if (!due.empty()) {
         std::vector<Uuid> ids;

@@ -40,7 +40,8 @@ public:
     static Result build(const Job& job);
 };
 
-// Runs jobs on the application's thread pool, ahead of index rebuilds waiting there.
+// Runs jobs on the application's thread pool, ahead of index rebuilds waiting there, once the repaints already asked
+// for have been made: the echo of a typed letter is drawn before its search competes for a core.
 class PoolSearchRunner : public SearchRunner {
 public:
     void run(Job job, QObject* context, std::function<void(Result)> done) override;

@@ -13,9 +13,10 @@
 //    search, each timed from the X server's hand-over of the key until the window's first repaint after it (its
 //    first damage: no compositor runs; see KeystrokeRepaints). A round types a word at a quick typist's pace, the
 //    next letter once the window has rested 60 ms; its first letter only starts the search (CopyQ opens its filter
-//    with it) and is not timed; Escape then clears the search. last_ms: from a word's last letter until the
-//    window's last repaint, the list showing what was found (CopyQ filters it only after a pause in the typing).
-//    CopyQ holds the texts of vanto's history, in the same order (vanto's images left out).
+//    with it) and is not timed; Escape then clears the search. 24 words a side, so that the median stands on 72
+//    letters. last_ms: from a word's last letter until the window's last repaint, the list showing what was found
+//    (CopyQ filters it only after a pause in the typing). CopyQ holds the texts of vanto's history, in the same
+//    order (vanto's images left out). With --cores=0,1 both are measured as on a machine of two busy cores.
 //  - With the newest texts: each manager first records three texts, then a short one on top: texts of 10 MB of
 //    prose (heavy), or of 2 KB of the same prose (light, the floor of the heavy rows: their rows show the same
 //    lines), so that the panel's work can be set against the bytes of what it shows.
@@ -28,7 +29,9 @@
 //      text has arrived in that window.
 //    - Keystroke/<load>/<who>: as Keystroke above, with the newest texts.
 // Vanto's rows carry vs_copyq and vs_floor: the ratio of its median to theirs; its heavy rows vs_light, against its
-// light row. `--vanto=PATH` measures another build of vanto (an earlier one, say) in the same session.
+// light row. `--vanto=PATH` measures another build of vanto (an earlier one, say) in the same session. `--cores=LIST`
+// (0,1 or 0-1) runs the session (its X server and window manager) and the clipboard managers on those cores alone,
+// and this benchmark's own process on the others, so that its measuring takes no time from them.
 //
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and unlocked keyring; vanto has the 2000-item history of bench_startup, CopyQ a home of
@@ -58,10 +61,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -85,6 +91,45 @@ constexpr std::uint32_t vKey = 9;
 constexpr std::uint32_t returnKey = 36;
 constexpr std::uint64_t hotKeyModifiers = ModifierFlags::control | ModifierFlags::shift;
 constexpr std::size_t largeCopyBytes = 9'000'000;
+
+// The cores of --cores: the session's and the clipboard managers'; none when not given.
+std::optional<cpu_set_t>& managerCores() {
+    static std::optional<cpu_set_t> cores;
+    return cores;
+}
+
+// "0,1" or "0-3,6"; none when it names no core.
+std::optional<cpu_set_t> parsedCores(const std::string& list) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (const QString& part : QString::fromStdString(list).split(',', Qt::SkipEmptyParts)) {
+        const QStringList bounds = part.split('-');
+        bool firstIsNumber = false, lastIsNumber = false;
+        const int first = bounds.value(0).toInt(&firstIsNumber);
+        const int last = bounds.size() == 2 ? bounds.value(1).toInt(&lastIsNumber) : first;
+        if (!firstIsNumber || (bounds.size() == 2 && !lastIsNumber) || bounds.size() > 2) return std::nullopt;
+        for (int core = first; core <= last && core < CPU_SETSIZE; ++core) CPU_SET(core, &cores);
+    }
+    if (CPU_COUNT(&cores) == 0) return std::nullopt;
+    return cores;
+}
+
+// Starts the process on the managers' cores, when there are any.
+void runOnManagerCores(QProcess& process) {
+    if (!managerCores()) return;
+    process.setChildProcessModifier([cores = *managerCores()] { sched_setaffinity(0, sizeof(cores), &cores); });
+}
+
+// Moves this process to the cores the managers leave, when any are left.
+void leaveManagerCores() {
+    if (!managerCores()) return;
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    for (int core = 0; core < online && core < CPU_SETSIZE; ++core)
+        if (!CPU_ISSET(core, &*managerCores())) CPU_SET(core, &others);
+    if (CPU_COUNT(&others) > 0) sched_setaffinity(0, sizeof(others), &others);
+}
 
 // The medians of the rows run so far, by name: the peers run before Vanto's row that cites them.
 std::map<std::string, double>& medians() {
@@ -169,6 +214,7 @@ class RunningVanto : public Manager {
 public:
     RunningVanto() : m_keys(m_clock) {
         useHistory(storedItems);
+        runOnManagerCores(process);
         QString problem;
         m_isReady = startUntilCapturing(process, log, problem);
         if (!m_isReady) m_problem = problem.toStdString();
@@ -205,6 +251,7 @@ public:
         process.setProcessEnvironment(environment);
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setReadChannel(QProcess::StandardError);
+        runOnManagerCores(process);
         process.start("copyq", {});
         // Ready once its clipboard monitor records a copy.
         X11Pasteboard clipboard;
@@ -522,8 +569,9 @@ bool holdNewestTexts(Manager& manager, bool heavy, std::string& problem) {
     X11Pasteboard clipboard;
     const QByteArray line = manager.recordedLine();
     for (int index = 0; problem.empty() && index <= newestTexts; ++index) {
-        const std::string text = "Newest copy " + std::to_string(index) +
-                                 (index < newestTexts ? ": " + prose(index, heavy ? heavyTextBytes : lightTextBytes) : "");
+        const std::string text =
+            "Newest copy " + std::to_string(index) +
+            (index < newestTexts ? ": " + prose(index, heavy ? heavyTextBytes : lightTextBytes) : "");
         const qsizetype recorded = manager.count(line);
         if (!clipboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}}))
             problem = "the benchmark could not take the clipboard";
@@ -594,8 +642,10 @@ BENCHMARK(BM_SecondStart_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 // ---- Keystroke → first repaint
 
-// One word a round, in turn, of different letters, each narrowing the search.
-constexpr std::array<std::string_view, 6> typedWords = {"wind", "copi", "hist", "late", "past", "desk"};
+// One word a round, in turn, each narrowing the search.
+constexpr std::array<std::string_view, 14> typedWords = {"wind", "copi", "hist", "late", "past", "desk", "keep",
+                                                         "ever", "agai", "with", "what", "from", "your", "lets"};
+constexpr int typedRounds = 24;
 // The pace of a quick typist: with the 30 ms that KeystrokeRepaints::type() waits before a key, the next key once
 // the window has rested 60 ms.
 constexpr int restBetweenKeys = 30;
@@ -665,6 +715,13 @@ void keystrokeRepaints(benchmark::State& state, const std::string& row, std::opt
     }
     report(state, row, first, "ms");
     report(state, row + " last", last, "last_ms");
+    // The slow letters, which a median leaves out.
+    if (!first.empty()) {
+        std::sort(first.begin(), first.end());
+        state.counters["p90_ms"] = first[first.size() * 9 / 10];
+    }
+    state.counters["letters"] = static_cast<double>(first.size());
+    if (managerCores()) state.counters["cores"] = CPU_COUNT(&*managerCores());
     hide(*manager, windows);
 }
 
@@ -676,10 +733,8 @@ void BM_Keystroke_Vanto(benchmark::State& state) {
     compare(state, "keystroke vanto", "keystroke copyq", "vs_copyq");
     compare(state, "keystroke vanto last", "keystroke copyq last", "vs_copyq_last");
 }
-// Twenty words a side: a word's letters swing between a fast and a slow mode with the machine's other work.
-constexpr int typedWordsPerRow = 20;
-BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedWordsPerRow);
-BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedWordsPerRow);
+BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedRounds);
+BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedRounds);
 
 // ---- With the newest texts: opening, a copy with the window open, a paste
 
@@ -802,7 +857,7 @@ void registerNewestTextRow(const std::string& figure, const std::string& who, co
                                  rows.at(figure))
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(figure == "Keystroke" ? typedWordsPerRow : 20);
+        ->Iterations(figure == "Keystroke" ? typedRounds : 20);
 }
 
 void registerNewestTextRows() {
@@ -857,11 +912,25 @@ BENCHMARK(BM_Help_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 
 int main(int argc, char* argv[]) {
     if (std::getenv(idleFloorVariable)) return runIdleFloor(argc, argv);
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (!argument.starts_with("--cores=")) continue;
+        managerCores() = parsedCores(std::string(argument.substr(argument.find('=') + 1)));
+        if (!managerCores()) {
+            std::fprintf(stderr, "--cores: a list such as 0,1 or 0-1\n");
+            return 2;
+        }
+    }
+    // Outside the session, before anything starts: the session inherits the cores.
+    if (managerCores() && !std::getenv(insideSessionVariable))
+        sched_setaffinity(0, sizeof(cpu_set_t), &*managerCores());
     if (const std::optional<int> exitCode = runInsideSession("e2e", true, argc, argv)) return *exitCode;
-    // Our own option, taken out before the benchmark library reads the rest.
+    leaveManagerCores();
+    // Our own options, taken out before the benchmark library reads the rest.
     int kept = 1;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument(argv[index]);
+        if (argument.starts_with("--cores=")) continue;
         if (argument.starts_with("--idle-seconds=")) {
             idleSeconds = std::atoi(argv[index] + argument.find('=') + 1);
         } else if (argument.starts_with("--vanto=")) {
@@ -876,6 +945,7 @@ int main(int argc, char* argv[]) {
     QProcess windowManager;
     windowManager.setStandardOutputFile(QProcess::nullDevice());
     windowManager.setStandardErrorFile(QProcess::nullDevice());
+    runOnManagerCores(windowManager);
     windowManager.start("openbox", {});
     processEventsFor(500);
     registerNewestTextRows();

@@ -240,9 +240,10 @@ void BM_DeleteHundred(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteHundred)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A copy as the history makes it at its limits: the new row, the sizes for the limit check, and the oldest row
-// deleted (its content overwritten); in a 500 MB history (2000 pictures of 250 KB), beside the same copy in an empty
-// history, which deletes nothing. The file is compacted only once a quarter of it is free, so neither rewrites it.
+// A copy as the history makes it at its limits: the new row, written in one transaction with the deletion of the
+// row the copy before displaced (its content overwritten, its pages taken by the new row), and the sizes for the limit
+// check; in a 500 MB history (2000 pictures of 250 KB), beside the same copy in an empty history, which deletes
+// nothing. The file is compacted only once a quarter of it is free, so neither rewrites it.
 constexpr int fullRows = 2000;
 constexpr std::size_t pictureBytes = 250'000;
 
@@ -280,41 +281,26 @@ void BM_CopyAtTheLimitsOf500MB(benchmark::State& state) {
     HistoryStore store(fullHistory(), benchKey());
     std::deque<Uuid> ids = idsOldestFirst(store);
     if (ids.size() != fullRows) state.SkipWithError("the full history did not load");
+    // Measured once, as the history's load does.
+    benchmark::DoNotOptimize(store.sizes());
     int row = fullRows;
     for (auto _ : state) {
         const ClipItem item = picture(row++);
-        store.save(item, pictureBlob());
-        benchmark::DoNotOptimize(store.sizes());
-        store.remove(std::vector<Uuid>{ids.front()});
+        store.save(item, pictureBlob(), {ids.front()});
         ids.pop_front();
         ids.push_back(item.id);
+        benchmark::DoNotOptimize(store.sizes());
     }
+    if (store.sizes().size() != fullRows) state.SkipWithError("the history did not stay at its limits");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CopyAtTheLimitsOf500MB)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The copy's own save alone, as the user waits for it: the limit check comes two seconds later.
-void BM_CopyAtTheLimitsOf500MB_SaveAlone(benchmark::State& state) {
-    HistoryStore store(fullHistory(), benchKey());
-    std::deque<Uuid> ids = idsOldestFirst(store);
-    int row = 2 * fullRows;
-    for (auto _ : state) {
-        const ClipItem item = picture(row++);
-        store.save(item, pictureBlob());
-        state.PauseTiming();
-        store.remove(std::vector<Uuid>{ids.front()});
-        ids.pop_front();
-        ids.push_back(item.id);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_CopyAtTheLimitsOf500MB_SaveAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyAtTheLimitsBaseline_EmptyHistory(benchmark::State& state) {
     const std::filesystem::path path = folder().file("Empty.sqlite");
     std::filesystem::remove(path);
     HistoryStore store(path, benchKey());
+    benchmark::DoNotOptimize(store.sizes());
     int row = 0;
     for (auto _ : state) {
         const ClipItem item = picture(row++);

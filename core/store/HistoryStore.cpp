@@ -40,7 +40,8 @@ constexpr std::string_view selectBlob = "SELECT blob FROM items WHERE id = ?";
 constexpr std::string_view upsert =
     "INSERT INTO items (id, copied_at, pinned, payload, blob) VALUES (?, ?, ?, ?, ?)\n"
     "ON CONFLICT(id) DO UPDATE SET copied_at = excluded.copied_at, pinned = excluded.pinned,\n"
-    "    payload = excluded.payload, blob = COALESCE(excluded.blob, items.blob)";
+    "    payload = excluded.payload, blob = COALESCE(excluded.blob, items.blob)\n"
+    "RETURNING length(payload) + IFNULL(length(blob), 0)";
 constexpr std::string_view deleteOne = "DELETE FROM items WHERE id = ?";
 constexpr std::string_view purgeBefore = "DELETE FROM items WHERE pinned = 0 AND copied_at < ?";
 constexpr std::string_view selectSizes = "SELECT id, length(payload) + IFNULL(length(blob), 0) FROM items";
@@ -189,6 +190,8 @@ HistoryStore::~HistoryStore() {
 }
 
 void HistoryStore::open(const std::string& filename, int flags) {
+    // Another connection may see another file.
+    m_sizes.reset();
     const int result = sqlite3_open_v2(filename.c_str(), &m_connection, flags, nullptr);
     if (result != SQLITE_OK || m_connection == nullptr) {
         std::string message = m_connection ? sqlite3_errmsg(m_connection) : "open failed";
@@ -296,6 +299,7 @@ int HistoryStore::removeBefore(double copiedAt) {
     sqlite3_bind_double(statement.get(), 1, copiedAt);
     stepToEnd(statement);
     const int removed = sqlite3_changes(m_connection);
+    forgetSizesIfChanged();
     compactIfWorthIt();
     return removed;
 }
@@ -314,9 +318,12 @@ std::optional<Bytes> HistoryStore::blob(const Uuid& id) {
     return bytes;
 }
 
-void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) {
+void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob, const std::vector<Uuid>& removing) {
     prepareToWrite();
-    if (!item.isPersistable()) return;
+    if (!item.isPersistable()) {
+        remove(removing);
+        return;
+    }
 
     // The text goes once sealed: the row of a copy of many files runs to megabytes.
     const Bytes payload = [&] {
@@ -325,6 +332,23 @@ void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) 
     }();
     const std::optional<Bytes> sealedBlob = blob ? std::optional(SealedBox::seal(m_key, *blob)) : std::nullopt;
 
+    if (removing.empty()) {
+        const std::int64_t stored = writeRow(item, payload, sealedBlob);
+        if (m_sizes) (*m_sizes)[item.id] = stored;
+        return;
+    }
+    std::int64_t stored = 0;
+    transaction([&] {
+        deleteRows(removing);
+        stored = writeRow(item, payload, sealedBlob);
+    });
+    forgetSizes(removing);
+    if (m_sizes) (*m_sizes)[item.id] = stored;
+    compactIfWorthIt();
+}
+
+std::int64_t HistoryStore::writeRow(const ClipItem& item, std::span<const std::uint8_t> payload,
+                                    const std::optional<Bytes>& sealedBlob) {
     Statement statement = prepare(upsert);
     bindText(statement.get(), 1, item.id.text());
     sqlite3_bind_double(statement.get(), 2, item.copiedAt.unixSeconds());
@@ -334,7 +358,14 @@ void HistoryStore::save(const ClipItem& item, const std::optional<Bytes>& blob) 
         bindBytes(statement.get(), 5, *sealedBlob);
     else
         sqlite3_bind_null(statement.get(), 5);
-    stepToEnd(statement);
+    // The row's size comes back with it; the statement (and with it a transaction of its own) ends only once
+    // stepped to its end, which is where a failed commit shows.
+    std::int64_t stored = 0;
+    int result = sqlite3_step(statement.get());
+    for (; result == SQLITE_ROW; result = sqlite3_step(statement.get()))
+        stored = sqlite3_column_int64(statement.get(), 0);
+    if (result != SQLITE_DONE) throw lastError(result);
+    return stored;
 }
 
 void HistoryStore::remove(const Uuid& id) {
@@ -342,6 +373,7 @@ void HistoryStore::remove(const Uuid& id) {
     Statement statement = prepare(deleteOne);
     bindText(statement.get(), 1, id.text());
     stepToEnd(statement);
+    forgetSizes({id});
 }
 
 int HistoryStore::purge(Date before) {
@@ -349,12 +381,25 @@ int HistoryStore::purge(Date before) {
     Statement statement = prepare(purgeBefore);
     sqlite3_bind_double(statement.get(), 1, before.unixSeconds());
     stepToEnd(statement);
+    forgetSizesIfChanged();
     return sqlite3_changes(m_connection);
 }
 
 std::unordered_map<Uuid, std::int64_t> HistoryStore::sizes() {
-    Statement statement = prepare(selectSizes);
-    return readSizes(statement);
+    if (!m_sizes) {
+        Statement statement = prepare(selectSizes);
+        m_sizes = readSizes(statement);
+    }
+    return *m_sizes;
+}
+
+void HistoryStore::forgetSizes(const std::vector<Uuid>& ids) {
+    if (!m_sizes) return;
+    for (const Uuid& id : ids) m_sizes->erase(id);
+}
+
+void HistoryStore::forgetSizesIfChanged() {
+    if (sqlite3_changes(m_connection) > 0) m_sizes.reset();
 }
 
 std::unordered_map<Uuid, std::int64_t> HistoryStore::readSizes(Statement& statement) {
@@ -378,14 +423,24 @@ void HistoryStore::remove(const std::vector<Uuid>& ids) {
     prepareToWrite();
     if (ids.empty()) return;
 
+    transaction([&] { deleteRows(ids); });
+    forgetSizes(ids);
+    compactIfWorthIt();
+}
+
+void HistoryStore::deleteRows(const std::vector<Uuid>& ids) {
+    Statement statement = prepare(deleteOne);
+    for (const Uuid& id : ids) {
+        sqlite3_reset(statement.get());
+        bindText(statement.get(), 1, id.text());
+        stepToEnd(statement);
+    }
+}
+
+void HistoryStore::transaction(const std::function<void()>& writes) {
     execute("BEGIN");
     try {
-        Statement statement = prepare(deleteOne);
-        for (const Uuid& id : ids) {
-            sqlite3_reset(statement.get());
-            bindText(statement.get(), 1, id.text());
-            stepToEnd(statement);
-        }
+        writes();
         execute("COMMIT");
     } catch (...) {
         try {
@@ -395,12 +450,12 @@ void HistoryStore::remove(const std::vector<Uuid>& ids) {
         }
         throw;
     }
-    compactIfWorthIt();
 }
 
 void HistoryStore::removeAll(bool keepingPinned) {
     prepareToWrite();
     execute(keepingPinned ? "DELETE FROM items WHERE pinned = 0" : "DELETE FROM items");
+    forgetSizesIfChanged();
     compactIfWorthIt();
 }
 

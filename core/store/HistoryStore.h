@@ -81,7 +81,10 @@ public:
     // Inserts the item, or replaces the time, flag and payload of its row. Without `blob` the bytes stored
     // earlier are kept. Items that are not persistable are not written. Throws JsonError when the item cannot be
     // encoded; nothing is written then.
-    void save(const ClipItem& item, const std::optional<Bytes>& blob);
+    //
+    // The rows of `removing` are deleted first, in the same transaction (all or nothing), and the file is compacted
+    // afterwards if that pays: a copy that displaces older rows writes the file once, its row taking their pages.
+    void save(const ClipItem& item, const std::optional<Bytes>& blob, const std::vector<Uuid>& removing = {});
 
     // Deletes the item's row; a missing row is fine.
     void remove(const Uuid& id);
@@ -89,7 +92,8 @@ public:
     // Deletes every unpinned row copied strictly before `date`; returns how many went.
     int purge(Date before);
 
-    // The stored bytes (sealed payload plus sealed blob) of every row, measured without opening any.
+    // The stored bytes (sealed payload plus sealed blob) of every row, measured without opening any. Measured in
+    // the file once; this store's own writes keep the measure up to date after that.
     std::unordered_map<Uuid, std::int64_t> sizes();
 
     // Deletes the rows of all the ids in one transaction (all or none), then compacts the file if that pays. An
@@ -120,6 +124,16 @@ private:
     // The path no longer names the file the connection has open (removed, or another put in its place).
     bool hasMoved();
     void writeAgainAtPath();
+    // Runs `writes` in one transaction: all of them or, when one throws, none.
+    void transaction(const std::function<void()>& writes);
+    // Deletes the rows of the ids (within a transaction of the caller's).
+    void deleteRows(const std::vector<Uuid>& ids);
+    // Writes the row as save() does; returns its stored bytes.
+    std::int64_t writeRow(const ClipItem& item, std::span<const std::uint8_t> payload,
+                          const std::optional<Bytes>& sealedBlob);
+    // The measured sizes follow rows deleted, or are measured again when it is not known which rows went.
+    void forgetSizes(const std::vector<Uuid>& ids);
+    void forgetSizesIfChanged();
     void compactIfWorthIt();
     // The item a sealed payload holds; none when it cannot be opened or decoded.
     std::optional<ClipItem> opened(std::span<const std::uint8_t> payload) const;
@@ -140,6 +154,9 @@ private:
     SymmetricKey m_key;
     bool m_isReadOnly = false;
     bool m_isNewerFormat = false;
+    // The stored bytes of every row, once measured (see sizes()); none until then and whenever a change to the
+    // file left them unknown. Measuring reads a page per row, which in a file of large rows costs milliseconds.
+    std::optional<std::unordered_map<Uuid, std::int64_t>> m_sizes;
 };
 
 }  // namespace vanto

@@ -275,6 +275,77 @@ TEST_F(StoredHistoryTest, NothingComesBackAfterADeleteOrAClear) {
     EXPECT_EQ(titles(), std::vector<std::string>{"d"});
 }
 
+// The id handed in may be the listed item's own, which the removal itself overwrites with the next item's.
+TEST_F(StoredHistoryTest, RemovingByTheListedItemsOwnIdDeletesThatItem) {
+    makeHistory(true);
+    history->add(textItem("older", ago(2)));
+    history->add(textItem("newer", ago(1)));
+    history->remove(history->items().front().id);
+    history->finishPendingDeletions();
+    settle();
+    EXPECT_EQ(titles(), std::vector<std::string>{"older"});
+    const std::vector<ClipItem> stored = storedItems();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().title(), "older");
+}
+
+// At the limits each copy displaces the oldest item. Its row leaves the file with the next copy's save, ahead of any
+// other write, or at quit: the file ends holding what is listed each time, and nothing displaced comes back.
+TEST_F(StoredHistoryTest, RowsThatCopiesDisplaceLeaveTheFileBeforeAnythingElseIsWritten) {
+    seedFile(rows(2000, 1000));
+    makeHistory(true);
+    load();
+    const auto copy = [&](const std::string& text) {
+        history->add(textItem(text, time.now()));
+        time.advance(Seconds(0.01));
+    };
+    const auto storedTitles = [&] {
+        std::vector<std::string> stored;
+        for (const ClipItem& item : storedItems()) stored.push_back(item.title());
+        return stored;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> nextWrites = {
+        {"a copy", [&] { copy("next copy"); }},
+        {"a removal",
+         [&] {
+             history->remove(history->items().front().id);
+             advance(ClipHistory::undoWindow);
+         }},
+        {"the quit", [&] { history->finishPendingDeletions(); }},
+    };
+    int copies = 0;
+    for (const auto& [name, write] : nextWrites) {
+        while (history->items().size() <= 2000u) copy("copy " + std::to_string(copies++));
+        advance(ClipHistory::limitCheckDelay);
+        ASSERT_EQ(history->items().size(), 2000u) << name;
+        write();
+        settle();
+        EXPECT_EQ(storedTitles(), titles()) << name;
+    }
+    const std::vector<std::string> listed = titles();
+    makeHistory(true);
+    load();
+    EXPECT_EQ(titles(), listed);
+}
+
+// A displaced row that cannot be deleted does not hold back the copy whose save was to take it along.
+TEST_F(StoredHistoryTest, ADisplacedRowThatCannotBeDeletedDoesNotHoldBackTheNextCopy) {
+    seedFile(rows(2000, 1000));
+    makeHistory(true);
+    load();
+    const std::string oldest = history->items().back().id.text();
+    runSQL(("CREATE TRIGGER refuse BEFORE DELETE ON items WHEN old.id = '" + oldest +
+            "' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+               .c_str());
+    history->add(textItem("first", time.now()));
+    advance(ClipHistory::limitCheckDelay);
+    const ClipItem next = history->add(textItem("second", time.now()));
+    settle();
+    EXPECT_TRUE(holds(storedItems(), next.id));
+    EXPECT_EQ(log.count("Saving failed: "), 0);
+    EXPECT_EQ(log.count("Removing items over the limits failed: "), 1);
+}
+
 TEST_F(StoredHistoryTest, StoreThatComesLateSavesTheSessionAndJoinsTheStoredHistory) {
     const ClipItem olderCopy = textItem("again", ago(7200));
     seedFile({textItem("yesterday", ago(86400)), olderCopy});

@@ -433,6 +433,60 @@ TEST_F(HistoryStoreTest, RemovingSeveralIdsDeletesAllOrNone) {
     EXPECT_EQ(idsOf(store), (std::set<Uuid>{d.id}));
 }
 
+// A copy that displaces rows deletes them in the transaction of its own save: all of it, or nothing when a
+// deletion is refused.
+TEST_F(HistoryStoreTest, ASaveDeletesTheRowsItDisplacesInTheSameTransaction) {
+    HistoryStore store(file(), key);
+    const ClipItem a = textItem("a", 1), b = textItem("b", 2), c = textItem("c", 3);
+    for (const ClipItem& item : {a, b, c}) store.save(item, std::nullopt);
+
+    store.save(imageItem("picture.png", 4), bytesOf("pixels"), {a.id, Uuid::random()});
+    EXPECT_THAT(plainTexts(store.loadAll()), ElementsAre("image:picture.png", "c", "b"));
+
+    RawDatabase(file()).exec("CREATE TRIGGER refuse BEFORE DELETE ON items WHEN old.id = '" + c.id.text() +
+                             "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(store.save(textItem("d", 5), std::nullopt, {b.id, c.id}), StoreError);
+    EXPECT_THAT(plainTexts(store.loadAll()), ElementsAre("image:picture.png", "c", "b"));
+}
+
+// Measured once, the sizes then follow the store's own writes: after each, they are what measuring the file finds.
+TEST_F(HistoryStoreTest, SizesFollowEveryWriteAsMeasuringTheFileFindsThem) {
+    HistoryStore store(file(), key);
+    ClipItem picture = imageItem("picture.png", 10);
+    ClipItem pinned = textItem("pinned", 5);
+    pinned.isPinned = true;
+    const ClipItem a = textItem("a", 1), b = textItem("b", 2), c = textItem("c", 20);
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"saves",
+         [&] {
+             for (const ClipItem& item : {a, b, c, pinned}) store.save(item, std::nullopt);
+             store.save(picture, bytesOf("pixels"));
+         }},
+        {"a save without bytes keeps them",
+         [&] {
+             picture.liveText = "a caption";
+             store.save(picture, std::nullopt);
+         }},
+        {"new bytes", [&] { store.save(picture, Bytes(5000, 1)); }},
+        {"a save that deletes", [&] { store.save(textItem("d", 30), std::nullopt, {a.id}); }},
+        {"one row", [&] { store.remove(b.id); }},
+        {"several rows",
+         [&] {
+             store.remove(std::vector<Uuid>{c.id, Uuid::random()});
+         }},
+        {"a purge", [&] { store.purge(Date{15}); }},
+        {"a purge of nothing", [&] { store.purge(Date{15}); }},
+        {"the rows before a time", [&] { store.removeBefore(Date{6}.unixSeconds()); }},
+        {"unpinned rows", [&] { store.removeAll(true); }},
+        {"every row", [&] { store.removeAll(false); }},
+    };
+    EXPECT_TRUE(store.sizes().empty());
+    for (const auto& [name, write] : writes) {
+        write();
+        EXPECT_EQ(store.sizes(), HistoryStore(file(), key).sizes()) << name;
+    }
+}
+
 TEST_F(HistoryStoreTest, RemoveAllKeepsExactlyThePinnedRowsWhenAsked) {
     HistoryStore store(file(), key);
     ClipItem pinned = textItem("pinned", 1);
