@@ -11,7 +11,7 @@ install(TARGETS vanto_player LIBRARY DESTINATION ${VANTO_PLAYER_DESTINATION})
 # tables by vanto_manual_sections.
 find_program(HELP2MAN help2man REQUIRED)
 add_executable(vanto_manual_sections ${PROJECT_SOURCE_DIR}/packaging/ManualSections.cpp)
-target_link_libraries(vanto_manual_sections PRIVATE vanto_app)
+target_link_libraries(vanto_manual_sections PRIVATE vanto_startup)
 add_dependencies(vanto vanto_manual_sections)
 add_custom_command(TARGET vanto POST_BUILD
   COMMAND vanto_manual_sections ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto.desktop.in
