@@ -11,7 +11,7 @@ install(TARGETS vanto_player LIBRARY DESTINATION ${VANTO_PLAYER_DESTINATION})
 # tables by vanto_manual_sections.
 find_program(HELP2MAN help2man REQUIRED)
 add_executable(vanto_manual_sections ${PROJECT_SOURCE_DIR}/packaging/ManualSections.cpp)
-target_link_libraries(vanto_manual_sections PRIVATE vanto_startup)
+target_link_libraries(vanto_manual_sections PRIVATE vanto_startup vanto_platform_fakes)
 add_dependencies(vanto vanto_manual_sections)
 add_custom_command(TARGET vanto POST_BUILD
   COMMAND vanto_manual_sections ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto.desktop.in
@@ -20,6 +20,11 @@ add_custom_command(TARGET vanto POST_BUILD
           --include=${PROJECT_BINARY_DIR}/vanto.1.sections --output=${PROJECT_BINARY_DIR}/vanto.1 $<TARGET_FILE:vanto>
   COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/vanto.1
   BYPRODUCTS ${PROJECT_BINARY_DIR}/vanto.1.gz ${PROJECT_BINARY_DIR}/vanto.1.sections
+  VERBATIM)
+# The fakes stand in for outside services in tests only: the program fails to build if any of them reached it.
+add_custom_command(TARGET vanto POST_BUILD
+  COMMAND sh -c "symbols=$(nm -C \"$1\") && ! printf '%s\\n' \"$symbols\" | grep -E ' vanto::Fake[A-Za-z]*::'"
+          nm $<TARGET_FILE:vanto>
   VERBATIM)
 install(FILES ${PROJECT_BINARY_DIR}/vanto.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/app.vanto.Vanto.svg

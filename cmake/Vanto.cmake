@@ -49,15 +49,28 @@ endfunction()
 # vanto_share_test_helpers(<test>): test helpers (sources named *Testing.cpp, and ClippingAudit.cpp) that several
 # test programs list among their sources are compiled once for all of them, into an object library of their own.
 # Runs at the end of the test's folder, once its definitions are set. Programs share a helper's compilation when
-# they build it the same way: the same libraries, and the same values for the definitions (VANTO_…) that the
-# helper or its header names.
+# they build it the same way: the same libraries (pkg-config ones that only name libraries to link aside), and the
+# same values for the definitions (VANTO_…) that the helper or its header names.
 function(vanto_share_test_helpers test)
   get_target_property(sources ${test} SOURCES)
   get_target_property(definitions ${test} COMPILE_DEFINITIONS)
-  get_target_property(libs ${test} LINK_LIBRARIES)
+  get_target_property(testLibs ${test} LINK_LIBRARIES)
   if(NOT definitions)
     set(definitions)
   endif()
+  # A pkg-config library that brings neither include folders nor options changes no compilation: it stays the
+  # program's own, so that programs that differ only in such libraries share their helpers.
+  set(libs)
+  foreach(lib ${testLibs})
+    if(lib MATCHES "^PkgConfig::")
+      get_target_property(folders ${lib} INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(options ${lib} INTERFACE_COMPILE_OPTIONS)
+      if(NOT folders AND NOT options)
+        continue()
+      endif()
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
   set(kept)
   foreach(source ${sources})
     get_filename_component(path ${source} ABSOLUTE)

@@ -28,6 +28,7 @@
 //    - Paste/<load>/<who>: from Return in the window opened with the hot key over a text window until the newest
 //      text has arrived in that window.
 //    - Keystroke/<load>/<who>: as Keystroke above, with the newest texts.
+//    Each of these rows times 20 rounds (Keystroke 24 words), or --rounds when fewer.
 // Vanto's rows carry vs_copyq and vs_floor: the ratio of its median to theirs; its heavy rows vs_light, against its
 // light row. `--vanto=PATH` measures another build of vanto (an earlier one, say) in the same session. `--cores=LIST`
 // (0,1 or 0-1) runs the session (its X server and window manager) and the clipboard managers on those cores alone,
@@ -84,6 +85,8 @@ namespace {
 
 constexpr const char* idleFloorVariable = "VANTO_BENCH_IDLE_FLOOR";
 int idleSeconds = 10;
+// The timed rounds of each row with the newest texts, at most (--rounds; a short pass takes a few).
+int newestTextRounds = 20;
 // The stored key code of Escape, which closes the panel.
 constexpr std::uint32_t escapeKey = 53;
 // The stored key codes of V (vanto's default hot key is Super+Shift+V) and Return.
@@ -857,7 +860,7 @@ void registerNewestTextRow(const std::string& figure, const std::string& who, co
                                  rows.at(figure))
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(figure == "Keystroke" ? typedRounds : 20);
+        ->Iterations(std::min(figure == "Keystroke" ? typedRounds : 20, newestTextRounds));
 }
 
 void registerNewestTextRows() {
@@ -933,6 +936,8 @@ int main(int argc, char* argv[]) {
         if (argument.starts_with("--cores=")) continue;
         if (argument.starts_with("--idle-seconds=")) {
             idleSeconds = std::atoi(argv[index] + argument.find('=') + 1);
+        } else if (argument.starts_with("--rounds=")) {
+            newestTextRounds = std::max(1, std::atoi(argv[index] + argument.find('=') + 1));
         } else if (argument.starts_with("--vanto=")) {
             vantoExecutable() = QString::fromLocal8Bit(argv[index] + argument.find('=') + 1);
         } else {
