@@ -3,12 +3,12 @@
 // the names the program uses, and the bus interface from the service object's exported methods.
 //   vanto_manual_sections <desktop entry template> <output file>
 // The build runs it each time it links the program (cmake/Install.cmake).
-#include "app/lifecycle/DataFolder.h"
-#include "app/preferences/AppSettings.h"
-#include "app/services/ApplicationAdaptor.h"
-#include "app/services/ServiceProvider.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/base/services/ApplicationAdaptor.h"
+#include "app/base/services/ServiceProvider.h"
+#include "app/gui/lifecycle/DataFolder.h"
+#include "app/gui/views/overlays/ShortcutOverlay.h"
 #include "app/startup/AppDelegate.h"
-#include "app/views/overlays/ShortcutOverlay.h"
 #include "core/settings/HotKey.h"
 #include "core/store/KeychainKey.h"
 #include "platform/Defaults.h"

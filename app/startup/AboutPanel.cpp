@@ -1,10 +1,10 @@
 #include "app/startup/AboutPanel.h"
 
-#include "app/lifecycle/Feedback.h"
-#include "app/onboarding/ApplicationIcon.h"
-#include "app/windowing/AppPresence.h"
-#include "app/windowing/MainMenu.h"
-#include "app/words/Texts.h"
+#include "app/base/words/Texts.h"
+#include "app/gui/lifecycle/Feedback.h"
+#include "app/gui/onboarding/ApplicationIcon.h"
+#include "app/gui/windowing/AppPresence.h"
+#include "app/gui/windowing/MainMenu.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/files/TemporaryFiles.h"
-#include "app/panel/PanelController.h"
-#include "app/popover/SearchRunner.h"
-#include "app/preferences/AppSettings.h"
-#include "app/services/AppIntents.h"
-#include "app/services/IntentTarget.h"
-#include "app/settings/SettingsHost.h"
+#include "app/base/capture/PasteboardMonitor.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/base/services/AppIntents.h"
+#include "app/base/services/IntentTarget.h"
+#include "app/gui/panel/PanelController.h"
+#include "app/gui/popover/SearchRunner.h"
+#include "app/gui/settings/SettingsHost.h"
+#include "app/gui/windowing/MainMenu.h"
 #include "app/startup/StoreOpening.h"
-#include "app/windowing/MainMenu.h"
 
 #include <QObject>
 

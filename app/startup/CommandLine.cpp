@@ -1,6 +1,6 @@
 #include "app/startup/CommandLine.h"
 
-#include "app/services/PauseDuration.h"
+#include "app/base/services/PauseDuration.h"
 
 namespace vanto {
 

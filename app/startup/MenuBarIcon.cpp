@@ -1,6 +1,6 @@
 #include "app/startup/MenuBarIcon.h"
 
-#include "app/words/Texts.h"
+#include "app/base/words/Texts.h"
 
 #include <QFile>
 #include <QPainter>

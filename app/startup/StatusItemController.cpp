@@ -1,11 +1,11 @@
 #include "app/startup/StatusItemController.h"
 
-#include "app/history/ClipHistory.h"
-#include "app/look/Symbols.h"
-#include "app/look/ViewEnvironment.h"
-#include "app/preferences/AppSettings.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/base/words/PauseChoice.h"
+#include "app/gui/look/Symbols.h"
+#include "app/gui/look/ViewEnvironment.h"
 #include "app/startup/MenuBarIcon.h"
-#include "app/words/PauseChoice.h"
 #include "platform/KeyboardLayout.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "app/startup/StatusMenu.h"
 
-#include "app/words/KindNames.h"
-#include "app/words/LocalTime.h"
-#include "app/words/ShownText.h"
-#include "app/words/Texts.h"
+#include "app/base/words/KindNames.h"
+#include "app/base/words/LocalTime.h"
+#include "app/base/words/ShownText.h"
+#include "app/base/words/Texts.h"
 #include "core/model/RelativeTime.h"
 
 namespace vanto::StatusMenu {

@@ -10,10 +10,10 @@
 // less its interval) from a copy of a text of 10 MB until a second after it was listed (its save, indexing and
 // enrichment included); the floor, the same for a short text.
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
-#include "app/preferences/AppSettings.h"
+#include "app/base/capture/PasteboardMonitor.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
 #include "bench/support/Percentiles.h"
 #include "bench/support/PrivateDisplay.h"
 #include "core/store/HistoryStore.h"

@@ -13,10 +13,10 @@
 // Each has a baseline that copies one file. The resident counters are for a process of their own: run one benchmark
 // at a time (--benchmark_filter), since what an earlier one freed changes where the allocator puts large blocks.
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
-#include "app/preferences/AppSettings.h"
+#include "app/base/capture/PasteboardMonitor.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
 #include "core/classify/Classifier.h"
 #include "core/search/SearchIndex.h"
 #include "core/store/HistoryStore.h"

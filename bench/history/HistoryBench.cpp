@@ -2,8 +2,8 @@
 // must do on a plain list: looking an item up by id, and a repeated copy of the oldest item moving to the top; and
 // loading a full history with 50,000 records of removed protected items in the settings, beside the same load
 // without them.
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
 #include "core/model/ItemJson.h"
 #include "platform/fake/FakeDefaults.h"
 #include "tests/support/ManualTime.h"

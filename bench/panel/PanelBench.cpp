@@ -11,17 +11,17 @@
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
 
-#include "app/look/ViewEnvironment.h"
-#include "app/panel/CaretLocator.h"
-#include "app/views/PopoverView.h"
-#include "app/windowing/ScreenSpace.h"
+#include "app/gui/look/ViewEnvironment.h"
+#include "app/gui/panel/CaretLocator.h"
+#include "app/gui/views/PopoverView.h"
+#include "app/gui/windowing/ScreenSpace.h"
 #include "bench/support/BenchDesktop.h"
 #include "bench/support/IsolatedSession.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
-#include "tests/app/panel/HostileTexts.h"
-#include "tests/app/panel/PanelSession.h"
+#include "tests/app/gui/panel/HostileTexts.h"
+#include "tests/app/gui/panel/PanelSession.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -8,9 +8,9 @@
 //    browse layout read, the view laid out again and painted; beside a plain list of the panel's size and the 50
 //    newest titles, painted the same way, that takes the new title on top and drops its last row (the layout alone
 //    is far less work than a copy's repaint).
-#include "app/look/PanelSurface.h"
-#include "app/look/Theme.h"
-#include "app/views/PopoverView.h"
+#include "app/gui/look/PanelSurface.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/views/PopoverView.h"
 #include "bench/popover/LoadedHistory.h"
 
 #include <benchmark/benchmark.h>

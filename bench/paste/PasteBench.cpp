@@ -9,12 +9,12 @@
 //
 // Counters: p50, p95 and max in milliseconds. `--pastes=N` makes each benchmark measure exactly N pastes.
 
-#include "app/capture/PasteboardMonitor.h"
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
-#include "app/panel/PasteQueue.h"
-#include "app/paste/Paster.h"
-#include "app/preferences/AppSettings.h"
+#include "app/base/capture/PasteboardMonitor.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/paste/Paster.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/gui/panel/PasteQueue.h"
 #include "bench/support/Percentiles.h"
 #include "bench/support/PrivateDisplay.h"
 #include "core/settings/ModifierFlags.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the panel's benchmarks share: a loaded history with what a model needs beside it.
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
-#include "app/popover/PopoverModel.h"
-#include "app/preferences/AppSettings.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/gui/popover/PopoverModel.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

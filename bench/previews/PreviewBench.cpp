@@ -5,9 +5,9 @@
 // blank (the most the line budget lets through), against the bare document laying out the ordinary lines; the
 // bare document laying out the one line whole tells what the line budget saves.
 
-#include "app/look/Theme.h"
-#include "app/previews/QuickLookView.h"
-#include "app/previews/TextPreview.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/previews/QuickLookView.h"
+#include "app/gui/previews/TextPreview.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

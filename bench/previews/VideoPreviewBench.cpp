@@ -10,7 +10,7 @@
 //
 // Needs an X display with a window manager (DISPLAY), like the playback test.
 
-#include "app/previews/VideoPlayerView.h"
+#include "app/gui/previews/VideoPlayerView.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

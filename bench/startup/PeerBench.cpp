@@ -48,7 +48,7 @@
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11Pasteboard.h"
-#include "tests/app/panel/PanelSession.h"
+#include "tests/app/gui/panel/PanelSession.h"
 
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>

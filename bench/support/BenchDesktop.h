@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/panel/PanelSession.h"
+#include "tests/app/gui/panel/PanelSession.h"
 
 #include <xcb/xcb.h>
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 //  - rebuild: a list made afresh for the layout (the panel opening) and painted;
 //  - update: the selection moves (a model change), the rows are evaluated again and painted;
 //  - scroll: the list scrolls by one row and is painted.
-#include "app/files/TemporaryFiles.h"
-#include "app/history/ClipHistory.h"
-#include "app/look/Theme.h"
-#include "app/popover/PopoverModel.h"
-#include "app/preferences/AppSettings.h"
-#include "app/views/list/CappedScrollList.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/popover/PopoverModel.h"
+#include "app/gui/views/list/CappedScrollList.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

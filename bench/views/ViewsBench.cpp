@@ -1,12 +1,12 @@
 // Drawing the media strip's pictures: 25 cached thumbnails, 25 placeholder pictures and 25 symbols, each against
 // 25 blits of pixmaps already scaled to the same size, in the same run. Offscreen, at device scale 1 and 2.
 
-#include "app/look/MediaArt.h"
-#include "app/look/MediaPalette.h"
-#include "app/look/Symbols.h"
-#include "app/look/Theme.h"
-#include "app/views/item/Thumbnail.h"
-#include "app/views/item/ThumbnailCache.h"
+#include "app/gui/look/MediaArt.h"
+#include "app/gui/look/MediaPalette.h"
+#include "app/gui/look/Symbols.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/views/item/Thumbnail.h"
+#include "app/gui/views/item/ThumbnailCache.h"
 
 #include <benchmark/benchmark.h>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #include "tests/app/ClippingAudit.h"
 
-#include "app/look/KeyPairRow.h"
-#include "app/views/list/ItemRow.h"
-#include "app/views/parts/PopoverButton.h"
-#include "app/views/parts/TextBlock.h"
+#include "app/gui/look/KeyPairRow.h"
+#include "app/gui/views/list/ItemRow.h"
+#include "app/gui/views/parts/PopoverButton.h"
+#include "app/gui/views/parts/TextBlock.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -2,9 +2,9 @@
 // locks, the quit path, and the bus service on the test's private session bus.
 #include "tests/app/startup/StartupTesting.h"
 
-#include "app/services/ServiceProvider.h"
-#include "app/settings/SettingsWindow.h"
-#include "app/settings/SettingsWindowController.h"
+#include "app/base/services/ServiceProvider.h"
+#include "app/gui/settings/SettingsWindow.h"
+#include "app/gui/settings/SettingsWindowController.h"
 #include "app/startup/StatusItemController.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/store/HistoryStore.h"

@@ -2,7 +2,7 @@
 // read by another client; a protected copy made in another program, and anything copied after Vanto's write, stay.
 #include "tests/app/startup/StartupTesting.h"
 
-#include "app/paste/Paster.h"
+#include "app/base/paste/Paster.h"
 #include "platform/linux/X11Pasteboard.h"
 
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The tray menu's rows, cut titles and paused line, the pause ends, the intents' answers and the command line,
 // in a fixed time zone and locale.
-#include "app/services/AppIntents.h"
-#include "app/services/IntentTarget.h"
+#include "app/base/services/AppIntents.h"
+#include "app/base/services/IntentTarget.h"
+#include "app/base/words/LocalTime.h"
+#include "app/base/words/PauseChoice.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/Launcher.h"
 #include "app/startup/StatusMenu.h"
-#include "app/words/LocalTime.h"
-#include "app/words/PauseChoice.h"
 #include "platform/fake/FakeApplicationBus.h"
 
 #include <gtest/gtest.h>

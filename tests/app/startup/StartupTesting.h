@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/history/ClipHistory.h"
+#include "app/base/history/ClipHistory.h"
 #include "app/startup/AppDelegate.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"

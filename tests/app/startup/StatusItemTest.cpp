@@ -1,11 +1,11 @@
 // The tray item and its menu over a history in memory, in virtual time; the commands the windows carry.
 #include "tests/app/startup/StartupTesting.h"
 
-#include "app/files/TemporaryFiles.h"
-#include "app/preferences/AppSettings.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/gui/windowing/MainMenu.h"
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
-#include "app/windowing/MainMenu.h"
 
 #include <QAction>
 #include <QImage>

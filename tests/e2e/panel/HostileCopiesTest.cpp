@@ -2,7 +2,7 @@
 // the hot key opens the panel within a second, and a call over the bus that the main thread answers comes back
 // within 300 ms the whole time, copies and opening included. Both are measured beside the same steps with ordinary
 // copies in the same run, so that a busy machine does not count against the hostile ones.
-#include "tests/app/panel/HostileTexts.h"
+#include "tests/app/gui/panel/HostileTexts.h"
 #include "tests/e2e/support/VantoSession.h"
 
 #include <gtest/gtest.h>

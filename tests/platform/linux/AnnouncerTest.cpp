@@ -1,7 +1,7 @@
 // The Linux announcer against a stand-in for the accessibility bus launcher on the test's own session bus, and
 // the app's announcement channel over the recording fake.
 #include "LauncherStatus.h"
-#include "app/words/Announcement.h"
+#include "app/base/words/Announcement.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/linux/LinuxAnnouncer.h"
 #include "tests/support/ManualTime.h"

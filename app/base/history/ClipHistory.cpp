@@ -1,0 +1,275 @@
+#include "app/base/history/ClipHistory.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <unordered_set>
+
+namespace vanto {
+
+ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& temporaryFiles,
+                         std::unique_ptr<StoreExecutor> store, QObject* parent)
+    : QObject(parent),
+      m_clock(clock),
+      m_scheduler(scheduler),
+      m_temporaryFiles(temporaryFiles),
+      m_store(std::move(store)),
+      m_writes(*this, scheduler,
+               [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+                   storeBlockageChanged(blockage, error);
+               }),
+      m_deletions(scheduler) {
+    m_writes.setStore(m_store.get());
+    connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
+}
+
+ClipHistory::~ClipHistory() {
+    // Queued saves and deletions still run; their results are dropped with this object's posted events.
+    m_store.reset();
+    m_writes.setStore(nullptr);
+    m_maintenance.cancel();
+    m_limitCheck.cancel();
+    m_memoryReturn.cancel();
+}
+
+std::string ClipHistory::describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+void ClipHistory::setPausedUntil(std::optional<Date> date) {
+    if (date == m_pausedUntil) return;
+    m_pausedUntil = date;
+    maintenanceMayBeDueSooner();
+    emit pausedUntilChanged();
+}
+
+bool ClipHistory::isPaused() const {
+    return m_pausedUntil && *m_pausedUntil > m_clock.now();
+}
+
+void ClipHistory::setStorageDirectory(std::optional<std::filesystem::path> directory) {
+    m_storageDirectory = std::move(directory);
+}
+
+void ClipHistory::setStoreWait(StoreWait wait) {
+    if (wait == m_storeWait) return;
+    m_storeWait = wait;
+    emit isWaitingForStoreChanged();
+}
+
+void ClipHistory::expectSavedHistory() {
+    if (m_isSavedHistoryPending) return;
+    m_isSavedHistoryPending = true;
+    emit isSavedHistoryPendingChanged();
+}
+
+void ClipHistory::stopExpectingSavedHistory() {
+    if (!m_isSavedHistoryPending) return;
+    m_isSavedHistoryPending = false;
+    emit isSavedHistoryPendingChanged();
+}
+
+void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
+    m_store = std::move(store);
+    m_writes.setStore(m_store.get());
+    for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
+    setStoreWait(StoreWait::none);
+}
+
+void ClipHistory::closeStore() {
+    m_store.reset();
+    m_writes.setStore(nullptr);
+    m_displacedRows.clear();
+}
+
+void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
+    change(writableItems());
+    m_writtenSinceIndexing.reset();
+    reviseWholeList();
+    didWriteItems(true);
+}
+
+void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change) {
+    change(writableItems());
+    // Read by those the write tells, after the version is raised below.
+    m_revisions[id] = m_version + 1;
+    if (m_writtenSinceIndexing && m_writtenSinceIndexing->size() < writtenIDsLimit)
+        m_writtenSinceIndexing->push_back(id);
+    else
+        m_writtenSinceIndexing.reset();
+    didWriteItems(true);
+}
+
+void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
+    m_writtenSinceIndexing.reset();
+    reviseWholeList();
+    const bool changed = assigned != *m_items;
+    if (m_items.use_count() > 1)
+        m_items = std::make_shared<std::vector<ClipItem>>(std::move(assigned));
+    else
+        *m_items = std::move(assigned);
+    didWriteItems(changed);
+}
+
+std::vector<ClipItem>& ClipHistory::writableItems() {
+    if (m_items.use_count() > 1) {
+        // With room for the write to come: a copy as large as the list would be copied again by the insert of a copy.
+        auto copy = std::make_shared<std::vector<ClipItem>>();
+        copy->reserve(m_items->size() + m_items->size() / 8 + 8);
+        copy->assign(m_items->begin(), m_items->end());
+        m_items = std::move(copy);
+    } else {
+        // The holder that let go last did so on another thread: what it read happens before what is written now.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *m_items;
+}
+
+void ClipHistory::didWriteItems(bool notifiesItems) {
+    ++m_version;
+    maintenanceMayBeDueSooner();
+    refreshSearchIndex();
+    if (notifiesItems) emit itemsChanged();
+    emit versionChanged();
+}
+
+void ClipHistory::reviseWholeList() {
+    m_revisions.clear();
+    m_wholeListRevision = m_version + 1;
+}
+
+std::int64_t ClipHistory::revision(const Uuid& id) const {
+    const auto found = m_revisions.find(id);
+    return found == m_revisions.end() ? m_wholeListRevision : found->second;
+}
+
+std::optional<std::size_t> ClipHistory::indexOf(const Uuid& id) const {
+    for (std::size_t index = 0; index < items().size(); ++index)
+        if (items()[index].id == id) return index;
+    return std::nullopt;
+}
+
+std::optional<ClipItem> ClipHistory::item(const Uuid& id) const {
+    const ClipItem* listed = find(id);
+    return listed ? std::optional<ClipItem>(*listed) : std::nullopt;
+}
+
+const ClipItem* ClipHistory::find(const Uuid& id) const {
+    // The panel's rows look up items near the top after every copy: reading a few of them beats indexing thousands
+    // anew for the new version.
+    const std::size_t nearTop = std::min(items().size(), nearTopLimit);
+    for (std::size_t index = 0; index < nearTop; ++index)
+        if (items()[index].id == id) return &items()[index];
+    if (!m_positions || m_positions->version != m_version) {
+        Positions positions{.version = m_version, .byID = {}};
+        positions.byID.reserve(items().size());
+        // emplace keeps the first (topmost) index of an id that occurs twice.
+        for (std::size_t index = 0; index < items().size(); ++index) positions.byID.emplace(items()[index].id, index);
+        m_positions = std::move(positions);
+    }
+    const auto found = m_positions->byID.find(id);
+    if (found == m_positions->byID.end() || found->second >= items().size()) return nullptr;
+    return &items()[found->second];
+}
+
+void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob)> then) {
+    if (Blob inMemory = m_blobs.find(id); inMemory || !m_store) {
+        then(std::move(inMemory));
+        return;
+    }
+    submitToStore([id](HistoryStore& store) { return store.blob(id); },
+                  [context = QPointer<QObject>(context), then](StoreOutcome<std::optional<Bytes>> outcome) {
+                      if (!context) return;
+                      Blob blob;
+                      if (outcome.succeeded() && outcome.value())
+                          blob = std::make_shared<const Bytes>(std::move(*outcome.value()));
+                      then(std::move(blob));
+                  });
+}
+
+void ClipHistory::forgetBlobsOfRemovedItems() {
+    std::unordered_set<Uuid> kept;
+    kept.reserve(items().size() + m_deletions.size());
+    for (const ClipItem& item : items()) kept.insert(item.id);
+    m_deletions.forEachID([&](const Uuid& id) { kept.insert(id); });
+    m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
+}
+
+void ClipHistory::setStorage(StorageBreakdown storage) {
+    if (storage == m_storage) return;
+    m_storage = std::move(storage);
+    emit storageChanged();
+}
+
+void ClipHistory::refreshSearchIndex() {
+    if (m_isIndexing) {
+        m_indexIsBehind = true;
+        return;
+    }
+    m_isIndexing = true;
+    // Starts once this turn's writes are done: an add that replaces an older item writes twice, and one rebuild
+    // over the final list then covers both without a copy of the list for the first.
+    QMetaObject::invokeMethod(this, &ClipHistory::startIndexing, Qt::QueuedConnection);
+}
+
+void ClipHistory::startIndexing() {
+    m_indexingEpoch = m_indexEpoch;
+    m_indexingVersion = m_version;
+    std::optional<std::vector<Uuid>> written = std::exchange(m_writtenSinceIndexing, std::vector<Uuid>{});
+    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = snapshot(), index = m_searchIndex,
+                                                                           written = std::move(written)]() mutable {
+        SearchIndex updated = index;
+        // A pass over every item costs a cache miss each, hundreds of microseconds in all, and a write to the list
+        // while it holds the list copies the list: only the items written are read when they are known.
+        if (written)
+            updated.updateChanged(std::move(items), *written);
+        else
+            updated.update(*items);
+        return updated;
+    }));
+}
+
+void ClipHistory::indexRebuilt() {
+    if (m_indexingEpoch == m_indexEpoch) {
+        SearchIndex previous = std::exchange(m_searchIndex, m_indexing.result());
+        // Freeing a table of thousands of entries takes a tenth of a millisecond: not on this thread.
+        QThreadPool::globalInstance()->start([previous = std::move(previous)] {});
+        m_indexedVersion = m_indexingVersion;
+    } else {
+        // The writes recorded since are not all the index lacks.
+        m_writtenSinceIndexing.reset();
+    }
+    m_isIndexing = false;
+    const std::vector<IndexWaiter> waiters = std::exchange(m_indexWaiters, {});
+    for (const IndexWaiter& waiter : waiters)
+        if (waiter.context) waiter.then(m_searchIndex);
+    if (m_indexIsBehind) {
+        m_indexIsBehind = false;
+        refreshSearchIndex();
+    }
+}
+
+void ClipHistory::readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then) {
+    if (!m_isIndexing) {
+        then(m_searchIndex);
+        return;
+    }
+    m_indexWaiters.push_back({context, std::move(then)});
+}
+
+void ClipHistory::setSearchIndex(SearchIndex index, std::int64_t madeForVersion) {
+    if (madeForVersion != m_version) return;
+    m_searchIndex = std::move(index);
+    // Only the history's own rebuild vouches for an index describing its items exactly: the next reads them all.
+    m_indexedVersion = -1;
+    m_writtenSinceIndexing.reset();
+}
+
+}  // namespace vanto

@@ -1,0 +1,375 @@
+#pragma once
+
+#include "app/base/history/BlobCache.h"
+#include "app/base/history/PendingDeletions.h"
+#include "app/base/history/RemovedSecretRecords.h"
+#include "app/base/history/StoreCall.h"
+#include "app/base/history/WriteQueue.h"
+#include "core/model/ClipItem.h"
+#include "core/search/SearchIndex.h"
+#include "core/store/StorageBreakdown.h"
+#include "core/store/StoreExecutor.h"
+#include "core/support/Clock.h"
+#include "core/support/Scheduler.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vanto {
+
+class Defaults;
+class TemporaryFiles;
+
+// The one in-memory history, newest first, that every part of the application reads and changes. Main thread
+// only. Changes happen in memory at once; the store (when there is one) follows in call order on its own thread,
+// and a store failure is logged but never undoes a change in memory. While the file cannot be written (locked by
+// another program, a full disk, a read-only file) the writes wait in order and are made once it can (WriteQueue).
+// Protected items and placeholders are never stored.
+//
+// Observation: every write to `items` raises `version` by one and emits versionChanged, also when the list stays
+// the same; itemsChanged follows every write except a whole assignment of an equal list (the load). The other
+// observed fields signal only a real change. Signals are emitted once the state is complete.
+class ClipHistory : public QObject {
+    Q_OBJECT
+
+public:
+    using Blob = BlobCache::Blob;
+
+    // Between a removal and the deletion of its row; the panel offers undo for as long.
+    static constexpr Seconds undoWindow{8.0};
+    static constexpr std::size_t recentBlobLimit = 10;
+    // How long placeholders stay listed, and the oldest removed-secret record restored at load.
+    static constexpr double expiredPlaceholderLifetime = 3600.0;
+    // The limit check waits this long after the last add, so a burst of copies costs one check.
+    static constexpr Seconds limitCheckDelay{2.0};
+    static constexpr Seconds maintenanceInterval{1.0};
+    static constexpr Seconds hourlyPassInterval{3600.0};
+    // A copy whose content key or text is at least this long: once it is saved and indexed, the memory that its
+    // capture, saving and indexing used is given back to the system.
+    static constexpr std::size_t largeCopyBytes = 1'000'000;
+    // How often the history looks whether that work is done.
+    static constexpr Seconds memoryReturnDelay{1.0};
+    // The user-defaults entry with the records of protected items removed at quit.
+    static constexpr const char* removedSecretsKey = RemovedSecretRecords::key;
+    // The user-defaults entries with the number of copies the last quit could not save, and the rows it could not
+    // delete.
+    static constexpr const char* unsavedCopiesKey = "unsavedCopies";
+    static constexpr const char* unmadeDeletionsKey = "unmadeDeletions";
+
+    // One removal, for undo.
+    struct Removal {
+        ClipItem item;
+        // The item's index when it was removed.
+        std::size_t index = 0;
+        // Filled with the item's bytes when its row is deleted, so that an undo that comes later still saves them;
+        // they live as long as the holder keeps the removal.
+        std::shared_ptr<Blob> deletedBlob = std::make_shared<Blob>();
+    };
+
+    // `clock`, `scheduler` and `temporaryFiles` must outlive the history. Without a store the history lives in
+    // memory only. Performs no input or output.
+    ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& temporaryFiles,
+                std::unique_ptr<StoreExecutor> store = nullptr, QObject* parent = nullptr);
+    // Lets the store finish every operation already submitted.
+    ~ClipHistory() override;
+
+    const std::vector<ClipItem>& items() const { return *m_items; }
+    // The items as they are now, for work elsewhere: it stays as it is whatever the history does next, and taking it
+    // copies nothing (the next write copies the list once if the snapshot is still held then).
+    std::shared_ptr<const std::vector<ClipItem>> snapshot() const { return m_items; }
+    std::int64_t version() const { return m_version; }
+    const std::optional<Date>& pausedUntil() const { return m_pausedUntil; }
+    // A future date pauses capture until then; none resumes it.
+    void setPausedUntil(std::optional<Date> date);
+    bool isPaused() const;
+    const StorageBreakdown& storage() const { return m_storage; }
+    bool isLowOnSpace() const { return m_isLowOnSpace; }
+    bool lastSaveRanOutOfSpace() const { return m_lastSaveRanOutOfSpace; }
+
+    // The folder of the database, whose volume the disk-space check watches.
+    const std::optional<std::filesystem::path>& storageDirectory() const { return m_storageDirectory; }
+    void setStorageDirectory(std::optional<std::filesystem::path> directory);
+
+    bool hasStore() const { return m_store != nullptr; }
+    // Why the history, meant to be saved, is not being saved. Without a store (`keyring`: the keyring is locked or
+    // out of reach; `file`: the file could not be opened) copies are held in memory and are lost at quit unless a
+    // store comes first. With one, the file cannot take writes: `fileLocked`, another program holds it locked
+    // beyond the store's own wait; `readOnly`, it was written by a newer version or cannot be written; `diskFull`.
+    // The writes (and the load) that met it wait in memory in order, are tried again (WriteQueue::firstRetry…
+    // longestRetry) and once more at quit.
+    enum class StoreWait { none, keyring, file, fileLocked, readOnly, diskFull };
+    StoreWait storeWait() const { return m_storeWait; }
+    bool isWaitingForStore() const { return m_storeWait != StoreWait::none; }
+    void setStoreWait(StoreWait wait);
+    // The history saved in earlier sessions has not been read yet (from the start of a saved history until its
+    // first load succeeds): an empty list says nothing of what is saved.
+    bool isSavedHistoryPending() const { return m_isSavedHistoryPending; }
+    void expectSavedHistory();
+    // The saved history will not be read after all (its file cannot be opened or read).
+    void stopExpectingSavedHistory();
+    // For a history made without a store (the keyring unlocked late): saves every persistable item the session
+    // holds, with its bytes, and ends the wait. Call load() next to bring in what the store held before.
+    void setStore(std::unique_ptr<StoreExecutor> store);
+    // Uninstalling: runs what was submitted to the store so far, then closes the database file; the history lives in
+    // memory from then on.
+    void closeStore();
+
+    // A copy of the first item with this id, for a holder that keeps it past the next write. What is read at once
+    // is read through find(), which copies nothing (an item may hold megabytes).
+    std::optional<ClipItem> item(const Uuid& id) const;
+    // The first item with this id as listed, valid until the next write; null when none.
+    const ClipItem* find(const Uuid& id) const;
+    // The version of the last write that inserted, moved or edited the item with this id; an item left alone since
+    // a write of the whole list (a removal, the limits, the load) carries that write's version. A reader that keeps
+    // what it worked out of an item compares this instead of the item's contents.
+    std::int64_t revision(const Uuid& id) const;
+    // The item's bytes: at once when they are in memory, otherwise read from the store and handed over later on
+    // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
+    void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);
+
+    const SearchIndex& searchIndex() const { return m_searchIndex; }
+    // The version whose items the index describes exactly (nothing to bring up to date), or -1 when unknown.
+    std::int64_t searchIndexVersion() const { return m_indexedVersion; }
+    // Rebuilds the index in the background: one rebuild at a time, any changes during it cause one more.
+    void refreshSearchIndex();
+    // Hands over the index once the rebuild running now (if any) has finished; at once when none runs.
+    void readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then);
+    // Takes an index brought up to date elsewhere (by the panel's search) when it was made for the items of the
+    // current version; an index made for another version is ignored.
+    void setSearchIndex(SearchIndex index, std::int64_t madeForVersion);
+
+    // Purges rows older than the retention (unless the store is read-only), loads the rest newest first up to the
+    // count cap (older rows are deleted unread), merged with what the session already holds, restores the records
+    // of protected items removed at the last quit from `defaults`, clears legacy pins and titles, and enforces the
+    // limits; then calls `done`. Without a store only calls `done`. A file that cannot be read now (locked by
+    // another program) calls `done` at once and is loaded once it can (see StoreWait::fileLocked); one that can be
+    // read but not written is loaded without the purge, leaving out the rows it would have purged, which are
+    // deleted once it can be written.
+    // `defaults` must outlive the load.
+    void load(int retentionDays, Defaults& defaults, std::function<void()> done = {});
+    // Removes what exceeds the caps (media first beyond the byte cap) and recomputes `storage`; then `done`.
+    void enforceLimits(std::function<void()> done = {});
+    // Removes every item copied before now minus the days, from memory at once and from the store after.
+    void purge(int olderThanDays);
+    void checkDiskSpace();
+
+    // Puts the item on top; an older item with the same content key gives way and passes on its id, recognised
+    // text and paste format. Returns the item as listed, valid until the next write.
+    const ClipItem& add(ClipItem item, Blob blob = nullptr);
+    // Puts a placeholder for a copy too large to keep on top; nothing else.
+    void addNotSavedPlaceholder(ClipItem item);
+    // Puts the item on top with the current date as its copy date.
+    void moveToTop(const Uuid& id);
+    // Edits a media item's details; other items are left as they are (but still written and saved).
+    void updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit);
+    void setPastedFormat(const std::optional<std::string>& formatID, const Uuid& id);
+    void setLiveText(const std::string& text, const Uuid& id);
+
+    // Takes the item out of the list; its row goes after undoWindow unless restored first.
+    std::optional<Removal> remove(const Uuid& id);
+    // Puts a removed item back at its index (or at the end). After the row was deleted, saves it again.
+    void restore(const Removal& removal);
+    // Empties the history, its bytes in memory, the temporary files and the store. Removals still undoable stay
+    // so: an undo puts the item back in memory and in the store, with its bytes.
+    void clear();
+    // Removes every item of the category (protected items have none).
+    void clear(StorageBreakdown::Category category);
+    // At quit: deletes the rows of removals still in their undo window and makes one last attempt at the writes
+    // that wait for the file, then calls `done` once every store operation submitted so far has run. What the file
+    // still has not taken then is counted in the log and kept by saveUnwritten.
+    void finishPendingDeletions(std::function<void()> done = {});
+    // At quit, after finishPendingDeletions: records how many copies could not be saved and which rows could not be
+    // deleted, or removes the entries when there are none.
+    void saveUnwritten(Defaults& defaults) const;
+    // At start: takes what the last quit recorded: the user is told of the copies, and the deletions are made before
+    // the load.
+    void takeUnwritten(Defaults& defaults);
+    // Copies the last session could not save before it quit; 0 once the user has been told.
+    std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
+    void dismissUnsavedAtLastQuit();
+
+    // Every second: wipes protected items whose lifetime ran out, drops placeholders after an hour, ends a past
+    // pause; every hour also checks the disk, purges by `retentionDays()` and enforces the limits.
+    void startMaintenance(std::function<int()> retentionDays);
+    // Screen lock: wipes every protected item.
+    void removeSecrets();
+    // At quit: records the protected items under removedSecretsKey, or removes the entry when there are none.
+    void saveRemovedSecrets(Defaults& defaults) const;
+    // At start: rewrites the records under removedSecretsKey with only what a record holds, so that anything an
+    // earlier version kept beside them (a masked label, which carries the text around a secret) leaves the disk.
+    // Records that cannot be read are removed.
+    static void scrubRemovedSecrets(Defaults& defaults);
+
+signals:
+    void itemsChanged();
+    void versionChanged();
+    void pausedUntilChanged();
+    void storageChanged();
+    void isLowOnSpaceChanged();
+    void isWaitingForStoreChanged();
+    void isSavedHistoryPendingChanged();
+    void unsavedAtLastQuitChanged();
+
+private:
+    using Sizes = std::unordered_map<Uuid, std::int64_t>;
+
+    struct Positions {
+        std::int64_t version = 0;
+        std::unordered_map<Uuid, std::size_t> byID;
+    };
+    struct IndexWaiter {
+        QPointer<QObject> context;
+        std::function<void(const SearchIndex&)> then;
+    };
+
+    // Writes to `items`: an in-place change, and the whole assignment of the load.
+    void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
+    // An in-place change that inserts, moves or edits the items with this id and removes no other item: the next
+    // rebuild of the index then reads only the items so written.
+    void writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change);
+    void assignItems(std::vector<ClipItem> items);
+    // The list to change in place: a copy of its own while a snapshot of it is still held.
+    std::vector<ClipItem>& writableItems();
+    void didWriteItems(bool notifiesItems);
+    // Before a write of the whole list: every item it leaves may have changed.
+    void reviseWholeList();
+    std::optional<std::size_t> indexOf(const Uuid& id) const;
+    void update(const Uuid& id, const std::function<void(ClipItem&)>& edit);
+    // Drops the bytes of items that are neither listed nor waiting for undo.
+    void forgetBlobsOfRemovedItems();
+
+    void setStorage(StorageBreakdown storage);
+    void updateLowSpace(std::optional<std::int64_t> availableBytes);
+    void startIndexing();
+    void indexRebuilt();
+
+    struct LoadedRows;
+    void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
+    void restoreRemovedSecrets(Defaults& defaults);
+    void unpinLegacyItems();
+    std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
+    void limitLoadedHistory(double unreadBefore, std::function<void()> done);
+    void persist(const ClipItem& item, Blob blob);
+    // What a save's outcome means: the bytes it carried are safe, or it failed.
+    void saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error);
+    // Writes `work` to the file in turn with every other write; `done` gets its outcome once the file took it.
+    // `rows` names what it deletes, if anything.
+    void writeToStore(std::function<void(HistoryStore&)> work, std::function<void(const std::exception_ptr&)> done,
+                      std::optional<WriteQueue::Deletion> rows = std::nullopt);
+    // Deletes the rows of `ids`, logging a failure with `failure` before the error.
+    void removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done = {});
+    // When the rows of items over the limits leave the file: at once, or with the next save (see m_displacedRows).
+    enum class OverflowRows { deleteAtOnce, deleteWithNextSave };
+    void enforceLimits(std::function<void()> done, OverflowRows rows);
+    void applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows = OverflowRows::deleteAtOnce);
+    void scheduleLimitCheck();
+    // Queues the deletion of the displaced rows on its own, ahead of a write that is not a save.
+    void deleteDisplacedRows();
+    // The displaced rows a save took care of (deleted, or tried and failed) are no longer due.
+    void displacedRowsSettled(const std::vector<Uuid>& ids);
+    // Gives freed memory back to the system once the saves submitted so far have run and no rebuild of the index
+    // is running or due.
+    void returnMemoryWhenWritten();
+
+    // The file stopped or started taking writes.
+    void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
+    // At quit, once the last attempt has run: counts and logs what the file never took.
+    void countUnwrittenAtQuit();
+
+    void deleteRemovedItem(const PendingDeletions::Due& due);
+    void finishDeletion(const PendingDeletions::Due& due, Blob blob);
+
+    void scheduleMaintenanceTick(std::uint64_t generation);
+    Seconds nextMaintenanceDelay() const;
+    // Wakes the maintenance loop sooner when a change brings a deadline before its next tick.
+    void maintenanceMayBeDueSooner();
+    void maintenanceTick(std::uint64_t generation);
+    void removeExpired(Date now);
+
+    // A store failure as the log shows it.
+    static std::string describe(const std::exception_ptr& error);
+
+    // Runs `work(HistoryStore&)` on the store's thread after everything submitted before, then `done(outcome)`
+    // on this thread; for reads, which need not wait for the file to take writes.
+    template <class Work, class Done>
+    void submitToStore(Work work, Done done) {
+        callStore(*m_store, *this, std::move(work), std::move(done));
+    }
+
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    TemporaryFiles& m_temporaryFiles;
+
+    std::shared_ptr<std::vector<ClipItem>> m_items = std::make_shared<std::vector<ClipItem>>();
+    mutable std::optional<Positions> m_positions;
+    // find() reads this many items from the top before it looks an id up by position.
+    static constexpr std::size_t nearTopLimit = 64;
+    std::int64_t m_version = 0;
+    // The revisions of the items written one id at a time since the last write of the whole list, and that write's.
+    std::unordered_map<Uuid, std::int64_t> m_revisions;
+    std::int64_t m_wholeListRevision = 0;
+    std::optional<Date> m_pausedUntil;
+    StorageBreakdown m_storage;
+    bool m_isLowOnSpace = false;
+    StoreWait m_storeWait = StoreWait::none;
+    bool m_isSavedHistoryPending = false;
+    bool m_lastSaveRanOutOfSpace = false;
+    std::optional<std::filesystem::path> m_storageDirectory;
+
+    SearchIndex m_searchIndex;
+    QFutureWatcher<SearchIndex> m_indexing;
+    bool m_isIndexing = false;
+    bool m_indexIsBehind = false;
+    // Raised by clear(): a rebuild started before it would bring cleared items back into the index.
+    std::uint64_t m_indexEpoch = 0;
+    std::uint64_t m_indexingEpoch = 0;
+    std::int64_t m_indexingVersion = 0;
+    std::int64_t m_indexedVersion = -1;
+    // The ids writeItem wrote since the last rebuild started; none when another write came or no rebuild started.
+    std::optional<std::vector<Uuid>> m_writtenSinceIndexing;
+    // Beyond this many, a rebuild reads the whole list.
+    static constexpr std::size_t writtenIDsLimit = 32;
+    std::vector<IndexWaiter> m_indexWaiters;
+
+    std::unique_ptr<StoreExecutor> m_store;
+    WriteQueue m_writes;
+    BlobCache m_blobs{recentBlobLimit};
+    PendingDeletions m_deletions;
+    // Rows of items that the limit check after copies took off the list, not deleted from the file yet. The next save
+    // deletes them in its own transaction, so that a copy at the limits writes the file once, its row taking their
+    // pages; any other write, the hourly purge among them, deletes them first, and so does the quit.
+    std::vector<Uuid> m_displacedRows;
+    std::int64_t m_unsavedCopies = 0;
+    std::int64_t m_unsavedAtLastQuit = 0;
+    std::optional<WriteQueue::Deletion> m_unmadeDeletions;
+    // Deletions the last quit could not make, made before the next load.
+    std::optional<WriteQueue::Deletion> m_deletionsFromLastQuit;
+    // What was cleared while a load was on its way: the rows it read of those are gone from the file as well, as the
+    // clears reach the file after it.
+    struct ClearsDuringLoad {
+        bool all = false;
+        std::vector<StorageBreakdown::Category> categories;
+    };
+    std::optional<ClearsDuringLoad> m_clearsDuringLoad;
+
+    ScheduledCall m_maintenance;
+    std::uint64_t m_maintenanceGeneration = 0;
+    std::function<int()> m_retentionDays;
+    Seconds m_lastHourlyPass{0.0};
+    Seconds m_maintenanceDue{0.0};
+    ScheduledCall m_limitCheck;
+    ScheduledCall m_memoryReturn;
+};
+
+}  // namespace vanto

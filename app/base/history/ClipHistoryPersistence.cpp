@@ -1,0 +1,550 @@
+// Loading, saving, the limits, purging by age and the disk-space check.
+#include "app/base/history/ClipHistory.h"
+
+#include "core/store/HistoryLimits.h"
+#include "core/store/StorageSpace.h"
+#include "core/support/Log.h"
+#include "platform/Defaults.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <malloc.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
+
+namespace vanto {
+
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+
+// Free bytes of the folder's volume for an ordinary user; none when it cannot be read.
+std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+// The items a session holds, by id and by content key.
+struct SessionContent {
+    std::unordered_set<Uuid> ids;
+    std::unordered_set<std::string> keys;
+
+    explicit SessionContent(const std::vector<ClipItem>& items) {
+        for (const ClipItem& item : items) {
+            ids.insert(item.id);
+            keys.insert(item.contentKey);
+        }
+    }
+    // A stored item that gives way to the session's own.
+    bool holds(const ClipItem& item) const { return ids.contains(item.id) || keys.contains(item.contentKey); }
+};
+
+// Why the writes still waiting at quit were not made.
+const char* unwrittenReason(WriteQueue::Blockage blockage) {
+    switch (blockage) {
+        case WriteQueue::Blockage::locked:
+            return "the history file is still locked by another program";
+        case WriteQueue::Blockage::diskFull:
+            return "the disk is still full";
+        case WriteQueue::Blockage::readOnly:
+            return "the history file still cannot be written";
+        case WriteQueue::Blockage::none:
+            break;
+    }
+    return "the history file could not be written";
+}
+
+// What became of the displaced rows that a save carried.
+struct CarriedRows {
+    // Deleted, or tried on their own and failed: no longer due either way.
+    bool isSettled = false;
+    std::exception_ptr failure;
+};
+
+// Saves the item and deletes the displaced rows in one transaction. Rows that cannot be deleted must not hold back
+// the copy: when the two fail together for another reason than the file's blockage, each is made on its own.
+void saveDeletingDisplaced(HistoryStore& store, const ClipItem& item, const std::optional<Bytes>& bytes,
+                           const std::vector<Uuid>& displaced, CarriedRows& carried) {
+    if (displaced.empty()) {
+        store.save(item, bytes);
+        return;
+    }
+    try {
+        store.save(item, bytes, displaced);
+        carried.isSettled = true;
+        return;
+    } catch (...) {
+        if (WriteQueue::blockageOf(std::current_exception()) != WriteQueue::Blockage::none) throw;
+    }
+    try {
+        store.remove(displaced);
+    } catch (...) {
+        if (WriteQueue::blockageOf(std::current_exception()) != WriteQueue::Blockage::none) throw;
+        carried.failure = std::current_exception();
+    }
+    carried.isSettled = true;
+    store.save(item, bytes);
+}
+
+}  // namespace
+
+// What a load read.
+struct ClipHistory::LoadedRows {
+    HistoryStore::Newest newest;
+    // The purge met a file that could be read but not written: the rows it would have deleted were read too.
+    bool isPurgeLate = false;
+};
+
+void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    if (!m_store) {
+        if (done) done();
+        return;
+    }
+    // Called once: at once when the load has to wait for the file, as the history is in use meanwhile with what
+    // the session holds.
+    const auto finish = [once = std::make_shared<std::function<void()>>(std::move(done))] {
+        if (*once) std::exchange(*once, {})();
+    };
+    if (const std::optional<WriteQueue::Deletion> rows = std::exchange(m_deletionsFromLastQuit, std::nullopt)) {
+        writeToStore(
+            [rows = *rows](HistoryStore& store) {
+                if (rows.isEverything)
+                    store.removeAll(false);
+                else
+                    store.remove(rows.ids);
+            },
+            [](const std::exception_ptr& error) {
+                if (error)
+                    Log::error(Log::Category::store)
+                        << "Deleting what the last session left failed: " << describe(error);
+            },
+            *rows);
+    }
+    m_clearsDuringLoad.emplace();
+    // Rows the limits displaced must not be read back.
+    deleteDisplacedRows();
+    // Made when its turn comes, so that the retention and the session's items are those of that moment.
+    m_writes.write(
+        [this, retentionDays, &defaults, finish]() -> std::optional<WriteQueue::Run> {
+            const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
+            // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession):
+            // they do not count towards the rows read.
+            const auto counts = [session = std::make_shared<const SessionContent>(items())](const ClipItem& item) {
+                return !session->holds(item);
+            };
+            auto rows = std::make_shared<LoadedRows>();
+            return WriteQueue::Run{
+                .work =
+                    [cutoff, counts, rows](HistoryStore& store) {
+                        try {
+                            if (!store.isReadOnly()) store.purge(cutoff);
+                        } catch (...) {
+                            // A file that still lets itself be read; the rows go once it can be written.
+                            if (WriteQueue::blockageOf(std::current_exception()) == WriteQueue::Blockage::none) throw;
+                            rows->isPurgeLate = true;
+                        }
+                        // Rows beyond the count limit are dropped before they are opened: a file that holds far more
+                        // rows than the limits keep (an older version, a lowered limit, a restore) costs no more.
+                        rows->newest = store.loadNewest(static_cast<std::size_t>(HistoryLimits::maximumItems), counts);
+                    },
+                .done =
+                    [this, cutoff, rows, &defaults, finish](const std::exception_ptr& error) {
+                        if (error) {
+                            Log::error(Log::Category::store) << "Loading history failed: " << describe(error);
+                            m_clearsDuringLoad.reset();
+                            finish();
+                            return;
+                        }
+                        loaded(std::move(*rows), cutoff, defaults, finish);
+                    }};
+        },
+        finish);
+}
+
+void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done) {
+    if (const std::optional<ClearsDuringLoad> clears = std::exchange(m_clearsDuringLoad, std::nullopt)) {
+        // Clearing everything empties the file after this load; a cleared kind's rows were unknown until now.
+        std::vector<Uuid> cleared;
+        std::erase_if(rows.newest.items, [&](const ClipItem& item) {
+            if (clears->all) return true;
+            if (std::ranges::find(clears->categories, StorageBreakdown::category(item)) == clears->categories.end())
+                return false;
+            cleared.push_back(item.id);
+            return true;
+        });
+        if (!cleared.empty()) removeFromStore(std::move(cleared), "Clearing a kind failed: ");
+    }
+    if (rows.isPurgeLate) {
+        std::erase_if(rows.newest.items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
+        writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
+    }
+    assignItems(mergedWithSession(std::move(rows.newest.items)));
+    if (m_isSavedHistoryPending) {
+        m_isSavedHistoryPending = false;
+        emit isSavedHistoryPendingChanged();
+    }
+    restoreRemovedSecrets(defaults);
+    unpinLegacyItems();
+    auto logged = [this, done] {
+        Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(items().size()) << " items";
+        if (done) done();
+    };
+    if (!rows.newest.unreadBefore) {
+        enforceLimits(logged);
+        return;
+    }
+    limitLoadedHistory(*rows.newest.unreadBefore, logged);
+}
+
+// After a load that left rows unread: at least 2000 items in memory are newer than any of those rows, so the
+// limits keep none of them and only the sizes of the rows read count. The unread rows are deleted once the
+// history is in use, as deleting many rows (each overwritten) takes seconds.
+void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> done) {
+    submitToStore(
+        [unreadBefore](HistoryStore& store) { return store.sizesFrom(unreadBefore); },
+        [this, unreadBefore, done](StoreOutcome<Sizes> outcome) {
+            applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, [this, unreadBefore, done] {
+                // Reading a large file leaves much of the heap free but held: give it back.
+                ::malloc_trim(0);
+                if (done) done();
+                auto removed = std::make_shared<int>(0);
+                writeToStore(
+                    [unreadBefore, removed](HistoryStore& store) { *removed = store.removeBefore(unreadBefore); },
+                    [removed](const std::exception_ptr& error) {
+                        if (error)
+                            Log::error(Log::Category::store)
+                                << "Removing items over the limits failed: " << describe(error);
+                        else
+                            Log::info(Log::Category::store)
+                                << "Removed " << *removed << " items over the history limits";
+                    });
+            });
+        });
+}
+
+// At start-up the session holds nothing and this is the loaded list. When the store came late, the session's items
+// stay (they were saved already) and the stored history joins them by copy date; a stored item whose content the
+// session copied again gives way, as an older copy does.
+std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loaded) {
+    if (items().empty()) return loaded;
+    const SessionContent session(items());
+    std::vector<ClipItem> stored;
+    std::vector<Uuid> superseded;
+    for (ClipItem& item : loaded) {
+        if (session.ids.contains(item.id)) continue;
+        if (session.keys.contains(item.contentKey))
+            superseded.push_back(item.id);
+        else
+            stored.push_back(std::move(item));
+    }
+    if (!superseded.empty()) removeFromStore(std::move(superseded), "Removing repeated items failed: ");
+
+    std::vector<ClipItem> merged;
+    merged.reserve(items().size() + stored.size());
+    auto next = stored.begin();
+    for (const ClipItem& item : items()) {
+        // On equal dates the session's item comes first.
+        for (; next != stored.end() && next->copiedAt > item.copiedAt; ++next) merged.push_back(std::move(*next));
+        merged.push_back(item);
+    }
+    std::move(next, stored.end(), std::back_inserter(merged));
+    return merged;
+}
+
+void ClipHistory::restoreRemovedSecrets(Defaults& defaults) {
+    std::vector<ClipItem> placeholders = RemovedSecretRecords::take(
+        defaults, m_clock.now(), expiredPlaceholderLifetime, static_cast<std::size_t>(HistoryLimits::maximumItems));
+    if (placeholders.empty()) return;
+    writeItems([&](std::vector<ClipItem>& items) { RemovedSecretRecords::insert(items, std::move(placeholders)); });
+}
+
+void ClipHistory::unpinLegacyItems() {
+    const std::size_t count = items().size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!items()[index].isPinned && !items()[index].customTitle) continue;
+        writeItems([&](std::vector<ClipItem>& items) { items[index].isPinned = false; });
+        writeItems([&](std::vector<ClipItem>& items) { items[index].pinOrder = 0; });
+        writeItems([&](std::vector<ClipItem>& items) { items[index].customTitle.reset(); });
+        persist(items()[index], nullptr);
+    }
+}
+
+void ClipHistory::persist(const ClipItem& item, Blob blob) {
+    if (!item.isPersistable()) return;
+    // Bytes stay in memory until a save that carries them succeeds; a blob whose save failed rides along with the
+    // item's next save.
+    if (blob) m_blobs.hold(item.id, blob);
+    if (!m_store) return;
+    // Written as the item is listed when its turn comes: a save that waited writes its latest change.
+    m_writes.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
+        const std::optional<std::size_t> index = indexOf(id);
+        if (!index) {
+            // Removed meanwhile: its deletion follows, or an undo saves it again.
+            if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
+            return std::nullopt;
+        }
+        const Blob held = m_blobs.held(id);
+        // Taken again at each attempt: they stay due until a save or a deletion of their own has dealt with them.
+        const std::vector<Uuid> displaced = m_displacedRows;
+        auto carried = std::make_shared<CarriedRows>();
+        // The item is copied out of the list by the store's thread, not here: a text may hold megabytes. The list is
+        // let go at once, so that a write meanwhile rarely has to copy it.
+        auto work = [items = snapshot(), index = *index, held, displaced, carried](HistoryStore& store) mutable {
+            const ClipItem item = (*items)[index];
+            items.reset();
+            saveDeletingDisplaced(store, item, held ? std::optional<Bytes>(*held) : std::nullopt, displaced, *carried);
+        };
+        auto done = [this, id, held, displaced, carried](const std::exception_ptr& error) {
+            if (carried->failure)
+                Log::error(Log::Category::store)
+                    << "Removing items over the limits failed: " << describe(carried->failure);
+            if (carried->isSettled) displacedRowsSettled(displaced);
+            saveEnded(id, held, error);
+        };
+        return WriteQueue::Run{.work = std::move(work), .done = std::move(done)};
+    });
+}
+
+void ClipHistory::displacedRowsSettled(const std::vector<Uuid>& ids) {
+    std::erase_if(m_displacedRows, [&](const Uuid& id) { return std::ranges::find(ids, id) != ids.end(); });
+}
+
+void ClipHistory::deleteDisplacedRows() {
+    if (m_displacedRows.empty()) return;
+    removeFromStore(std::exchange(m_displacedRows, {}), "Removing items over the limits failed: ");
+}
+
+void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
+    if (!error) {
+        m_blobs.release(id, blob);
+        // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
+        if (m_lastSaveRanOutOfSpace && m_writes.blockage() != WriteQueue::Blockage::diskFull) {
+            m_lastSaveRanOutOfSpace = false;
+            checkDiskSpace();
+        }
+        return;
+    }
+    Log::error(Log::Category::store) << "Saving failed: " << describe(error);
+}
+
+void ClipHistory::writeToStore(std::function<void(HistoryStore&)> work,
+                               std::function<void(const std::exception_ptr&)> done,
+                               std::optional<WriteQueue::Deletion> rows) {
+    // Whatever comes next finds them gone, as it would had they been deleted when displaced.
+    deleteDisplacedRows();
+    if (!done) done = [](const std::exception_ptr&) {};
+    WriteQueue::Make make = [work = std::move(work), done = std::move(done)]() -> std::optional<WriteQueue::Run> {
+        return WriteQueue::Run{.work = work, .done = done};
+    };
+    if (rows)
+        m_writes.remove(std::move(make), std::move(*rows));
+    else
+        m_writes.write(std::move(make));
+}
+
+void ClipHistory::removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done) {
+    WriteQueue::Deletion rows{.ids = ids};
+    writeToStore([ids = std::move(ids)](HistoryStore& store) { store.remove(ids); },
+                 [failure, done = std::move(done)](const std::exception_ptr& error) {
+                     if (error) Log::error(Log::Category::store) << failure << describe(error);
+                     if (done) done();
+                 },
+                 std::move(rows));
+}
+
+void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+    if (blockage != WriteQueue::Blockage::diskFull && m_lastSaveRanOutOfSpace) {
+        m_lastSaveRanOutOfSpace = false;
+        checkDiskSpace();
+    }
+    switch (blockage) {
+        case WriteQueue::Blockage::none:
+            Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
+            setStoreWait(StoreWait::none);
+            return;
+        case WriteQueue::Blockage::locked:
+            Log::error(Log::Category::store) << "The history file is locked by another program: " << describe(error);
+            setStoreWait(StoreWait::fileLocked);
+            return;
+        case WriteQueue::Blockage::diskFull:
+            // What the warning of a full disk goes by, whatever the free space reads.
+            Log::error(Log::Category::store) << "Saving failed: " << describe(error);
+            m_lastSaveRanOutOfSpace = true;
+            checkDiskSpace();
+            setStoreWait(StoreWait::diskFull);
+            return;
+        case WriteQueue::Blockage::readOnly:
+            Log::error(Log::Category::store) << "The history file cannot be written: " << describe(error);
+            setStoreWait(StoreWait::readOnly);
+            return;
+    }
+}
+
+void ClipHistory::countUnwrittenAtQuit() {
+    m_unsavedCopies =
+        static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
+    m_unmadeDeletions = m_writes.unmadeDeletions();
+    const char* reason = unwrittenReason(m_writes.blockage());
+    if (m_unsavedCopies > 0)
+        Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
+                                         << " copies not saved: " << reason;
+    if (m_unmadeDeletions)
+        Log::error(Log::Category::store) << "Quitting with deletions not made: " << reason
+                                         << "; they are made at the next start";
+}
+
+void ClipHistory::saveUnwritten(Defaults& defaults) const {
+    if (m_unsavedCopies > 0)
+        defaults.set(unsavedCopiesKey, DefaultsValue{m_unsavedCopies});
+    else
+        defaults.remove(unsavedCopiesKey);
+
+    // Those of the last quit still wait when this session never came to load.
+    std::optional<WriteQueue::Deletion> rows = m_deletionsFromLastQuit;
+    if (m_unmadeDeletions) {
+        if (!rows) rows.emplace();
+        rows->add(*m_unmadeDeletions);
+    }
+    if (!rows) {
+        defaults.remove(unmadeDeletionsKey);
+        return;
+    }
+    DefaultsArray ids;
+    for (const Uuid& id : rows->ids) ids.push_back(DefaultsValue{id.text()});
+    defaults.set(unmadeDeletionsKey, DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{rows->isEverything}},
+                                                                      {"ids", DefaultsValue{std::move(ids)}}}});
+}
+
+void ClipHistory::takeUnwritten(Defaults& defaults) {
+    if (const std::optional<DefaultsValue> value = defaults.value(unsavedCopiesKey)) {
+        defaults.remove(unsavedCopiesKey);
+        const std::int64_t* count = std::get_if<std::int64_t>(&value->value);
+        if (count && *count > 0) {
+            Log::info(Log::Category::store)
+                << "The last session quit with " << static_cast<long long>(*count) << " copies not saved";
+            m_unsavedAtLastQuit = *count;
+            emit unsavedAtLastQuitChanged();
+        }
+    }
+    const std::optional<DefaultsValue> value = defaults.value(unmadeDeletionsKey);
+    if (!value) return;
+    defaults.remove(unmadeDeletionsKey);
+    const auto* entry = std::get_if<DefaultsDictionary>(&value->value);
+    if (!entry) return;
+    WriteQueue::Deletion rows;
+    if (const auto everything = entry->find("everything"); everything != entry->end())
+        if (const bool* isEverything = std::get_if<bool>(&everything->second.value)) rows.isEverything = *isEverything;
+    if (const auto ids = entry->find("ids"); ids != entry->end())
+        if (const auto* list = std::get_if<DefaultsArray>(&ids->second.value))
+            for (const DefaultsValue& text : *list)
+                if (const auto* id = std::get_if<std::string>(&text.value))
+                    if (const std::optional<Uuid> parsed = Uuid::parse(*id)) rows.ids.push_back(*parsed);
+    if (rows.isEverything || !rows.ids.empty()) m_deletionsFromLastQuit = std::move(rows);
+}
+
+void ClipHistory::dismissUnsavedAtLastQuit() {
+    if (m_unsavedAtLastQuit == 0) return;
+    m_unsavedAtLastQuit = 0;
+    emit unsavedAtLastQuitChanged();
+}
+
+void ClipHistory::enforceLimits(std::function<void()> done) {
+    enforceLimits(std::move(done), OverflowRows::deleteAtOnce);
+}
+
+void ClipHistory::enforceLimits(std::function<void()> done, OverflowRows rows) {
+    if (!m_store) {
+        applyLimits({}, std::move(done), rows);
+        return;
+    }
+    submitToStore([](HistoryStore& store) { return store.sizes(); },
+                  [this, rows, done](StoreOutcome<Sizes> outcome) {
+                      applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, done, rows);
+                  });
+}
+
+void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows) {
+    // Bytes held in memory count as well: without a usable store they are what the history holds.
+    Sizes sizes = std::move(storedSizes);
+    for (const auto& [id, blob] : m_blobs.heldBlobs()) {
+        std::int64_t& size = sizes[id];
+        size = std::max(size, static_cast<std::int64_t>(blob->size()));
+    }
+
+    std::vector<HistoryLimits::Entry> entries;
+    entries.reserve(items().size());
+    for (const ClipItem& item : items()) {
+        const auto size = sizes.find(item.id);
+        entries.push_back({.id = item.id,
+                           .copiedAt = item.copiedAt,
+                           .isMedia = item.kind() == ClipKind::media,
+                           .byteCount = size == sizes.end() ? 0 : size->second});
+    }
+    const std::vector<Uuid> overflow = HistoryLimits::overflow(entries);
+    if (!overflow.empty()) {
+        const std::unordered_set<Uuid> removed(overflow.begin(), overflow.end());
+        writeItems([&](std::vector<ClipItem>& items) {
+            std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
+        });
+        forgetBlobsOfRemovedItems();
+        Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
+        // The rows follow in turn; what is listed does not wait for them (the file may not take writes now).
+        if (m_store && rows == OverflowRows::deleteWithNextSave)
+            m_displacedRows.insert(m_displacedRows.end(), overflow.begin(), overflow.end());
+        else if (m_store)
+            removeFromStore(overflow, "Removing items over the limits failed: ");
+    }
+    setStorage(StorageBreakdown(items(), sizes));
+    if (done) done();
+}
+
+void ClipHistory::scheduleLimitCheck() {
+    m_limitCheck.cancel();
+    // Copies bring it, so a copy follows it soon: at the limits, each copy's save takes the rows the last one
+    // displaced.
+    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { enforceLimits({}, OverflowRows::deleteWithNextSave); });
+}
+
+void ClipHistory::purge(int olderThanDays) {
+    const Date cutoff = m_clock.now() - olderThanDays * secondsPerDay;
+    writeItems([&](std::vector<ClipItem>& items) {
+        std::erase_if(items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
+    });
+    forgetBlobsOfRemovedItems();
+    if (!m_store) {
+        enforceLimits();
+        return;
+    }
+    // Its failure is not told: the next purge deletes those rows.
+    writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); },
+                 [this](const std::exception_ptr&) { enforceLimits(); });
+}
+
+void ClipHistory::checkDiskSpace() {
+    if (!m_storageDirectory) {
+        updateLowSpace(std::nullopt);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<std::optional<std::int64_t>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        updateLowSpace(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+                                         [folder = *m_storageDirectory] { return availableBytes(folder); }));
+}
+
+void ClipHistory::updateLowSpace(std::optional<std::int64_t> available) {
+    const bool low = StorageSpace::isLow(available, m_lastSaveRanOutOfSpace);
+    if (low == m_isLowOnSpace) return;
+    m_isLowOnSpace = low;
+    if (low) Log::info(Log::Category::store) << "Disk space is low";
+    emit isLowOnSpaceChanged();
+}
+
+}  // namespace vanto

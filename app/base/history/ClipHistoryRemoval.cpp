@@ -1,0 +1,203 @@
+// Removal with undo, clearing, and the deletions still waiting at quit.
+#include "app/base/history/ClipHistory.h"
+
+#include "app/base/files/TemporaryFiles.h"
+#include "core/support/Log.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace vanto {
+
+namespace {
+
+// Reads bytes that an undo may need before their row goes; a read that fails for another reason than the file's
+// blockage only costs those bytes.
+std::optional<Bytes> readBytesToKeep(HistoryStore& store, const Uuid& id) {
+    try {
+        return store.blob(id);
+    } catch (...) {
+        if (WriteQueue::blockageOf(std::current_exception()) != WriteQueue::Blockage::none) throw;
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& listedId) {
+    const std::optional<std::size_t> index = indexOf(listedId);
+    if (!index) return std::nullopt;
+    Removal removal{.item = items()[*index], .index = *index};
+    // The caller's id may be the listed item's own, which the erase below overwrites.
+    const Uuid id = removal.item.id;
+    writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
+    m_deletions.start(id, removal.deletedBlob, undoWindow,
+                      [this](const PendingDeletions::Due& due) { deleteRemovedItem(due); });
+    return removal;
+}
+
+void ClipHistory::deleteRemovedItem(const PendingDeletions::Due& due) {
+    PendingDeletions::Deletion* deletion = m_deletions.find(due);
+    if (!deletion) return;
+    deletion->isDeleting = true;
+
+    // The bytes go with the removal record, for an undo that comes after the row is gone.
+    const Uuid id = due.id;
+    const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock();
+    if (slot && !*slot) *slot = m_blobs.find(id);
+    if (!indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
+
+    if (!m_store) {
+        finishDeletion(due, nullptr);
+        enforceLimits();
+        return;
+    }
+    const bool readsBlob = slot && !*slot;
+    auto blob = std::make_shared<std::optional<Bytes>>();
+    writeToStore(
+        [id, readsBlob, blob](HistoryStore& store) {
+            if (readsBlob) *blob = readBytesToKeep(store, id);
+            store.remove(id);
+        },
+        // A row that could not be deleted for another reason than the file's blockage comes back at the next start.
+        [this, due, blob](const std::exception_ptr&) {
+            finishDeletion(due, *blob ? std::make_shared<const Bytes>(std::move(**blob)) : nullptr);
+            enforceLimits();
+        },
+        WriteQueue::Deletion{.ids = {id}});
+}
+
+void ClipHistory::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
+    PendingDeletions::Deletion* deletion = m_deletions.find(due);
+    if (!deletion) return;
+    if (const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock(); slot && !*slot) *slot = blob;
+    const bool isRestored = deletion->isRestored;
+    Blob restoredBlob = blob ? blob : deletion->restoredBlob;
+    m_deletions.erase(due.id);
+    // Undone while the row was going: the item is listed again, so it is saved again.
+    if (isRestored)
+        if (const std::optional<ClipItem> restored = item(due.id)) persist(*restored, std::move(restoredBlob));
+}
+
+void ClipHistory::restore(const Removal& removal) {
+    const Uuid& id = removal.item.id;
+    const Blob deletedBlob = removal.deletedBlob ? *removal.deletedBlob : nullptr;
+    bool rowIsGone = true;
+    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) {
+        // A save that waited for the file and was dropped once the item was gone may have left no row.
+        rowIsGone = deletion->hasUnsavedChange;
+        if (deletion->isDeleting) {
+            deletion->isRestored = true;
+            deletion->restoredBlob = deletedBlob;
+        } else {
+            m_deletions.cancel(id);
+        }
+    }
+    if (indexOf(id)) return;
+    const std::size_t index = std::min(removal.index, items().size());
+    writeItems([&](std::vector<ClipItem>& items) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
+    });
+    // A save that waits for the file writes the item as listed: it must not be dropped now.
+    if (rowIsGone || m_writes.isSaveWaiting(id)) persist(removal.item, deletedBlob);
+}
+
+void ClipHistory::clear() {
+    // Whatever an index rebuild still running holds belongs to the items cleared now.
+    m_searchIndex = SearchIndex();
+    m_indexedVersion = -1;
+    ++m_indexEpoch;
+    writeItems([](std::vector<ClipItem>& items) { items.clear(); });
+    if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
+
+    // Removals still in their undo window lose their rows with all the others. As when their own deletion runs,
+    // their bytes go with the removal records first, so that an undo brings them back whole. A deletion already
+    // under way is ahead of the clear in the store's queue and keeps its bytes itself.
+    const std::vector<PendingDeletions::Due> taken = m_deletions.endUndoWindows();
+    std::vector<Uuid> bytesToRead;
+    for (const PendingDeletions::Due& due : taken) {
+        const std::shared_ptr<Blob> slot = m_deletions.find(due)->deletedBlob.lock();
+        if (slot && !*slot) *slot = m_blobs.find(due.id);
+        if (slot && !*slot) bytesToRead.push_back(due.id);
+    }
+    m_blobs.clear();
+    m_temporaryFiles.removeAll();
+    if (!m_store) {
+        for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
+        enforceLimits();
+        return;
+    }
+    using StoredBytes = std::unordered_map<Uuid, Bytes>;
+    auto bytes = std::make_shared<StoredBytes>();
+    writeToStore(
+        [bytesToRead, bytes](HistoryStore& store) {
+            bytes->clear();
+            for (const Uuid& id : bytesToRead)
+                if (std::optional<Bytes> blob = readBytesToKeep(store, id)) bytes->emplace(id, std::move(*blob));
+            store.removeAll(false);
+        },
+        // Rows that could not be deleted for another reason than the file's blockage come back at the next start.
+        [this, taken, bytes](const std::exception_ptr&) {
+            for (const PendingDeletions::Due& due : taken) {
+                Blob blob;
+                if (const auto found = bytes->find(due.id); found != bytes->end())
+                    blob = std::make_shared<const Bytes>(std::move(found->second));
+                finishDeletion(due, std::move(blob));
+            }
+            enforceLimits();
+        },
+        WriteQueue::Deletion{.ids = {}, .isEverything = true});
+}
+
+void ClipHistory::clear(StorageBreakdown::Category category) {
+    std::vector<Uuid> ids;
+    for (const ClipItem& item : items())
+        if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
+    if (m_clearsDuringLoad) m_clearsDuringLoad->categories.push_back(category);
+    if (ids.empty()) return;
+
+    const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
+    writeItems([&](std::vector<ClipItem>& items) {
+        std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
+    });
+    forgetBlobsOfRemovedItems();
+    if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
+    if (!m_store) {
+        enforceLimits();
+        return;
+    }
+    removeFromStore(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
+}
+
+void ClipHistory::finishPendingDeletions(std::function<void()> done) {
+    const std::vector<PendingDeletions::Due> due = m_deletions.endUndoWindows();
+    if (!m_store) {
+        for (const PendingDeletions::Due& removal : due) m_deletions.erase(removal.id);
+        if (done) done();
+        return;
+    }
+    deleteDisplacedRows();
+    // Nothing is written when nothing is to be deleted (a read-only store would refuse even an empty delete).
+    if (!due.empty()) {
+        std::vector<Uuid> ids;
+        for (const PendingDeletions::Due& removal : due) ids.push_back(removal.id);
+        writeToStore([ids](HistoryStore& store) { store.remove(ids); },
+                     [this, due](const std::exception_ptr& error) {
+                         if (error) Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(error);
+                         for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
+                     },
+                     WriteQueue::Deletion{.ids = ids});
+    }
+    m_writes.finish([this, done] {
+        // The store runs operations in order, so this one's end means that everything submitted before has run.
+        submitToStore([](HistoryStore&) {},
+                      [this, done](StoreOutcome<void>) {
+                          countUnwrittenAtQuit();
+                          if (done) done();
+                      });
+    });
+}
+
+}  // namespace vanto

@@ -1,0 +1,191 @@
+// How the paster turns an item and its options into what goes on the clipboard.
+
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/paste/Paster.h"
+#include "app/base/paste/RichTextStyle.h"
+#include "app/base/preferences/AppSettings.h"
+#include "core/classify/PasteboardMarker.h"
+#include "core/classify/TypeIdentifiers.h"
+#include "core/model/URL.h"
+#include "core/paste/TextFormat.h"
+#include "core/support/Log.h"
+#include "core/text/Text.h"
+
+#include <filesystem>
+
+namespace vanto {
+
+namespace {
+
+std::string_view destinationName(PasteDestination destination) {
+    switch (destination) {
+        case PasteDestination::terminal:
+            return "terminal";
+        case PasteDestination::codeEditor:
+            return "codeEditor";
+        case PasteDestination::chat:
+            return "chat";
+        case PasteDestination::document:
+            return "document";
+        case PasteDestination::other:
+            return "other";
+    }
+    return "other";
+}
+
+void setURL(PasteboardItem& item, const std::string& text) {
+    if (const auto url = URL::parseEncoding(text)) item.setString(TypeIdentifiers::url, url->text());
+}
+
+std::string pathOf(const URL& url) {
+    return url.filePath().value_or(url.text());
+}
+
+}  // namespace
+
+std::optional<std::string> Paster::imageText(const ClipItem& item) {
+    if (!item.isVisualMedia() || !item.liveText) return std::nullopt;
+    const std::string_view text = Text::trimmed(*item.liveText);
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+std::optional<SmartPaste::Result> Paster::smartPaste(std::string_view text, bool isCode, const PasteOptions& options) {
+    // The clean-up formats are what the user asked for, as they are.
+    if (options.format != TextFormat::original && options.format != TextFormat::plain) return std::nullopt;
+    SmartPaste::Result result = SmartPaste::apply(text, isCode, options.destination, m_settings.smartPasteRules());
+    if (result.changed)
+        Log::info(Log::Category::paste) << "Smart Paste changed text for " << destinationName(options.destination);
+    return result;
+}
+
+std::string Paster::paths(const std::vector<std::string>& paths, const PasteOptions& options) const {
+    return SmartPaste::paths(paths, options.destination, m_settings.smartPasteRules());
+}
+
+void Paster::pasteboardItems(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
+    const MediaInfo* media = item.content.asMedia();
+    if (!media || !media->isGroup() || options.textOverrides.contains(item.id))
+        return pasteboardItem(item, options, std::move(done));
+
+    std::vector<URL> files;
+    for (const URL& url : media->allFileURLs()) {
+        std::error_code error;
+        const auto path = url.filePath();
+        if (path && std::filesystem::exists(*path, error)) files.push_back(url);
+    }
+    if (files.empty()) {
+        Log::error(Log::Category::paste) << "None of a group's files exist anymore";
+        return done(std::nullopt);
+    }
+    Built built;
+    if (options.format == TextFormat::plain) {
+        std::vector<std::string> filePaths;
+        for (const URL& url : files) filePaths.push_back(pathOf(url));
+        built.items.emplace_back().setString(TypeIdentifiers::utf8PlainText, paths(filePaths, options));
+    } else {
+        for (const URL& url : files) built.items.emplace_back().setString(TypeIdentifiers::fileURL, url.text());
+    }
+    done(std::move(built));
+}
+
+void Paster::pasteboardItem(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
+    PasteboardItem result;
+    bool changed = false;
+    const auto answer = [&] { done(Built{{std::move(result)}, changed}); };
+
+    if (const auto override = options.textOverrides.find(item.id); override != options.textOverrides.end()) {
+        const std::string& text = override->second;
+        result.setString(TypeIdentifiers::utf8PlainText, text);
+        // A Markdown link ("[title](url)") stays text.
+        if (item.kind() == ClipKind::link && text.find("://") != std::string::npos && !text.starts_with("["))
+            setURL(result, text);
+        return answer();
+    }
+    if (const ColorValue* color = item.content.asColor()) {
+        result.setString(TypeIdentifiers::utf8PlainText, color->string(std::nullopt));
+        return answer();
+    }
+    if (const Secret* secret = item.content.asSecret()) {
+        result.setString(TypeIdentifiers::utf8PlainText, secret->value);
+        result.set(PasteboardMarker::concealed, {});
+        return answer();
+    }
+    if (const std::string* link = item.content.asLink()) {
+        // Removing tracking parameters is not a change worth reporting.
+        const std::string text = SmartPaste::applyToLink(*link, m_settings.smartPasteRules()).text;
+        result.setString(TypeIdentifiers::utf8PlainText, text);
+        setURL(result, text.find("://") != std::string::npos ? text : "https://" + text);
+        return answer();
+    }
+    if (const RichText* text = item.content.asRichText()) {
+        addText(result, *text, item.kind() == ClipKind::code, options, changed);
+        return answer();
+    }
+    const MediaInfo& media = *item.content.asMedia();
+    if (options.format == TextFormat::plain) {
+        if (const auto recognised = imageText(item)) {
+            const auto smart = smartPaste(*recognised, false, options);
+            result.setString(TypeIdentifiers::utf8PlainText, smart ? smart->text : *recognised);
+            changed = smart && smart->changed;
+            return answer();
+        }
+    }
+    if (media.fileURL) {
+        if (options.format == TextFormat::plain) {
+            result.setString(TypeIdentifiers::utf8PlainText, paths({pathOf(*media.fileURL)}, options));
+        } else {
+            result.setString(TypeIdentifiers::fileURL, media.fileURL->text());
+        }
+        return answer();
+    }
+    addImage(item, options, std::move(done));
+}
+
+void Paster::addText(PasteboardItem& item, const RichText& text, bool isCode, const PasteOptions& options,
+                     bool& changed) {
+    const TextFormats::Result formatted = TextFormats::apply(options.format, text.plain, isCode);
+    const std::optional<SmartPaste::Result> smart = smartPaste(formatted.text, isCode, options);
+    changed = formatted.changed || (smart && smart->changed);
+    item.setString(TypeIdentifiers::utf8PlainText, smart ? smart->text : formatted.text);
+
+    const SmartPasteRules& rules = m_settings.smartPasteRules();
+    if (!TextFormats::keepsFormatting(options.format, options.viaPlainTextKey, m_settings.pastesPlainTextByDefault()))
+        return;
+    SmartPaste::RichText choice = smart ? smart->richText : SmartPaste::RichText::keep;
+    // Formatting asked for through the plain-text key while plain text is the default.
+    if (options.format == TextFormat::plain)
+        choice = SmartPaste::richTextWhenFormattingAsked(choice, options.destination, rules);
+    if (choice == SmartPaste::RichText::keep) {
+        if (text.rtf) item.set(TypeIdentifiers::rtf, *text.rtf);
+        if (text.html) item.set(TypeIdentifiers::html, *text.html);
+    } else if (choice == SmartPaste::RichText::matchStyle) {
+        if (auto styled = RichTextStyle::matchingStyle(text.rtf, text.html)) {
+            item.set(TypeIdentifiers::rtf, std::move(styled->rtf));
+            item.set(TypeIdentifiers::html, std::move(styled->html));
+        }
+    }
+}
+
+void Paster::addImage(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
+    const MediaInfo media = *item.content.asMedia();
+    m_history.blob(item.id, this, [this, media, options, done](ClipHistory::Blob blob) {
+        if (!blob) {
+            Log::error(Log::Category::paste) << "Image data is missing for a history item";
+            return done(std::nullopt);
+        }
+        PasteboardItem result;
+        if (options.format == TextFormat::plain) {
+            // Without a file the image's own bytes go instead.
+            if (const auto path = m_services.temporaryFiles.write(*blob, media.name, media.typeIdentifier)) {
+                result.setString(TypeIdentifiers::utf8PlainText, paths({path->string()}, options));
+                return done(Built{{std::move(result)}, false});
+            }
+        }
+        // Other clients may ask for it as PNG too: the clipboard makes that copy.
+        result.set(media.typeIdentifier, *blob);
+        done(Built{{std::move(result)}, false});
+    });
+}
+
+}  // namespace vanto

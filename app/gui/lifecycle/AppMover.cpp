@@ -1,0 +1,9 @@
+#include "app/gui/lifecycle/AppMover.h"
+
+namespace vanto::AppMover {
+
+bool offerToMoveIfNeeded() {
+    return false;
+}
+
+}  // namespace vanto::AppMover

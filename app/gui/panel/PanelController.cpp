@@ -1,0 +1,428 @@
+#include "app/gui/panel/PanelController.h"
+
+#include "app/base/capture/PasteboardMonitor.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/base/words/Texts.h"
+#include "app/gui/panel/PasteQueue.h"
+#include "app/gui/views/search/SearchTextField.h"
+#include "app/gui/windowing/OverlayPanel.h"
+#include "app/gui/windowing/PlacementCalculator.h"
+#include "app/gui/windowing/ScreenSpace.h"
+#include "core/paste/PasteDestination.h"
+#include "core/support/Log.h"
+#include "platform/AccessibilityPermission.h"
+#include "platform/Announcer.h"
+#include "platform/ClipboardAccess.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FileManager.h"
+#include "platform/OtherClipboardManagers.h"
+#include "platform/PointerWatcher.h"
+#include "platform/Screens.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+namespace vanto {
+
+namespace {
+
+// As the log reads a duration: "0.004125 seconds".
+std::string durationText(Seconds duration) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6f seconds", duration.count());
+    return text;
+}
+
+// Where other clipboard managers cannot be told, there are none.
+class NoClipboardManagers : public OtherClipboardManagers {
+public:
+    std::optional<RunningApplication> running(const std::set<std::string>&) override { return std::nullopt; }
+    void terminate(const RunningApplication&) override {}
+};
+
+// Without the desktop's services, opening and showing items only tell the log.
+class NoDesktop : public FileManager, public DesktopOpener {
+public:
+    void showItems(const std::vector<std::filesystem::path>&, std::function<void()> done) override {
+        Log::info(Log::Category::app) << "No file manager to show items in";
+        if (done) done();
+    }
+    bool open(const URL&) override {
+        Log::info(Log::Category::app) << "No desktop handler to open items with";
+        return false;
+    }
+};
+
+NoDesktop& noDesktop() {
+    static NoDesktop none;
+    return none;
+}
+
+// The application in front with the process that owns its active window; none when neither is known.
+std::optional<RunningApplication> frontApplication(Workspace& workspace) {
+    const std::optional<RunningApplication> frontmost = workspace.frontmostApplication();
+    const std::optional<std::int64_t> process = workspace.frontmostProcess();
+    if (!frontmost && !process) return std::nullopt;
+    RunningApplication front = frontmost.value_or(RunningApplication{});
+    if (process) front.pid = *process;
+    return front;
+}
+
+}  // namespace
+
+OtherClipboardManagers& PanelController::otherManagers() {
+    static NoClipboardManagers none;
+    return m_services.platform.otherManagers ? *m_services.platform.otherManagers : none;
+}
+
+PopoverModel::Services PanelController::modelServices() {
+    return {m_services.scheduler, m_services.platform.announcer, m_services.searchRunner, m_services.clock, m_beeper,
+            otherManagers(),      m_services.temporaryFiles};
+}
+
+PanelController::PanelController(Services services, ViewFactory viewFactory, QObject* parent)
+    : PopoverActions(parent),
+      m_services(services),
+      m_viewFactory(std::move(viewFactory)),
+      m_caretLocator({services.platform.textAccessibility, services.workspace, services.accessibility, services.clock,
+                      services.ownProcess}),
+      m_presenter({services.scheduler, services.clock, services.platform.keyboardFocus}),
+      m_otherActions({services.history, services.settings,
+                      services.platform.fileManager ? *services.platform.fileManager : noDesktop(),
+                      services.platform.opener ? *services.platform.opener : noDesktop(), m_beeper},
+                     [this](const QString& reason) { closePopover(reason); }),
+      m_focusReturn(services.workspace, services.clock, services.scheduler) {
+    connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
+        if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
+    });
+    connect(&m_presenter, &PopoverPresenter::painted, this, [this] {
+        Log::info(Log::Category::app) << "Popover painted "
+                                      << std::llround((m_services.clock.uptime() - m_requestedAt).count() * 1000)
+                                      << " ms after the request";
+        lowerTipCount();
+    });
+}
+
+PanelController::~PanelController() {
+    removeMonitors();
+    m_presenter.dismiss();
+}
+
+void PanelController::toggle() {
+    if (isVisible() || m_isOpening) {
+        closePopover(QStringLiteral("action"));
+    } else {
+        show();
+    }
+}
+
+void PanelController::show() {
+    if (m_isOpening) return;
+    if (isVisible() && m_shownAt && m_services.clock.uptime() - *m_shownAt < openingMergeWindow) return;
+    OpeningTimer timer(m_services.clock);
+    m_requestedAt = m_services.clock.uptime();
+    closePopover(QStringLiteral("action"));
+    // A Paste in Order still running ends: the user has moved on.
+    if (m_pasteQueue) m_pasteQueue->stop();
+    // A copy made a moment before the hot key belongs in this opening's list: the clipboard is polled first, for a
+    // short while at most (an owner that does not answer must not hold the panel back).
+    const std::uint64_t opening = ++m_opening;
+    m_isOpening = true;
+    const auto proceed = [self = QPointer<PanelController>(this), opening, timer] {
+        if (!self || !self->m_isOpening || self->m_opening != opening) return;
+        self->m_isOpening = false;
+        self->m_pollWait.cancel();
+        self->finishOpening(timer);
+    };
+    m_pollWait = m_services.scheduler.after(pollWaitLimit, proceed);
+    m_services.monitor.pollNow(proceed);
+}
+
+void PanelController::prepare() {
+    otherManagers().running({});
+    // A view drawn once off screen: the fonts, icons and styles it loads stay for the first opening's view.
+    Placement placement;
+    placement.metrics = PopoverMetrics::of(m_services.settings.popoverSize());
+    PopoverModel model(m_services.history, m_services.settings, placement, modelServices());
+    const std::unique_ptr<QWidget> view(m_viewFactory(model));
+    view->resize(int(placement.metrics.panelWidth), std::max(view->sizeHint().height(), 100));
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&image);
+}
+
+void PanelController::finishOpening(OpeningTimer timer) {
+    timer.mark("prepare");
+
+    // Read before the panel takes the front from it.
+    const std::optional<RunningApplication> front = frontApplication(m_services.workspace);
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    const std::optional<QRectF> caret =
+        m_caretLocator.caretRect(space, QGuiApplication::layoutDirection() == Qt::RightToLeft);
+    const Anchor anchor = PlacementCalculator::currentAnchor(caret, space.toPlacement(QPointF(screens.pointer())),
+                                                             layout, front ? front->bundleID : std::string());
+    timer.mark("caret");
+
+    AppSettings& settings = m_services.settings;
+    const PopoverMetrics metrics = PopoverMetrics::of(settings.popoverSize());
+    const Placement placement = PlacementCalculator::placement(anchor, metrics, layout);
+    std::unique_ptr<PopoverModel, DeleteLater> model(
+        new PopoverModel(m_services.history, settings, placement, modelServices()));
+    // Lowering the count writes the settings file, which can wait long for the disk: it waits until the panel is on
+    // screen, unless it is the last, which hides the tip from this opening on.
+    // Counted only where the tip can show: over a history the panel does not call empty (which a saved history
+    // still being read is not).
+    if (settings.shortcutTipOpensLeft() > 0 && !model->isHistoryEmpty()) {
+        if (settings.shortcutTipOpensLeft() == 1)
+            settings.setShortcutTipOpensLeft(0);
+        else
+            m_lowersTipCount = true;
+    }
+    model->setActions(this);
+    model->warmSearchIndex();
+    model->setPastingIsOff(settings.pasteMode() == PasteMode::pasteIntoApp && !m_services.accessibility.isGranted());
+    model->setClipboardAccessDenied(m_services.monitor.accessIsDenied());
+    model->setClipboardAccessAsks(m_services.clipboardAccess.state() == ClipboardAccess::State::asks);
+    model->setOtherManager(otherManagers().running(settings.dismissedClipboardManagers()));
+    m_model = std::move(model);
+
+    m_previousApp = front;
+    const std::string bundleID = m_previousApp ? m_previousApp->bundleID : std::string();
+    const std::string name = m_previousApp ? m_previousApp->name : std::string();
+    m_model->setPasteDestination(
+        PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID),
+                                m_previousApp && m_previousApp->isTerminalEmulator));
+    m_model->setDestinationName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+    timer.mark("model");
+
+    QWidget* view = m_viewFactory(*m_model);
+    timer.mark("view");
+    m_presenter.present(view, placement, space);
+    m_shownAt = m_services.clock.uptime();
+    timer.mark("show");
+
+    m_services.history.checkDiskSpace();
+    m_model->selectOnOpen();
+    focusList();
+    // Once more after the window has settled its own focus.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<PanelController>(this)] {
+            if (self) self->focusList();
+        },
+        Qt::QueuedConnection);
+    removeMonitors();
+    installMonitors();
+    observeSidePanels(*m_model);
+    announceOpening();
+    timer.mark("after");
+    Log::info(Log::Category::app) << "Popover opened in " << timer.summary() << " (window show "
+                                  << durationText(m_presenter.lastShowDuration()) << ")";
+}
+
+void PanelController::closePopover(const QString& reason) {
+    // An opening still waiting for its clipboard poll ends too (the screen locked meanwhile, say).
+    m_isOpening = false;
+    m_pollWait.cancel();
+    // Closed before its first paint, the opening still counts.
+    lowerTipCount();
+    if (!m_model && !m_presenter.isVisible()) return;
+    Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
+    removeMonitors();
+    hideSidePanels();
+    m_presenter.dismiss();
+    m_model.reset();
+}
+
+void PanelController::lowerTipCount() {
+    if (!std::exchange(m_lowersTipCount, false)) return;
+    AppSettings& settings = m_services.settings;
+    // The tip may have been dismissed meanwhile.
+    if (settings.shortcutTipOpensLeft() > 0) settings.setShortcutTipOpensLeft(settings.shortcutTipOpensLeft() - 1);
+}
+
+void PanelController::installMonitors() {
+    QPointer<PanelController> self(this);
+    QCoreApplication::instance()->installEventFilter(this);
+    m_services.platform.pointerWatcher.start([self](PointerWatcher::WindowId window) {
+        if (self && !self->isOwnWindow(window)) self->closePopover(QStringLiteral("click outside"));
+    });
+    m_services.workspace.observeActiveWindow([self] {
+        if (!self) return;
+        // Our own windows, and none at all (the window manager's answer while one of ours has the focus), are no
+        // other application.
+        const std::optional<std::int64_t> process = self->m_services.workspace.frontmostProcess();
+        if (process && *process != self->m_services.ownProcess)
+            self->closePopover(QStringLiteral("another app became active"));
+    });
+    m_monitorsInstalled = true;
+}
+
+void PanelController::removeMonitors() {
+    m_heldKeyUsed = false;
+    m_composing = false;
+    m_waitingKeys.clear();
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+    m_services.platform.pointerWatcher.stop();
+    m_services.workspace.observeActiveWindow({});
+    m_monitorsInstalled = false;
+}
+
+bool PanelController::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_model) return false;
+    QWidget* panel = m_presenter.window();
+    const auto inPanel = [panel](QObject* object) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        return panel && widget && widget->window() == panel;
+    };
+    if (event->type() == QEvent::InputMethod && inPanel(watched)) {
+        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride && inPanel(watched) &&
+        overridesShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    // Input reaches each window once, before its widgets (where it would be seen again at every parent).
+    if (!watched->isWindowType()) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (const std::optional<Qt::KeyboardModifiers> modifiers = modifiersAfter(key))
+                trackHeldKey(*modifiers, true);
+            else if (event->type() == QEvent::KeyPress)
+                trackHeldKey(key.modifiers(), false);
+            if (event->type() != QEvent::KeyPress || m_replayingKey || !panel || watched != panel->windowHandle())
+                return false;
+            return handleKeyPress(key);
+        }
+        case QEvent::MouseButtonPress: {
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::LeftButton || button == Qt::RightButton)
+                trackHeldKey(QGuiApplication::keyboardModifiers(), false);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+bool PanelController::isOwnWindow(std::uint64_t window) const {
+    if (window == 0) return false;
+    for (QWindow* own : QGuiApplication::topLevelWindows())
+        if (own->isVisible() && own->handle() && own->winId() == window) return true;
+    return false;
+}
+
+void PanelController::announceOpening() {
+    if (!m_services.platform.announcer.isListening()) return;
+    m_services.scheduler.after(
+        announcementDelay, [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(m_model.get())] {
+            // Dropped when the panel closed or opened again meanwhile.
+            if (!self || !model || self->m_model.get() != model || !self->m_presenter.window()) return;
+            const std::optional<QString> text =
+                model->isHistoryEmpty() ? std::optional(localized("Nothing copied yet")) : model->spokenSelection();
+            if (text)
+                self->m_services.platform.announcer.post(*text, Announcer::mediumPriority, self->m_presenter.window());
+        });
+}
+
+QLineEdit* PanelController::searchField() const {
+    QWidget* window = m_presenter.window();
+    if (!window) return nullptr;
+    // Depth first, in the order of the view tree.
+    for (QLineEdit* field : window->findChildren<QLineEdit*>())
+        if (!field->isReadOnly()) return field;
+    return nullptr;
+}
+
+bool PanelController::isEditingSearchField() const {
+    QWidget* window = m_presenter.window();
+    // Asked at every key press: the panel's widgets are searched only while a line field has the focus.
+    auto* focused = window ? qobject_cast<QLineEdit*>(window->focusWidget()) : nullptr;
+    return focused && focused == searchField();
+}
+
+void PanelController::focusList() {
+    if (QWidget* window = m_presenter.window()) {
+        QWidget* focused = window->focusWidget();
+        if (focused &&
+            (isEditingSearchField() || qobject_cast<QTextEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused)))
+            focused->clearFocus();
+    }
+    if (m_model) m_model->setIsSearchFocused(false);
+}
+
+void PanelController::focusSearchField() {
+    QWidget* window = m_presenter.window();
+    QLineEdit* field = searchField();
+    if (!window || !field) return;
+    // The panel's search field takes focus only when asked.
+    if (auto* searchText = qobject_cast<SearchTextField*>(field)) searchText->setAllowsFocus(true);
+    if (window->focusWidget() != field) field->setFocus(Qt::OtherFocusReason);
+    field->setCursorPosition(int(field->text().size()));
+    if (m_model) {
+        m_model->setIsSearchFocused(true);
+        m_model->setFocusArea(PopoverModel::FocusArea::search);
+    }
+}
+
+void PanelController::closePopover() {
+    closePopover(QStringLiteral("action"));
+}
+
+// The paste and copy requests are in PanelHandOff.cpp.
+
+void PanelController::openSettings() {
+    closePopover(QStringLiteral("settings"));
+    // The settings window comes a moment after the panel has gone, so that it is not shown under it.
+    m_services.scheduler.after(settingsDelay, [self = QPointer<PanelController>(this)] {
+        if (self && self->onOpenSettings) self->onOpenSettings();
+    });
+}
+
+void PanelController::turnOnPasting() {
+    closePopover(QStringLiteral("action"));
+    if (onTurnOnPasting) onTurnOnPasting();
+}
+
+void PanelController::openPrivacySettings() {
+    m_otherActions.openPrivacySettings();
+}
+
+void PanelController::showInFinder(const ClipItem& item) {
+    m_otherActions.showInFiles(item);
+}
+
+void PanelController::openWithPreview(const ClipItem& item) {
+    m_otherActions.openInViewer(item);
+}
+
+void PanelController::open(const ClipItem& item) {
+    m_otherActions.open(item);
+}
+
+void PanelController::pasteFromMenuBar(const ClipItem& item) {
+    m_previousApp = frontApplication(m_services.workspace);
+    // The single paste's hand-off and toast rule apply; with no panel open, closing it does nothing.
+    paste(item, PanelOtherActions::menuBarPasteOptions(item));
+}
+
+}  // namespace vanto

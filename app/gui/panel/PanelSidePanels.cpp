@@ -1,0 +1,191 @@
+// The surfaces beside the open panel (Quick Look, the shortcut overlay, the info bubble) follow flags of the
+// panel's model: keys and clicks only change the model, and each change queues an update that runs while that model
+// is still the current one.
+
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/base/words/Texts.h"
+#include "app/gui/panel/PanelController.h"
+#include "app/gui/previews/QuickLookView.h"
+#include "app/gui/views/notices/InfoBubbleView.h"
+#include "app/gui/windowing/OverlayPanel.h"
+#include "app/gui/windowing/PlacementCalculator.h"
+#include "app/gui/windowing/ScreenSpace.h"
+#include "core/paste/PasteFormats.h"
+#include "platform/Announcer.h"
+#include "platform/Screens.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace vanto {
+
+void PanelController::observeSidePanels(PopoverModel& model) {
+    const auto queue = [this, &model](void (PanelController::*update)(PopoverModel&)) {
+        return [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(&model), update] {
+            QMetaObject::invokeMethod(
+                self,
+                [self, model, update] {
+                    if (self && model && self->m_model.get() == model) (self.data()->*update)(*model);
+                },
+                Qt::QueuedConnection);
+        };
+    };
+    const auto quickLook = queue(&PanelController::updateQuickLook);
+    for (auto signal : {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged,
+                        &PopoverModel::selectionChanged, &PopoverModel::formatChoicesChanged,
+                        &PopoverModel::multiSelectionChanged, &PopoverModel::searchGenerationChanged})
+        connect(&model, signal, this, quickLook);
+    // The card shows a copy of the item: when the history changes the item (a protected value wiped at the end of
+    // its lifetime, say) the card must follow, never keep showing what is gone. The model is the context, so the
+    // connection ends with this opening.
+    connect(&m_services.history, &ClipHistory::versionChanged, &model, quickLook);
+    connect(&model, &PopoverModel::isShortcutOverlayShownChanged, this, queue(&PanelController::updateShortcuts));
+    connect(&model, &PopoverModel::infoBubbleChanged, this, queue(&PanelController::updateInfoBubble));
+    updateQuickLook(model);
+    updateShortcuts(model);
+}
+
+// Centred on the visible frame of the panel's screen and raised a little, as large previews sit, unless that would
+// cover the panel: then beside it, so that the selected row stays in sight.
+void PanelController::placeBesidePanel(OverlayPanel& panel, QSize size) {
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    QWidget* window = m_presenter.window();
+    const ScreenFrame* screen =
+        window ? layout.screenAt(space.toPlacement(QRectF(window->geometry()).center())) : layout.mainScreen();
+    panel.resize(size);
+    if (!screen) return;
+    std::optional<QRectF> outline;
+    if (window) {
+        const qreal margin = PlacementCalculator::shadowMargin;
+        outline = space.toPlacement(QRectF(window->geometry()).adjusted(margin, margin, -margin, -margin));
+    }
+    const QPointF origin =
+        PlacementCalculator::besidePanelOrigin(QSizeF(size), screen->visibleFrame, sidePanelRaise, outline);
+    panel.move(space.fromPlacement(QRectF(origin, QSizeF(size))).topLeft().toPoint());
+}
+
+void PanelController::updateQuickLook(PopoverModel& model) {
+    if (model.isMultiSelecting() && model.isQuickLookShown()) model.setIsQuickLookShown(false);
+    if (!m_quickLookPanel) m_quickLookPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+    const std::optional<ClipItem> item =
+        model.isQuickLookShown() && !model.isMultiSelecting() ? model.selectedItem() : std::nullopt;
+    if (!item) {
+        m_quickLookPanel->hide();
+        m_quickLookPanel->setContent(nullptr);
+        return;
+    }
+    QuickLookView::Inputs inputs{.item = *item, .history = &m_services.history};
+    if (const ColorValue* color = item->content.asColor()) {
+        std::optional<ColorFormat> chosen;
+        if (const std::optional<PasteFormat> format = model.chosenFormat(*item))
+            for (ColorFormat candidate : ColorFormats::allCases)
+                if (PasteFormats::id(candidate) == format->id) chosen = candidate;
+        inputs.colorFormat = color->effectiveFormat(chosen);
+    }
+    if (const auto& offer = model.formats(*item)) inputs.formats = offer->formats;
+    if (const auto choice = model.formatChoices().find(item->id); choice != model.formatChoices().end())
+        inputs.chosenID = choice->second;
+    const QPointer<PopoverModel> weakModel(&model);
+    const Uuid id = item->id;
+    // The text as copied is no choice at all.
+    inputs.choose = [weakModel, id](const std::string& formatID) {
+        if (!weakModel) return;
+        const std::optional<ClipItem> chosen = weakModel->selectedItem();
+        const auto& offer = chosen ? weakModel->formats(*chosen) : std::nullopt;
+        const bool isFirst = offer && !offer->formats.empty() && offer->formats.front().id == formatID;
+        weakModel->editFormatChoices([&](PopoverModel::FormatChoices& choices) {
+            if (isFirst) {
+                choices.erase(id);
+            } else {
+                choices[id] = formatID;
+            }
+        });
+    };
+    inputs.close = [weakModel] {
+        if (weakModel) weakModel->setIsQuickLookShown(false);
+    };
+    inputs.openWithPreview = [self = QPointer<PanelController>(this), item = *item] {
+        if (self) self->openWithPreview(item);
+    };
+    inputs.saveFolderName = QDir(m_services.settings.saveFolder()).dirName();
+    inputs.showsImageText = model.isPeekingImageText();
+    inputs.pasteKey = m_services.settings.shortcut(PasteAction::original);
+    inputs.now = m_services.clock.now();
+    // A new selection or format refreshes the open card in place: what it loaded for the item stays.
+    QSize size;
+    if (auto* shown = qobject_cast<QuickLookView*>(m_quickLookPanel->content())) {
+        shown->setInputs(std::move(inputs));
+        size = shown->sizeHint();
+    } else {
+        size = m_quickLookPanel->setContent(new QuickLookView(std::move(inputs)));
+    }
+
+    placeBesidePanel(*m_quickLookPanel, size);
+    if (!m_quickLookPanel->isVisible()) m_quickLookPanel->fadeIn();
+}
+
+void PanelController::updateShortcuts(PopoverModel& model) {
+    if (!m_shortcutsPanel) m_shortcutsPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+    if (!model.isShortcutOverlayShown()) {
+        if (m_shortcutsPanel->isVisible()) m_shortcutsPanel->fadeOut();
+        return;
+    }
+    if (model.isQuickLookShown()) model.setIsQuickLookShown(false);
+    QWidget* overlay = shortcutOverlayView ? shortcutOverlayView(model) : nullptr;
+    if (!overlay) return;
+    placeBesidePanel(*m_shortcutsPanel, m_shortcutsPanel->setContent(overlay));
+    if (!m_shortcutsPanel->isVisible() || m_shortcutsPanel->windowOpacity() < 1) m_shortcutsPanel->fadeIn();
+    // As the separate window does: the panel keeps the keys, so the overlay is never read by taking the focus.
+    m_services.platform.announcer.post(localized("Keyboard shortcuts"), Announcer::mediumPriority,
+                                       m_shortcutsPanel.get());
+}
+
+void PanelController::updateInfoBubble(PopoverModel& model) {
+    m_infoBubbleShow.cancel();
+    if (!m_infoBubblePanel) {
+        m_infoBubblePanel = std::make_unique<OverlayPanel>(m_services.scheduler);
+        m_infoBubblePanel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const std::optional<InfoBubble> bubble = model.infoBubble();
+    if (!bubble) {
+        if (m_infoBubblePanel->isVisible()) m_infoBubblePanel->fadeOut();
+        return;
+    }
+    m_infoBubbleShow = m_services.scheduler.after(
+        infoBubbleDelay, [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(&model), bubble] {
+            // The pointer may have moved on, or the panel closed.
+            if (!self || !model || self->m_model.get() != model || model->infoBubble() != bubble) return;
+            self->showInfoBubble(*bubble);
+        });
+}
+
+void PanelController::showInfoBubble(const InfoBubble& bubble) {
+    const QSize size = m_infoBubblePanel->setContent(InfoBubbleView::make(bubble.content).release());
+    Screens& screens = m_services.platform.screens;
+    const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
+    const ScreenLayout layout = space.layout();
+    const QRectF anchor = space.toPlacement(bubble.frame);
+    const ScreenFrame* screen = layout.mainScreen();
+    for (const ScreenFrame& candidate : layout.screens)
+        if (candidate.frame.intersects(anchor)) {
+            screen = &candidate;
+            break;
+        }
+    m_infoBubblePanel->resize(size);
+    if (screen) {
+        const QPointF origin = PlacementCalculator::toastOrigin(QSizeF(size), anchor, screen->visibleFrame);
+        m_infoBubblePanel->move(space.fromPlacement(QRectF(origin, QSizeF(size))).topLeft().toPoint());
+    }
+    m_infoBubblePanel->fadeIn();
+}
+
+void PanelController::hideSidePanels() {
+    m_infoBubbleShow.cancel();
+    for (OverlayPanel* panel : {m_quickLookPanel.get(), m_shortcutsPanel.get(), m_infoBubblePanel.get()})
+        if (panel) panel->hide();
+}
+
+}  // namespace vanto

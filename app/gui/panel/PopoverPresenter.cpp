@@ -1,0 +1,143 @@
+#include "app/gui/panel/PopoverPresenter.h"
+
+#include "app/gui/look/PanelSurface.h"
+#include "app/gui/windowing/PlacementCalculator.h"
+#include "core/support/Log.h"
+#include "platform/KeyboardFocus.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace vanto {
+
+// Tells when it loses the keyboard focus it had, and when it was first painted.
+class PopoverPresenter::Window : public PanelSurface {
+public:
+    Window(std::function<void()> lostKey, std::function<void(Window*)> painted)
+        : PanelSurface(Theme::panelRadius), m_lostKey(std::move(lostKey)), m_painted(std::move(painted)) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
+                       Qt::NoDropShadowWindowHint);
+        // The presenter asks for the focus itself.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        makeTranslucent();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        PanelSurface::changeEvent(event);
+        if (event->type() != QEvent::ActivationChange) return;
+        if (isActiveWindow()) {
+            m_hadFocus = true;
+        } else if (m_hadFocus && isVisible()) {
+            m_hadFocus = false;
+            m_lostKey();
+        }
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        PanelSurface::paintEvent(event);
+        if (!m_painted) return;
+        // Queued: the children paint and the window is flushed before anyone hears of it.
+        QMetaObject::invokeMethod(
+            this, [this, painted = std::exchange(m_painted, nullptr)] { painted(this); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::function<void()> m_lostKey;
+    std::function<void(Window*)> m_painted;
+    bool m_hadFocus = false;
+};
+
+PopoverPresenter::PopoverPresenter(Services services, QObject* parent)
+    : QObject(parent), m_services(services), m_fade(services.scheduler) {}
+
+PopoverPresenter::~PopoverPresenter() {
+    delete m_window.data();
+}
+
+QWidget* PopoverPresenter::window() const {
+    return m_isVisible ? m_window.data() : nullptr;
+}
+
+void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space) {
+    dismiss();
+    // A dismissed window may still be fading, or its queued paint news on its way, once the presenter is gone.
+    m_window = new Window(
+        [self = QPointer<PopoverPresenter>(this)] {
+            if (self && self->m_isVisible) emit self->lostKey();
+        },
+        [self = QPointer<PopoverPresenter>(this)](Window* window) {
+            if (self && self->m_isVisible && window == self->m_window) emit self->painted();
+        });
+    // The window takes the size it is given; the content fits in it.
+    m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    const bool hasArrow = placement.arrow != Placement::Arrow::none;
+    const qreal inset = hasArrow ? PlacementCalculator::arrowInset : 0;
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setSpacing(0);
+    layout->setContentsMargins(placement.arrow == Placement::Arrow::leading ? int(inset) : 0, 0,
+                               placement.arrow == Placement::Arrow::trailing ? int(inset) : 0, 0);
+    layout->addWidget(content);
+    m_window->setContent(frame);
+
+    PanelShape shape;
+    if (hasArrow)
+        shape.arrow = PanelShape::Arrow{placement.arrow == Placement::Arrow::leading ? PanelShape::Arrow::Edge::left
+                                                                                     : PanelShape::Arrow::Edge::right,
+                                        placement.arrowY, PlacementCalculator::arrowInset};
+    m_window->setShape(shape);
+
+    const qreal width = placement.metrics.panelWidth + inset;
+    // A content that sizes itself has a fixed height and no size hint.
+    qreal height = std::max(content->sizeHint().height(), content->minimumHeight());
+    if (placement.maxHeight > 0) height = std::min(height, placement.maxHeight);
+    m_content = content;
+    m_maxHeight = placement.maxHeight;
+    content->installEventFilter(this);
+    const QPointF topLeft = space.fromPlacement(placement.topLeft);
+    const qreal margin = OuterShadow::margin;
+    m_window->setGeometry(QRect(int(std::lround(topLeft.x() - margin)), int(std::lround(topLeft.y() - margin)),
+                                int(std::lround(width + 2 * margin)), int(std::lround(height + 2 * margin))));
+
+    m_window->setWindowOpacity(0);
+    const Seconds before = m_services.clock.uptime();
+    m_window->show();
+    m_lastShowDuration = m_services.clock.uptime() - before;
+    m_isVisible = true;
+    m_services.keyboardFocus.give(*m_window->windowHandle());
+    m_fade.run(0, 1, fadeDuration, QEasingCurve::OutCubic, [this](qreal alpha) { m_window->setWindowOpacity(alpha); });
+    Log::info(Log::Category::app) << "Popover shown; app active: "
+                                  << (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                                  << ", popover key: " << m_window->isActiveWindow();
+}
+
+bool PopoverPresenter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == m_content && m_window && m_isVisible) {
+        qreal height = m_content->height();
+        if (m_maxHeight > 0) height = std::min(height, m_maxHeight);
+        QRect frame = m_window->geometry();
+        frame.setHeight(int(std::lround(height + 2 * OuterShadow::margin)));
+        m_window->setGeometry(frame);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PopoverPresenter::dismiss() {
+    m_isVisible = false;
+    m_fade.stop();
+    if (!m_window) return;
+    m_window->hide();
+    m_window->deleteLater();
+    m_window = nullptr;
+}
+
+}  // namespace vanto

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/gui/windowing/Fade.h"
+#include "app/gui/windowing/Placement.h"
+#include "app/gui/windowing/ScreenSpace.h"
+#include "core/support/Clock.h"
+#include "core/support/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace vanto {
+
+class KeyboardFocus;
+class PanelSurface;
+
+// Shows the panel's content in a window of its own: frameless, above other windows and outside the window manager's
+// care, drawn as the panel's outline with its arrow on the placement's side at its arrowY, its top-left corner at
+// the placement's topLeft (the shadow's margin lies around it), at most maxHeight tall. It fades in over 0.06 s and
+// takes the keyboard focus, as X11 sends keys only to the focused window. Each opening gets a window of its own, so
+// that nothing of an earlier opening's focus carries over. Main thread only.
+class PopoverPresenter : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr Seconds fadeDuration{0.06};
+
+    // The outside services; all must outlive the presenter.
+    struct Services {
+        Scheduler& scheduler;
+        Clock& clock;
+        KeyboardFocus& keyboardFocus;
+    };
+
+    explicit PopoverPresenter(Services services, QObject* parent = nullptr);
+    ~PopoverPresenter() override;
+
+    // Shows `content` (taken; it is deleted once dismissed) for the placement, whose coordinates `space` converts.
+    // Dismisses what was shown first.
+    void present(QWidget* content, const Placement& placement, const ScreenSpace& space);
+    // Hides the window and lets it go with the content (later: the content may be the one asking).
+    void dismiss();
+
+    // The window while the panel is shown; none otherwise.
+    QWidget* window() const;
+    bool isVisible() const { return m_isVisible; }
+    // How long showing the window took, last time.
+    Seconds lastShowDuration() const { return m_lastShowDuration; }
+
+signals:
+    // The shown window had the keyboard focus and lost it.
+    void lostKey();
+    // The shown window has been painted for the first time (emitted from the event loop, once the paint is done).
+    void painted();
+
+protected:
+    // The window follows the content's height as it changes (a search, the undo toast), its top staying put.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Window;
+
+    Services m_services;
+    QPointer<Window> m_window;
+    Fade m_fade;
+    bool m_isVisible = false;
+    QPointer<QWidget> m_content;
+    qreal m_maxHeight = 0;
+    Seconds m_lastShowDuration{};
+};
+
+}  // namespace vanto

@@ -1,0 +1,387 @@
+#include "app/gui/views/PopoverView.h"
+
+#include "app/base/preferences/AppSettings.h"
+#include "app/base/words/NoResultsText.h"
+#include "app/base/words/Texts.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/look/ViewEnvironment.h"
+#include "app/gui/views/list/CappedScrollList.h"
+#include "app/gui/views/list/SelectionBar.h"
+#include "app/gui/views/notices/BannerView.h"
+#include "app/gui/views/notices/EmptyHistoryView.h"
+#include "app/gui/views/notices/NoResultsView.h"
+#include "app/gui/views/notices/UndoToast.h"
+#include "app/gui/views/overlays/HeldKeyLine.h"
+#include "app/gui/views/overlays/ShortcutTip.h"
+#include "app/gui/views/search/SearchField.h"
+#include "app/gui/views/search/TagSuggestionList.h"
+#include "app/gui/views/strip/MediaStrip.h"
+#include "core/settings/ReturnShortcut.h"
+#include "platform/linux/XkbKeyboardLayout.h"
+
+#include <QFontMetricsF>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vanto {
+
+namespace {
+
+constexpr qreal tipHeight = 24;
+// The divider above the list's first section, outside the list's cap.
+constexpr qreal listDividerHeight = 7;
+
+// A status view's height across the content width: its message may wrap.
+int heightAt(const QWidget& view, int width) {
+    return view.hasHeightForWidth() ? view.heightForWidth(width) : view.sizeHint().height();
+}
+
+}  // namespace
+
+PopoverView::PopoverView(PopoverModel& model, QWidget* parent) : PopoverView(model, Services{}, parent) {}
+
+PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent)
+    : QWidget(parent), m_model(model), m_services(services) {
+    setAccessibleName(localized("Vanto"));
+    m_searchField = new SearchField(model, this);
+    if (services.clock && services.scheduler && services.diskUsage) {
+        // It follows the model itself and hides while there is no banner.
+        m_banner = new BannerView(model, {*services.clock, *services.scheduler, *services.diskUsage}, this);
+    }
+    m_suggestions = new TagSuggestionList(model, this);
+    m_heldKeyFade.setDuration(heldKeyFadeMs);
+    m_heldKeyFade.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_heldKeyFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_heldKeyProgress = value.toReal();
+        placeHeldKeyLine(m_children, height());
+    });
+    connect(&m_heldKeyFade, &QVariantAnimation::finished, this, [this] { placeHeldKeyLine(m_children, height()); });
+
+    for (auto signal :
+         {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged, &PopoverModel::selectionChanged,
+          &PopoverModel::searchGenerationChanged, &PopoverModel::tagSuggestionsChanged,
+          &PopoverModel::isShowingTagSuggestionsChanged, &PopoverModel::suggestionTriggerChanged,
+          &PopoverModel::searchChipsWidthChanged, &PopoverModel::lastRemovalsChanged,
+          &PopoverModel::multiSelectionChanged, &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
+          &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
+          &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged, &PopoverModel::blinkingIDsChanged,
+          &PopoverModel::isSearchFocusedChanged})
+        connect(&model, signal, this, &PopoverView::scheduleRefresh);
+    connect(&model.history(), &ClipHistory::itemsChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.history(), &ClipHistory::isSavedHistoryPendingChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.history(), &ClipHistory::pausedUntilChanged, this, &PopoverView::scheduleRefresh);
+    auto& settings = model.settings();
+    for (auto signal : {&AppSettings::shortcutTipOpensLeftChanged, &AppSettings::hotKeyChanged,
+                        &AppSettings::pasteKeysChanged, &AppSettings::pastesPlainTextByDefaultChanged})
+        connect(&settings, signal, this, &PopoverView::scheduleRefresh);
+    refresh();
+}
+
+PopoverView::~PopoverView() = default;
+
+PopoverView::Children PopoverView::children(const Inputs& in) {
+    Children shown;
+    shown.banner = in.hasBanner;
+    shown.shortcutTip = in.shortcutTipOpensLeft >= 1 && !in.isSearching && !in.isHistoryEmpty;
+    shown.mediaStrip = !in.isSearching && in.hasMedia;
+    shown.list = in.hasSections;
+    if (!in.isSearching && in.isHistoryEmpty)
+        shown.emptyState = EmptyState::emptyHistory;
+    else if (in.isSearching && !in.hasRows && !in.showsSuggestions)
+        shown.emptyState = EmptyState::noResults;
+    shown.selectionBar = in.isMultiSelecting;
+    shown.undoToast = in.hasUndo;
+    shown.heldKeyLine = in.hasHeldKey && !in.isMultiSelecting && !in.isHistoryEmpty;
+    return shown;
+}
+
+qreal PopoverView::listCap(const Inputs& in, qreal browseHeight) {
+    const Children shown = children(in);
+    qreal chrome = 2 * Theme::panelPadding + Theme::fieldHeight + Theme::stackSpacing;
+    if (shown.banner) chrome += Theme::stackSpacing + in.bannerHeight;
+    if (shown.shortcutTip) chrome += Theme::stackSpacing + tipHeight;
+    if (shown.mediaStrip) chrome += in.metrics.thumbnailSize.height() + 26 + Theme::stackSpacing;
+    if (shown.selectionBar) chrome += Theme::stackSpacing + in.selectionBarHeight;
+    if (shown.undoToast) chrome += Theme::stackSpacing + in.undoToastHeight;
+    qreal cap = std::min(std::max(in.maxHeight - chrome - listDividerHeight, listFloor), in.metrics.listHeight);
+    if (in.isSearching) cap = std::max(cap, std::min(in.maxHeight, browseHeight) - chrome - listDividerHeight);
+    return cap;
+}
+
+qreal PopoverView::minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount) {
+    const qreal searching = isSearching ? browseHeight : 0;
+    const qreal suggestions = showsSuggestions ? TagSuggestionList::panelHeight(suggestionCount) : 0;
+    return std::max(searching, suggestions);
+}
+
+void PopoverView::scheduleRefresh() {
+    if (m_isRefreshScheduled) return;
+    m_isRefreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_isRefreshScheduled) refresh();
+    });
+}
+
+PopoverView::Inputs PopoverView::readInputs(const PopoverLayout& layout) const {
+    return {.metrics = m_model.metrics(),
+            .maxHeight = m_model.placement().maxHeight,
+            .isSearching = layout.isSearching,
+            .hasMedia = !layout.mediaIDs.empty(),
+            .hasSections = !layout.sections.empty(),
+            .hasRows = !layout.rowIDs().empty(),
+            .isHistoryEmpty = m_model.isHistoryEmpty(),
+            .hasBanner = m_model.banner().has_value(),
+            .shortcutTipOpensLeft = m_model.settings().shortcutTipOpensLeft(),
+            .hasUndo = m_model.undoLabel().has_value(),
+            .isMultiSelecting = m_model.isMultiSelecting(),
+            .hasHeldKey = m_model.heldKey().has_value(),
+            .showsSuggestions = m_model.isShowingTagSuggestions(),
+            .searchedPartOfLongText = layout.searchedPartOfLongText};
+}
+
+void PopoverView::refresh() {
+    m_isRefreshScheduled = false;
+    // The layout and the selection are read once and handed to the strip, the list and the cap alike.
+    const std::shared_ptr<const PopoverLayout> layout = m_model.layout();
+    const Selection selection = m_model.currentSelection();
+    m_inputs = readInputs(*layout);
+    m_children = children(m_inputs);
+    // The bars under the list exist before its cap is set: the cap counts their heights as shown, and the banner's.
+    updateSelectionBar();
+    updateUndoToast();
+    const int contentWidth = int(m_inputs.metrics.contentWidth());
+    m_inputs.bannerHeight = m_banner && m_children.banner ? heightAt(*m_banner, contentWidth) : 0;
+    m_inputs.selectionBarHeight = m_selectionBar ? heightAt(*m_selectionBar, contentWidth) : 0;
+    m_inputs.undoToastHeight = m_undoToast ? heightAt(*m_undoToast, contentWidth) : 0;
+    const PopoverMetrics& metrics = m_inputs.metrics;
+    const qreal padding = Theme::panelPadding;
+
+    qreal y = padding;
+    const qreal ring = SearchField::ringMargin;
+    m_searchField->setGeometry(
+        QRectF(padding - ring, y - ring, metrics.contentWidth() + 2 * ring, Theme::fieldHeight + 2 * ring).toRect());
+    y += Theme::fieldHeight;
+
+    if (m_banner && m_children.banner) {
+        y += Theme::stackSpacing;
+        y += place(*m_banner, y);
+    }
+    if (m_children.shortcutTip && !m_tip) {
+        m_tip = new ShortcutTip([&settings = m_model.settings()] { settings.setShortcutTipOpensLeft(0); }, this);
+        m_tip->show();
+    } else if (!m_children.shortcutTip && m_tip) {
+        m_tip->deleteLater();
+        m_tip = nullptr;
+    }
+    if (m_tip) {
+        y += Theme::stackSpacing;
+        y += place(*m_tip, y);
+    }
+    if (m_children.mediaStrip) {
+        if (!m_strip) {
+            m_strip = new MediaStrip(m_model, this);
+            m_strip->show();
+        }
+        y += Theme::stackSpacing;
+        const qreal height = MediaStrip::stripHeight(metrics.thumbnailSize.height());
+        m_strip->setGeometry(QRectF(0, y, metrics.panelWidth, height).toRect());
+        m_strip->present(layout->mediaIDs, selection);
+        y += height;
+    } else if (m_strip) {
+        m_strip->deleteLater();
+        m_strip = nullptr;
+    }
+    if (m_children.list) {
+        const PopoverModel::FocusArea area =
+            layout->isSearching ? PopoverModel::FocusArea::results : PopoverModel::FocusArea::recent;
+        // A list of the other area is a different list: it starts afresh.
+        if (m_list && m_listArea != area) {
+            m_list->deleteLater();
+            m_list = nullptr;
+        }
+        if (!m_list && m_hiddenList) {
+            if (m_listArea == area) {
+                m_list = std::exchange(m_hiddenList, nullptr);
+                m_list->restart();
+            } else {
+                std::exchange(m_hiddenList, nullptr)->deleteLater();
+            }
+        }
+        if (!m_list) {
+            m_list = new CappedScrollList(m_model, area, this);
+            m_listArea = area;
+            m_list->setAlignmentInset(0);
+            connect(m_list, &CappedScrollList::listHeightChanged, this, &PopoverView::scheduleRefresh);
+            m_list->show();
+        }
+        m_list->setCap(listCap(m_inputs, m_browseHeight));
+        m_list->setContent(layout->sections, layout, selection);
+        y += Theme::stackSpacing;
+        const qreal height = m_list->listHeight();
+        m_list->setGeometry(QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
+        y += height;
+        m_list->show();
+    } else if (m_list) {
+        m_list->hide();
+        m_hiddenList = std::exchange(m_list, nullptr);
+    }
+    updateEmptyStates();
+    for (QWidget* state : {static_cast<QWidget*>(m_emptyHistory), static_cast<QWidget*>(m_noResults)})
+        if (state) {
+            y += Theme::stackSpacing;
+            y += place(*state, y);
+        }
+    if (m_selectionBar) {
+        y += Theme::stackSpacing;
+        y += place(*m_selectionBar, y);
+    }
+    if (m_undoToast) {
+        y += Theme::stackSpacing;
+        y += place(*m_undoToast, y);
+    }
+    const qreal natural = std::ceil(y + padding);
+
+    const bool isSearching = m_model.isSearching();
+    const bool showsSuggestions = m_model.isShowingTagSuggestions();
+    if (natural != m_measuredHeight) {
+        m_measuredHeight = natural;
+        if (!isSearching && !showsSuggestions) m_browseHeight = natural;
+    }
+    const qreal height = std::max(
+        natural, minimumHeight(isSearching, m_browseHeight, showsSuggestions, int(m_model.tagSuggestions().size())));
+    setFixedSize(int(metrics.panelWidth), int(std::ceil(height)));
+
+    placeSuggestions();
+    // No repaint of the whole panel: each part repaints what changed in it, and moving or resizing a part repaints
+    // the areas it left and took.
+    placeHeldKeyLine(m_children, this->height());
+}
+
+qreal PopoverView::place(QWidget& view, qreal y) const {
+    const int width = int(m_inputs.metrics.contentWidth());
+    const int height = heightAt(view, width);
+    view.setGeometry(int(Theme::panelPadding), int(y), width, height);
+    return height;
+}
+
+QString PopoverView::hotKeyText() const {
+    static XkbKeyboardLayout systemLayout;
+    KeyboardLayout& layout = m_services.keyboardLayout ? *m_services.keyboardLayout : systemLayout;
+    const HotKey& hotKey = m_model.settings().hotKey();
+    return QString::fromStdString(hotKey.displayString(layout.character(hotKey.keyCode, false)));
+}
+
+void PopoverView::updateEmptyStates() {
+    const bool showsEmptyHistory = m_children.emptyState == EmptyState::emptyHistory;
+    const AppSettings& settings = m_model.settings();
+    const QStringList inputs =
+        showsEmptyHistory
+            ? QStringList{hotKeyText(),
+                          QString::fromStdString(ReturnShortcuts::label(settings.shortcut(PasteAction::plain))),
+                          settings.pastesPlainTextByDefault() ? QStringLiteral("1") : QStringLiteral("0")}
+            : QStringList{};
+    if (m_emptyHistory && inputs != m_emptyHistoryInputs) {
+        m_emptyHistory->deleteLater();
+        m_emptyHistory = nullptr;
+    }
+    if (showsEmptyHistory && !m_emptyHistory) {
+        m_emptyHistory = new EmptyHistoryView(inputs[0], inputs[1], settings.pastesPlainTextByDefault(), this);
+        m_emptyHistoryInputs = inputs;
+        m_emptyHistory->show();
+    }
+
+    const bool showsNoResults = m_children.emptyState == EmptyState::noResults;
+    const SearchQuery search = showsNoResults ? m_model.search() : SearchQuery{};
+    // The title names everything searched for; the notes depend on the text and on whether long items were cut.
+    const bool partly = m_inputs.searchedPartOfLongText;
+    const QString key = showsNoResults ? NoResultsText::title(search) + QChar(0) + QString::fromStdString(search.text) +
+                                             QChar(partly ? '1' : '0')
+                                       : QString();
+    if (m_noResults && key != m_noResultsKey) {
+        m_noResults->deleteLater();
+        m_noResults = nullptr;
+    }
+    if (showsNoResults && !m_noResults) {
+        m_noResults = new NoResultsView(search, partly, this);
+        m_noResultsKey = key;
+        m_noResults->show();
+    }
+}
+
+void PopoverView::updateSelectionBar() {
+    if (m_children.selectionBar && !m_selectionBar) {
+        m_selectionBar = new SelectionBar(m_model, this);
+        m_selectionBar->show();
+    } else if (!m_children.selectionBar && m_selectionBar) {
+        m_selectionBar->deleteLater();
+        m_selectionBar = nullptr;
+    }
+}
+
+void PopoverView::updateUndoToast() {
+    const std::optional<QString> name = m_model.undoLabel();
+    if (m_undoToast && (!name || *name != m_undoName)) {
+        m_undoToast->deleteLater();
+        m_undoToast = nullptr;
+    }
+    if (name && !m_undoToast) {
+        m_undoToast = new UndoToast(
+            *name, m_model.showsShortcutHints(), [&model = m_model] { model.undoDelete(); }, this);
+        m_undoName = *name;
+        m_undoToast->show();
+    }
+    if (m_undoToast) m_undoToast->setShowsShortcut(m_model.showsShortcutHints());
+}
+
+void PopoverView::placeSuggestions() {
+    const bool shows = m_model.isShowingTagSuggestions();
+    if (shows) {
+        const qreal textWidth =
+            QFontMetricsF(Theme::font(15)).horizontalAdvance(QString::fromStdString(m_model.textBeforeTag()));
+        const qreal x =
+            SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(), m_inputs.metrics.contentWidth());
+        m_suggestions->move(
+            QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + TagSuggestionList::gapAbove)
+                .toPoint());
+        m_suggestions->raise();
+    }
+    m_suggestions->setShown(shows, ViewEnvironment::shared().appearance().reducedMotion);
+}
+
+void PopoverView::placeHeldKeyLine(const Children& children, qreal height) {
+    const std::optional<PopoverModel::HeldKey> key = m_model.heldKey();
+    const bool shows = children.heldKeyLine && key;
+    if (shows && !m_heldKeyLine) {
+        m_heldKeyLine = new HeldKeyLine(m_model, *key, this);
+        m_heldKeyLine->show();
+    }
+    if (shows) m_heldKeyLine->setKey(*key);
+    if (shows != m_showsHeldKeyLine) {
+        m_showsHeldKeyLine = shows;
+        m_heldKeyFade.stop();
+        if (ViewEnvironment::shared().appearance().reducedMotion) {
+            m_heldKeyProgress = shows ? 1 : 0;
+        } else {
+            m_heldKeyFade.setStartValue(m_heldKeyProgress);
+            m_heldKeyFade.setEndValue(shows ? 1.0 : 0.0);
+            m_heldKeyFade.start();
+        }
+    }
+    if (!m_heldKeyLine) return;
+    if (!shows && m_heldKeyFade.state() != QAbstractAnimation::Running) {
+        m_heldKeyLine->deleteLater();
+        m_heldKeyLine = nullptr;
+        return;
+    }
+    // Fading in it rises the last few pixels; fading out it sinks.
+    const qreal lineHeight = HeldKeyLine::capsuleHeight();
+    const qreal top = height - heldKeyBottomPadding - lineHeight + (1 - m_heldKeyProgress) * heldKeyOffset;
+    m_heldKeyLine->setGeometry(QRectF(0, top, width(), lineHeight).toRect());
+    m_heldKeyLine->setOpacity(m_heldKeyProgress);
+    m_heldKeyLine->raise();
+}
+
+}  // namespace vanto

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/gui/popover/PopoverModel.h"
+#include "app/gui/windowing/PopoverMetrics.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <optional>
+
+namespace vanto {
+
+class BannerView;
+class CappedScrollList;
+class Clock;
+class DiskUsageAnalyzer;
+class EmptyHistoryView;
+class HeldKeyLine;
+class KeyboardLayout;
+class MediaStrip;
+class NoResultsView;
+class Scheduler;
+class SearchField;
+class SelectionBar;
+class ShortcutTip;
+class TagSuggestionList;
+class UndoToast;
+
+// The panel's root: top to bottom the search row, the status banner, the shortcut tip, the media strip, the
+// result list, an empty state, the selection bar and the undo toast; over its bottom edge the held-key line.
+// Its width is the preset's panel width and its height its content's: while a search is in effect it stays at
+// least as tall as it was while browsing, and while tag suggestions show, tall enough for the list hanging under
+// the search row. The list is capped by the room the visible chrome leaves. It reads the model and lays itself
+// out again (once per event-loop turn) whenever a value it read changes.
+class PopoverView : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the root's rules read at one evaluation.
+    struct Inputs {
+        PopoverMetrics metrics;
+        // The placement's room on its screen.
+        qreal maxHeight = 0;
+        bool isSearching = false;
+        bool hasMedia = false;
+        bool hasSections = false;
+        bool hasRows = false;
+        bool isHistoryEmpty = false;
+        bool hasBanner = false;
+        // The heights of the banner and the bars under the list as shown across the content width: the banner
+        // wraps to as many lines as its message needs, the selection bar to two.
+        qreal bannerHeight = 0;
+        qreal selectionBarHeight = 0;
+        qreal undoToastHeight = 0;
+        std::int64_t shortcutTipOpensLeft = 0;
+        bool hasUndo = false;
+        bool isMultiSelecting = false;
+        bool hasHeldKey = false;
+        // The tag suggestions hang over the list; no empty state shows under them.
+        bool showsSuggestions = false;
+        // The search missed the end of a long item (PopoverLayout::searchedPartOfLongText).
+        bool searchedPartOfLongText = false;
+    };
+    enum class EmptyState { none, emptyHistory, noResults };
+    // Which children the root shows.
+    struct Children {
+        bool banner = false;
+        bool shortcutTip = false;
+        bool mediaStrip = false;
+        bool list = false;
+        EmptyState emptyState = EmptyState::none;
+        bool selectionBar = false;
+        bool undoToast = false;
+        bool heldKeyLine = false;
+        friend bool operator==(const Children&, const Children&) = default;
+    };
+
+    static constexpr qreal heldKeyBottomPadding = 10;
+    static constexpr qreal heldKeyOffset = 4;
+    static constexpr int heldKeyFadeMs = 120;
+    static constexpr qreal listFloor = 120;
+
+    // What the status views need of the outside. Without a clock, scheduler and disk-usage analyser no banner is
+    // shown; without a keyboard layout the hot key is named as the X11 keyboard types it.
+    struct Services {
+        Clock* clock = nullptr;
+        Scheduler* scheduler = nullptr;
+        DiskUsageAnalyzer* diskUsage = nullptr;
+        KeyboardLayout* keyboardLayout = nullptr;
+    };
+
+    explicit PopoverView(PopoverModel& model, QWidget* parent = nullptr);
+    PopoverView(PopoverModel& model, Services services, QWidget* parent = nullptr);
+    ~PopoverView() override;
+
+    static Children children(const Inputs& inputs);
+    // The tallest the list may be: what the visible chrome and the list's own divider leave of the placement's room,
+    // between 120 and the preset's list height; while searching, up to the room the panel had while browsing.
+    static qreal listCap(const Inputs& inputs, qreal browseHeight);
+    // The least height: the browsing height while searching, and room for open suggestions.
+    static qreal minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount);
+
+    PopoverModel& model() const { return m_model; }
+    SearchField& searchField() const { return *m_searchField; }
+    TagSuggestionList& suggestionList() const { return *m_suggestions; }
+    // Present while shown.
+    MediaStrip* mediaStrip() const { return m_strip; }
+    CappedScrollList* list() const { return m_list; }
+    HeldKeyLine* heldKeyLine() const { return m_heldKeyLine; }
+    BannerView* banner() const { return m_banner; }
+    ShortcutTip* shortcutTip() const { return m_tip; }
+    EmptyHistoryView* emptyHistory() const { return m_emptyHistory; }
+    NoResultsView* noResults() const { return m_noResults; }
+    SelectionBar* selectionBar() const { return m_selectionBar; }
+    UndoToast* undoToast() const { return m_undoToast; }
+    qreal browseHeight() const { return m_browseHeight; }
+    // The rules' inputs and the children as last laid out.
+    const Inputs& inputs() const { return m_inputs; }
+    const Children& shownChildren() const { return m_children; }
+    // Lays out now instead of on the next event-loop turn.
+    void refresh();
+
+private:
+    void scheduleRefresh();
+    Inputs readInputs(const PopoverLayout& layout) const;
+    void placeSuggestions();
+    void placeHeldKeyLine(const Children& children, qreal height);
+    // Places a status view across the content width at y and answers its height.
+    qreal place(QWidget& view, qreal y) const;
+    void updateEmptyStates();
+    void updateSelectionBar();
+    void updateUndoToast();
+    QString hotKeyText() const;
+
+    PopoverModel& m_model;
+    Services m_services;
+    BannerView* m_banner = nullptr;
+    ShortcutTip* m_tip = nullptr;
+    EmptyHistoryView* m_emptyHistory = nullptr;
+    // What the empty state was made with.
+    QStringList m_emptyHistoryInputs;
+    NoResultsView* m_noResults = nullptr;
+    QString m_noResultsKey;
+    SelectionBar* m_selectionBar = nullptr;
+    UndoToast* m_undoToast = nullptr;
+    QString m_undoName;
+    SearchField* m_searchField = nullptr;
+    TagSuggestionList* m_suggestions = nullptr;
+    MediaStrip* m_strip = nullptr;
+    CappedScrollList* m_list = nullptr;
+    // The list while no rows show, hidden: a keystroke that finds nothing and the next that finds rows again make
+    // no list and rows anew.
+    CappedScrollList* m_hiddenList = nullptr;
+    // The area the list was made for.
+    PopoverModel::FocusArea m_listArea = PopoverModel::FocusArea::recent;
+    HeldKeyLine* m_heldKeyLine = nullptr;
+    QVariantAnimation m_heldKeyFade;
+    qreal m_heldKeyProgress = 0;
+    bool m_showsHeldKeyLine = false;
+    Inputs m_inputs;
+    Children m_children;
+    qreal m_browseHeight = 0;
+    std::optional<qreal> m_measuredHeight;
+    bool m_isRefreshScheduled = false;
+};
+
+}  // namespace vanto

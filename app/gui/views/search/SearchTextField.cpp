@@ -1,0 +1,111 @@
+#include "app/gui/views/search/SearchTextField.h"
+
+#include "app/base/words/Texts.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/popover/PopoverModel.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vanto {
+
+SearchTextField::SearchTextField(PopoverModel& model, QWidget* parent) : QLineEdit(parent), m_model(model) {
+    setFocusPolicy(Qt::NoFocus);
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
+    setFont(Theme::font(15));
+    setAccessibleName(localized("Search clipboard"));
+    setMinimumWidth(60);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(this, &QLineEdit::textEdited, this, &SearchTextField::textWasEdited);
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
+        if (m_isEditing) reportCaret();
+    });
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (m_isEditing) reportCaret();
+    });
+    connect(&m_model, &PopoverModel::queryChanged, this, &SearchTextField::syncWithModel);
+    connect(&m_model, &PopoverModel::pendingCaretLocationChanged, this, &SearchTextField::syncWithModel);
+    syncWithModel();
+}
+
+void SearchTextField::setAllowsFocus(bool allows) {
+    m_allowsFocus = allows;
+    setFocusPolicy(allows ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void SearchTextField::syncWithModel() {
+    const QString query = QString::fromStdString(m_model.query());
+    // An equal text is left alone, so the caret and the selection survive the model's echo of an edit.
+    if (text() != query) setText(query);
+    if (m_model.pendingCaretLocation() && !m_caretScheduled) {
+        m_caretScheduled = true;
+        // After the update that shortened the text has finished.
+        QTimer::singleShot(0, this, &SearchTextField::applyPendingCaret);
+    }
+}
+
+void SearchTextField::applyPendingCaret() {
+    m_caretScheduled = false;
+    if (const std::optional<int> location = m_model.pendingCaretLocation(); location && m_isEditing)
+        setCursorPosition(std::clamp(*location, 0, int(text().size())));
+    m_model.setPendingCaretLocation(std::nullopt);
+}
+
+void SearchTextField::textWasEdited(const QString& text) {
+    // The typed text shows at once; the search and the list's update come after it, as in any text field.
+    if (isVisible()) repaint();
+    m_model.setQuery(text.toStdString());
+    if (!hasSelectedText()) m_model.absorbFinishedTag(cursorPosition());
+    reportCaret();
+}
+
+void SearchTextField::reportCaret() {
+    if (!m_isEditing) return;
+    if (hasSelectedText())
+        m_model.dismissTagSuggestions();
+    else
+        m_model.updateTagSuggestions(cursorPosition());
+}
+
+void SearchTextField::mousePressEvent(QMouseEvent* event) {
+    setAllowsFocus(true);
+    setFocus(Qt::MouseFocusReason);
+    QLineEdit::mousePressEvent(event);
+}
+
+void SearchTextField::focusInEvent(QFocusEvent* event) {
+    // Focus given by anyone but a click or the panel is refused.
+    if (!m_allowsFocus) {
+        clearFocus();
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+    if (m_isEditing) return;
+    m_isEditing = true;
+    m_model.setIsSearchFocused(true);
+}
+
+void SearchTextField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // The window losing the keyboard, or a popup of the field's own, leaves the field the window's focus.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
+    endEditing();
+}
+
+void SearchTextField::endEditing() {
+    if (!m_isEditing) return;
+    m_isEditing = false;
+    m_model.setIsSearchFocused(false);
+    setAllowsFocus(false);
+    m_model.dismissTagSuggestions();
+}
+
+}  // namespace vanto

@@ -1,0 +1,93 @@
+#include "app/gui/windowing/OverlayPanel.h"
+
+#include "app/gui/look/ViewEnvironment.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace vanto {
+
+namespace {
+
+// Every panel made, for the raise order.
+std::vector<OverlayPanel*>& panels() {
+    static std::vector<OverlayPanel*> all;
+    return all;
+}
+
+bool reducesMotion() {
+    return ViewEnvironment::shared().appearance().reducedMotion;
+}
+
+}  // namespace
+
+OverlayPanel::OverlayPanel(Scheduler& scheduler, int level, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      m_fade(scheduler),
+      m_level(level) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The users size the panel to its content. The layout would hold the window at least as large as the content
+    // it had before, until it next runs: a smaller bubble after a larger one kept the larger window.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    panels().push_back(this);
+}
+
+OverlayPanel::~OverlayPanel() {
+    std::erase(panels(), this);
+}
+
+QSize OverlayPanel::setContent(QWidget* view) {
+    delete m_content;
+    m_content = view;
+    if (!view) return {};
+    layout()->addWidget(view);
+    return view->sizeHint();
+}
+
+void OverlayPanel::fadeIn() {
+    if (reducesMotion()) {
+        m_fade.stop();
+        setWindowOpacity(1);
+        show();
+        raiseByLevel();
+        return;
+    }
+    m_fade.stop();
+    setWindowOpacity(0);
+    show();
+    raiseByLevel();
+    m_fade.run(0, 1, fadeInDuration, QEasingCurve::InOutQuad, [this](qreal alpha) { setWindowOpacity(alpha); });
+}
+
+void OverlayPanel::fadeOut() {
+    if (reducesMotion()) {
+        m_fade.stop();
+        hide();
+        return;
+    }
+    m_fade.run(
+        windowOpacity(), 0, fadeOutDuration, QEasingCurve::InOutQuad, [this](qreal alpha) { setWindowOpacity(alpha); },
+        [this] {
+            if (windowOpacity() == 0) hide();
+        });
+}
+
+void OverlayPanel::raiseByLevel() {
+    raise();
+    std::vector<OverlayPanel*> above;
+    for (OverlayPanel* panel : panels())
+        if (panel != this && panel->m_level > m_level && panel->isVisible()) above.push_back(panel);
+    std::stable_sort(above.begin(), above.end(), [](auto* a, auto* b) { return a->m_level < b->m_level; });
+    for (OverlayPanel* panel : above) panel->raise();
+}
+
+}  // namespace vanto

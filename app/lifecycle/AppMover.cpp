@@ -1,9 +1,0 @@
-#include "app/lifecycle/AppMover.h"
-
-namespace vanto::AppMover {
-
-bool offerToMoveIfNeeded() {
-    return false;
-}
-
-}  // namespace vanto::AppMover

@@ -1,0 +1,216 @@
+// The history over a file that cannot take writes for a while: held by another program (a real second connection),
+// read-only, or on a full disk; and a file removed or replaced while the history runs. Deletions and clears made
+// meanwhile stay made after a restart, every copy is kept, and the user is told meanwhile.
+#include "tests/app/base/history/DiskFullVfs.h"
+#include "tests/app/base/history/HistoryTesting.h"
+#include "tests/core/store/StoreTestSupport.h"
+#include "tests/support/HeldLock.h"
+
+#include <sys/stat.h>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+enum class Blockage { writeLock, exclusiveLock, readOnlyFile, fullDisk };
+
+std::string blockageName(const ::testing::TestParamInfo<Blockage>& info) {
+    const char* names[] = {"WriteLock", "ExclusiveLock", "ReadOnlyFile", "FullDisk"};
+    return names[static_cast<int>(info.param)];
+}
+
+class UnwritableFileTest : public RunningHistoryTest, public ::testing::WithParamInterface<Blockage> {
+protected:
+    UnwritableFileTest() { DiskFullVfs::install(); }
+    ~UnwritableFileTest() override {
+        DiskFullVfs::setFull(false);
+        ::chmod(databasePath.c_str(), 0600);
+    }
+
+    // Starts the history over a file that refuses writes until release(). A lock that keeps others from reading, and
+    // a file that cannot be written, are there before the start, as they can only be.
+    void startBlocked() {
+        switch (GetParam()) {
+            case Blockage::writeLock:
+                start();
+                settle();
+                lock.emplace(databasePath, HeldLock::Kind::transaction);
+                break;
+            case Blockage::exclusiveLock:
+                lock.emplace(databasePath, HeldLock::Kind::exclusiveMode);
+                start();
+                break;
+            case Blockage::readOnlyFile: {
+                ::chmod(databasePath.c_str(), 0400);
+                // The store's thread, started now, is bound by the file's mode even as root.
+                const ModesBindRoot asAnyUser;
+                start();
+                break;
+            }
+            case Blockage::fullDisk:
+                start();
+                settle();
+                DiskFullVfs::setFull(true);
+                break;
+        }
+    }
+    // The file takes writes again; the next attempt comes within a minute.
+    void release() {
+        lock.reset();
+        ::chmod(databasePath.c_str(), 0600);
+        DiskFullVfs::setFull(false);
+        advance(WriteQueue::longestRetry);
+    }
+    ClipHistory::StoreWait expectedWait() const {
+        switch (GetParam()) {
+            case Blockage::writeLock:
+            case Blockage::exclusiveLock:
+                return ClipHistory::StoreWait::fileLocked;
+            case Blockage::readOnlyFile:
+                return ClipHistory::StoreWait::readOnly;
+            case Blockage::fullDisk:
+                return ClipHistory::StoreWait::diskFull;
+        }
+        return ClipHistory::StoreWait::none;
+    }
+    Uuid idOf(const std::string& title) const {
+        for (const ClipItem& item : history->items())
+            if (item.title() == title) return item.id;
+        ADD_FAILURE() << title << " is not listed";
+        return {};
+    }
+    void restart() {
+        stop();
+        start();
+        settle();
+    }
+    // An earlier session saved three texts and a picture.
+    void saveEarlierSession() {
+        start();
+        copies("saved", 3);
+        history->add(imageItem("pic", time.now()), blobOf("pixels"));
+        settle();
+        stop();
+    }
+
+    std::optional<HeldLock> lock;
+};
+
+TEST_P(UnwritableFileTest, DeletionsAndClearsMadeMeanwhileStayMadeAndEveryCopyIsKept) {
+    saveEarlierSession();
+    startBlocked();
+    // A lock that keeps others from reading holds the saved history back: none of it can be deleted meanwhile.
+    const bool isLoaded = !history->isSavedHistoryPending();
+    copies("kept", 2);
+    copy("removed");
+    history->remove(idOf("removed"));
+    if (isLoaded) history->remove(idOf("saved 0"));
+    history->clear(StorageBreakdown::Category::images);
+    time.advance(ClipHistory::undoWindow);
+    settle();
+    EXPECT_EQ(history->storeWait(), expectedWait());
+
+    release();
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::none);
+    std::vector<std::string> expected = {"kept 1", "kept 0", "saved 2", "saved 1"};
+    if (!isLoaded) expected.push_back("saved 0");
+    EXPECT_EQ(titles(), expected);
+    restart();
+    EXPECT_EQ(titles(), expected);
+
+    // Clearing everything.
+    stop();
+    startBlocked();
+    history->clear();
+    copy("after the clear");
+    settle();
+    EXPECT_EQ(history->storeWait(), expectedWait());
+    release();
+    EXPECT_EQ(titles(), std::vector<std::string>{"after the clear"});
+    restart();
+    EXPECT_EQ(titles(), std::vector<std::string>{"after the clear"});
+    EXPECT_EQ(log.count("Saving failed: "), GetParam() == Blockage::fullDisk ? 2 : 0) << "once per full disk";
+    EXPECT_EQ(log.count("Loading history failed: "), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedBy, UnwritableFileTest,
+                         ::testing::Values(Blockage::writeLock, Blockage::exclusiveLock, Blockage::readOnlyFile,
+                                           Blockage::fullDisk),
+                         blockageName);
+
+// Blockages under which the saved history is read, so that its items can be deleted.
+class UnwritableAtQuitTest : public UnwritableFileTest {};
+
+TEST_P(UnwritableAtQuitTest, DeletionsTheQuitCouldNotMakeAreMadeAtTheNextStart) {
+    saveEarlierSession();
+    startBlocked();
+    settle();
+    history->remove(idOf("saved 0"));
+    history->clear(StorageBreakdown::Category::images);
+    copy("lost");
+    quit();
+    EXPECT_EQ(log.count("Quitting with deletions not made: "), 1);
+
+    lock.reset();
+    ::chmod(databasePath.c_str(), 0600);
+    DiskFullVfs::setFull(false);
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"saved 2", "saved 1"}));
+    EXPECT_EQ(history->unsavedAtLastQuit(), 1);
+    quit();
+    EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey)) << "made once";
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedBy, UnwritableAtQuitTest,
+                         ::testing::Values(Blockage::writeLock, Blockage::readOnlyFile, Blockage::fullDisk),
+                         blockageName);
+
+enum class Loss { fileRemoved, folderRemoved, fileReplaced };
+
+std::string lossName(const ::testing::TestParamInfo<Loss>& info) {
+    const char* names[] = {"FileRemoved", "FolderRemoved", "FileReplaced"};
+    return names[static_cast<int>(info.param)];
+}
+
+class MovedFileTest : public RunningHistoryTest, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(MovedFileTest, IsWrittenAgainFromTheHistoryBeforeTheNextWrite) {
+    start();
+    copy("before");
+    const ClipItem picture = history->add(imageItem("pic", time.now()), blobOf("pixels"));
+    time.advance(Seconds(1));
+    settle();
+
+    switch (GetParam()) {
+        case Loss::fileRemoved:
+            std::filesystem::remove(databasePath);
+            break;
+        case Loss::folderRemoved:
+            std::filesystem::remove_all(databasePath.parent_path());
+            break;
+        case Loss::fileReplaced: {
+            // Another history (a backup put back, a sync tool's copy) takes the file's place.
+            const std::filesystem::path other = folder / "Other.sqlite";
+            HistoryStore(other, key).save(textItem("from elsewhere", time.now() - 60), std::nullopt);
+            std::filesystem::rename(other, databasePath);
+            break;
+        }
+    }
+    copy("after");
+    settle();
+    EXPECT_EQ(log.count("The history file was removed or replaced: writing it again from the history"), 1);
+
+    stop();
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"after", "pic", "before"}));
+    // The picture's bytes lived only in the file that went.
+    EXPECT_EQ(storedBlob(picture.id), Bytes({'p', 'i', 'x', 'e', 'l', 's'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileRunning, MovedFileTest,
+                         ::testing::Values(Loss::fileRemoved, Loss::folderRemoved, Loss::fileReplaced), lossName);
+
+}  // namespace

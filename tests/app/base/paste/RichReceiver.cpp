@@ -1,0 +1,64 @@
+// A rich-text window that takes pastes (Ctrl+V) and reports each one on standard output as one JSON line: the
+// text that arrived, its bold runs, its links, the clipboard's formats and whether it held an image. It reports
+// each Escape that reaches it too, with its modifiers ({"escape": "ctrl"}). Prints "ready" once it has the keyboard
+// focus.
+
+#include "tests/app/base/paste/ReceiverMain.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <cstdio>
+
+namespace {
+
+void report(const QJsonObject& object) {
+    std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
+
+class Receiver : public QTextEdit {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Escape) return QTextEdit::keyPressEvent(event);
+        QStringList modifiers;
+        if (event->modifiers() & Qt::ControlModifier) modifiers << "ctrl";
+        if (event->modifiers() & Qt::AltModifier) modifiers << "alt";
+        if (event->modifiers() & Qt::ShiftModifier) modifiers << "shift";
+        if (event->modifiers() & Qt::MetaModifier) modifiers << "super";
+        report({{"escape", modifiers.join('+')}});
+    }
+    // Images alone are pastes too.
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        clear();
+        QTextEdit::insertFromMimeData(source);
+        QJsonArray bold;
+        QJsonArray links;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            for (auto part = block.begin(); !part.atEnd(); ++part) {
+                const QTextCharFormat format = part.fragment().charFormat();
+                if (format.fontWeight() >= QFont::Bold) bold.append(part.fragment().text());
+                if (format.isAnchor()) links.append(format.anchorHref());
+            }
+        }
+        report({{"text", toPlainText()},
+                {"bold", bold},
+                {"links", links},
+                {"formats", QJsonArray::fromStringList(source->formats())},
+                {"image", source->hasImage()}});
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return vanto::testing::runReceiver<Receiver>(argc, argv, "org.example.RichReceiver", "Rich receiver");
+}

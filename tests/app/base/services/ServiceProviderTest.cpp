@@ -1,0 +1,94 @@
+#include "tests/app/base/capture/CaptureTesting.h"
+
+#include "app/base/services/ServiceProvider.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+// The provider on the test's private session bus, called from a second connection as `vanto --add-selection`
+// would call it.
+class ServiceProviderTest : public CaptureTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        ASSERT_TRUE(provider.registerOn(QDBusConnection::sessionBus()));
+    }
+    void TearDown() override { QDBusConnection::sessionBus().unregisterObject(ServiceProvider::objectPath); }
+
+    QDBusPendingCall addSelection() {
+        return client.asyncCall(QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                               ServiceProvider::objectPath,
+                                                               ServiceProvider::interfaceName, "AddSelection"));
+    }
+
+    static QString answer(QDBusPendingCall call) {
+        waitFor([&] { return call.isFinished(); });
+        QDBusPendingReply<QString> reply(call);
+        return reply.isValid() ? reply.value() : "<error: " + reply.error().message() + ">";
+    }
+
+    FakePasteboard selection;
+    ServiceProvider provider{*monitor, selection};
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "client");
+};
+
+TEST_F(ServiceProviderTest, AnswersWithTheOutcome) {
+    selection.copy({text("selected words")});
+    EXPECT_EQ(answer(addSelection()), "");
+    EXPECT_EQ(plainTextAt(0), "selected words");
+
+    selection.copy({});
+    EXPECT_EQ(answer(addSelection()), "Vanto couldn’t add this to its history.");
+    EXPECT_EQ(items().size(), 1u);
+}
+
+TEST_F(ServiceProviderTest, AnswersABackgroundClassificationOnlyOnceItIsRecorded) {
+    const std::string large(PasteboardMonitor::backgroundClassificationBytes * 4, 'w');
+    selection.copy({text(large)});
+    QDBusPendingCall call = addSelection();
+    bool recordedWhenAnswered = false;
+    waitFor([&] {
+        recordedWhenAnswered = !items().empty();
+        return call.isFinished();
+    });
+    EXPECT_EQ(answer(call), "");
+    EXPECT_TRUE(recordedWhenAnswered);
+    EXPECT_EQ(plainTextAt(0), large);
+
+    // Too large to keep: a placeholder, and the error.
+    selection.copy({text(std::string(AppSettings::maximumTextBytes + 1, 'x'))});
+    EXPECT_EQ(answer(addSelection()), ServiceProvider::errorText());
+    EXPECT_TRUE(items()[0].notSaved.has_value());
+}
+
+TEST_F(ServiceProviderTest, RequestsWhileTheSelectionIsBeingReadShareThatRead) {
+    selection.copy({text("selected once")});
+    selection.holdsReads = true;
+    std::vector<QDBusPendingCall> calls;
+    for (std::size_t i = 0; i < PasteboardMonitor::sharedServiceReadLimit + 3; ++i) calls.push_back(addSelection());
+    // The three beyond the limit are refused at once; the others wait for the one read.
+    ASSERT_TRUE(waitFor([&] { return calls.back().isFinished(); }));
+    EXPECT_EQ(selection.heldReadCount(), 1u);
+    for (std::size_t i = PasteboardMonitor::sharedServiceReadLimit; i < calls.size(); ++i)
+        EXPECT_EQ(answer(calls[i]), ServiceProvider::errorText());
+    EXPECT_FALSE(calls.front().isFinished());
+
+    selection.finishReads();
+    for (std::size_t i = 0; i < PasteboardMonitor::sharedServiceReadLimit; ++i) EXPECT_EQ(answer(calls[i]), "");
+    EXPECT_EQ(items().size(), 1u);
+
+    // A request after the read has ended reads the selection again.
+    selection.holdsReads = false;
+    selection.copy({text("selected again")});
+    EXPECT_EQ(answer(addSelection()), "");
+    EXPECT_EQ(plainTextAt(0), "selected again");
+}
+
+}  // namespace

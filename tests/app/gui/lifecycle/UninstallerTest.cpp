@@ -1,0 +1,376 @@
+// The uninstaller: its confirmation, its steps in order whatever fails, the program's way to the Trash or the
+// alert that says what is left, and a whole uninstall of a running delegate that leaves nothing of Vanto's in the
+// test's home and writes nothing at quit.
+#include "app/base/history/ClipHistory.h"
+#include "app/gui/lifecycle/DataFolder.h"
+#include "app/gui/lifecycle/LegacyMigration.h"
+#include "app/gui/lifecycle/Uninstaller.h"
+#include "core/store/KeychainKey.h"
+#include "platform/fake/FakeFileManager.h"
+#include "platform/fake/FakeLoginItem.h"
+#include "platform/fake/FakePackageDatabase.h"
+#include "platform/linux/JsonFileDefaults.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+#include "tests/app/base/history/HistoryTesting.h"
+#include "tests/app/startup/StartupTesting.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+using namespace vanto;
+using namespace vanto::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString dataRemoved = QString::fromUtf8("Vanto’s data was removed");
+
+fs::path environmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? fs::path(value) : fs::path();
+}
+
+QMessageBox* visibleAlert() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* alert = qobject_cast<QMessageBox*>(widget); alert && alert->isVisible()) return alert;
+    return nullptr;
+}
+
+QAbstractButton* buttonOf(QMessageBox* alert, const QString& text) {
+    for (QAbstractButton* button : alert->buttons())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+// Closes what the previous step left open and lets deleted alerts go.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+const QString movesToTrash = QString::fromUtf8(
+    "Your clipboard history, its encryption key and your settings are deleted, Vanto is removed from Startup "
+    "Applications, and the app is moved to the Trash.");
+
+TEST(UninstallConfirmation, ReturnCancelsEvenWithTheUninstallButtonFocused) {
+    ensureApplication();
+    QWidget window;
+    window.show();
+    int started = 0;
+    Uninstaller::confirmAndUninstall(&window, movesToTrash, [&] { ++started; });
+
+    QMessageBox* alert = window.findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(alert->icon(), QMessageBox::Warning);
+    EXPECT_EQ(alert->text(), "Uninstall Vanto?");
+    EXPECT_EQ(alert->informativeText(), movesToTrash);
+    auto* confirm = qobject_cast<QPushButton*>(buttonOf(alert, "Uninstall"));
+    auto* cancel = qobject_cast<QPushButton*>(buttonOf(alert, "Cancel"));
+    ASSERT_TRUE(confirm && cancel);
+    EXPECT_EQ(alert->buttonRole(confirm), QMessageBox::DestructiveRole);
+    EXPECT_EQ(alert->defaultButton(), cancel);
+    EXPECT_EQ(alert->escapeButton(), cancel);
+
+    confirm->setFocus();
+    QTest::keyClick(confirm, Qt::Key_Return);
+    EXPECT_EQ(alert->clickedButton(), cancel);
+    settle();
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST(UninstallConfirmation, WithoutAWindowItAsksTheWholeApplicationAndStartsLater) {
+    ensureApplication();
+    int started = 0;
+    Uninstaller::confirmAndUninstall(nullptr, movesToTrash, [&] { ++started; });
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
+    buttonOf(alert, "Uninstall")->click();
+    // From the event loop, not from inside the alert's click.
+    EXPECT_EQ(started, 0);
+    ASSERT_TRUE(waitFor([&] { return started == 1; }));
+    settle();
+}
+
+TEST(UninstallConfirmation, SaysWhatBecomesOfTheProgramForTheWayItWasInstalled) {
+    const QString removed = QString::fromUtf8(
+        "Your clipboard history, its encryption key and your settings are deleted, and Vanto is removed from Startup "
+        "Applications. ");
+    const fs::path program = "/opt/vanto/bin/vanto";
+    EXPECT_EQ(Uninstaller::confirmationText({.movesToTrash = true, .package = std::nullopt}, program), movesToTrash);
+    EXPECT_EQ(Uninstaller::confirmationText({.movesToTrash = false, .package = "vanto"}, program),
+              removed + QString::fromUtf8("To finish uninstalling, remove the package vanto with your software "
+                                          "manager or “sudo apt remove vanto”."));
+    EXPECT_EQ(Uninstaller::confirmationText({}, program),
+              removed + "To finish uninstalling, remove /opt/vanto/bin/vanto or the package that installed it.");
+}
+
+TEST(Uninstall, EveryStepRunsInOrderWhenEveryStepFails) {
+    LogRecorder log;
+    std::vector<std::string> ran;
+    std::vector<Uninstaller::Step> steps;
+    for (const char* name : {"first", "second", "third", "fourth"}) {
+        steps.push_back({name, [&ran, name](const std::function<void()>&) {
+                             ran.push_back(name);
+                             throw std::runtime_error(std::string("broken ") + name);
+                         }});
+    }
+    // A step that says it has finished and then fails still hands over only once.
+    steps.insert(steps.begin() + 2, {"half", [&ran](const std::function<void()>& done) {
+                                         ran.push_back("half");
+                                         done();
+                                         throw std::runtime_error("broken half");
+                                     }});
+    Uninstaller::uninstall(std::move(steps));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "half", "third", "fourth"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Uninstalling Vanto", "Uninstall: first failed: broken first",
+                               "Uninstall: second failed: broken second", "Uninstall: third failed: broken third",
+                               "Uninstall: fourth failed: broken fourth", "Uninstall: half failed: broken half"}));
+}
+
+TEST(Uninstall, TheProgramMayGoToTheTrashOnlyAsARegularFileOfTheUsersHome) {
+    const fs::path home = environmentPath("HOME");
+    const fs::path outside = environmentPath("TMPDIR");
+    fs::create_directories(home / "bin");
+    std::ofstream(home / "bin" / "vanto").flush();
+    std::ofstream(outside / "vanto").flush();
+    fs::create_symlink(home / "bin" / "vanto", home / "bin" / "link");
+    fs::create_directory_symlink(home / "bin", home / "linked-bin");
+
+    EXPECT_TRUE(Uninstaller::mayMoveToTrash(home / "bin" / "vanto", home));
+    EXPECT_TRUE(Uninstaller::mayMoveToTrash(home / "linked-bin" / "vanto", home));
+    for (const fs::path& refused : {home / "bin" / "link", home / "bin", home / "bin" / "missing", outside / "vanto",
+                                    fs::path("bin/vanto"), fs::path(), fs::path("/bin/sh")})
+        EXPECT_FALSE(Uninstaller::mayMoveToTrash(refused, home)) << refused;
+    EXPECT_FALSE(Uninstaller::mayMoveToTrash(home / "bin" / "vanto", "/"));
+    fs::remove_all(home / "bin");
+    fs::remove(home / "linked-bin");
+    fs::remove(outside / "vanto");
+}
+
+// The removal steps over fakes, in a data folder of the test's own.
+class UninstallStepsTest : public ::testing::Test {
+protected:
+    UninstallStepsTest() {
+        ensureApplication();
+        // This test program: outside the test's home.
+        executable = QCoreApplication::applicationFilePath().toStdString();
+    }
+
+    Uninstaller::Services services() {
+        return Uninstaller::Services{
+            .history = history,
+            .defaults = defaults,
+            .keyring = keyring,
+            .loginItem = loginItem,
+            .accessibility = accessibility,
+            .temporaryFiles = temporaryFiles,
+            .fileManager = fileManager,
+            .dataDirectory = DataFolder::path(DataFolder::vanto),
+            .keychainService = "app.vanto.Vanto",
+            .executable = executable,
+            .home = environmentPath("HOME"),
+            .beginUninstalling = [this] { calls.push_back("begin"); },
+            .quit = [this] { calls.push_back("quit"); },
+        };
+    }
+
+    ManualTime time;
+    TemporaryFiles temporaryFiles{time};
+    ClipHistory history{time, time, temporaryFiles};
+    FakeDefaults defaults;
+    FakeKeyring keyring;
+    FakeLoginItem loginItem;
+    FakeAccessibilityPermission accessibility;
+    FakeFileManager fileManager;
+    fs::path executable;
+    std::vector<std::string> calls;
+    LogRecorder log;
+};
+
+TEST_F(UninstallStepsTest, WithEveryRemovalFailingEachStillRunsAndTheAlertSaysWhatIsLeft) {
+    keyring.setReachable(false);
+    loginItem.failure = "refused";
+    defaults.set("hotKey", DefaultsValue{std::string("9:393216")});
+    Uninstaller::uninstall(Uninstaller::steps(services()));
+
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), dataRemoved);
+    EXPECT_EQ(alert->informativeText(), "To finish uninstalling, remove " +
+                                            QString::fromStdString(executable.string()) +
+                                            " or the package that installed it.");
+    EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
+    std::vector<std::string> uninstallLines = log.lines();
+    EXPECT_EQ(uninstallLines,
+              (std::vector<std::string>{
+                  "Uninstalling Vanto", "Uninstall: data folder not removed: No such file or directory",
+                  "Uninstall: keychain item not removed: Keyring error, status -25291",
+                  "Uninstall: login item not removed: refused",
+                  "Uninstall: app not moved to the Trash: it is not a file of this user's inside the home folder"}));
+    EXPECT_EQ(calls, std::vector<std::string>{"begin"});
+    EXPECT_EQ(loginItem.changeCount, 1);
+    EXPECT_EQ(accessibility.resetCount, 1);
+    // The settings went all the same, last.
+    EXPECT_EQ(defaults.entries(), std::nullopt);
+
+    buttonOf(alert, "Show in Files")->click();
+    EXPECT_EQ(fileManager.shown, std::vector<fs::path>{executable});
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
+    settle();
+}
+
+TEST_F(UninstallStepsTest, TheAlertNamesThePackageThatInstalledTheProgram) {
+    FakePackageDatabase packages;
+    packages.owner = "vanto";
+    Uninstaller::Services withPackages = services();
+    withPackages.packages = &packages;
+    Uninstaller::uninstall(Uninstaller::steps(withPackages));
+
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(packages.asked, std::vector<fs::path>{executable});
+    EXPECT_EQ(alert->text(), dataRemoved);
+    EXPECT_EQ(alert->informativeText(),
+              QString::fromUtf8("To finish uninstalling, remove the package vanto with your software manager or "
+                                "“sudo apt remove vanto”."));
+    buttonOf(alert, "Quit")->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
+    settle();
+}
+
+TEST_F(UninstallStepsTest, QuitLeavesTheProgramUnshown) {
+    Uninstaller::uninstall(Uninstaller::steps(services()));
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    buttonOf(alert, "Quit")->click();
+    EXPECT_TRUE(fileManager.shown.empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
+    settle();
+}
+
+TEST_F(UninstallStepsTest, TheUsersOwnProgramGoesToTheTrashWithoutAnAlert) {
+    const fs::path home = environmentPath("HOME");
+    fs::create_directories(home / ".local" / "bin");
+    executable = home / ".local" / "bin" / "vanto";
+    std::ofstream(executable) << "program";
+    Uninstaller::uninstall(Uninstaller::steps(services()));
+
+    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_FALSE(fs::exists(executable));
+    EXPECT_TRUE(fs::exists(environmentPath("XDG_DATA_HOME") / "Trash" / "files" / "vanto"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
+    EXPECT_EQ(log.count("Uninstall: the app was moved to the Trash"), 1);
+    fs::remove_all(environmentPath("XDG_DATA_HOME") / "Trash");
+}
+
+// Every path under the test's home and XDG folders that names Vanto or the earlier edition.
+std::vector<fs::path> filesOfVanto() {
+    std::vector<fs::path> found;
+    for (const char* root :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator entry(environmentPath(root), error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::string name = entry->path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (name.find("vanto") != std::string::npos || name.find("tamberlin") != std::string::npos)
+                found.push_back(entry->path());
+        }
+    }
+    return found;
+}
+
+class WholeUninstallTest : public DelegateTest {};
+
+TEST_F(WholeUninstallTest, NothingOfVantoRemainsAndNothingIsWrittenAtQuit) {
+    const fs::path dataHome = environmentPath("XDG_DATA_HOME");
+    // What the earlier edition left, and files of Vanto's placed for this user alone.
+    fs::create_directories(LegacyMigration::oldDataDirectory() / "Images");
+    std::ofstream(LegacyMigration::oldDataDirectory() / "Images" / "old.png").flush();
+    keyring->put(LegacyMigration::oldBundleID, KeychainKey::historyAccount, Bytes(32, 3));
+    JsonFileDefaults(Defaults::earlierEditionDomain).set("hotKey", DefaultsValue{std::string("1:2")});
+    fs::create_directories(dataHome / "applications");
+    std::ofstream(dataHome / "applications" / "app.vanto.Vanto.desktop").flush();
+    // What `cmake --install --prefix ~/.local` places there.
+    for (const char* file :
+         {"icons/hicolor/scalable/apps/app.vanto.Vanto.svg", "icons/hicolor/symbolic/apps/app.vanto.Vanto-symbolic.svg",
+          "icons/hicolor/symbolic/apps/app.vanto.Vanto-paused-symbolic.svg", "dbus-1/services/app.vanto.Vanto.service",
+          "metainfo/app.vanto.Vanto.metainfo.xml", "man/man1/vanto.1.gz"}) {
+        fs::create_directories((dataHome / file).parent_path());
+        std::ofstream(dataHome / file).flush();
+    }
+
+    JsonFileDefaults settings(Defaults::appDomain);
+    XdgAutostartLoginItem startsAtLogin("/usr/bin/vanto");
+    launchWith(settings, startsAtLogin, AppDelegate::Options{});
+    ASSERT_FALSE(startsAtLogin.registerItem());
+    settings.set("onboarded", DefaultsValue{true});
+    copy("kept");
+    poll();
+    ASSERT_TRUE(waitFor([&] { return fs::exists(DataFolder::path(DataFolder::vanto) / "History.sqlite"); }));
+    const fs::path temporary = TemporaryFiles::defaultDirectory();
+    fs::create_directory(temporary);
+    ::chmod(temporary.c_str(), 0700);
+    std::ofstream(temporary / "pasted.png").flush();
+    ASSERT_TRUE(settings.flush());
+    ASSERT_GE(filesOfVanto().size(), 11u);
+
+    bool quitFinished = false;
+    QObject::connect(delegate.get(), &AppDelegate::quitFinished, [&] { quitFinished = true; });
+    delegate->uninstall(nullptr);
+    ASSERT_NE(visibleAlert(), nullptr);
+    buttonOf(visibleAlert(), "Uninstall")->click();
+    ASSERT_TRUE(waitFor([&] { return visibleAlert() && visibleAlert()->text() == dataRemoved; }));
+    // A protected item that came while the alert was open: a normal quit would record it in the settings.
+    history().add(secretItem("hunter2", time.now(), time.now() + 60.0));
+    buttonOf(visibleAlert(), "Quit")->click();
+    ASSERT_TRUE(waitFor([&] { return quitFinished; }));
+    settle();
+    delegate.reset();
+    ASSERT_TRUE(settings.flush());
+
+    EXPECT_EQ(filesOfVanto(), std::vector<fs::path>{});
+    EXPECT_EQ(keyring->item("app.vanto.Vanto", KeychainKey::historyAccount), std::nullopt);
+    EXPECT_EQ(keyring->item(LegacyMigration::oldBundleID, KeychainKey::historyAccount), std::nullopt);
+    EXPECT_EQ(JsonFileDefaults(Defaults::appDomain).entries(), std::nullopt);
+}
+
+TEST_F(WholeUninstallTest, APackageInstallIsToldToRemoveThePackageInsteadOfTheTrash) {
+    FakePackageDatabase packages;
+    packages.owner = "vanto";
+    AppDelegate::Services withPackages = services(defaults, loginItem);
+    withPackages.packages = &packages;
+    AppDelegate::Options options;
+    options.dataDirectory = folder.filePath("data").toStdString();
+    options.temporaryDirectory = folder.filePath("temporary").toStdString();
+    delegate = std::make_unique<AppDelegate>(withPackages, options);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(waitFor([&] { return delegate->isRunning(); }));
+
+    delegate->uninstall(nullptr);
+    QMessageBox* alert = visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(packages.asked, std::vector<fs::path>{QCoreApplication::applicationFilePath().toStdString()});
+    EXPECT_TRUE(alert->informativeText().endsWith(QString::fromUtf8("“sudo apt remove vanto”.")))
+        << alert->informativeText().toStdString();
+    EXPECT_FALSE(alert->informativeText().contains("Trash"));
+    buttonOf(alert, "Cancel")->click();
+    settle();
+    EXPECT_EQ(visibleAlert(), nullptr);
+}
+
+}  // namespace

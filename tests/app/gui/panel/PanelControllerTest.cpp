@@ -1,0 +1,788 @@
+#include "app/base/capture/PasteboardMonitor.h"
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/paste/Paster.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/gui/panel/PanelController.h"
+#include "app/gui/popover/SearchRunner.h"
+#include "app/gui/views/PopoverView.h"
+#include "app/gui/windowing/OverlayPanel.h"
+#include "platform/fake/FakeAnnouncer.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeGlobalKeyListener.h"
+#include "platform/fake/FakeKeyInjection.h"
+#include "platform/fake/FakeKeyboardFocus.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeOtherClipboardManagers.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakePointerWatcher.h"
+#include "platform/fake/FakeScreens.h"
+#include "platform/fake/FakeTextAccessibility.h"
+#include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeVideoProbe.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/app/gui/panel/PanelFakes.h"
+#include "tests/app/gui/panel/PanelTesting.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QWindow>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+constexpr std::int64_t terminal = 42;
+
+// The real history, settings, capture monitor and paster over fakes of the desktop, in virtual time; the panel's
+// content is a search field. A terminal is in front, its caret at Qt's (600, 300) on a 1440 × 900 screen.
+class PanelControllerTest : public ::testing::Test, protected PanelFakes {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    PanelControllerTest() {
+        workspace.frontmost = RunningApplication{"org.gnome.Terminal", "Terminal"};
+        workspace.frontmostPid = workspace.focusPid = terminal;
+        textAccessibility.focused = FakeTextAccessibility::Answers{
+            TextAccessibility::Range{3, 0}, {{{3, 0}, {600, 300, 1, 18}}}, std::nullopt, std::nullopt};
+    }
+    ~PanelControllerTest() override {
+        controller.closePopover("test");
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens the panel and lets its window settle.
+    void open() {
+        controller.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+        QCoreApplication::processEvents();
+    }
+    QWidget* window() { return controller.presenter().window(); }
+    QLineEdit* field() { return window() ? window()->findChild<QLineEdit*>() : nullptr; }
+
+    PanelController controller{services(), [](PopoverModel&) { return new QLineEdit; }};
+};
+
+TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
+    LogLines log;
+    history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
+    open();
+    PopoverModel* model = controller.model();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->actions(), &controller);
+    // The caret at Qt's (600, 300, 1 × 18) is (600, 582) in placement coordinates; the panel opens on its right.
+    EXPECT_EQ(model->placement().anchorRect, QRectF(600, 582, 1, 18));
+    EXPECT_EQ(model->placement().arrow, Placement::Arrow::leading);
+    EXPECT_EQ(window()->geometry().x() + 32, 600 + 1 + 4);
+    EXPECT_EQ(keyboardFocus.given, std::vector<QWindow*>{window()->windowHandle()});
+    EXPECT_TRUE(window()->isActiveWindow());
+    // The paste destination.
+    ASSERT_TRUE(controller.previousApp());
+    EXPECT_EQ(controller.previousApp()->pid, terminal);
+    EXPECT_EQ(model->pasteDestination(), PasteDestination::terminal);
+    EXPECT_EQ(model->destinationName(), "Terminal");
+    // The list has the keys, not the field.
+    EXPECT_FALSE(model->isSearchFocused());
+
+    EXPECT_EQ(log.starting("Placed at").size(), 1u);
+    const auto opened = log.starting("Popover opened in ");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find(" ms: prepare "), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find(", caret "), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find(", after "), std::string::npos) << opened[0];
+    EXPECT_NE(opened[0].find("(window show "), std::string::npos) << opened[0];
+
+    // At the pointer when the caret is not believable; previousApp outlives the panel.
+    controller.closePopover("action");
+    textAccessibility.focused.reset();
+    screens.pointerAt = {700, 400};
+    open();
+    EXPECT_EQ(controller.model()->placement().anchorRect, QRectF(700, 500, 0, 0));
+    controller.closePopover("action");
+    EXPECT_EQ(controller.model(), nullptr);
+    EXPECT_EQ(controller.previousApp()->pid, terminal);
+}
+
+TEST_F(PanelControllerTest, AnOpeningWaitsBrieflyForTheClipboard) {
+    const auto copy = [&](const char* text) {
+        pasteboard.copy({textRepresentation("text/plain;charset=utf-8", text)});
+    };
+    pasteboard.holdsReads = true;
+    copy("copied just before");
+    controller.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller.isVisible());
+    // The copy is listed once its owner has answered.
+    pasteboard.finishReads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    EXPECT_EQ(history.items().size(), 1u);
+    controller.closePopover("action");
+
+    // An owner that does not answer holds the panel back a quarter of a second at most.
+    copy("slow");
+    controller.show();
+    time.advance(Seconds(0.24));
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.02));
+    EXPECT_TRUE(controller.isVisible());
+    controller.closePopover("action");
+    pasteboard.finishReads();
+
+    // The hot key again, or the screen locking, ends an opening under way.
+    for (const auto& close :
+         std::vector<std::function<void()>>{[&] { controller.toggle(); }, [&] { controller.closePopover(); }}) {
+        copy("another");
+        controller.show();
+        close();
+        pasteboard.finishReads();
+        time.advance(Seconds(1));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(controller.isVisible());
+    }
+}
+
+TEST_F(PanelControllerTest, RequestsDuringAnOpeningOrJustAfterItJoinIt) {
+    LogLines log;
+    pasteboard.holdsReads = true;
+    pasteboard.copy({textRepresentation("text/plain;charset=utf-8", "copied")});
+    for (int i = 0; i < 50; ++i) controller.show();
+    pasteboard.finishReads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    for (int i = 0; i < 50; ++i) controller.show();
+    time.advance(PanelController::openingMergeWindow - Seconds(0.01));
+    controller.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.starting("Popover opened in ").size(), 1u);
+    EXPECT_TRUE(log.starting("Popover closed: ").empty());
+
+    // Later, a request opens the panel afresh where the caret is now.
+    time.advance(Seconds(0.01));
+    controller.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.starting("Popover opened in ").size() == 2; }));
+    EXPECT_EQ(log.starting("Popover closed: "), std::vector<std::string>{"Popover closed: action"});
+}
+
+TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
+    accessibility.granted = false;
+    clipboardAccess.current = ClipboardAccess::State::asks;
+    otherManagers.applications = {{"com.example.Clipper", "Clipper"}, {"com.example.Keeper", "Keeper"}};
+    settings.setDismissedClipboardManagers({"com.example.Clipper"});
+    open();
+    EXPECT_TRUE(controller.model()->pastingIsOff());
+    EXPECT_TRUE(controller.model()->clipboardAccessAsks());
+    EXPECT_FALSE(controller.model()->clipboardAccessDenied());
+    EXPECT_EQ(controller.model()->otherManager()->bundleID, "com.example.Keeper");
+    // Without permission the caret is not asked for.
+    EXPECT_TRUE(textAccessibility.askedProcesses.empty());
+
+    settings.setPasteMode(PasteMode::copyOnly);
+    clipboardAccess.current = ClipboardAccess::State::denied;
+    time.advance(PanelController::openingMergeWindow);
+    open();
+    EXPECT_FALSE(controller.model()->pastingIsOff());
+    EXPECT_TRUE(controller.model()->clipboardAccessDenied());
+}
+
+TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItemsOnceThePanelIsPainted) {
+    // The count each view is built with, and the count once its panel is painted: lowering it writes the settings
+    // file, so it waits for the paint, except the last lowering, which hides the tip from that opening on.
+    std::vector<std::int64_t> built;
+    PanelController painting(services(), [&](PopoverModel& model) {
+        built.push_back(model.settings().shortcutTipOpensLeft());
+        return new QLineEdit;
+    });
+    const auto openPainted = [&] {
+        LogLines log;
+        time.advance(PanelController::openingMergeWindow);
+        painting.show();
+        return QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); });
+    };
+    settings.setShortcutTipOpensLeft(3);
+    ASSERT_TRUE(openPainted());
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 3);
+    history.add(ClipItem{.content = ClipContent::text({.plain = "one"})});
+    std::vector<std::int64_t> painted;
+    for (int opening = 0; opening < 4; ++opening) {
+        ASSERT_TRUE(openPainted());
+        painted.push_back(settings.shortcutTipOpensLeft());
+    }
+    EXPECT_EQ(built, (std::vector<std::int64_t>{3, 3, 2, 0, 0}));
+    EXPECT_EQ(painted, (std::vector<std::int64_t>{2, 1, 0, 0}));
+
+    // Closed before its first paint, an opening still counts; a tip dismissed before the paint stays dismissed.
+    settings.setShortcutTipOpensLeft(3);
+    time.advance(PanelController::openingMergeWindow);
+    painting.show();
+    ASSERT_TRUE(painting.isVisible());
+    painting.closePopover("action");
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
+    LogLines log;
+    time.advance(PanelController::openingMergeWindow);
+    painting.show();
+    ASSERT_TRUE(painting.isVisible());
+    settings.setShortcutTipOpensLeft(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); }));
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 0);
+    painting.closePopover("test");
+}
+
+// A saved history still being read is no empty history: the panel shows the tip, so the opening counts.
+TEST_F(PanelControllerTest, AnOpeningOverASavedHistoryStillBeingReadCountsForTheShortcutTip) {
+    settings.setShortcutTipOpensLeft(3);
+    history.expectSavedHistory();
+    LogLines log;
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.starting("Popover painted ").empty(); }));
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 2);
+}
+
+TEST_F(PanelControllerTest, ToggleOpensAndClosesAndEveryOpeningIsFresh) {
+    LogLines log;
+    controller.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    const PopoverModel* first = controller.model();
+    // Opening again (past the merge window) closes the open panel first, with a new model.
+    time.advance(PanelController::openingMergeWindow);
+    open();
+    EXPECT_NE(controller.model(), first);
+    controller.toggle();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(controller.model(), nullptr);
+    // Nothing open: nothing to close, nothing logged.
+    controller.closePopover("esc");
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: action", "Popover closed: action"}));
+}
+
+TEST_F(PanelControllerTest, HandsTheSettingsAndPastingOverOnceThePanelHasGone) {
+    LogLines log;
+    int settingsShown = 0, onboardingShown = 0;
+    controller.onOpenSettings = [&] {
+        EXPECT_FALSE(controller.isVisible());
+        ++settingsShown;
+    };
+    controller.onTurnOnPasting = [&] { ++onboardingShown; };
+    open();
+    controller.openSettings();
+    EXPECT_FALSE(controller.isVisible());
+    time.advance(Seconds(0.19));
+    EXPECT_EQ(settingsShown, 0);
+    time.advance(Seconds(0.02));
+    EXPECT_EQ(settingsShown, 1);
+
+    open();
+    controller.turnOnPasting();
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_EQ(onboardingShown, 1);
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: settings", "Popover closed: action"}));
+}
+
+TEST_F(PanelControllerTest, ClicksElsewhereAndOtherApplicationsClosePanel) {
+    LogLines log;
+    open();
+    // A click on the panel itself is no click outside; one on another application's window is.
+    pointerWatcher.press(window()->windowHandle()->winId());
+    EXPECT_TRUE(controller.isVisible());
+    pointerWatcher.press(0x3400007);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_FALSE(pointerWatcher.isWatching());
+
+    open();
+    workspace.activateWindowOf(ownProcess);
+    workspace.activateWindowOf(std::nullopt);
+    EXPECT_TRUE(controller.isVisible());
+    workspace.activateWindowOf(terminal + 1);
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_FALSE(workspace.activeWindowObserver);
+
+    workspace.frontmostPid = terminal;
+    open();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(controller.isVisible());
+
+    EXPECT_EQ(log.starting("Popover closed: "),
+              (std::vector<std::string>{"Popover closed: click outside", "Popover closed: another app became active",
+                                        "Popover closed: popover lost key"}));
+}
+
+TEST_F(PanelControllerTest, TheSearchFieldTakesTheKeysWithTheCaretAtItsEnd) {
+    open();
+    QLineEdit* search = field();
+    ASSERT_TRUE(search);
+    search->setText("inv");
+    search->setCursorPosition(1);
+    controller.focusSearchField();
+    EXPECT_EQ(window()->focusWidget(), search);
+    EXPECT_EQ(search->cursorPosition(), 3);
+    EXPECT_TRUE(controller.model()->isSearchFocused());
+    EXPECT_EQ(controller.model()->focusArea(), PopoverModel::FocusArea::search);
+    // Again while it has the keys: only the caret moves.
+    search->setCursorPosition(0);
+    controller.focusSearchField();
+    EXPECT_EQ(search->cursorPosition(), 3);
+
+    controller.focusList();
+    EXPECT_EQ(window()->focusWidget(), nullptr);
+    EXPECT_FALSE(controller.model()->isSearchFocused());
+}
+
+TEST_F(PanelControllerTest, ScreenReadersHearTheOpeningAfterAMoment) {
+    open();
+    time.advance(Seconds(0.29));
+    EXPECT_TRUE(announcer.posts.empty());
+    time.advance(Seconds(0.02));
+    EXPECT_EQ(announcer.posts, (std::vector<FakeAnnouncer::Post>{{"Nothing copied yet", 50, window()}}));
+
+    // Closed within the moment: nothing.
+    announcer.posts.clear();
+    open();
+    controller.closePopover("esc");
+    time.advance(Seconds(1));
+    EXPECT_TRUE(announcer.posts.empty());
+}
+
+TEST_F(PanelControllerTest, AKeyOrAClickEndsAHeldModifiersHint) {
+    open();
+    controller.model()->setHeldKey(PopoverModel::HeldKey::command);
+    QTest::keyClick(window()->windowHandle(), Qt::Key_A);
+    EXPECT_EQ(controller.model()->heldKey(), std::nullopt);
+    controller.model()->setHeldKey(PopoverModel::HeldKey::shift);
+    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, window()->rect().center());
+    EXPECT_EQ(controller.model()->heldKey(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The panel with its real view over two items, "a note" above "b note", the list focused.
+class PanelKeyMapTest : public PanelControllerTest {
+protected:
+    PanelKeyMapTest() {
+        controller.closePopover("test");
+        history.add(ClipItem{.content = ClipContent::text({.plain = "b note"}), .contentKey = "text:b"});
+        history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}), .contentKey = "text:a"});
+    }
+    ~PanelKeyMapTest() override { panel.closePopover("test"); }
+
+    void openPanel() {
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+        QCoreApplication::processEvents();
+        panel.focusList();
+    }
+    // Through the window, as the desktop delivers keys.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(panel.presenter().window()->windowHandle(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    std::optional<std::string> selectedText() {
+        if (!panel.model()) return std::nullopt;
+        const std::optional<ClipItem> item = panel.model()->selectedItem();
+        return item ? std::optional(item->contentKey) : std::nullopt;
+    }
+
+    PanelController panel{services(), [](PopoverModel& model) { return new PopoverView(model); }};
+};
+
+TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"ctrl+2 pastes the second row",
+         {},
+         Qt::Key_2,
+         Qt::ControlModifier,
+         [this] {
+             time.advance(Seconds(2));
+             EXPECT_FALSE(panel.model());
+             EXPECT_EQ(history.items().front().contentKey, "text:b");
+         }},
+        {"down moves the selection", {}, Qt::Key_Down, Qt::NoModifier, [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        {"up on the first row goes to the search field",
+         {},
+         Qt::Key_Up,
+         Qt::NoModifier,
+         [this] { EXPECT_TRUE(panel.model()->isSearchFocused()); }},
+        {"ctrl+down jumps to the last row",
+         {},
+         Qt::Key_Down,
+         Qt::ControlModifier,
+         [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        {"end in the list jumps to the last row",
+         {},
+         Qt::Key_End,
+         Qt::NoModifier,
+         [this] { EXPECT_EQ(selectedText(), "text:b"); }},
+        // In the field Home and End move its caret: a Backspace after them edits the text, never the history.
+        {"home in a typed search moves the field's caret",
+         [this] {
+             press(Qt::Key_N);
+             press(Qt::Key_O);
+         },
+         Qt::Key_Home, Qt::NoModifier,
+         [this] {
+             QLineEdit* field = panel.presenter().window()->findChild<QLineEdit*>();
+             EXPECT_TRUE(panel.model()->isSearchFocused());
+             EXPECT_EQ(field->cursorPosition(), 0);
+             press(Qt::Key_End);
+             EXPECT_EQ(field->cursorPosition(), 2);
+             press(Qt::Key_Backspace);
+             EXPECT_EQ(panel.model()->query(), "n");
+             EXPECT_EQ(history.items().size(), 2u);
+         }},
+        {"ctrl+up in a typed search jumps to the first row", [this] { press(Qt::Key_N); }, Qt::Key_Up,
+         Qt::ControlModifier,
+         [this] {
+             EXPECT_FALSE(panel.model()->isSearchFocused());
+             EXPECT_EQ(selectedText(), "text:a");
+         }},
+        {"a letter types into the search",
+         {},
+         Qt::Key_B,
+         Qt::NoModifier,
+         [this] {
+             EXPECT_EQ(panel.model()->query(), "b");
+             EXPECT_TRUE(panel.model()->isSearchFocused());
+         }},
+        {"ctrl+a picks every row",
+         {},
+         Qt::Key_A,
+         Qt::ControlModifier,
+         [this] { EXPECT_TRUE(panel.model()->isMultiSelecting()); }},
+        {"ctrl+a in a typed search selects the field's text",
+         [this] {
+             press(Qt::Key_N);
+             press(Qt::Key_O);
+         },
+         Qt::Key_A, Qt::ControlModifier,
+         [this] {
+             EXPECT_FALSE(panel.model()->isMultiSelecting());
+             EXPECT_TRUE(panel.presenter().window()->findChild<QLineEdit*>()->hasSelectedText());
+         }},
+        {"alt+backspace in the list passes",
+         {},
+         Qt::Key_Backspace,
+         Qt::AltModifier,
+         [this] { EXPECT_EQ(history.items().size(), 2u); }},
+        {"backspace in the list deletes the row",
+         {},
+         Qt::Key_Backspace,
+         Qt::NoModifier,
+         [this] { EXPECT_EQ(history.items().size(), 1u); }},
+        {"ctrl+backspace in the field clears the search", [this] { press(Qt::Key_N); }, Qt::Key_Backspace,
+         Qt::ControlModifier, [this] { EXPECT_EQ(panel.model()->query(), ""); }},
+        {"backtab steps back where tab went", [this] { press(Qt::Key_Tab); }, Qt::Key_Backtab, Qt::ShiftModifier,
+         [this] { EXPECT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent); }},
+        // Tab cycles the focus through the panel: the row selected in the list stays selected in the empty field.
+        {"tab from the list to the field keeps the row for return",
+         [this] {
+             press(Qt::Key_Down);
+             press(Qt::Key_Tab);
+             ASSERT_TRUE(panel.model()->isSearchFocused());
+         },
+         Qt::Key_Return, Qt::NoModifier,
+         [this] {
+             time.advance(Seconds(2));
+             EXPECT_FALSE(panel.model());
+             EXPECT_EQ(history.items().front().contentKey, "text:b");
+         }},
+        // Ctrl+Z is the undo the toast offers, also while the field's suggestions are open; the field's own undo
+        // would only take back the "#".
+        {"ctrl+z with tag suggestions open brings the deleted rows back",
+         [this] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Backspace);
+             ASSERT_TRUE(history.items().empty());
+             press(Qt::Key_NumberSign, Qt::ShiftModifier);
+             ASSERT_TRUE(panel.model()->isShowingTagSuggestions());
+         },
+         Qt::Key_Z, Qt::ControlModifier,
+         [this] {
+             EXPECT_EQ(history.items().size(), 2u);
+             EXPECT_EQ(panel.model()->query(), "#");
+         }},
+        {"escape with nothing to undo closes",
+         {},
+         Qt::Key_Escape,
+         Qt::NoModifier,
+         [this] { EXPECT_FALSE(panel.model()); }},
+        {"ctrl+0 passes", {}, Qt::Key_0, Qt::ControlModifier, [this] { EXPECT_TRUE(panel.model()); }},
+        {"ctrl+shift+1 passes",
+         {},
+         Qt::Key_Exclam,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         [this] { EXPECT_TRUE(panel.model()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        ASSERT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent);
+        if (c.before) c.before();
+        press(c.key, c.modifiers);
+        c.check();
+        panel.closePopover("test");
+        // Both notes again, "a note" on top, whatever the case deleted.
+        for (const std::string note : {"b note", "a note"}) {
+            const std::string key = "text:" + note.substr(0, 1);
+            const auto kept = std::find_if(history.items().begin(), history.items().end(),
+                                           [&](const ClipItem& item) { return item.contentKey == key; });
+            if (kept == history.items().end()) {
+                history.add(ClipItem{.content = ClipContent::text({.plain = note}), .contentKey = key});
+            } else if (note == "a note") {
+                history.moveToTop(kept->id);
+            }
+        }
+    }
+}
+
+TEST_F(PanelKeyMapTest, AnInputMethodsPreeditPassesEveryKey) {
+    openPanel();
+    press(Qt::Key_N);
+    QLineEdit* field = panel.presenter().window()->findChild<QLineEdit*>();
+    ASSERT_TRUE(field->hasFocus());
+    QInputMethodEvent composing(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(field, &composing);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(panel.model()) << "the input method's Escape is not the panel's";
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("你"));
+    QCoreApplication::sendEvent(field, &committed);
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(panel.model());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, SidePanelsFollowTheirModel) {
+    openPanel();
+    PopoverModel& model = *panel.model();
+    // The bubble waits 0.4 s; moving to another badge restarts the wait.
+    const InfoBubble saved{QRectF(300, 300, 16, 16), InfoBubble::NotSavedCopy{false}};
+    const InfoBubble image{QRectF(300, 340, 16, 16), InfoBubble::NotSavedCopy{true}};
+    model.setInfoBubble(saved);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(0.3));
+    model.setInfoBubble(image);
+    QCoreApplication::processEvents();
+    time.advance(Seconds(0.3));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+    time.advance(Seconds(0.1));
+    EXPECT_TRUE(panel.infoBubblePanel()->isVisible());
+    // The offscreen test platform hands the keys to every window shown, which closes the panel: open it again.
+    panel.closePopover("test");
+    openPanel();
+    PopoverModel& reopened = *panel.model();
+
+    // A change queued for a panel that closed meanwhile does nothing.
+    reopened.setInfoBubble(saved);
+    panel.closePopover("test");
+    QCoreApplication::processEvents();
+    time.advance(Seconds(1));
+    EXPECT_FALSE(panel.infoBubblePanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay beside the panel never takes the focus, so it is announced when it opens, as its own window is.
+TEST_F(PanelKeyMapTest, TheShortcutOverlayIsAnnouncedWhenItOpens) {
+    panel.shortcutOverlayView = [](PopoverModel&) -> QWidget* { return new QLineEdit; };
+    openPanel();
+    announcer.posts.clear();
+    panel.model()->toggleShortcutOverlay();
+    // (The offscreen platform then hands the keys to the overlay, which closes the panel and its side panels.)
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel.shortcutsPanel());
+    EXPECT_EQ(
+        announcer.posts,
+        (std::vector<FakeAnnouncer::Post>{{"Keyboard shortcuts", Announcer::mediumPriority, panel.shortcutsPanel()}}));
+}
+
+// The badge's rectangle comes in Qt's coordinates and is turned into placement coordinates once: the bubble's
+// outline sits 6 below the badge, at its left edge, also when the primary screen is not at Qt's x = 0.
+TEST_F(PanelKeyMapTest, AnInfoBubbleSitsUnderItsBadge) {
+    const struct {
+        const char* name;
+        std::vector<ScreenInfo> monitors;
+        QRectF badge;
+    } cases[] = {
+        {"one screen", {{{0, 0, 1440, 900}, {0, 25, 1440, 875}, 1}}, {300, 200, 70, 18}},
+        {"primary on the right",
+         {{{1440, 0, 1440, 900}, {1440, 25, 1440, 875}, 1}, {{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}},
+         {1800, 200, 70, 18}},
+        {"badge on the left screen",
+         {{{1440, 0, 1440, 900}, {1440, 25, 1440, 875}, 1}, {{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}},
+         {300, 200, 70, 18}},
+    };
+    for (const auto& c : cases) {
+        screens.monitors = c.monitors;
+        openPanel();
+        panel.model()->setInfoBubble(InfoBubble{c.badge, InfoBubble::Protection{}});
+        QCoreApplication::processEvents();
+        time.advance(Seconds(0.5));
+        ASSERT_TRUE(panel.infoBubblePanel()->isVisible()) << c.name;
+        const QRect frame = panel.infoBubblePanel()->geometry();
+        EXPECT_EQ(frame.x() + 32, c.badge.x()) << c.name;
+        EXPECT_EQ(frame.y() + 32, c.badge.bottom() + 6) << c.name;
+        panel.closePopover("test");
+    }
+}
+
+TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
+    LogLines log;
+    settings.setPasteMode(PasteMode::copyOnly);
+    announcer.listening = false;
+    openPanel();
+    press(Qt::Key_Return);
+    time.advance(Seconds(0.5));
+    EXPECT_FALSE(panel.model());
+    ASSERT_TRUE(panel.toastPanel());
+    EXPECT_TRUE(panel.toastPanel()->isVisible());
+    EXPECT_EQ(panel.toastPanel()->level(), OverlayPanel::statusLevel);
+    ASSERT_TRUE(panel.toastPanel()->content());
+    EXPECT_EQ(log.starting("Paste outcome: "), std::vector<std::string>{"Paste outcome: copied"});
+    // A second toast gets its own full time.
+    time.advance(Seconds(2));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+    press(Qt::Key_Return);
+    time.advance(Seconds(2));
+    EXPECT_TRUE(panel.toastPanel()->isVisible());
+    // Three seconds after the second toast, and its fade.
+    time.advance(Seconds(2));
+    EXPECT_FALSE(panel.toastPanel()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+class PasteInOrderTest : public PanelKeyMapTest {
+protected:
+    std::vector<ClipItem> items() {
+        std::vector<ClipItem> all = history.items();
+        // Oldest first: the order picked is not the history's.
+        return {all.back(), all.front()};
+    }
+
+    FakeGlobalKeyListener listener;
+    PanelController ordered{PanelController::Services{history, settings, paster, temporaryFiles, monitor, workspace,
+                                                      accessibility, clipboardAccess, searchRunner, time, time,
+                                                      PanelController::Platform{.screens = screens,
+                                                                                .textAccessibility = textAccessibility,
+                                                                                .pointerWatcher = pointerWatcher,
+                                                                                .keyboardFocus = keyboardFocus,
+                                                                                .announcer = announcer,
+                                                                                .keyListener = &listener,
+                                                                                .keys = &keys,
+                                                                                .keyboardLayout = &layout},
+                                                      ownProcess},
+                            [](PopoverModel& model) { return new PopoverView(model); }};
+};
+
+TEST_F(PasteInOrderTest, PastesTheFirstItemThenListensUntilThePanelOpensAgain) {
+    LogLines log;
+    const std::vector<ClipItem> picked = items();
+    ordered.pasteInOrder(picked, {});
+    time.advance(Seconds(2));
+    EXPECT_EQ(history.items().front().id, picked.front().id);
+    EXPECT_EQ(log.starting("Paste in Order: "),
+              std::vector<std::string>{"Paste in Order: first of 2 items, outcome pasted"});
+    EXPECT_TRUE(listener.isListening());
+    ordered.show();
+    EXPECT_FALSE(listener.isListening());
+    ordered.closePopover("test");
+}
+
+// As the screen lock does.
+TEST_F(PasteInOrderTest, StoppingEndsARunAndDoesNothingWithoutOne) {
+    ordered.stopPasteInOrder();
+    ordered.pasteInOrder(items(), {});
+    time.advance(Seconds(2));
+    ASSERT_TRUE(listener.isListening());
+    ordered.stopPasteInOrder();
+    EXPECT_FALSE(listener.isListening());
+}
+
+TEST_F(PasteInOrderTest, AFirstPasteThatOnlyCopiedToastsAndStartsNothing) {
+    settings.setPasteMode(PasteMode::copyOnly);
+    ordered.pasteInOrder(items(), {});
+    time.advance(Seconds(2));
+    EXPECT_FALSE(listener.isListening());
+    ASSERT_TRUE(ordered.toastPanel());
+    EXPECT_TRUE(ordered.toastPanel()->isVisible());
+    // Nothing to paste leaves everything as it was.
+    ordered.pasteInOrder({}, {});
+    EXPECT_EQ(keys.posted.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelKeyMapTest, AModifierHeldAloneShowsItsHintUntilUsedWithAnotherKey) {
+    openPanel();
+    QWindow* window = panel.presenter().window()->windowHandle();
+    using Held = std::optional<PopoverModel::HeldKey>;
+    struct Step {
+        const char* name;
+        bool pressed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Held hint;
+    };
+    const std::vector<Step> steps = {
+        {"ctrl alone", true, Qt::Key_Control, {}, PopoverModel::HeldKey::command},
+        {"ctrl up", false, Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {"shift alone", true, Qt::Key_Shift, {}, PopoverModel::HeldKey::shift},
+        {"ctrl joins shift", true, Qt::Key_Control, Qt::ShiftModifier, std::nullopt},
+        {"shift up, ctrl still held: the chord used it", false, Qt::Key_Shift, Qt::ShiftModifier | Qt::ControlModifier,
+         std::nullopt},
+        {"all up", false, Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {"ctrl again", true, Qt::Key_Control, {}, PopoverModel::HeldKey::command},
+        {"a key with it ends the hint", true, Qt::Key_Z, Qt::ControlModifier, std::nullopt},
+        {"the key's release", false, Qt::Key_Z, Qt::ControlModifier, std::nullopt},
+        {"ctrl up", false, Qt::Key_Control, Qt::ControlModifier, std::nullopt},
+        {"alt shows nothing", true, Qt::Key_Alt, {}, std::nullopt},
+        {"alt up", false, Qt::Key_Alt, Qt::AltModifier, std::nullopt},
+    };
+    for (const Step& step : steps) {
+        if (step.pressed)
+            QTest::keyPress(window, step.key, step.modifiers);
+        else
+            QTest::keyRelease(window, step.key, step.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.model()->heldKey(), step.hint) << step.name;
+    }
+
+    // Editing the search, Shift is part of typing.
+    panel.focusSearchField();
+    QTest::keyPress(window, Qt::Key_Shift);
+    EXPECT_EQ(panel.model()->heldKey(), std::nullopt);
+    QTest::keyRelease(window, Qt::Key_Shift, Qt::ShiftModifier);
+}
+
+}  // namespace

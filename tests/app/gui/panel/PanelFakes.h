@@ -1,0 +1,47 @@
+#pragma once
+
+// The paster's services and the rest of the desktop's fakes, in virtual time: what a panel controller works with in
+// the panel tests.
+#include "app/gui/panel/PanelController.h"
+#include "app/gui/popover/SearchRunner.h"
+#include "platform/fake/FakeAnnouncer.h"
+#include "platform/fake/FakeKeyboardFocus.h"
+#include "platform/fake/FakeOtherClipboardManagers.h"
+#include "platform/fake/FakePointerWatcher.h"
+#include "platform/fake/FakeScreens.h"
+#include "platform/fake/FakeTextAccessibility.h"
+#include "tests/app/base/paste/FakePasteServices.h"
+
+namespace vanto::testing {
+
+struct PanelFakes : FakePasteServices {
+    PanelFakes() : FakePasteServices(false) {}
+
+    // What the controller is made with: these, and the screens, caret, pointer, focus and announcer fakes.
+    PanelController::Services services() {
+        return PanelController::Services{history,
+                                         settings,
+                                         paster,
+                                         temporaryFiles,
+                                         monitor,
+                                         workspace,
+                                         accessibility,
+                                         clipboardAccess,
+                                         searchRunner,
+                                         time,
+                                         time,
+                                         PanelController::Platform{screens, textAccessibility, pointerWatcher,
+                                                                   keyboardFocus, announcer, &otherManagers},
+                                         ownProcess};
+    }
+
+    PoolSearchRunner searchRunner;
+    FakeScreens screens;
+    FakeTextAccessibility textAccessibility;
+    FakePointerWatcher pointerWatcher;
+    FakeKeyboardFocus keyboardFocus;
+    FakeAnnouncer announcer;
+    FakeOtherClipboardManagers otherManagers;
+};
+
+}  // namespace vanto::testing

@@ -1,0 +1,197 @@
+#include "app/gui/look/PanelSurface.h"
+#include "app/gui/look/ViewEnvironment.h"
+#include "app/gui/panel/PopoverPresenter.h"
+#include "app/gui/windowing/OverlayPanel.h"
+#include "platform/fake/FakeDesktopPreferences.h"
+#include "platform/fake/FakeKeyboardFocus.h"
+#include "tests/app/gui/panel/PanelTesting.h"
+#include "tests/support/ManualTime.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class PanelWindowsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+    PanelWindowsTest() { ViewEnvironment::shared().setPreferences(&preferences); }
+    ~PanelWindowsTest() override { ViewEnvironment::shared().setPreferences(nullptr); }
+
+    FakeDesktopPreferences preferences;
+    ManualTime time;
+};
+
+TEST_F(PanelWindowsTest, OverlaysFadeInAndOut) {
+    OverlayPanel panel(time);
+    const QSize size = panel.setContent(new QPushButton("Open"));
+    EXPECT_EQ(size, panel.content()->sizeHint());
+
+    panel.fadeIn();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.windowOpacity(), 0);
+    time.advance(Seconds(0.1));
+    EXPECT_GT(panel.windowOpacity(), 0);
+    EXPECT_LT(panel.windowOpacity(), 1);
+    time.advance(Seconds(0.1));
+    EXPECT_EQ(panel.windowOpacity(), 1);
+
+    panel.fadeOut();
+    time.advance(Seconds(0.2));
+    EXPECT_TRUE(panel.isVisible());
+    time.advance(Seconds(0.1));
+    EXPECT_FALSE(panel.isVisible());
+
+    // Faded in again while it fades out, it stays.
+    panel.fadeIn();
+    time.advance(Seconds(1));
+    panel.fadeOut();
+    time.advance(Seconds(0.1));
+    panel.fadeIn();
+    time.advance(Seconds(1));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.windowOpacity(), 1);
+}
+
+TEST_F(PanelWindowsTest, OverlaysAppearAndGoAtOnceWithReducedMotion) {
+    preferences.setReducedMotion(true);
+    OverlayPanel panel(time);
+    panel.fadeIn();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.windowOpacity(), 1);
+    panel.fadeOut();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(time.pendingCount(), 0u);
+}
+
+// Whether a click leaves the focus where it was only the X server can tell (the x11 tests do); here, the flags.
+TEST_F(PanelWindowsTest, OverlaysTakeClicksButNotTheFocus) {
+    OverlayPanel panel(time, OverlayPanel::statusLevel);
+    EXPECT_EQ(panel.level(), OverlayPanel::statusLevel);
+    auto* button = new QPushButton("Open");
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    panel.setContent(button);
+    panel.fadeIn();
+    time.advance(Seconds(1));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(panel.windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(panel.windowHandle()->flags() & Qt::X11BypassWindowManagerHint);
+    EXPECT_TRUE(panel.testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+// Content that would like a size and can do with less.
+class Sized : public QWidget {
+public:
+    explicit Sized(QSize size) : m_size(size) {}
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSizeHint() const override { return {10, 10}; }
+
+private:
+    QSize m_size;
+};
+
+class PresenterTest : public PanelWindowsTest {
+protected:
+    FakeKeyboardFocus keyboardFocus;
+    PopoverPresenter presenter{{time, time, keyboardFocus}};
+    // One screen, primary at Qt's origin: placement y = 900 − Qt's y.
+    ScreenSpace space{{{{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}}};
+};
+
+TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
+    Placement placement{{106, 660}, Placement::Arrow::leading, 151, 620, {100, 491, 2, 18}, PopoverMetrics::standard()};
+    auto* content = new Sized({300, 400});
+    presenter.present(content, placement, space);
+    QWidget* window = presenter.window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(presenter.isVisible());
+    // The outline (300 wide plus the arrow's 8) with the shadow's margin around it; as high as the content wants.
+    EXPECT_EQ(window->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 400 + 64));
+    const auto& shape = static_cast<PanelSurface*>(window)->background().shape;
+    ASSERT_TRUE(shape.arrow);
+    EXPECT_EQ(shape.arrow->edge, PanelShape::Arrow::Edge::left);
+    EXPECT_EQ(shape.arrow->y, 151);
+    // The arrow's tip reaches the outline's left edge, pointing at the caret 4 points away.
+    EXPECT_TRUE(shape.path(QRectF(0, 0, 308, 400)).contains(QPointF(1, 151)));
+    EXPECT_FALSE(shape.path(QRectF(0, 0, 308, 400)).contains(QPointF(1, 100)));
+    // The content lies right of the arrow.
+    EXPECT_EQ(content->mapTo(window, QPoint(0, 0)).x(), 32 + 8);
+    // It asks for the keys and fades in.
+    EXPECT_EQ(keyboardFocus.given, std::vector<QWindow*>{window->windowHandle()});
+    EXPECT_EQ(window->windowOpacity(), 0);
+    time.advance(PopoverPresenter::fadeDuration + Fade::frameInterval);
+    EXPECT_EQ(window->windowOpacity(), 1);
+
+    // A taller content is held to the placement's height; an arrow on the right leaves the content at the left.
+    auto* tall = new Sized({300, 2000});
+    presenter.present(tall, {{500, 800}, Placement::Arrow::trailing, 30, 620, {}, PopoverMetrics::standard()}, space);
+    EXPECT_EQ(presenter.window()->geometry(), QRect(500 - 32, 100 - 32, 308 + 64, 620 + 64));
+    EXPECT_EQ(static_cast<PanelSurface*>(presenter.window())->background().shape.arrow->edge,
+              PanelShape::Arrow::Edge::right);
+    EXPECT_EQ(tall->mapTo(presenter.window(), QPoint(0, 0)).x(), 32);
+    // Without an arrow the outline is the panel's width alone.
+    presenter.present(new QLineEdit, {{500, 800}, Placement::Arrow::none, 0, 620, {}, PopoverMetrics::standard()},
+                      space);
+    EXPECT_EQ(presenter.window()->width(), 300 + 64);
+    EXPECT_FALSE(static_cast<PanelSurface*>(presenter.window())->background().shape.arrow);
+}
+
+TEST_F(PresenterTest, FollowsAContentThatSizesItself) {
+    // The panel's root view has a fixed size and no size hint; its height changes with what it shows.
+    auto* content = new QWidget;
+    content->setFixedSize(300, 250);
+    presenter.present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
+                      space);
+    EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 250 + 64));
+    content->setFixedSize(300, 320);
+    EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 320 + 64));
+    content->setFixedSize(300, 2000);
+    EXPECT_EQ(presenter.window()->height(), 620 + 64);
+}
+
+TEST_F(PresenterTest, DismissingHidesAndLetsTheContentGo) {
+    QPointer<QLineEdit> content = new QLineEdit;
+    presenter.present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
+                      space);
+    QWidget* window = presenter.window();
+    presenter.dismiss();
+    EXPECT_FALSE(presenter.isVisible());
+    EXPECT_EQ(presenter.window(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(content.isNull());
+}
+
+TEST_F(PresenterTest, TellsWhenTheShownWindowLosesTheKeys) {
+    int lost = 0;
+    QObject::connect(&presenter, &PopoverPresenter::lostKey, [&] { ++lost; });
+    presenter.present(new QLineEdit, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
+                      space);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(presenter.window()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(lost, 1);
+
+    // Dismissing is no loss.
+    presenter.present(new QLineEdit, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
+                      space);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(presenter.window()));
+    presenter.dismiss();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lost, 1);
+}
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The panel's surfaces as the test display shows them, with a compositing manager (xcompmgr) and without one, over a
+// window of one bright colour: the pixels are read back from the screen. An info bubble opened after a larger one
+// takes its own size, leaving no frame behind; the badge whose bubble shows opens no tooltip over it; a long protected
+// value in the preview scrolls above the line that says when it goes; and the panel and the preview let through no
+// more of what lies behind them than their material's opacity.
+#include "app/gui/look/PanelBackground.h"
+#include "app/gui/look/Theme.h"
+#include "app/gui/look/ViewEnvironment.h"
+#include "app/gui/panel/PanelController.h"
+#include "app/gui/previews/SecretPreview.h"
+#include "app/gui/views/PopoverView.h"
+#include "app/gui/views/list/ItemRow.h"
+#include "app/gui/windowing/OverlayPanel.h"
+#include "platform/linux/LinuxDesktopPreferences.h"
+#include "platform/linux/X11InputShape.h"
+#include "tests/app/gui/panel/PanelFakes.h"
+#include "tests/app/gui/panel/ServerFrames.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QThreadPool>
+#include <QToolTip>
+
+#include <cstdlib>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+// What the screen shows (the compositor's output where one runs).
+QImage screenshot() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void save(const QImage& image, const QString& name) {
+    const QString folder = QStringLiteral(VANTO_SCREENSHOTS);
+    QDir().mkpath(folder);
+    image.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+// A full-screen window of one colour under everything, so that what shows through is told apart.
+class Backdrop : public QWidget {
+public:
+    static inline const QColor color{255, 0, 255};
+
+    Backdrop() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+};
+
+class SurfacesX11Test : public ::testing::TestWithParam<bool>, protected PanelFakes {
+protected:
+    SurfacesX11Test() {
+        x11Application();
+        screens.monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 1}};
+        screens.pointerAt = QPoint(600, 300);
+        workspace.frontmost = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
+        workspace.frontmostPid = workspace.focusPid = 42;
+        textAccessibility.focused = FakeTextAccessibility::Answers{
+            TextAccessibility::Range{3, 0}, {{{3, 0}, QRectF(600, 300, 1, 18)}}, std::nullopt, std::nullopt};
+    }
+
+    void SetUp() override {
+        if (GetParam()) {
+            m_compositor.start("xcompmgr", {"-c"});
+            ASSERT_TRUE(m_compositor.waitForStarted());
+        }
+        ViewEnvironment::shared().setPreferences(&m_preferences);
+        // Clicks and the pointer pass through the shadow margins, as in the application.
+        ViewEnvironment::shared().setInputShape(&m_inputShape);
+        // The preferences see the compositor come (or not) before any panel is shown.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_preferences.reducedTransparency() != GetParam(); }, 10000));
+        m_backdrop.emplace();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_backdrop));
+    }
+
+    void TearDown() override {
+        panel.closePopover("test");
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_backdrop.reset();
+        ViewEnvironment::shared().setInputShape(nullptr);
+        ViewEnvironment::shared().setPreferences(nullptr);
+        if (GetParam()) {
+            m_compositor.terminate();
+            m_compositor.waitForFinished();
+        }
+    }
+
+    QString suffix() const { return GetParam() ? QStringLiteral("-xcompmgr") : QStringLiteral("-none"); }
+
+    void add(const ClipItem& item) { history.add(item); }
+    ClipItem secret(std::string value) {
+        ClipItem item{.content = ClipContent::secret(
+                          {.maskedLabel = "API key ••••", .value = value, .kinds = {SensitiveKind::apiKey}}),
+                      .contentKey = "secret:" + value};
+        item.expiresAt = time.now() + 600;
+        return item;
+    }
+
+    void open() {
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+        QCoreApplication::processEvents();
+        panel.focusList();
+        settledFrame(*panel.presenter().window());
+    }
+    // Lets queued updates run and the fades end on the test's clock.
+    void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        time.advance(Seconds(1));
+        QCoreApplication::processEvents();
+    }
+    ItemRow* selectedRow() {
+        for (ItemRow* row : panel.presenter().window()->findChildren<ItemRow*>())
+            if (row->isSelected() && row->isVisible()) return row;
+        return nullptr;
+    }
+
+    // The share of the backdrop that shows through a surface at `point`, read on the channel in which the surface's
+    // fill and the backdrop differ most; the fill is what the surface is made of where it draws nothing else.
+    static qreal showingThrough(const QImage& screen, QPoint point, const QColor& fill) {
+        const QColor seen = screen.pixelColor(point);
+        const QColor behind = Backdrop::color;
+        const int channels[3][3] = {{fill.red(), behind.red(), seen.red()},
+                                    {fill.green(), behind.green(), seen.green()},
+                                    {fill.blue(), behind.blue(), seen.blue()}};
+        const auto* widest = &channels[0];
+        for (const auto& channel : channels)
+            if (std::abs(channel[0] - channel[1]) > std::abs((*widest)[0] - (*widest)[1])) widest = &channel;
+        return qreal((*widest)[2] - (*widest)[0]) / ((*widest)[1] - (*widest)[0]);
+    }
+
+    PanelController panel{services(), [](PopoverModel& model) { return new PopoverView(model); }};
+    LinuxDesktopPreferences m_preferences;
+    X11InputShape m_inputShape;
+    QProcess m_compositor;
+    std::optional<Backdrop> m_backdrop;
+};
+
+// A smaller bubble after a larger one: the window takes the smaller size, and where the larger one was the screen shows
+// what lies behind, never a black frame.
+TEST_P(SurfacesX11Test, ABubbleTakesItsOwnSizeAfterALargerOne) {
+    add(ClipItem{.content = ClipContent::text({.plain = "a note"})});
+    open();
+    PopoverModel& model = *panel.model();
+    const QRectF badge(700, 300, 60, 20);
+    model.setInfoBubble(InfoBubble{badge, InfoBubble::Protection{{SensitiveKind::card}, false, time.now() + 600}});
+    settle();
+    ASSERT_TRUE(panel.infoBubblePanel() && panel.infoBubblePanel()->isVisible());
+    const QRect large = settledFrame(*panel.infoBubblePanel());
+
+    model.setInfoBubble(std::nullopt);
+    settle();
+    model.setInfoBubble(InfoBubble{badge, InfoBubble::SmartPasteFixes{{SmartPaste::Fix::trimmedEnd}, std::nullopt}});
+    settle();
+    ASSERT_TRUE(panel.infoBubblePanel()->isVisible());
+    const QSize wanted = panel.infoBubblePanel()->content()->sizeHint();
+    ASSERT_LT(wanted.height(), large.height());
+    const QRect small = settledFrame(*panel.infoBubblePanel());
+    EXPECT_EQ(small.size(), wanted);
+
+    // Under the small bubble's shadow margin, inside where the large one reached (once the screen shows it).
+    const QPoint below(small.center().x(), small.bottom() + (large.bottom() - small.bottom()) / 2);
+    ASSERT_TRUE(large.contains(below) && !small.contains(below));
+    QImage screen;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (screen = screenshot()).pixelColor(below) == Backdrop::color; }, 5000))
+        << screen.pixelColor(below).name().toStdString();
+    save(screen.copy(large.adjusted(-20, -20, 20, 20)), "bubble-after-a-larger-one" + suffix());
+}
+
+// The pointer on the Protected badge: the bubble explains it, and no tooltip opens over the bubble. Elsewhere on the
+// row the row's help tag still tells when the value goes.
+TEST_P(SurfacesX11Test, TheBadgeWhoseBubbleShowsOpensNoTooltip) {
+    add(secret("sk_live_0123456789abcdef"));
+    open();
+    ItemRow* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (row = selectedRow()) && !row->badgeRect().isEmpty(); }));
+    const QRectF badgeInRow = row->badgeRect();
+    const QPoint onBadge = row->mapToGlobal(badgeInRow.center().toPoint());
+    const auto moveTo = [](QPoint point) {
+        return QProcess::execute("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())}) == 0;
+    };
+    ASSERT_TRUE(moveTo(onBadge - QPoint(3, 0)) && moveTo(onBadge));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.model()->infoBubble().has_value(); }));
+    settle();
+    ASSERT_TRUE(panel.infoBubblePanel() && panel.infoBubblePanel()->isVisible());
+    // Well past the tooltip's delay.
+    EXPECT_FALSE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2500)) << QToolTip::text().toStdString();
+    save(screenshot().copy(frameOnServer(*panel.infoBubblePanel()).adjusted(-80, -80, 80, 80)),
+         "protected-bubble" + suffix());
+
+    const QPoint onLabel = row->mapToGlobal(QPoint(60, row->height() / 2));
+    ASSERT_TRUE(moveTo(onLabel - QPoint(3, 0)) && moveTo(onLabel));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_TRUE(QToolTip::text().startsWith("Removed at ")) << QToolTip::text().toStdString();
+    moveTo(QPoint(0, 0));
+    QToolTip::hideText();
+}
+
+// A protected value of 1,658 characters in the preview: its line scrolls and stays clear of the removal time under it,
+// which is told without seconds.
+TEST_P(SurfacesX11Test, ALongProtectedValueScrollsAboveItsRemovalTime) {
+    std::string value;
+    while (value.size() < 1658) value += "eyJhbGciOiJIUzI1NiJ9.";
+    value.resize(1658);
+    add(secret(value));
+    open();
+    panel.model()->setIsQuickLookShown(true);
+    settle();
+    ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible());
+    const QRect card = settledFrame(*panel.quickLookPanel());
+    auto* preview = panel.quickLookPanel()->findChild<SecretPreview*>();
+    ASSERT_TRUE(preview);
+    auto* valueLine = preview->findChild<QTextEdit*>();
+    QLabel* removal = preview->findChild<QLabel*>();
+    ASSERT_TRUE(valueLine && removal);
+    QCoreApplication::processEvents();
+    save(screenshot().copy(card), "protected-preview-long-value" + suffix());
+
+    const QRect valueFrame(valueLine->mapTo(preview, QPoint(0, 0)), valueLine->size());
+    const QRect removalFrame(removal->mapTo(preview, QPoint(0, 0)), removal->size());
+    EXPECT_FALSE(valueFrame.intersects(removalFrame))
+        << "value " << valueFrame.y() << "+" << valueFrame.height() << ", removal line " << removalFrame.y();
+    EXPECT_TRUE(preview->rect().contains(removalFrame));
+    EXPECT_GE(removal->height(), removal->heightForWidth(removal->width()));
+    EXPECT_GT(valueLine->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(valueLine->toPlainText(), QString::fromStdString(value));
+    EXPECT_FALSE(removal->text().contains(QRegularExpression(R"(\d:\d\d:\d\d)"))) << removal->text().toStdString();
+}
+
+// Selecting a protected value in its preview, with the mouse or the keyboard, never offers it as the primary
+// selection, where any client could read it and a middle click paste it anywhere: whatever the value holds (line
+// breaks, a no-break space, right-to-left text).
+TEST_P(SurfacesX11Test, SelectingAProtectedValueLeavesThePrimarySelectionAlone) {
+    const auto primary = [] {
+        QProcess xclip;
+        xclip.start("xclip", {"-selection", "primary", "-o"});
+        QByteArray out;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                out += xclip.readAllStandardOutput();
+                return xclip.state() == QProcess::NotRunning;
+            },
+            10000);
+        EXPECT_TRUE(done) << "xclip answers";
+        return (out + xclip.readAllStandardOutput()).toStdString();
+    };
+    struct Case {
+        const char* value;
+        // A piece of the value that must not be readable.
+        const char* piece;
+    };
+    const Case cases[] = {
+        {"sk_live_4eC39HqLyjWDarjtT1zdp7dc", "4eC39Hq"},
+        {"user=ada\npassword=Tr0ub4dor&3xY", "Tr0ub4dor"},
+        {"Tr0ub4dor\u00a0&3xY", "Tr0ub4dor"},
+        {"\u05e1\u05d9\u05e1\u05de\u05d4: Tr0ub4dor&3xY", "Tr0ub4dor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        add(secret(c.value));
+        open();
+        panel.model()->setIsQuickLookShown(true);
+        settle();
+        ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible());
+        auto* valueLine = panel.quickLookPanel()->findChild<SecretPreview*>()->findChild<QTextEdit*>();
+        ASSERT_TRUE(valueLine);
+        // From the first line's start to the last line's end.
+        QWidget* surface = valueLine->viewport();
+        const QPoint from(2, 2), to(surface->width() - 2, surface->height() - 2);
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(valueLine->textCursor().hasSelection()) << "the value is selectable";
+        EXPECT_EQ(primary().find(c.piece), std::string::npos);
+
+        valueLine->setFocus();
+        QTest::keyClick(valueLine, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(primary().find(c.piece), std::string::npos);
+        panel.closePopover("test");
+        QCoreApplication::processEvents();
+    }
+}
+
+// Where they draw nothing but their material, the panel and the preview let through at most 2% of what lies behind
+// them while a compositor runs, and nothing without one.
+TEST_P(SurfacesX11Test, ThePanelAndThePreviewShowLittleOfWhatLiesBehind) {
+    add(ClipItem{.content = ClipContent::text({.plain = "a note"})});
+    open();
+    panel.model()->setIsQuickLookShown(true);
+    settle();
+    ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible());
+    const QRect popover = settledFrame(*panel.presenter().window());
+    const QRect card = settledFrame(*panel.quickLookPanel());
+    QTest::qWait(200);
+    const QImage screen = screenshot();
+    save(screen, "panel-and-preview" + suffix());
+
+    const QColor fill = Theme::current().solidBackground();
+    const qreal material = GetParam() ? 1 - PanelBackground::materialOpacity : 0;
+    const int margin = int(OuterShadow::margin);
+    // In the panel's padding above its search field, and in the card's left margin beside its text field.
+    const QPoint inPanel(popover.center().x(), popover.top() + margin + 3);
+    const QPoint inCard(card.left() + margin + 5, card.center().y());
+    for (const QPoint point : {inPanel, inCard}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(point.x()).arg(point.y()).toStdString());
+        EXPECT_NEAR(showingThrough(screen, point, fill), material, 0.006)
+            << screen.pixelColor(point).name().toStdString() << " over " << fill.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositor, SurfacesX11Test, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "xcompmgr" : "none"; });
+
+}  // namespace

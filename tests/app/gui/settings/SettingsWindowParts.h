@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/preferences/AppSettings.h"
+#include "app/gui/settings/SettingsWindowController.h"
+#include "platform/fake/FakeDefaults.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/fake/FakeWorkspace.h"
+#include "tests/support/ManualTime.h"
+
+#include <QTemporaryDir>
+
+namespace vanto::testing {
+
+// A settings window controller over an empty history in a temporary folder, in virtual time, and over fakes; the
+// window is built by the first show().
+struct SettingsWindowParts {
+    QTemporaryDir folder;
+    ManualTime time;
+    TemporaryFiles temporaryFiles{time, folder.filePath("temporary").toStdString()};
+    ClipHistory history{time, time, temporaryFiles};
+    FakeDefaults defaults;
+    AppSettings settings{defaults};
+    FakeKeyboardLayout keyboardLayout;
+    FakeWorkspace workspace;
+    SettingsWindowController controller{settings, history, nullptr, defaults, keyboardLayout, workspace};
+};
+
+}  // namespace vanto::testing

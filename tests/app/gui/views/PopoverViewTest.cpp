@@ -1,0 +1,369 @@
+// The panel's root over a real model and history, offscreen: typing into the search row, focus, the suggestion
+// list's place, the strip's marks and the held-key line; PNGs of whole panels for a person to look at.
+#include "app/gui/look/PanelBackground.h"
+#include "app/gui/look/ViewEnvironment.h"
+#include "app/gui/views/PopoverView.h"
+#include "app/gui/views/list/CappedScrollList.h"
+#include "app/gui/views/list/ItemRow.h"
+#include "app/gui/views/overlays/HeldKeyLine.h"
+#include "app/gui/views/search/FilterChip.h"
+#include "app/gui/views/search/SearchField.h"
+#include "app/gui/views/search/SearchTextField.h"
+#include "app/gui/views/search/TagSuggestionList.h"
+#include "app/gui/views/strip/MediaStrip.h"
+#include "app/gui/views/strip/MediaStripThumbnail.h"
+#include "platform/fake/FakeDesktopPreferences.h"
+#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/gui/views/PopoverViewTesting.h"
+#include "tests/app/gui/views/ViewsTesting.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+TEST_F(PopoverViewTest, TypingATagAndASpaceMakesAChipWhereTheWordBegan) {
+    add({textItem("a cat"), imageItem("kitten.png")});
+    open();
+    clickField();
+    type("cat #images ");
+    ASSERT_EQ(model->searchTokens().size(), 1u);
+    EXPECT_EQ(model->searchTokens()[0].tag(), "#images");
+    EXPECT_EQ(model->query(), "cat ");
+    EXPECT_EQ(field().text(), "cat ");
+    EXPECT_EQ(field().cursorPosition(), 4);
+    EXPECT_FALSE(model->pendingCaretLocation());
+    EXPECT_EQ(view->searchField().chips().size(), 1u);
+    EXPECT_TRUE(field().placeholderText().isEmpty());
+    EXPECT_GT(model->searchChipsWidth(), SearchField::spacing);
+
+    // Clearing empties the field and the chips, and the chips' width goes back to 0.
+    QTest::mouseClick(&view->searchField().trailingButtonWidget(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(field().text(), "");
+    EXPECT_TRUE(view->searchField().chips().empty());
+    EXPECT_EQ(model->searchChipsWidth(), 0);
+    EXPECT_EQ(field().placeholderText(), SearchField::placeholder());
+}
+
+TEST_F(PopoverViewTest, ASlowSearchShowsTheSpinnerUntilItsResultArrives) {
+    add({textItem("one")});
+    open();
+    model->setQuery("one");
+    // The view reads the new layout on its next turn, which starts the search.
+    QCoreApplication::processEvents();
+    time.advance(PopoverModel::slowSearchDelay);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->searchField().showsSpinner());
+    settle();
+    EXPECT_FALSE(view->searchField().showsSpinner());
+}
+
+TEST_F(PopoverViewTest, AnEmojiCountsTwoUnitsInTheReportedCaret) {
+    add({imageItem("kitten.png")});
+    open();
+    clickField();
+    // The space after the tag is found only when the caret is counted in UTF-16 units.
+    type(QStringLiteral("😀 #images "));
+    ASSERT_EQ(model->searchTokens().size(), 1u);
+    EXPECT_EQ(model->query(), "😀 ");
+    EXPECT_EQ(field().cursorPosition(), 3);
+}
+
+TEST_F(PopoverViewTest, TheFieldTakesFocusOnlyFromAClickOrThePanel) {
+    add({textItem("one")});
+    open();
+    EXPECT_FALSE(field().hasFocus());
+    field().setFocus();
+    EXPECT_FALSE(field().hasFocus());
+    EXPECT_FALSE(model->isSearchFocused());
+
+    clickField();
+    EXPECT_TRUE(field().hasFocus());
+    EXPECT_TRUE(model->isSearchFocused());
+
+    // Once focus is lost, the window cannot give it back on its own.
+    field().clearFocus();
+    EXPECT_FALSE(model->isSearchFocused());
+    EXPECT_FALSE(field().allowsFocus());
+    field().setFocus();
+    EXPECT_FALSE(field().hasFocus());
+
+    // The panel's request.
+    field().setAllowsFocus(true);
+    field().setFocus();
+    EXPECT_TRUE(field().hasFocus());
+    EXPECT_TRUE(model->isSearchFocused());
+}
+
+// A typed letter shows before the search and the list take their turn: the field has painted it by the time the
+// model hears of it. The ring around the field comes and goes with its focus.
+TEST_F(PopoverViewTest, TheFieldPaintsATypedLetterFirstAndRingsWhileFocused) {
+    add({textItem("one")});
+    open();
+    const QImage unfocused = view->searchField().grab().toImage();
+    clickField();
+    EXPECT_NE(view->searchField().grab().toImage(), unfocused);
+
+    struct PaintedText : QObject {
+        QString text;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) text = static_cast<QLineEdit*>(watched)->text();
+            return false;
+        }
+    } painted;
+    field().installEventFilter(&painted);
+    QString paintedWhenHeard;
+    QObject::connect(model.get(), &PopoverModel::queryChanged, view.get(), [&] { paintedWhenHeard = painted.text; });
+    type("o");
+    EXPECT_EQ(paintedWhenHeard, "o");
+
+    model->clearSearch();
+    field().clearFocus();
+    settle();
+    EXPECT_EQ(view->searchField().grab().toImage(), unfocused);
+}
+
+TEST_F(PopoverViewTest, SelectingTextHidesTheSuggestionsAndACaretShowsThemAgain) {
+    add({imageItem("kitten.png")});
+    open();
+    clickField();
+    type("#im");
+    EXPECT_TRUE(model->isShowingTagSuggestions());
+    field().selectAll();
+    settle();
+    EXPECT_FALSE(model->isShowingTagSuggestions());
+    field().end(false);
+    settle();
+    EXPECT_TRUE(model->isShowingTagSuggestions());
+    // Setting the query from outside replaces the text; an equal query leaves the caret alone.
+    field().setCursorPosition(1);
+    model->setQuery("#im");
+    settle();
+    EXPECT_EQ(field().cursorPosition(), 1);
+    model->setQuery("other");
+    settle();
+    EXPECT_EQ(field().text(), "other");
+}
+
+TEST_F(PopoverViewTest, APendingCaretIsClampedToTheText) {
+    add({textItem("one")});
+    open();
+    clickField();
+    type("twelve units");
+    model->setPendingCaretLocation(40);
+    settle();
+    EXPECT_EQ(field().cursorPosition(), 12);
+    EXPECT_FALSE(model->pendingCaretLocation());
+}
+
+TEST_F(PopoverViewTest, TheSuggestionListHangsUnderTheTagAndFollowsTheChips) {
+    add({textItem("one"), linkItem("https://example.com"), colorItem("#ff0000"), imageItem("kitten.png")});
+    // The large panel leaves room to see the list move.
+    open(PopoverMetrics::large());
+    clickField();
+    type("ab #");
+    ASSERT_TRUE(model->isShowingTagSuggestions());
+    TagSuggestionList& list = view->suggestionList();
+    EXPECT_TRUE(list.isVisible());
+    const qreal textWidth = QFontMetricsF(Theme::font(15)).horizontalAdvance("ab ");
+    EXPECT_EQ(list.x(), int(Theme::panelPadding + SearchField::suggestionListX(textWidth, 0, 376)));
+    EXPECT_EQ(list.y(), int(Theme::panelPadding + Theme::fieldHeight + 4));
+    EXPECT_EQ(list.height(), int(TagSuggestionList::listHeight(int(model->tagSuggestions().size()))));
+    EXPECT_GE(list.width(), 210);
+    EXPECT_LE(list.width(), 250);
+    // The panel is tall enough for the list.
+    EXPECT_GE(view->height(), PopoverView::minimumHeight(false, 0, true, int(model->tagSuggestions().size())));
+
+    // With a chip, then with the chip hovered (12 wider), the list moves right by the same amounts.
+    type("\b\b\b\b#images ");
+    type("#");
+    ASSERT_TRUE(model->isShowingTagSuggestions());
+    const int withChip = list.x();
+    EXPECT_EQ(withChip, int(Theme::panelPadding + SearchField::suggestionListX(0, model->searchChipsWidth(), 376)));
+    view->searchField().chips()[0]->setHovered(true);
+    settle();
+    EXPECT_EQ(list.x(), withChip + 12);
+
+    // A click on a row that is not highlighted accepts that row.
+    std::vector<TagSuggestionRow*> rows = list.rows();
+    ASSERT_GE(rows.size(), 2u);
+    const SearchToken second = rows[1]->suggestion().token;
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->searchTokens().back(), second);
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(PopoverViewTest, TheStripMarksFocusSelectionPicksAndHeldKeys) {
+    std::vector<ClipItem> items{imageItem("one.png"), imageItem("two.png"), imageItem("three.png")};
+    items[2].sourceAppName = "Firefox";
+    add(items);
+    open();
+    MediaStrip* strip = view->mediaStrip();
+    ASSERT_TRUE(strip);
+    const auto& thumbnails = strip->thumbnails();
+    ASSERT_EQ(thumbnails.size(), 3u);
+    // The newest is first, selected and the strip's focus: only the selection ring shows.
+    EXPECT_EQ(thumbnails[0]->item().content.asMedia()->name, "three.png");
+    EXPECT_TRUE(thumbnails[0]->state().isSelected);
+    EXPECT_FALSE(thumbnails[1]->state().isStripFocus);
+    EXPECT_EQ(strip->captionText(), "Firefox · Just now");
+
+    // A click moves selection and focus; the caption follows the focus item.
+    QTest::mouseClick(thumbnails[1], Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(thumbnails[1]->state().isSelected);
+    EXPECT_FALSE(thumbnails[0]->state().isSelected);
+    EXPECT_EQ(strip->captionText(), "Just now");
+
+    // Held Ctrl dims every badge; picking several numbers the picks.
+    model->setHeldKey(PopoverModel::HeldKey::command);
+    settle();
+    for (MediaStripThumbnail* thumbnail : thumbnails) EXPECT_TRUE(thumbnail->state().dimsBadge);
+    QTest::mouseClick(thumbnails[2], Qt::LeftButton, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(thumbnails[1]->state().pickNumber, 1u);
+    EXPECT_EQ(thumbnails[2]->state().pickNumber, 2u);
+    EXPECT_EQ(thumbnails[0]->state().pickNumber, std::nullopt);
+    model->setHeldKey(std::nullopt);
+    settle();
+    EXPECT_FALSE(thumbnails[0]->state().dimsBadge);
+
+    // The hover wash: a late leave of the previous picture keeps the newer one.
+    strip->setHovered(thumbnails[0]->item().id);
+    strip->setHovered(thumbnails[1]->item().id);
+    strip->clearHovered(thumbnails[0]->item().id);
+    EXPECT_EQ(strip->hoveredID(), thumbnails[1]->item().id);
+}
+
+// The list of a search that found nothing comes back for the next search that finds rows as a new list would: at
+// its top, with the new results' rows and none left over.
+TEST_F(PopoverViewTest, AListBackAfterASearchThatFoundNothingStartsAtItsTop) {
+    std::vector<ClipItem> items;
+    for (int i = 1; i <= 40; ++i) items.push_back(textItem("note " + std::to_string(i)));
+    add(items);
+    open();
+    model->setQuery("note");
+    settle();
+    ASSERT_TRUE(view->list());
+    QScrollBar& bar = *view->list()->scrollArea().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(bar.maximum());
+
+    model->setQuery("zzz");
+    settle();
+    EXPECT_FALSE(view->list());
+    ASSERT_TRUE(view->noResults());
+
+    model->setQuery("note 1");
+    settle();
+    ASSERT_TRUE(view->list());
+    EXPECT_TRUE(view->list()->isVisible());
+    EXPECT_EQ(view->list()->scrollArea().verticalScrollBar()->value(), 0);
+    std::vector<Uuid> shown;
+    for (const ItemRow* row : view->list()->rows()) {
+        EXPECT_TRUE(row->isVisible());
+        shown.push_back(row->item().id);
+    }
+    EXPECT_EQ(shown, model->layout()->rowIDs());
+    EXPECT_GT(view->list()->height(), 0);
+}
+
+TEST_F(PopoverViewTest, ADoubleClickPastesUnlessAModifierIsHeld) {
+    add({imageItem("one.png"), imageItem("two.png")});
+    open();
+    MediaStripThumbnail* first = view->mediaStrip()->thumbnails()[0];
+    auto pastes = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : actions.names())
+            if (name.starts_with("paste")) names.push_back(name);
+        return names;
+    };
+    QTest::mouseDClick(first, Qt::LeftButton, Qt::ControlModifier);
+    settle();
+    time.advance(Seconds{1});
+    EXPECT_TRUE(pastes().empty());
+    QTest::mouseDClick(first, Qt::LeftButton);
+    settle();
+    time.advance(Seconds{1});
+    EXPECT_EQ(pastes(), std::vector<std::string>{"paste two.png"});
+}
+
+TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
+    ClipItem onDisk = imageItem("on-disk.png");
+    onDisk.content = ClipContent::media({.name = "on-disk.png",
+                                         .art = MediaInfo::Art::photo,
+                                         .typeIdentifier = "public.png",
+                                         .fileURL = URL::fileURL("/tmp/on-disk.png")});
+    add({textItem("one"), onDisk});
+    for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
+        open(metrics);
+        model->select(idOf("on-disk.png"));
+        model->setHeldKey(PopoverModel::HeldKey::command);
+        settle();
+        HeldKeyLine* line = view->heldKeyLine();
+        ASSERT_TRUE(line);
+        const auto entries = HeldKeyLine::entries(PopoverModel::HeldKey::command, model->selectedItem());
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_EQ(line->shownEntries(), HeldKeyLine::fitting(entries, metrics.panelWidth - 32));
+        EXPECT_EQ(line->width(), int(metrics.panelWidth));
+        EXPECT_EQ(line->geometry().bottom() + 1, view->height() - 10);
+        EXPECT_EQ(line->accessibleName(), "C Copy, click Add, R Show in Files, / Keyboard Shortcuts");
+        savePanel(metrics == PopoverMetrics::large() ? "popover-ctrl-held-large" : "popover-ctrl-held");
+        model->setHeldKey(std::nullopt);
+        settle();
+        EXPECT_FALSE(view->heldKeyLine());
+        view.reset();
+        model.reset();
+    }
+}
+
+TEST_F(PopoverViewTest, WholePanelsForAPersonToLookAt) {
+    std::vector<ClipItem> items;
+    // More hits than a search lists, so that the search ends with its footer.
+    for (int i = 0; i < 60; ++i) items.push_back(textItem("Weekly report " + std::to_string(i)));
+    for (int i = 0; i < 6; ++i) items.push_back(imageItem("photo " + std::to_string(i) + ".png"));
+    items.push_back(textItem("Quarterly report draft"));
+    items.push_back(linkItem("https://example.com/invoice"));
+    items.push_back(colorItem("#3366ff"));
+    add(items);
+    open();
+    // Browsing opens with the strip at its leading end, whatever it remembers.
+    EXPECT_EQ(view->mediaStrip()->scrollArea().horizontalScrollBar()->value(), 0);
+    savePanel("popover-browsing");
+    const qreal browsing = view->height();
+    EXPECT_EQ(view->browseHeight(), browsing);
+
+    clickField();
+    type("report");
+    // A search keeps the panel at least as tall as it was while browsing.
+    EXPECT_FALSE(view->mediaStrip());
+    EXPECT_GE(view->height(), browsing);
+    ASSERT_TRUE(view->list());
+    EXPECT_FALSE(view->list()->footerText().isEmpty());
+    savePanel("popover-search");
+
+    model->clearSearch();
+    clickField();
+    type("#");
+    EXPECT_TRUE(view->suggestionList().isVisible());
+    savePanel("popover-suggestions");
+    view.reset();
+
+    open(PopoverMetrics::large());
+    // Moving through the strip scrolls the remembered picture into view (at once: motion is reduced here).
+    model->click(idOf("photo 0.png"));
+    settle();
+    ASSERT_EQ(model->currentSelection().stripID, idOf("photo 0.png"));
+    EXPECT_GT(view->mediaStrip()->scrollArea().horizontalScrollBar()->value(), 0);
+    savePanel("popover-large");
+}
+
+}  // namespace

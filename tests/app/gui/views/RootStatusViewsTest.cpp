@@ -1,0 +1,136 @@
+// The status views the panel root shows: the shortcut tip's rules, the empty states and the undo toast.
+#include "app/base/words/NoResultsText.h"
+#include "app/gui/look/TapAction.h"
+#include "app/gui/views/PopoverView.h"
+#include "app/gui/views/notices/EmptyHistoryView.h"
+#include "app/gui/views/notices/NoResultsView.h"
+#include "app/gui/views/notices/UndoToast.h"
+#include "app/gui/views/overlays/ShortcutTip.h"
+#include "app/gui/views/parts/PopoverButton.h"
+#include "app/gui/views/parts/TextBlock.h"
+#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/gui/views/ViewsTesting.h"
+
+#include <QApplication>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+class RootStatusViewsTest : public PopoverTest {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+
+    PopoverView& open() {
+        view = std::make_unique<PopoverView>(makeModel());
+        settle();
+        return *view;
+    }
+    void settle() {
+        for (int round = 0; round < 4; ++round) {
+            runner.releaseAll();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    std::unique_ptr<PopoverView> view;
+};
+
+TEST_F(RootStatusViewsTest, TheTipNeedsACounterNoSearchAndAHistory) {
+    const struct {
+        std::int64_t opensLeft;
+        bool hasHistory;
+        const char* query;
+        bool shows;
+    } cases[] = {
+        {6, true, "", true}, {1, true, "", true}, {0, true, "", false}, {6, false, "", false}, {6, true, "zzz", false},
+    };
+    for (const auto& c : cases) {
+        if (c.hasHistory && history.items().empty()) add({textItem("one")});
+        if (!c.hasHistory) history.clear();
+        settings.setShortcutTipOpensLeft(c.opensLeft);
+        open();
+        model->setQuery(c.query);
+        settle();
+        EXPECT_EQ(view->shortcutTip() != nullptr, c.shows) << c.opensLeft << " " << c.hasHistory << " " << c.query;
+        view.reset();
+    }
+}
+
+TEST_F(RootStatusViewsTest, TheTipsCloseButtonAndTheOverlayEndItForGood) {
+    add({textItem("one")});
+    open();
+    ASSERT_TRUE(view->shortcutTip());
+    TapAction::of(&view->shortcutTip()->closeButton())->trigger();
+    settle();
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 0);
+    EXPECT_FALSE(view->shortcutTip());
+
+    settings.setShortcutTipOpensLeft(3);
+    settle();
+    ASSERT_TRUE(view->shortcutTip());
+    model->toggleShortcutOverlay();
+    settle();
+    EXPECT_EQ(settings.shortcutTipOpensLeft(), 0);
+    EXPECT_FALSE(view->shortcutTip());
+}
+
+// While the saved history is locked away, an empty list is not a new user's history: no first-run state, and the
+// banner says why.
+TEST_F(RootStatusViewsTest, ASavedHistoryNotYetReadShowsNoFirstRunState) {
+    history.expectSavedHistory();
+    history.setStoreWait(ClipHistory::StoreWait::keyring);
+    open();
+    EXPECT_FALSE(view->emptyHistory());
+    ASSERT_TRUE(model->banner());
+    EXPECT_EQ(model->banner()->kind, Banner::Kind::waitingForKeyring);
+
+    // This session's copies show meanwhile.
+    add({textItem("copied while locked")});
+    settle();
+    EXPECT_FALSE(view->emptyHistory());
+    EXPECT_FALSE(model->isHistoryEmpty());
+}
+
+TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
+    open();
+    ASSERT_TRUE(view->emptyHistory());
+    EXPECT_FALSE(view->noResults());
+    view.reset();
+
+    add({textItem("one"), textItem("two")});
+    open();
+    EXPECT_FALSE(view->emptyHistory());
+    model->setQuery("zzz");
+    settle();
+    ASSERT_TRUE(view->noResults());
+    EXPECT_EQ(view->noResults()->titleText().text().toStdString(), NoResultsText::title(model->search()).toStdString());
+    EXPECT_FALSE(view->noResults()->partlySearchedNote());
+    model->setQuery("");
+    settle();
+    EXPECT_FALSE(view->noResults());
+
+    EXPECT_FALSE(view->undoToast());
+    model->deleteItem(idOf("two"));
+    settle();
+    ASSERT_TRUE(view->undoToast());
+    const int withToast = view->height();
+    TapAction::of(&view->undoToast()->button())->trigger();
+    settle();
+    EXPECT_FALSE(view->undoToast());
+    EXPECT_LT(view->height(), withToast);
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"two", "one"}));
+}
+
+TEST_F(RootStatusViewsTest, NoResultsSaysWhenTheEndOfALongItemWasNotSearched) {
+    add({textItem("alpha " + std::string(SearchIndex::characterLimit, 'x') + " omega")});
+    open();
+    model->setQuery("omega");
+    settle();
+    ASSERT_TRUE(view->noResults());
+    ASSERT_TRUE(view->noResults()->partlySearchedNote());
+    EXPECT_EQ(view->noResults()->partlySearchedNote()->text(), NoResultsText::partlySearchedNote());
+}
+
+}  // namespace
