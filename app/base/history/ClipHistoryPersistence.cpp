@@ -70,10 +70,6 @@ struct CarriedRows {
 // the copy: when the two fail together for another reason than the file's blockage, each is made on its own.
 void saveDeletingDisplaced(HistoryStore& store, const ClipItem& item, const std::optional<Bytes>& bytes,
                            const std::vector<Uuid>& displaced, CarriedRows& carried) {
-    if (displaced.empty()) {
-        store.save(item, bytes);
-        return;
-    }
     try {
         store.save(item, bytes, displaced);
         carried.isSettled = true;
