@@ -1,10 +1,12 @@
 // How the "Rejoin Wrapped Lines" clean-up grows with the text: TextCleanup::cleanedUp on one paragraph hard-wrapped
 // at 72 characters (every line is joined to the one before, the longest line it can build), in ASCII, in
-// right-to-left script (Hebrew and Arabic words) and in letters that each carry combining marks, from 64 KB to 1 MB.
+// right-to-left script (Hebrew and Arabic words) and in letters that each carry combining marks, and on records
+// (runs of CSV rows, `ls -la` lines, `git log --oneline` lines, addresses and tab-separated rows, whose breaks all
+// stay), from 10 KB to 1 MB.
 //
 // Beside each, two floors over the same bytes in the same run: a copy that counts the line feeds (what any pass
 // over the text costs), and one walk over its user-perceived characters (what a pass that counts characters, as
-// the clean-ups must, costs). Counters: ns_per_byte (flat from 64 KB to 1 MB when the work is linear), and
+// the clean-ups must, costs). Counters: ns_per_byte (flat from 10 KB to 1 MB when the work is linear), and
 // vs_copy, vs_characters (the time as a multiple of each floor's at the same size).
 //
 // Before the clean-ups found a line's last character by a bounded look back, rejoining segmented the growing line
@@ -26,7 +28,7 @@ using namespace vanto;
 
 namespace {
 
-enum class Script { ascii, rightToLeft, combiningMarks };
+enum class Script { ascii, rightToLeft, combiningMarks, records };
 
 const std::vector<std::string>& words(Script script) {
     static const std::vector<std::string> ascii = {"the",   "quick",   "brown", "fox",     "jumps",  "over",
@@ -57,8 +59,30 @@ const std::vector<std::string>& words(Script script) {
             return rightToLeft;
         case Script::combiningMarks:
             return marked;
+        case Script::records:  // made of whole lines instead
+            break;
     }
     return ascii;
+}
+
+// Runs of eight lines of each kind of record, `bytes` bytes or a little less.
+std::string records(std::size_t bytes) {
+    static const std::vector<std::string> kinds = {
+        "Anna Berg,anna.berg@example.org,Berlin,2024-03-01",
+        "-rw-r--r--    1 root root 126824 Sep 23  2022 CHANGES.gz",
+        "f2d2ab7 Save without displaced rows through the same path",
+        "https://example.org/docs/reference/configuration?page=2",
+        "Jonas Weber\tjonas.weber@example.org\tHamburg\t2024-03-04",
+    };
+    std::string text;
+    for (std::size_t n = 0;; ++n) {
+        const std::string& line = kinds[(n / 8) % kinds.size()];
+        if (text.size() + line.size() + 1 > bytes) break;
+        text += line;
+        text += '\n';
+    }
+    text.pop_back();
+    return text;
 }
 
 // One paragraph of `bytes` bytes or a little less, wrapped at 72 characters.
@@ -91,7 +115,10 @@ std::string wrappedParagraph(Script script, std::size_t bytes) {
 const std::string& fixture(Script script, std::size_t bytes) {
     static std::map<std::pair<Script, std::size_t>, std::string> texts;
     auto found = texts.find({script, bytes});
-    if (found == texts.end()) found = texts.emplace(std::pair(script, bytes), wrappedParagraph(script, bytes)).first;
+    if (found == texts.end()) {
+        std::string text = script == Script::records ? records(bytes) : wrappedParagraph(script, bytes);
+        found = texts.emplace(std::pair(script, bytes), std::move(text)).first;
+    }
     return found->second;
 }
 
@@ -135,7 +162,7 @@ void cleanedUp(benchmark::State& state, Script script) {
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
-    for (std::int64_t kb : {64, 128, 256, 512, 1024}) benchmark->Arg(kb << 10);
+    for (std::int64_t kb : {10, 100, 1024}) benchmark->Arg(kb << 10);
     benchmark->Unit(benchmark::kMillisecond);
 }
 
@@ -149,6 +176,7 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 VANTO_SCRIPT(ascii);
 VANTO_SCRIPT(rightToLeft);
 VANTO_SCRIPT(combiningMarks);
+VANTO_SCRIPT(records);
 
 int main(int argc, char** argv) {
     // Freed memory stays with the process from one run to the next. Otherwise glibc hands a run's megabytes back to

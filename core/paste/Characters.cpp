@@ -33,6 +33,10 @@ bool isNumber(std::string_view character) {
            u_getIntPropertyValue(static_cast<UChar32>(firstScalar(character)), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
+bool isLowercase(std::string_view character) {
+    return !character.empty() && u_isULowercase(static_cast<UChar32>(firstScalar(character)));
+}
+
 bool isWhitespace(std::string_view character) {
     return Text::isWhitespaceCharacter(character);
 }

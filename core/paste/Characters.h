@@ -11,6 +11,7 @@ std::string_view last(std::string_view text);
 
 bool isLetter(std::string_view character);
 bool isNumber(std::string_view character);
+bool isLowercase(std::string_view character);
 bool isWhitespace(std::string_view character);
 // Some scalar of the text is a line break (line breaks never carry marks, so scalars and characters agree).
 bool containsLineBreak(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "core/model/TextLines.h"
 #include "core/paste/Characters.h"
+#include "core/paste/Records.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
@@ -143,59 +144,6 @@ std::string_view separator(std::string_view line, std::string_view content) {
     return Characters::isLetter(beforeHyphen) && Characters::isLetter(firstCharacter(content)) ? "" : " ";
 }
 
-// The first word of a line's content, as records of a structured text share it; every number is alike, since
-// record numbers and dates differ from line to line. Empty for an empty content.
-std::string_view recordKey(std::string_view content) {
-    const std::string_view word = content.substr(0, content.find_first_of(" \t"));
-    if (!word.empty() && Characters::isNumber(firstCharacter(word))) return "0";
-    return word;
-}
-
-// A date (2026-12-16, 16.12.2026, 12/16/2026) or a time of day (09:00, 9:00:01) starts the content, perhaps after
-// an opening bracket.
-bool startsWithTimeStamp(std::string_view content) {
-    if (!content.empty() && (content[0] == '[' || content[0] == '(')) content.remove_prefix(1);
-    std::size_t at = 0;
-    const auto digits = [&] {
-        const std::size_t start = at;
-        while (at < content.size() && content[at] >= '0' && content[at] <= '9') ++at;
-        return at - start;
-    };
-    const std::size_t first = digits();
-    if (first == 0 || first > 4 || at >= content.size()) return false;
-    const char separator = content[at++];
-    const std::size_t second = digits();
-    if (separator == ':') return first <= 2 && second == 2;
-    if ((separator != '-' && separator != '/' && separator != '.') || second == 0 || second > 2) return false;
-    if (at >= content.size() || content[at++] != separator) return false;
-    const std::size_t third = digits();
-    return third >= 1 && third <= 4;
-}
-
-// Lines that start a record of a structured text (a log, a numbered listing), never joined to the line before
-// however long it is: a line that starts with a time stamp, and every line of a run that starts with a number (two
-// lines or more) or with the same word (three or more: two lines of prose share a first word by chance).
-std::vector<bool> recordLines(const std::vector<std::string_view>& lines) {
-    std::vector<std::string_view> keys;
-    std::vector<bool> records;
-    for (std::string_view line : lines) {
-        const std::string_view content = line.substr(indentationLength(line));
-        keys.push_back(recordKey(content));
-        records.push_back(startsWithTimeStamp(content));
-    }
-    std::size_t start = 0;
-    while (start < lines.size()) {
-        std::size_t end = start + 1;
-        while (end < lines.size() && !keys[start].empty() && keys[end] == keys[start]) ++end;
-        const std::size_t shortestRun = keys[start] == "0" ? 2 : 3;
-        if (!keys[start].empty() && end - start >= shortestRun)
-            std::fill(records.begin() + static_cast<std::ptrdiff_t>(start),
-                      records.begin() + static_cast<std::ptrdiff_t>(end), true);
-        start = end;
-    }
-    return records;
-}
-
 // The line's last character, past trailing spaces and closing quotes, ends a sentence.
 bool endsSentence(std::string_view line) {
     line = line.substr(0, line.find_last_not_of(" \t") + 1);
@@ -207,21 +155,35 @@ bool endsSentence(std::string_view line) {
     return isOneOf(character, {".", "!", "?", "\u2026", "\u3002", "\uFF01", "\uFF1F", "\u061F"});
 }
 
+// The line holds one sentence at most, the one it may end with.
+bool holdsOneSentence(std::string_view content) {
+    const std::string_view inner = content.substr(0, content.find_last_not_of(" \t"));
+    return inner.find(". ") == std::string_view::npos && inner.find("! ") == std::string_view::npos &&
+           inner.find("? ") == std::string_view::npos;
+}
+
 // Which lines are joined to the line before: prose lines after a line that fills the wrap width, unless they start
-// a list item, a block, a rule or a record; and then none of a run of joined lines that each end a sentence, which
-// is a list of sentences, one a line, and no wrapped paragraph.
+// a list item, a block, a rule or a record. Then none of a run of joined lines that each end a sentence, where no
+// line but the first starts in lower case, is joined when it is a list of sentences rather than a paragraph wrapped
+// at full stops: when each line holds one sentence, or some line broke early (the next line's first word would have
+// fit before the wrap width), which a wrap at a width never does.
 std::vector<bool> continuations(const std::vector<std::string_view>& input, const std::vector<std::size_t>& lengths,
-                                std::size_t fillThreshold) {
+                                std::size_t wrapWidth, std::size_t fillThreshold) {
     const std::vector<bool> codeLines = linesInCodeBlocks(input);
-    const std::vector<bool> records = recordLines(input);
+    std::vector<Records::Line> lines;
+    std::vector<std::string_view> contents;
+    for (std::string_view line : input) {
+        const std::size_t indentation = indentationLength(line);
+        lines.push_back({indentation, line.substr(indentation)});
+        contents.push_back(lines.back().content);
+    }
+    const std::vector<bool> records = Records::lines(lines);
     std::vector<bool> joins(input.size(), false);
     bool fenced = false;
     bool mayContinue = false;
     std::size_t expectedIndentation = 0;
     for (std::size_t i = 0; i < input.size(); ++i) {
-        const std::string_view line = input[i];
-        const std::size_t indentation = indentationLength(line);
-        const std::string_view content = line.substr(indentation);
+        const auto [indentation, content] = lines[i];
         if (Characters::startsWith(content, "```") || Characters::startsWith(content, "~~~")) {
             fenced = !fenced;
             mayContinue = false;
@@ -242,13 +204,22 @@ std::vector<bool> continuations(const std::vector<std::string_view>& input, cons
         mayContinue = true;
     }
 
+    const auto wrapsAtWidth = [&](std::size_t i) {
+        return lengths[i - 1] + 1 + characterCount(contents[i].substr(0, contents[i].find(' '))) > wrapWidth;
+    };
     std::size_t start = 0;
     while (start < input.size()) {
         std::size_t end = start + 1;
-        while (end < input.size() && joins[end]) ++end;
-        const bool sentences = std::all_of(input.begin() + static_cast<std::ptrdiff_t>(start),
-                                           input.begin() + static_cast<std::ptrdiff_t>(end), endsSentence);
-        if (end - start >= 2 && sentences)
+        bool sentences = endsSentence(input[start]);
+        bool oneEach = holdsOneSentence(contents[start]);
+        bool atWidth = true;
+        for (; end < input.size() && joins[end]; ++end) {
+            sentences =
+                sentences && endsSentence(input[end]) && !Characters::isLowercase(firstCharacter(contents[end]));
+            oneEach = oneEach && holdsOneSentence(contents[end]);
+            atWidth = atWidth && wrapsAtWidth(end);
+        }
+        if (end - start >= 2 && sentences && (oneEach || !atWidth))
             std::fill(joins.begin() + static_cast<std::ptrdiff_t>(start),
                       joins.begin() + static_cast<std::ptrdiff_t>(end), false);
         start = end;
@@ -366,7 +337,7 @@ std::string unwrapped(std::string_view text) {
     const std::size_t wrapWidth = *std::max_element(lengths.begin(), lengths.end());
     if (wrapWidth < minimumWrapWidth) return std::string(text);
     const auto fillThreshold = static_cast<std::size_t>(static_cast<double>(wrapWidth) * wrapFraction);
-    const std::vector<bool> joins = continuations(input, lengths, fillThreshold);
+    const std::vector<bool> joins = continuations(input, lengths, wrapWidth, fillThreshold);
 
     std::string out;
     out.reserve(text.size());

@@ -79,18 +79,24 @@ TEST(TextCleanup, RejoinsHardWrappedProse) {
 }
 
 TEST(TextCleanup, UnwrapsOnlyFromFortyCharacters) {
-    const std::string line39(39, 'a');
-    const std::string line40(40, 'a');
+    // `length` characters of words of the letter, one space after every four letters.
+    const auto words = [](std::size_t length, char letter) {
+        std::string text;
+        while (text.size() < length) text += text.size() % 5 == 4 ? ' ' : letter;
+        return text;
+    };
+    const std::string line39 = words(39, 'a');
+    const std::string line40 = words(40, 'a');
     EXPECT_EQ(TextCleanup::unwrapped(line39 + "\nb"), line39 + "\nb");
     EXPECT_EQ(TextCleanup::unwrapped(line40 + "\nb"), line40 + " b");
     // Characters, not bytes: forty emoji are forty characters.
     std::string emoji;
-    for (int i = 0; i < 39; ++i) emoji += "\U0001F600";
+    for (int i = 0; i < 39; ++i) emoji += i == 19 ? " " : "\U0001F600";
     EXPECT_EQ(TextCleanup::unwrapped(emoji + "\nb"), emoji + "\nb");
     // A line below the fill threshold (70% of the longest) ends its paragraph.
-    const std::string short27(27, 'c');
+    const std::string short27 = words(27, 'c');
     EXPECT_EQ(TextCleanup::unwrapped(line40 + "\n" + short27 + "\nd"), line40 + " " + short27 + "\nd");
-    const std::string short28(28, 'c');
+    const std::string short28 = words(28, 'c');
     EXPECT_EQ(TextCleanup::unwrapped(line40 + "\n" + short28 + "\nd"), line40 + " " + short28 + " d");
 }
 
@@ -145,6 +151,16 @@ TEST(TextCleanup, KeepsTheBreaksOfStructuredText) {
          "[09:00:02] the second worker started and waited for more jobs"},
         {"sentences, one a line", todo},
         {"lines that start alike", listing},
+        {"log levels and versions",
+         "[INFO] v1.2 resolved the dependencies of the project in 3.2 seconds\n"
+         "[INFO] v1.2 compiled the sources of the project without a warning\n"
+         "[WARN] v1.3 is available, run the update command to install it today"},
+        {"lines without a space",
+         "anna.berg@example.org;jonas.weber@example.org;mira.novak@example.org\n"
+         "ssh-ed25519:AAAAC3NzaC1lZDI1NTE5AAAAIGb0aW9uLWtleS1mb3ItdGVzdGluZw"},
+        {"a table with vertical bars",
+         "Anna Berg   | anna.berg@example.org    | Berlin  | 2024-03-01\n"
+         "Jonas Weber | jonas.weber@example.org  | Hamburg | 2024-03-04"},
         {"numbered lines",
          "1  the first entry of the table, long enough to look like prose\n"
          "2  the second entry of the table, just as long as the first one"},
@@ -189,6 +205,23 @@ TEST(TextCleanup, StillRejoinsHardWrappedProse) {
              "300 birds, most of them gulls and a few herons near the old bridge",
              "On the walk along the river this morning we counted more than 300 birds, most of them gulls and a few "
              "herons near the old bridge"},
+            // A paragraph's last line of one word; a path, an operator "||" and numbers with commas in prose.
+            {"The installer copies the files and then it asks you to restart the\ncomputer.",
+             "The installer copies the files and then it asks you to restart the computer."},
+            {"Do not read the system-wide startup file or any of the personal files\n"
+             "/etc/profile and ~/.profile are read by login shells only, or by any\n"
+             "/bin/sh that was started with the login option given by the caller",
+             "Do not read the system-wide startup file or any of the personal files /etc/profile and ~/.profile are "
+             "read by login shells only, or by any /bin/sh that was started with the login option given by the "
+             "caller"},
+            {"A command executed in a && or || list except the command following\n"
+             "the final && or || runs in a pipeline, and the shell waits for it to end",
+             "A command executed in a && or || list except the command following the final && or || runs in a "
+             "pipeline, and the shell waits for it to end"},
+            {"The town counted 1,200 visitors on Saturday and 1,450 on Sunday, which\n"
+             "is 2,650 in all and more than the 2,100 they had planned for this year",
+             "The town counted 1,200 visitors on Saturday and 1,450 on Sunday, which is 2,650 in all and more than the "
+             "2,100 they had planned for this year"},
             // A character of several scalars before a hyphen at the line's end still closes the word up.
             {"A sentence that is long enough to be wrapped, about a cafe\u0301-\nbased idea",
              "A sentence that is long enough to be wrapped, about a cafe\u0301-based idea"},

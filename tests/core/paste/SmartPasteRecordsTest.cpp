@@ -1,0 +1,183 @@
+// Smart paste on what people copy: records keep their line breaks, mail wrapped at a width is rejoined. Return pastes
+// the text as copied, Shift+Return as plain text; both go through smart paste for documents, chats and the rest.
+#include "core/paste/SmartPaste.h"
+#include "core/paste/TextFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vanto;
+using D = PasteDestination;
+
+namespace {
+
+struct Sample {
+    const char* name;
+    std::string text;
+};
+
+// What a paste with Return or Shift+Return gives into each destination that rejoins wrapped lines.
+void expectPastes(const Sample& sample, const std::string& expected) {
+    for (TextFormat format : {TextFormat::original, TextFormat::plain})
+        for (PasteDestination destination : {D::document, D::chat, D::other}) {
+            const std::string text = TextFormats::apply(format, sample.text, false).text;
+            EXPECT_EQ(SmartPaste::apply(text, false, destination, {}).text, expected)
+                << sample.name << ", " << TextFormats::rawValue(format) << ", destination "
+                << static_cast<int>(destination);
+        }
+}
+
+}  // namespace
+
+TEST(SmartPaste, KeepsTheBreaksOfRecordsOnReturnAndShiftReturn) {
+    const Sample records[] = {
+        {"CSV",
+         "Anna Berg,anna.berg@example.org,Berlin,2024-03-01\n"
+         "Jonas Weber,jonas.weber@example.org,Hamburg,2024-03-04\n"
+         "Mira Novak,mira.novak@example.org,Prague,2024-03-11"},
+        {"CSV with a header and semicolons",
+         "name;email;city;joined\n"
+         "Anna Berg;anna.berg@example.org;Berlin;2024-03-01\n"
+         "Jonas Weber;jonas.weber@example.org;Hamburg;2024-03-04"},
+        {"URLs",
+         "https://example.org/docs/getting-started?lang=en&page=2\n"
+         "https://example.org/docs/reference/configuration\n"
+         "http://mirror.example.net/pool/main/v/vanto/"},
+        {"URLs with titles",
+         "https://example.org/releases/2.0 Release notes for version two\n"
+         "https://example.org/blog/smart-paste How smart paste keeps tables"},
+        {"ls -la",
+         "total 396\n"
+         "drwxr-xr-x    2 root root   4096 May 20  2025 .\n"
+         "drwxr-xr-x 1125 root root  36864 Dec 16 19:47 ..\n"
+         "-rw-r--r--    1 root root 126824 Sep 23  2022 CHANGES.gz\n"
+         "-rw-r--r--    1 root root  10180 Jul 28  2022 COMPAT.gz\n"
+         "lrwxrwxrwx    1 root root     18 Feb 17  1999 INTRO -> ../bash/INTRO.gz"},
+        {"ls -l, two files",
+         "-rw-r--r-- 1 anna anna 2921 Feb 17 09:12 notes from the meeting.txt\n"
+         "-rw-r--r-- 1 anna anna 35089 Aug 19 17:40 quarterly report.odt"},
+        {"git log --oneline, hashes starting with letters",
+         "f2d2ab7 Save without displaced rows through the same path\n"
+         "f1f1acb Merge app/ built as a widget-free base, the GUI and the program\n"
+         "df0e84d Shorten the idle rows of the peers benchmark's CI pass\n"
+         "b072a98 Merge rows that hold items by id and revision, bounded panel work"},
+        {"git log --oneline, two commits",
+         "deadbee Fix the crash when the history file is a folder on start\n"
+         "aa23f81 Fuzz each target for a time budget instead of a run count"},
+        {"tab-separated",
+         "Anna Berg\tanna.berg@example.org\tBerlin\t2024-03-01\n"
+         "Jonas Weber\tjonas.weber@example.org\tHamburg\t2024-03-04"},
+        {"paths",
+         "/usr/share/doc/bash/README.Debian.gz\n"
+         "/usr/share/doc/bash/CHANGES.gz\n"
+         "/usr/share/doc/bash/copyright"},
+        {"paths with spaces",
+         "/home/anna/Documents/Quarterly report 2024.odt\n"
+         "/home/anna/Documents/Minutes of the board meeting.odt\n"
+         "/home/anna/Pictures/Summer in Lisbon/IMG_2041.jpg"},
+    };
+    for (const Sample& sample : records) expectPastes(sample, sample.text);
+}
+
+TEST(SmartPaste, RejoinsMailWrappedAt60_72And78Columns) {
+    // Each mail: a paragraph with a wrap after a full stop and a time at a line start, one with a number at a line
+    // start, a two-line paragraph wrapped after a full stop, and one wrapped after "a.m." (the next line starts in
+    // lower case).
+    const struct {
+        Sample mail;
+        const char* rejoined;
+    } mails[] = {
+        {{"60 columns",
+          "Thanks for sending the draft so quickly. I read it on the\n"
+          "train and the structure works well. The meeting on Friday is\n"
+          "14:00 in the large room, because the small one is taken\n"
+          "until the evening.\n"
+          "\n"
+          "We counted the chairs in the hall on Tuesday afternoon, and\n"
+          "120 of them are there now, which is enough for the meeting.\n"
+          "\n"
+          "The budget came back from finance this morning. It is fine.\n"
+          "We can order the new laptops for the team next week.\n"
+          "\n"
+          "The printer on the third floor was fixed on Monday at 9 a.m.\n"
+          "and it has worked since then without a single paper jam."},
+         "Thanks for sending the draft so quickly. I read it on the train and the structure works well. The meeting "
+         "on Friday is 14:00 in the large room, because the small one is taken until the evening.\n"
+         "\n"
+         "We counted the chairs in the hall on Tuesday afternoon, and 120 of them are there now, which is enough for "
+         "the meeting.\n"
+         "\n"
+         "The budget came back from finance this morning. It is fine. We can order the new laptops for the team next "
+         "week.\n"
+         "\n"
+         "The printer on the third floor was fixed on Monday at 9 a.m. and it has worked since then without a single "
+         "paper jam."},
+        {{"72 columns",
+          "Thanks for sending the draft so quickly. I read it on the train this\n"
+          "morning and I think the structure works well. The meeting on Thursday\n"
+          "14:00 slot is kept, but we move to the large room because the small one\n"
+          "is booked for the whole afternoon.\n"
+          "\n"
+          "We counted the chairs in the hall on Tuesday afternoon and there were\n"
+          "120 of them, which is more than enough for everyone who said yes.\n"
+          "\n"
+          "The budget came back from the finance team this morning. It looks fine.\n"
+          "We can order the new laptops for the whole team next week, as planned.\n"
+          "\n"
+          "The printer on the second floor was fixed on Monday morning at 9 a.m.\n"
+          "and it has worked since then without a single jam or a missing page."},
+         "Thanks for sending the draft so quickly. I read it on the train this morning and I think the structure "
+         "works well. The meeting on Thursday 14:00 slot is kept, but we move to the large room because the small "
+         "one is booked for the whole afternoon.\n"
+         "\n"
+         "We counted the chairs in the hall on Tuesday afternoon and there were 120 of them, which is more than "
+         "enough for everyone who said yes.\n"
+         "\n"
+         "The budget came back from the finance team this morning. It looks fine. We can order the new laptops for "
+         "the whole team next week, as planned.\n"
+         "\n"
+         "The printer on the second floor was fixed on Monday morning at 9 a.m. and it has worked since then without "
+         "a single jam or a missing page."},
+        {{"78 columns",
+          "Thanks for sending the draft over so quickly. I read it on the train and I\n"
+          "think the structure works well. The meeting on Thursday is no longer at noon:\n"
+          "14:00 suits more people, and it moves to the large room, as the small one is\n"
+          "booked. Let me know if that time does not suit you.\n"
+          "\n"
+          "We counted the chairs in the hall on Tuesday afternoon, and it turns out that\n"
+          "300 of them are there now, which is more than enough for everyone who comes.\n"
+          "\n"
+          "The budget came back from the finance team early this morning. It looks right.\n"
+          "We can order the new laptops for the whole team next week, as we planned it.\n"
+          "\n"
+          "The printer in the office on the second floor was fixed on Monday at 9:30 a.m.\n"
+          "and it has worked since then without a single jam or a missing page at all."},
+         "Thanks for sending the draft over so quickly. I read it on the train and I think the structure works well. "
+         "The meeting on Thursday is no longer at noon: 14:00 suits more people, and it moves to the large room, as "
+         "the small one is booked. Let me know if that time does not suit you.\n"
+         "\n"
+         "We counted the chairs in the hall on Tuesday afternoon, and it turns out that 300 of them are there now, "
+         "which is more than enough for everyone who comes.\n"
+         "\n"
+         "The budget came back from the finance team early this morning. It looks right. We can order the new "
+         "laptops for the whole team next week, as we planned it.\n"
+         "\n"
+         "The printer in the office on the second floor was fixed on Monday at 9:30 a.m. and it has worked since "
+         "then without a single jam or a missing page at all."},
+    };
+    for (const auto& mail : mails) {
+        expectPastes(mail.mail, mail.rejoined);
+        // Each paragraph on its own as well: a short text has a narrower wrap width.
+        std::string_view rest = mail.mail.text;
+        std::string_view rejoined = mail.rejoined;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find("\n\n"), rest.size());
+            const std::size_t rejoinedEnd = std::min(rejoined.find("\n\n"), rejoined.size());
+            expectPastes({mail.mail.name, std::string(rest.substr(0, end))},
+                         std::string(rejoined.substr(0, rejoinedEnd)));
+            rest.remove_prefix(std::min(end + 2, rest.size()));
+            rejoined.remove_prefix(std::min(rejoinedEnd + 2, rejoined.size()));
+        }
+    }
+}
