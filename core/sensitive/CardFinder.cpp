@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <initializer_list>
 #include <optional>
 
@@ -230,13 +231,98 @@ private:
     std::size_t m_schemeFrom = 0;                          // where the search for the next one resumes
 };
 
-bool isCopiedLikeACard(ByteRange range, std::string_view text, Surroundings& around) {
+// The digits from `at` on, at most `most` of them: where they end.
+std::size_t digitsEnd(std::string_view text, std::size_t at, std::size_t most) {
+    const std::size_t limit = std::min(text.size(), at + most);
+    while (at < limit && isAsciiDigit(static_cast<unsigned char>(text[at]))) ++at;
+    return at;
+}
+
+// Where the expiry ("05/29", "05/2029") that starts at `at` ends, if one does.
+std::optional<std::size_t> expiryEnd(std::string_view text, std::size_t at) {
+    const std::size_t slash = digitsEnd(text, at, 3);
+    if (slash - at != 2 || slash >= text.size() || text[slash] != '/') return std::nullopt;
+    const int month = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    const std::size_t end = digitsEnd(text, slash + 1, 5);
+    if (month < 1 || month > 12 || (end - slash - 1 != 2 && end - slash - 1 != 4)) return std::nullopt;
+    return end;
+}
+
+// Where the security code that starts at `at` ends, if one does: three digits, or four on the cards that print
+// four (Amex). Four after another card would read a list of 4-digit groups as a card and its code.
+std::optional<std::size_t> codeEnd(std::string_view text, std::size_t at, bool fourDigits) {
+    const std::size_t end = digitsEnd(text, at, 5);
+    if (end - at != 3 && !(fourDigits && end - at == 4)) return std::nullopt;
+    return end;
+}
+
+std::size_t afterBlanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return at;
+}
+
+// Whether what people note after a card number follows it, after blanks: its expiry, its security code, or both,
+// standing alone: no letter glued to it, no further digits (a list of numbers goes on with more groups).
+bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourDigitCode) {
+    std::size_t at = afterBlanks(text, end);
+    if (at == end) return false;
+    if (const std::optional<std::size_t> expiry = expiryEnd(text, at)) {
+        at = *expiry;
+        if (const std::size_t code = afterBlanks(text, at); code > at)
+            if (const std::optional<std::size_t> codeStop = codeEnd(text, code, fourDigitCode)) at = *codeStop;
+    } else if (const std::optional<std::size_t> code = codeEnd(text, at, fourDigitCode)) {
+        at = *code;
+    } else {
+        return false;
+    }
+    if (at == text.size()) return true;
+    if (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '/') return false;  // "516D": hex
+    return !((text[at] == ' ' || text[at] == '-') && at + 1 < text.size() &&
+             isAsciiDigit(static_cast<unsigned char>(text[at + 1])));
+}
+
+bool printsFourDigitCode(std::string_view number) {
+    return number.size() == 15 && (Text::startsWith(number, "34") || Text::startsWith(number, "37"));
+}
+
+bool isCopiedLikeACard(ByteRange range, std::string_view number, std::string_view text, Surroundings& around) {
     if (around.onlySpaceBefore(range.lower) && around.onlySpaceAfter(range.upper)) return true;
     // A card word among the last 40 characters of the number's line; the token in front of it a URL.
     const Surroundings::LineBefore line = around.lineBefore(range.lower);
     if (hasCardWord(line.lastCharacters)) return true;
     if (line.tokenIsURL) return false;
-    return isGroupedLikeACard(text.substr(range.lower, range.size()));
+    return isGroupedLikeACard(text.substr(range.lower, range.size())) ||
+           isFollowedByExpiryOrCode(text, range.upper, printsFourDigitCode(number));
+}
+
+// A shorter reading of a number: the digits before its last separator (blank or hyphen) but one before `end`.
+std::optional<ByteRange> readingBefore(std::string_view text, ByteRange number) {
+    for (std::size_t at = number.upper; at > number.lower + 1; --at)
+        if (text[at - 1] == ' ' || text[at - 1] == '-') return ByteRange{number.lower, at - 1};
+    return std::nullopt;
+}
+
+// How many shorter readings of a number are tried: its expiry, its code, or both.
+constexpr int shorterReadings = 3;
+
+// The card that the digits of `range` make, if they are one (and an expiry or a code follows, when asked).
+std::optional<SensitiveMatch> cardAt(ByteRange range, std::string_view text, Surroundings& around,
+                                     bool beforeExpiryOrCode) {
+    // The tests are pure, so the cheap ones come first: a long run of digits holds a match every 19 digits, each
+    // glued to more digits, and a list of numbers a match every few numbers, most of them no card. Only numbers
+    // that pass them all read the text around them.
+    if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) return std::nullopt;
+    if (isDigitBefore(text, range.lower)) return std::nullopt;
+    std::string number = digits(text.substr(range.lower, range.size()));
+    if (!cardNetwork(number) || isOneDigitRepeated(number) || !passesLuhn(number)) return std::nullopt;
+    if (beforeExpiryOrCode && !isFollowedByExpiryOrCode(text, range.upper, printsFourDigitCode(number)))
+        return std::nullopt;
+    if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) return std::nullopt;
+    if (!isCopiedLikeACard(range, number, text, around)) return std::nullopt;
+    // The last four digits (code points: digits of other scripts take several bytes).
+    std::size_t lastFour = number.size();
+    for (int k = 0; k < 4 && lastFour > 0; ++k) Utf8::previous(number, lastFour);
+    return SensitiveMatch{SensitiveKind::card, range, "\u2022\u2022\u2022\u2022 " + number.substr(lastFour)};
 }
 
 }  // namespace
@@ -276,21 +362,21 @@ std::vector<SensitiveMatch> cards(std::string_view text, const std::vector<ByteR
         std::string_view subject = text.substr(window.lower, window.size());
         for (Regex::Scan scan(number, subject); auto match = scan.next();) {
             ByteRange range{window.lower + match->range().lower, window.lower + match->range().upper};
-            // The tests are pure, so the cheap ones come first: a long run of digits holds a match every 19
-            // digits, each glued to more digits, and a list of numbers a match every few numbers, most of them
-            // no card. Only numbers that pass them all read the text around them.
-            if (auto c = CharacterScan::after(text, range.upper); c && CharacterScan::isNumber(*c)) continue;
-            if (isDigitBefore(text, range.lower)) continue;
-            std::string number = digits(text.substr(range.lower, range.size()));
-            if (!cardNetwork(number)) continue;
-            if (isOneDigitRepeated(number)) continue;
-            if (!passesLuhn(number)) continue;
-            if (auto c = around.before(range.lower); c && CharacterScan::isNumber(*c)) continue;
-            if (!isCopiedLikeACard(range, text, around)) continue;
-            // The last four digits (code points: digits of other scripts take several bytes).
-            std::size_t lastFour = number.size();
-            for (int k = 0; k < 4 && lastFour > 0; ++k) Utf8::previous(number, lastFour);
-            found.push_back({SensitiveKind::card, range, "\u2022\u2022\u2022\u2022 " + number.substr(lastFour)});
+            // A number followed by its expiry or code takes their digits into the run ("5200 8282 8282 8210 12"
+            // of "… 12/27"): the readings that end at one of its last separators, before what reads as an expiry
+            // or a code, are tried, longest first. One that is a card wins over the whole run, which may pass by
+            // chance ("4539 1488 0343 6467 123" as 19 digits).
+            std::optional<SensitiveMatch> card = cardAt(range, text, around, false);
+            for (int reading = 0; reading < shorterReadings; ++reading) {
+                const std::optional<ByteRange> shorter = readingBefore(text, range);
+                if (!shorter) break;
+                range = *shorter;
+                if (std::optional<SensitiveMatch> beforeExpiry = cardAt(range, text, around, true)) {
+                    card = std::move(beforeExpiry);
+                    break;
+                }
+            }
+            if (card) found.push_back(std::move(*card));
         }
     }
     return found;

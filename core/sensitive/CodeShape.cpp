@@ -100,6 +100,14 @@ std::optional<std::size_t> commandEnd(std::string_view text, std::size_t open, s
     return std::nullopt;
 }
 
+// Whether a word ends with one of the long keywords: code glues a prefix to them ("PGPASSWORD", "userpassword").
+bool endsWithALongKeyword(std::string_view word) {
+    static constexpr std::array<std::string_view, 4> longKeywords = {"password", "passwd", "passphrase", "passcode"};
+    return std::any_of(longKeywords.begin(), longKeywords.end(), [word](std::string_view keyword) {
+        return word.size() > keyword.size() && equalsLowered(word.substr(word.size() - keyword.size()), keyword);
+    });
+}
+
 }  // namespace
 
 std::vector<std::string_view> referenceParts(std::string_view text) {
@@ -117,6 +125,9 @@ std::vector<std::string_view> referenceParts(std::string_view text) {
 }
 
 bool namesASecret(std::string_view identifier, std::string_view name) {
+    // A word of digits makes a value of it: "Secret_2024", "Password_123", "My_Password_1".
+    if (anyWord(identifier, [](std::string_view word) { return std::all_of(word.begin(), word.end(), isDigit); }))
+        return false;
     const std::string lowerName = [&] {
         std::string lower(name);
         for (char& c : lower) c = static_cast<char>(isUpper(c) ? c | 0x20 : c);
@@ -133,7 +144,9 @@ bool isReferenceToASecret(std::string_view text, std::string_view name) {
     const std::vector<std::string_view> parts = referenceParts(text);
     if (parts.empty()) return false;
     if (parts.size() > 1 || text[0] == '$' || text[0] == '@')
-        return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) { return namesASecret(part, name); });
+        return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) {
+            return namesASecret(part, name) || (parts.size() > 1 && endsWithALongKeyword(part));
+        });
     // One bare identifier: words joined as code joins them, or one word alone. "MyPassword" may be a password.
     const std::string_view identifier = parts.front();
     int words = 0;
@@ -164,6 +177,27 @@ std::optional<std::size_t> callEnd(std::string_view text, std::size_t at, std::s
         i += separator;
     }
     return called ? std::optional(i) : std::nullopt;
+}
+
+bool opensMemberCall(std::string_view text) {
+    std::size_t i = 0;
+    int parts = 0;
+    while (i < text.size() && isIdentifierStart(text[i])) {
+        const std::size_t end = identifierEnd(text, i, text.size());
+        if (end - i < 2) return false;  // one letter or "_" is as likely a piece of a random password
+        i = end;
+        ++parts;
+        const std::size_t separator = separatorAt(text, i, text.size());
+        if (separator == 0) break;
+        i += separator;
+    }
+    return parts > 1 && i < text.size() && text[i] == '(';
+}
+
+bool isParenthesisedCode(std::string_view text) {
+    if (text.size() < 2 || text[0] != '(') return false;
+    const std::string_view inside = text.substr(1);
+    return callEnd(inside, 0, inside.size()) || opensMemberCall(inside) || referenceParts(inside).size() > 1;
 }
 
 }  // namespace vanto::CodeShape

@@ -3,6 +3,8 @@
 #include "core/sensitive/AssignmentPattern.h"
 #include "core/sensitive/CharacterScan.h"
 #include "core/sensitive/CodeShape.h"
+#include "core/sensitive/CommandLinePasswords.h"
+#include "core/sensitive/NextStop.h"
 #include "core/sensitive/Regex.h"
 #include "core/sensitive/SecretValue.h"
 #include "core/text/Graphemes.h"
@@ -49,16 +51,25 @@ bool hasNonLetter(std::string_view value) {
     return found;
 }
 
+// Counted only as far as needed: a value may run on for megabytes.
+bool hasFourCharacters(std::string_view value) {
+    std::size_t count = 0;
+    Graphemes::forEach(value, [&count](std::string_view) { return ++count < 4; });
+    return count >= 4;
+}
+
 // The rule that each keyword adds to the shared value test.
 bool passesKeywordRule(std::string_view keyword, std::string_view value, bool isQuoted) {
     const std::string lower = Text::lowercased(keyword);
     if (lower == "pin") {
         if (value.size() >= 4 && value.size() <= 8 && value.find_first_not_of("0123456789") == std::string_view::npos)
             return true;  // ASCII digits, one character each
-        const std::size_t length = value.size() < 4 ? 0 : Graphemes::count(value);
+        // A character takes at most a few bytes (and a digit far fewer): a longer value is no pin.
+        if (value.size() < 4 || value.size() > 8 * 32) return false;
+        const std::size_t length = Graphemes::count(value);
         return length >= 4 && length <= 8 && isAllNumbers(value);
     }
-    if (lower == "pass") return isQuoted || (Graphemes::count(value) >= 4 && hasNonLetter(value));
+    if (lower == "pass") return isQuoted || (hasFourCharacters(value) && hasNonLetter(value));
     if (lower == "pwd")
         return !(Text::startsWith(value, "/") || Text::startsWith(value, "~") || Text::startsWith(value, "."));
     return true;
@@ -70,37 +81,6 @@ bool isDelimitedSecret(std::string_view text, ByteRange value, std::string_view 
            isSecretValue(text, value, keyword, true);
 }
 
-// Where runs of text without white space end. A long run may hold many values (a query string of thousands of
-// parameters), which are read in text order: each stretch of it is read once, not once per value.
-class RunEnds {
-public:
-    explicit RunEnds(std::string_view text) : m_text(text) {}
-
-    // The first white space at or after `at`, or the end of the text.
-    std::size_t from(std::size_t at) {
-        if (at >= m_start && at <= m_end) return m_end;
-        std::size_t end = at;
-        while (end < m_text.size()) {
-            if (end == m_start) {  // the run read last goes on from here
-                end = m_end;
-                break;
-            }
-            std::size_t next = end;
-            if (isPatternSpace(Utf8::next(m_text, next))) break;
-            end = next;
-        }
-        m_start = at;
-        m_end = end;
-        return end;
-    }
-
-private:
-    std::string_view m_text;
-    // No white space lies between these two (none read yet while m_start is npos).
-    std::size_t m_start = std::string_view::npos;
-    std::size_t m_end = 0;
-};
-
 // Where a value that ends a quoted string may stop: what follows the closing quote in code and data.
 bool endsQuotedValue(char32_t c) {
     return isPatternSpace(c) || c == U',' || c == U';' || c == U')' || c == U']' || c == U'}' || c == U'>' || c == U'&';
@@ -108,7 +88,7 @@ bool endsQuotedValue(char32_t c) {
 
 // A closing quote with more text glued to it was a quote inside the value ("Tr0ub"3xY): the value runs on to the
 // next white space, so that no part of it is left readable.
-std::size_t quotedValueEnd(std::string_view text, std::size_t closingQuote, RunEnds& runs) {
+std::size_t quotedValueEnd(std::string_view text, std::size_t closingQuote, NextStop& runs) {
     const std::optional<char32_t> next = CharacterScan::after(text, closingQuote + 1);
     if (!next || endsQuotedValue(*next)) return closingQuote;
     return runs.from(closingQuote + 1);
@@ -143,12 +123,13 @@ std::size_t nextParameter(std::string_view text, ByteRange value) {
 
 // The value as read without a type annotation: what follows the keyword (and the quote closing a quoted key), its
 // first ":" or "=" and the blanks after it, up to the next white space. None when a quote opens it.
-std::optional<ByteRange> valueWithoutAnnotation(std::string_view text, std::size_t keywordEnd, RunEnds& runs) {
+std::optional<ByteRange> valueWithoutAnnotation(std::string_view text, std::size_t keywordEnd, NextStop& runs) {
     std::size_t at = keywordEnd;
     if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
     while (at < text.size() && isBlank(text[at])) ++at;
     if (at >= text.size() || (text[at] != ':' && text[at] != '=')) return std::nullopt;
     ++at;
+    if (at < text.size() && text[at - 1] == '=' && text[at] == '>') ++at;  // "'password' => …"
     while (at < text.size() && isBlank(text[at])) ++at;
     if (at >= text.size() || text[at] == '"' || text[at] == '\'') return std::nullopt;
     const std::size_t end = runs.from(at);
@@ -156,10 +137,11 @@ std::optional<ByteRange> valueWithoutAnnotation(std::string_view text, std::size
 }
 
 // A declaration in code ("const password = userInput;"): a keyword of declarations before the key's name.
+// "readonly NAME=value" in a shell assigns a literal, and is no such declaration.
 bool isDeclared(std::string_view text, std::size_t keywordStart) {
     constexpr std::size_t reach = 64;
-    static constexpr std::array<std::string_view, 9> declarations = {"let",      "const",  "var",    "val", "final",
-                                                                     "readonly", "String", "string", "auto"};
+    static constexpr std::array<std::string_view, 8> declarations = {"let",   "const",  "var",    "val",
+                                                                     "final", "String", "string", "auto"};
     std::size_t at = keywordStart;
     while (at > 0 && keywordStart - at < reach && (isAsciiWordByte(text[at - 1]) || text[at - 1] == '$')) --at;
     const std::size_t nameStart = at;
@@ -173,14 +155,95 @@ bool isDeclared(std::string_view text, std::size_t keywordStart) {
     return std::find(declarations.begin(), declarations.end(), word) != declarations.end();
 }
 
-// Code around an unquoted value: a declaration whose value is a name or a call.
-bool readsAsCodeAround(std::string_view text, std::size_t keywordStart, ByteRange value) {
+// The start of the name that the keyword ends: the letters, digits and underscores glued before it.
+std::size_t nameStart(std::string_view text, std::size_t keywordStart) {
+    constexpr std::size_t reach = 64;
+    std::size_t at = keywordStart;
+    while (at > 0 && keywordStart - at < reach && isAsciiWordByte(text[at - 1])) --at;
+    return at;
+}
+
+// One of several names assigned at once ("user, password = …"): names and commas from the start of its line.
+bool isTupleTarget(std::string_view text, std::size_t name) {
+    constexpr std::size_t reach = 128;
+    std::size_t at = name;
+    bool afterComma = false;
+    while (name - at < reach) {
+        while (at > 0 && isBlank(text[at - 1])) --at;
+        if (at == 0 || text[at - 1] == '\n') return afterComma;
+        if (text[at - 1] != ',') return false;
+        --at;
+        while (at > 0 && isBlank(text[at - 1])) --at;
+        const std::size_t end = at;
+        while (at > 0 && isAsciiWordByte(text[at - 1])) --at;
+        if (at == end) return false;
+        afterComma = true;
+    }
+    return false;
+}
+
+// Code around an unquoted value: a declaration whose value is a name or a call, or one name of several assigned
+// at once.
+bool readsAsCodeAround(std::string_view text, std::size_t keywordStart, ByteRange value, char sign) {
+    if (sign == '=' && isTupleTarget(text, nameStart(text, keywordStart))) return true;
     std::string_view statement = text.substr(value.lower, value.size());
     while (!statement.empty() && (statement.back() == ';' || statement.back() == ',' || statement.back() == ')'))
         statement.remove_suffix(1);
     if (statement.empty() || !isDeclared(text, keywordStart)) return false;
     const std::optional<std::size_t> call = CodeShape::callEnd(statement, 0, statement.size());
     return !CodeShape::referenceParts(statement).empty() || (call && *call == statement.size());
+}
+
+bool isAsciiUpper(char32_t c) {
+    return c >= U'A' && c <= U'Z';
+}
+
+// Whether a keyword glued to the character before it still starts a key, as code and configuration glue them:
+// a long keyword after anything ("newPassword", "PGPASSWORD", "dbpassword"), a short one only where a capital
+// starts a word ("dbPass", "userPin", "DBPin"; not "bypass", "compass", "spin").
+// A short one in a name that starts with a capital names a type ("ModulePass", "RenderPass").
+bool startsAKey(std::string_view keyword, std::optional<char32_t> previous, char nameFirst) {
+    if (!previous || !(CharacterScan::isLetter(*previous) || CharacterScan::isNumber(*previous))) return true;
+    if (keyword.size() > 4) return true;  // password, passwd, passphrase, passcode (a letter may take more bytes)
+    if (!isAsciiUpper(static_cast<unsigned char>(keyword[0])) || isAsciiUpper(static_cast<unsigned char>(nameFirst)))
+        return false;
+    if (!isAsciiUpper(*previous)) return *previous < 0x80;
+    return keyword[1] >= 'a' && keyword[1] <= 'z';
+}
+
+// A keyword next to "::" is part of a scope's path ("llvm::Pass::run", "Test2::Event::Pass"), not a key.
+bool isInScopePath(std::string_view text, std::size_t name, std::size_t keywordEnd) {
+    return (name >= 2 && text.substr(name - 2, 2) == "::") || text.substr(keywordEnd, 2) == "::";
+}
+
+// A key of a properties file ("spring.datasource.password=…"): a dotted name that starts its line, its "=" or ":"
+// right after it. Code writes a member's assignment with blanks around the sign ("user.password = x").
+bool isPropertiesKey(std::string_view text, std::size_t name, std::size_t keywordEnd) {
+    constexpr std::size_t reach = 128;
+    if (keywordEnd >= text.size() || (text[keywordEnd] != '=' && text[keywordEnd] != ':')) return false;
+    std::size_t at = name;
+    while (at > 0 && name - at < reach && (isAsciiWordByte(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == '-'))
+        --at;
+    while (at > 0 && isBlank(text[at - 1])) --at;
+    return at == 0 || text[at - 1] == '\n';
+}
+
+// The sign after the key: what follows the keyword, the quote closing a quoted key and blanks.
+char signAfter(std::string_view text, std::size_t keywordEnd) {
+    std::size_t at = keywordEnd;
+    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at < text.size() ? text[at] : '\0';
+}
+
+// Whether the sign after the key is the "=>" of a hash or array, with a blank or a quote after it:
+// "password=>Tr0ub" is a value that starts with ">".
+bool isArrow(std::string_view text, std::size_t keywordEnd) {
+    std::size_t at = keywordEnd;
+    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return text.substr(at, 2) == "=>" && at + 2 < text.size() &&
+           (isBlank(text[at + 2]) || text[at + 2] == '"' || text[at + 2] == '\'');
 }
 
 void keywordPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
@@ -191,65 +254,82 @@ void keywordPasswords(std::string_view text, ByteRange window, std::vector<Sensi
     const auto marks = static_cast<std::size_t>(
         std::count_if(subject.begin(), subject.end(), [](char c) { return c == ':' || c == '='; }));
     found.reserve(found.size() + std::min(marks, subject.size() / 6));
-    RunEnds runs(text);
+    NextStop runs(text, true);
+    // After a quoted key and a colon (JSON, object literals) a bare value ends where the member does.
+    NextStop members(text, true, ",}]");
     passwordAssignments().scan(subject, [&](const Regex::Match& match) -> std::size_t {
         const bool isQuoted = !match.group(4);
         ByteRange value = match.group(match.group(2) ? 2 : match.group(3) ? 3 : 4)->shifted(window.lower);
         const std::size_t keywordStart = window.lower + match.group(1)->lower;
+        const std::size_t keywordEnd = window.lower + match.group(1)->upper;
+        std::string_view keyword = match.text(subject, 1);
+        // A key that is none (the tail of another word, a member read in code) is passed over alone: a later key in
+        // the same run is still looked at.
+        const std::size_t name = nameStart(text, keywordStart);
+        const bool isMember =
+            name > 0 && text[name - 1] == '.' && !isQuoted && !isPropertiesKey(text, name, keywordEnd);
+        if (!startsAKey(keyword, CharacterScan::before(text, keywordStart), text[name]) || isMember ||
+            isInScopePath(text, name, keywordEnd))
+            return match.range().upper;
         // The search goes on after what was read with this match: a bare value runs to the next white space, or in
         // a query string to the next parameter, which is then searched in turn.
         std::size_t readTo = window.lower + match.range().upper;
         const bool inQuery = !isQuoted && isQueryParameter(text, keywordStart);
+        const char sign = signAfter(text, keywordEnd);
+        // A hash's or array's unquoted value after "=>" is code: a variable, a call, undef.
+        if (!isQuoted && sign == '=' && isArrow(text, keywordEnd)) return match.range().upper;
         if (!isQuoted) {
-            value.upper = runs.from(value.lower);
+            const bool inMember = sign == ':' && (text[keywordEnd] == '"' || text[keywordEnd] == '\'');
+            value.upper = inMember ? members.from(value.lower) : runs.from(value.lower);
             if (inQuery) value.upper = nextParameter(text, value);
             readTo = value.upper;
         }
         const auto resume = [&] { return std::max(readTo, window.lower + match.range().upper) - window.lower; };
-        const std::optional<char32_t> previous = CharacterScan::before(text, keywordStart);
-        // A keyword glued to a letter or digit is the tail of another word; after a full stop it is a member
-        // access, which counts only with a quoted value.
-        if (previous) {
-            if (CharacterScan::isLetter(*previous) || CharacterScan::isNumber(*previous)) return resume();
-            if (*previous == U'.' && !isQuoted) return resume();
-        }
         if (isQuoted) {
             value.upper = quotedValueEnd(text, value.upper, runs);
             readTo = std::max(readTo, value.upper);
         }
-        std::string_view keyword = match.text(subject, 1);
-        // The keyword's own rule first: it is the cheapest, and a pin's rule rejects most values at once.
+        // The keyword's own rule first: it is the cheapest, and a pin's rule rejects most values at once. A value
+        // that fails it leaves the rest of its run to be searched ("pin=abc,password=…").
         const auto isSecret = [&](ByteRange range, bool quoted) {
-            return !range.isEmpty() && passesKeywordRule(keyword, text.substr(range.lower, range.size()), quoted) &&
-                   isSecretValue(text, range, keyword, quoted) &&
-                   (quoted || !readsAsCodeAround(text, keywordStart, range));
+            return !range.isEmpty() && isSecretValue(text, range, keyword, quoted) &&
+                   (quoted || !readsAsCodeAround(text, keywordStart, range, sign));
+        };
+        const auto fitsKeyword = [&](ByteRange range, bool quoted) {
+            return !range.isEmpty() && passesKeywordRule(keyword, text.substr(range.lower, range.size()), quoted);
         };
         // "name: Type = value" reads as a typed declaration, but "Tr0ub:3xY" or "Tr0ub=3xY" after the colon is one
         // password with a separator inside: when the text read without the annotation holds a secret, both go.
-        std::optional<ByteRange> unannotated = valueWithoutAnnotation(text, window.lower + match.group(1)->upper, runs);
+        std::optional<ByteRange> unannotated = valueWithoutAnnotation(text, keywordEnd, runs);
         if (unannotated && unannotated->lower < value.lower) {
             if (inQuery) unannotated->upper = std::min(unannotated->upper, value.upper);
             readTo = std::max(readTo, unannotated->upper);
-            if (isSecret(*unannotated, false)) {
+            if (fitsKeyword(*unannotated, false) && isSecret(*unannotated, false)) {
                 found.push_back({SensitiveKind::password,
                                  {unannotated->lower, std::max(unannotated->upper, value.upper)},
                                  eightBullets});
                 return resume();
             }
         }
+        if (!fitsKeyword(value, isQuoted)) return match.range().upper;
         if (isSecret(value, isQuoted)) found.push_back({SensitiveKind::password, value, eightBullets});
         return resume();
     });
 }
 
-// The password keyword that ends an element's name, unless a letter or digit is glued to its front.
+// The password keyword that ends a name ("db-password", "dbPassword", "Password"), glued to what is before it as
+// a key's keyword may be.
 std::optional<std::string_view> keywordEnding(std::string_view name) {
     for (std::string_view keyword : passwordKeywords) {
         if (name.size() < keyword.size()) continue;
         const std::string_view tail = name.substr(name.size() - keyword.size());
         if (Text::asciiLowercased(tail) != keyword) continue;
         const std::size_t before = name.size() - keyword.size();
-        if (before == 0 || !std::isalnum(static_cast<unsigned char>(name[before - 1]))) return tail;
+        if (startsAKey(
+                tail,
+                before == 0 ? std::nullopt : std::optional<char32_t>(static_cast<unsigned char>(name[before - 1])),
+                name.front()))
+            return tail;
     }
     return std::nullopt;
 }
@@ -283,6 +363,49 @@ void taggedPasswords(std::string_view text, ByteRange window, std::vector<Sensit
         const std::size_t start = window.lower + static_cast<std::size_t>(content.data() - subject.data());
         const ByteRange value{start, start + content.size()};
         if (isDelimitedSecret(text, value, *keyword)) found.push_back({SensitiveKind::password, value, eightBullets});
+    }
+}
+
+// The text of a quoted attribute whose "=" is at `sign` ("key=\"Password\""), if it closes within `limit` on its line.
+std::optional<ByteRange> attributeValue(std::string_view text, std::size_t sign, std::size_t limit) {
+    const std::size_t open = sign + 1;
+    if (open >= limit || (text[open] != '"' && text[open] != '\'')) return std::nullopt;
+    for (std::size_t at = open + 1; at < limit && text[at] != '\n'; ++at)
+        if (text[at] == text[open]) return ByteRange{open + 1, at};
+    return std::nullopt;
+}
+
+// The value beside a key named after a password in one element: <add key="Password" value="…" />,
+// <param name="db.password" value="…"/>.
+void attributePasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
+    // How far an attribute, and the rest of its element, is read.
+    constexpr std::size_t reach = 512;
+    for (std::size_t sign = text.substr(0, window.upper).find('=', window.lower); sign != std::string_view::npos;
+         sign = text.substr(0, window.upper).find('=', sign + 1)) {
+        std::size_t nameAt = sign;
+        while (nameAt > window.lower && sign - nameAt < 4 && std::isalpha(static_cast<unsigned char>(text[nameAt - 1])))
+            --nameAt;
+        const std::string attribute = Text::asciiLowercased(text.substr(nameAt, sign - nameAt));
+        if (attribute != "key" && attribute != "name") continue;
+        const std::size_t limit = std::min(window.upper, sign + reach);
+        const std::optional<ByteRange> key = attributeValue(text, sign, limit);
+        if (!key) continue;
+        const std::optional<std::string_view> keyword = keywordEnding(text.substr(key->lower, key->size()));
+        if (!keyword) continue;
+        // The element's further attributes, up to its end.
+        std::size_t at = key->upper + 1;
+        while (at < limit && text[at] != '>' && text[at] != '<' && text[at] != '\n') {
+            if (text.substr(at, 7) == " value=" || text.substr(at, 7) == "\tvalue=") {
+                if (const std::optional<ByteRange> value = attributeValue(text, at + 6, limit)) {
+                    if (isDelimitedSecret(text, *value, *keyword))
+                        found.push_back({SensitiveKind::password, *value, eightBullets});
+                    at = value->upper;
+                }
+                break;
+            }
+            ++at;
+        }
+        sign = std::max(sign, at);
     }
 }
 
@@ -327,7 +450,7 @@ bool isNetrcPassword(std::string_view text, std::size_t at) {
 // ".netrc" entries: "machine example.com login ada password Tr0ub4dor", on one line or several.
 void netrcPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
     static constexpr std::string_view word = "password";
-    RunEnds runs(text);
+    NextStop runs(text, true);
     std::size_t from = window.lower;
     while (true) {
         const std::size_t at = text.substr(0, window.upper).find(word, from);
@@ -342,50 +465,6 @@ void netrcPasswords(std::string_view text, ByteRange window, std::vector<Sensiti
         const ByteRange value{valueStart, std::min(runs.from(valueStart), window.upper)};
         from = value.upper;
         if (isDelimitedSecret(text, value, word)) found.push_back({SensitiveKind::password, value, eightBullets});
-    }
-}
-
-// The password glued to the "-p" option of the MySQL and MariaDB command-line tools ("mysql -u root -pTr0ub4dor",
-// "mysqldump -p'Tr0ub 4dor'"); "-p" alone asks for it.
-void commandLinePasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
-    bool inCommand = false;
-    std::size_t at = window.lower;
-    while (at < window.upper) {
-        if (text[at] == '\n' || text[at] == '\r' || text[at] == ';' || text[at] == '|' || text[at] == '&')
-            inCommand = false;
-        if (isBlank(text[at]) || text[at] == '\n' || text[at] == '\r' || text[at] == ';' || text[at] == '|' ||
-            text[at] == '&') {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        const bool quotedOption =
-            text.substr(at, 2) == "-p" && at + 2 < window.upper && (text[at + 2] == '\'' || text[at + 2] == '"');
-        if (inCommand && quotedOption) {
-            const std::size_t close = text.substr(0, window.upper).find(text[at + 2], at + 3);
-            if (close != std::string_view::npos &&
-                text.substr(at + 3, close - at - 3).find('\n') == std::string_view::npos) {
-                const ByteRange value{at + 3, close};
-                if (isDelimitedSecret(text, value, "password"))
-                    found.push_back({SensitiveKind::password, value, eightBullets});
-                at = close + 1;
-                continue;
-            }
-        }
-        while (end < window.upper && !isBlank(text[end]) && text[end] != '\n' && text[end] != '\r' &&
-               text[end] != ';' && text[end] != '|' && text[end] != '&')
-            ++end;
-        const std::string_view token = text.substr(at, end - at);
-        const std::size_t slash = token.rfind('/');
-        const std::string_view program = slash == std::string_view::npos ? token : token.substr(slash + 1);
-        if (Text::startsWith(program, "mysql") || Text::startsWith(program, "mariadb")) {
-            inCommand = true;
-        } else if (inCommand && token.size() > 2 && Text::startsWith(token, "-p")) {
-            const ByteRange value{at + 2, end};
-            if (isDelimitedSecret(text, value, "password"))
-                found.push_back({SensitiveKind::password, value, eightBullets});
-        }
-        at = end;
     }
 }
 
@@ -408,7 +487,7 @@ const AssignmentPattern& passwordAssignments() {
                                             .finalBytes = "dDeEsSnN\xBF",
                                             .longest = 3 * 10},
                                            AssignmentPattern::Blanks::spaceOrTab,
-                                           R"re([ \t]*[:=][ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|(\S)))re");
+                                           R"re([ \t]*(?:=>|[:=])[ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|(\S)))re");
     return pattern;
 }
 
@@ -416,6 +495,7 @@ std::vector<SensitiveMatch> passwords(std::string_view text, ByteRange window) {
     std::vector<SensitiveMatch> found;
     keywordPasswords(text, window, found);
     taggedPasswords(text, window, found);
+    attributePasswords(text, window, found);
     netrcPasswords(text, window, found);
     commandLinePasswords(text, window, found);
     urlPasswords(text, window, found);

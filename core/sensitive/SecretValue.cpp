@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace vanto::SensitiveDataDetector {
 
@@ -17,10 +18,13 @@ constexpr std::array<std::string_view, 11> placeholderWords = {"changeme", "chan
                                                                "redacted", "hidden",    "secret",  "password",
                                                                "todo",     "tbd",       "test"};
 
-constexpr std::array<std::string_view, 24> typeNames = {
-    "str",    "string", "int",  "integer", "bool",     "boolean",   "float",    "double",
-    "number", "bytes",  "char", "any",     "none",     "null",      "nil",      "undefined",
-    "true",   "false",  "void", "object",  "optional", "secretstr", "required", "text"};
+constexpr std::array<std::string_view, 25> typeNames = {
+    "str",   "string", "int",      "integer",   "bool",     "boolean", "float",     "double", "number",
+    "bytes", "char",   "any",      "none",      "null",     "nil",     "undefined", "true",   "false",
+    "void",  "object", "optional", "secretstr", "required", "text",    "nullptr"};
+
+// Words that join an operand to what follows in code.
+constexpr std::string_view wordOperators[] = {"if", "or", "and", "else"};
 
 // How far past an unquoted value the text is read for the rest of a call or template that the value opens.
 constexpr std::size_t lookAhead = 256;
@@ -128,10 +132,13 @@ bool isTemplate(std::string_view value) {
     if (value.size() > 2 && value.front() == '{' && value.back() == '}' &&
         isIdentifier(value.substr(1, value.size() - 2)))
         return true;
+    // The first ")" after an opening lies at or after the one found for the opening before it: it is looked for
+    // again only once passed, so a value of "%(" repeated is read once, not once per opening.
+    std::size_t close = 0;
     for (std::size_t at = value.find("%("); at != std::string_view::npos; at = value.find("%(", at + 2)) {
-        const std::size_t close = value.find(')', at + 2);
-        if (close != std::string_view::npos && close + 1 < value.size() && value[close + 1] == 's' &&
-            isIdentifier(value.substr(at + 2, close - at - 2)))
+        if (close < at + 2) close = value.find(')', at + 2);
+        if (close == std::string_view::npos) return false;
+        if (close + 1 < value.size() && value[close + 1] == 's' && isIdentifier(value.substr(at + 2, close - at - 2)))
             return true;
     }
     return false;
@@ -170,6 +177,12 @@ bool isRelativePath(std::string_view value) {
     });
 }
 
+// A number written as code writes it in hexadecimal: "0x2", "0xFF00".
+bool isHexLiteral(std::string_view value) {
+    return value.size() > 2 && value.size() <= 18 && Text::startsWith(value, "0x") &&
+           value.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string_view::npos;
+}
+
 // Where the look past a value ends: `lookAhead` bytes after it. The shapes read there end at a line break.
 std::size_t lookAheadLimit(std::string_view text, std::size_t valueEnd) {
     return std::min(text.size(), valueEnd + lookAhead);
@@ -202,6 +215,24 @@ RestOfLine restOfLine(std::string_view text, std::size_t offset) {
     return isComment ? RestOfLine::comment : RestOfLine::words;
 }
 
+// A reference that an operator follows on its line: "process.env.PGPASSWORD || ''", "env.DB_PASSWORD! ?? ''",
+// "self.password if …". A name alone is an operand only before a symbol: "Tr0ub4dor and my pin" is a sentence.
+bool isOperand(std::string_view text, ByteRange value, std::string_view judged) {
+    if (!judged.empty() && judged.back() == '!') judged.remove_suffix(1);  // a non-null assertion
+    const std::size_t parts = CodeShape::referenceParts(judged).size();
+    if (parts == 0) return false;
+    std::size_t at = value.upper;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    const std::string_view rest = text.substr(at, std::min<std::size_t>(text.size() - at, 5));
+    for (std::string_view symbol : {"||", "&&", "??", "?", "+"})
+        if (Text::startsWith(rest, symbol)) return true;
+    if (parts < 2) return false;
+    return std::any_of(std::begin(wordOperators), std::end(wordOperators), [rest](std::string_view word) {
+        return Text::startsWith(rest, word) &&
+               (rest.size() == word.size() || !std::isalnum(static_cast<unsigned char>(rest[word.size()])));
+    });
+}
+
 }  // namespace
 
 bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted) {
@@ -222,6 +253,7 @@ bool isSecretValue(std::string_view text, ByteRange value, std::string_view name
     // A call whose arguments run on past the value: "os.getenv("DB_PASSWORD", "")".
     const std::optional<std::size_t> call = CodeShape::callEnd(text, value.lower, lookAheadLimit(text, value.upper));
     if (call && *call >= value.lower + judged.size()) return false;
+    if (isOperand(text, value, judged)) return false;
     return !looksLikeCode(captured, CharacterScan::after(text, value.upper));
 }
 
@@ -242,12 +274,13 @@ bool looksLikeCode(std::string_view value, std::optional<char32_t> following) {
     if (following == U'(' || following == U'[') return true;
     const std::string_view judged = withoutTrailingPunctuation(value);
     if (judged.empty()) return false;
-    if (isRelativePath(judged)) return true;
+    if (isRelativePath(judged) || CodeShape::isParenthesisedCode(judged) || isHexLiteral(judged)) return true;
     // Calls, type names and references all start with a name, or "$" or "@" before one.
     if (!isIdentifierStart(judged[0]) && judged[0] != '$' && judged[0] != '@') return false;
     if (const std::optional<std::size_t> call = CodeShape::callEnd(value, 0, value.size());
         call && *call >= judged.size())
         return true;
+    if (CodeShape::opensMemberCall(judged)) return true;
     return isOneOf(typeNames, judged) || CodeShape::isReferenceToASecret(judged);
 }
 

@@ -20,13 +20,26 @@ struct Keyword {
 };
 
 constexpr Keyword allKeywords[] = {
-    {"pass", KeywordGroup::password},    {"pwd", KeywordGroup::password},
-    {"pin", KeywordGroup::password},     {"://", KeywordGroup::password},
-    {"mysql", KeywordGroup::password},  // the command-line tools that take a password glued to "-p"
-    {"mariadb", KeywordGroup::password}, {"private key", KeywordGroup::privateKey},
-    {"key", KeywordGroup::key},          {"secret", KeywordGroup::key},
-    {"token", KeywordGroup::key},        {"credential", KeywordGroup::key},
-    {"bearer", KeywordGroup::key},       {teamsWebhookHost, KeywordGroup::key},
+    {"pass", KeywordGroup::password},
+    {"pwd", KeywordGroup::password},
+    {"pin", KeywordGroup::password},
+    {"://", KeywordGroup::password},
+    // Command-line clients whose options take a password.
+    {"mysql", KeywordGroup::password},
+    {"mariadb", KeywordGroup::password},
+    {"curl", KeywordGroup::password},
+    {"redis-cli", KeywordGroup::password},
+    {"docker", KeywordGroup::password},
+    {"podman", KeywordGroup::password},
+    {"mongo", KeywordGroup::password},
+    {"ldap", KeywordGroup::password},
+    {"private key", KeywordGroup::privateKey},
+    {"key", KeywordGroup::key},
+    {"secret", KeywordGroup::key},
+    {"token", KeywordGroup::key},
+    {"credential", KeywordGroup::key},
+    {"bearer", KeywordGroup::key},
+    {teamsWebhookHost, KeywordGroup::key},
     {"@", KeywordGroup::email},
 };
 

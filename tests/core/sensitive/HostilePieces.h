@@ -36,12 +36,31 @@ inline constexpr HostilePiece hostilePieces[] = {
      "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
      "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"
      "\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8\U0001F1FA\U0001F1F8"},
+    // A value of template openings that never close.
+    {"percent_parens", "password=", "%("},
+    // Keys that are none, or whose value is rejected, in one run without white space: each is passed over alone.
+    {"rejected_keys", "", "spin:1,bypass:x,"},
+    {"rejected_pins", "", "pin=abc,"},
+    {"json_members", "", "\"pin\":null,"},
+    // Digit groups that read as a card number before a code, and options and attributes read past their key.
+    {"grouped_digits", "", "4539 1488 0343 6467 123 "},
+    {"long_options", "", "--password "},
+    {"option_quotes", "", "sshpass -p '"},
+    {"key_attributes", "", "key=\"Password\" "},
+    {"member_calls", "", "pwd = (self.password.encode("},
     // A finding every few bytes.
     {"dense_addresses", "", "a@b.co "},
     {"dense_cards", "", "4111 1111 1111 1111\n"},
     {"dense_keys", "", "ghp_aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789 "},
     {"dense_web_tokens", "",
      "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w5N_XgL0n3I9PlFUP0THsR8U "},
+    {"dense_cards_with_expiry", "", "5200 8282 8282 8210 12/27 123\n"},
+    {"dense_camel_keys", "", "{\"newPassword\":\"Tr0ub4dor3xY\"},"},
+    {"dense_command_lines", "", "curl -u ada:Xk9mQ2vL8 "},
+    {"dense_properties", "", "a.b.password=Xk9mQ2vL8\n"},
+    {"dense_php_arrays", "", "'password' => 'Xk9mQ2vL8', "},
+    {"dense_xml_values", "", "<add key=\"Password\" value=\"Xk9mQ2vL8\" />"},
+    {"dense_code_operands", "", "password: process.env.PGPASSWORD || '',\n"},
 };
 
 // The head and the piece over and over, `size` bytes or a little less: cut at a character boundary.

@@ -49,7 +49,9 @@ TEST(Passwords, ValuesAssignedToPasswordWords) {
         {"passwd = 'pa55'", {"pa55"}},
         {"PASSPHRASE: s3cret-phrase", {"s3cret-phrase"}},
         {"db_password=hunter2x9", {"hunter2x9"}},  // an underscore before the keyword is fine
-        {"mypassword=hunter2x9", {}},              // the tail of another word
+        {"mypassword=hunter2x9", {"hunter2x9"}},   // a long keyword glued to a name
+        {"bypass=hun7er", {}},                     // a short one: the tail of another word
+        {"spin: 4821", {}},
         {"user.password = hunter2x9", {}},         // a member access counts only quoted
         {"user.password = \"hunter2x9\"", {"hunter2x9"}},
         {"password: str = \"hunter2x9\"", {"hunter2x9"}},  // a typed declaration

@@ -1,0 +1,221 @@
+// Secrets as people write them — cards with their expiry or code, passwords in JSON and on command lines, word
+// passwords — are protected, masking the secret only; code that only names a secret is left as text.
+#include "Findings.h"
+
+#include "core/sensitive/SensitiveDataDetector.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace vanto;
+using namespace vanto::testing;
+namespace Detector = vanto::SensitiveDataDetector;
+
+namespace {
+
+// The texts of a copy's findings.
+std::vector<std::string> secretsIn(const std::string& text) {
+    std::vector<std::string> out;
+    for (const Finding& finding : findings(text)) out.push_back(finding.text);
+    return out;
+}
+
+// Passwords of the shapes people choose most: "Word@123", "Word_2024", "word123", "Aa123456", "P@ssw0rd".
+std::vector<std::string> commonPasswords(int count) {
+    static const std::vector<std::string> words = {"Summer",   "Winter",   "Dragon",   "Monkey",  "Shadow",  "Master",
+                                                   "Sunshine", "Princess", "Football", "Charlie", "Freedom", "Welcome",
+                                                   "Secret",   "Password", "Token",    "Key",     "Admin"};
+    std::mt19937 random(66);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const auto number = [&](int digits) {
+        std::string out;
+        for (int i = 0; i < digits; ++i) out += static_cast<char>('0' + pick(10));
+        return out;
+    };
+    std::vector<std::string> passwords;
+    for (int i = 0; static_cast<int>(passwords.size()) < count; ++i) {
+        std::string word = words[pick(words.size())];
+        switch (i % 5) {
+            case 0:
+                passwords.push_back(word + std::string(1, "@!#$*"[pick(5)]) + number(3));
+                break;
+            case 1:
+                passwords.push_back(word + "_" + std::to_string(1990 + pick(40)));
+                break;
+            case 2:
+                for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                passwords.push_back(word + number(1 + static_cast<int>(pick(4))));
+                break;
+            case 3:
+                passwords.push_back(word.substr(0, 2) + number(6));
+                break;
+            case 4:
+                for (char& c : word) {
+                    if (c == 'a')
+                        c = '@';
+                    else if (c == 'o')
+                        c = '0';
+                    else if (c == 's')
+                        c = '$';
+                    else if (c == 'e')
+                        c = '3';
+                }
+                passwords.push_back(word + number(1));
+                break;
+        }
+    }
+    return passwords;
+}
+
+// Whether the copy's findings are exactly these secrets, and its label shows none of them.
+void expectProtected(const std::string& text, const std::vector<std::string>& secrets) {
+    EXPECT_EQ(secretsIn(text), secrets) << text;
+    const std::string label = Detector::label(text, Detector::matches(text));
+    for (const std::string& secret : secrets) EXPECT_EQ(label.find(secret), std::string::npos) << label;
+}
+
+}  // namespace
+
+TEST(WrittenForms, CardsWithTheirExpiryOrCodeAreProtected) {
+    struct Case {
+        std::string text;
+        std::string number;
+        std::string label;
+    } cases[] = {
+        {"5200 8282 8282 8210 12/27 123", "5200 8282 8282 8210", "•••• 8210 ••/•• •••"},
+        {"Visa 4111 1111 1111 1111 05/29 382", "4111 1111 1111 1111", "Visa •••• 1111 ••/•• •••"},
+        {"4539148803436467 05/29", "4539148803436467", "•••• 6467 ••/••"},
+        {"card: 5555 5555 5555 4444 09/27", "5555 5555 5555 4444", "card: •••• 4444 ••/••"},
+        {"4539148803436467 123", "4539148803436467", "•••• 6467 •••"},
+        {"4539 1488 0343 6467 123", "4539 1488 0343 6467", "•••• 6467 •••"},  // not 19 digits that pass
+        {"4539-1488-0343-6467 05/2029", "4539-1488-0343-6467", "•••• 6467 ••/••••"},
+        {"5555555555554444 09/27 731\n", "5555555555554444", "•••• 4444 ••/•• •••\n"},
+        // Amex: grouped 4-6-5, its code of four digits.
+        {"3782 822463 10005", "3782 822463 10005", "Amex •••• 0005"},
+        {"3782 822463 10005 12/27", "3782 822463 10005", "•••• 0005 ••/••"},
+        {"3782 822463 10005 1234", "3782 822463 10005", "•••• 0005 ••••"},
+        {"378282246310005 12/27 1234", "378282246310005", "•••• 0005 ••/•• ••••"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(secretsIn(c.text), std::vector<std::string>{c.number}) << c.text;
+        EXPECT_EQ(Detector::label(c.text, Detector::matches(c.text)), c.label) << c.text;
+    }
+}
+
+TEST(WrittenForms, NumbersThatOnlyLookLikeACardAndItsCodeAreLeftAsText) {
+    for (const char* text : {
+             "6490 6491 6492 6493 6494",   // a list of 4-digit groups
+             "5414 5415 5416 5417 20BBF",  // code points in a table
+             "4EC4 5143 5141 5167 516D 516E",
+             "Order 4539148803436467 13/45",  // no month 13
+             "Order 4539148803436467 123456",
+         })
+        EXPECT_EQ(secretsIn(text), std::vector<std::string>{}) << text;
+}
+
+// A key the finder rejects (a glued short keyword, a stand-in value) hides no later key of the same run.
+TEST(WrittenForms, PasswordsInJsonAndCamelCaseKeysAreProtected) {
+    const std::vector<std::string> passwords = commonPasswords(500);
+    for (std::size_t i = 0; i < passwords.size(); ++i) {
+        const std::string& password = passwords[i];
+        const std::string& other = passwords[(i + 1) % passwords.size()];
+        expectProtected(R"({"spin":3,"password":")" + password + R"("})", {password});
+        expectProtected(R"({"pin":null,"password":")" + password + R"("})", {password});
+        expectProtected(R"({"bypass":false,"password":")" + password + R"("})", {password});
+        expectProtected(R"({"pin":1234,"password":")" + password + R"("})", {"1234", password});
+        expectProtected(R"({"currentPassword":")" + password + R"(","newPassword":")" + other + R"("})",
+                        {password, other});
+        expectProtected("userPassword: " + password, {password});
+        expectProtected("PGPASSWORD=" + password + " psql -h db -U ada shop", {password});
+        expectProtected("export PGPASSWORD=" + password, {password});
+        expectProtected("{ dbPass: '" + password + "', userPin: 4821 }", {password, "4821"});
+        expectProtected("pin=abc,password=" + password, {password});
+    }
+}
+
+TEST(WrittenForms, WordPasswordsAreProtected) {
+    const struct {
+        std::string text;
+        std::string password;
+    } cases[] = {
+        {"password: Secret_2024", "Secret_2024"},     {"password: Top_Secret_99", "Top_Secret_99"},
+        {"password: Blue_Key_88", "Blue_Key_88"},     {"password: Winter_Token_2025", "Winter_Token_2025"},
+        {"password: My_Password_1", "My_Password_1"}, {"password: Password_123", "Password_123"},
+        {"pwd=Secret_Agent_007", "Secret_Agent_007"}, {"readonly DB_PASSWORD=Tr0ub4dor3xY", "Tr0ub4dor3xY"},
+    };
+    for (const auto& c : cases) expectProtected(c.text, {c.password});
+}
+
+TEST(WrittenForms, CommandLineAndConfigurationFormsAreProtected) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> secrets;
+    } cases[] = {
+        {"mysql -u root --password Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"mysql -u root --password=Xk9mQ2vL8 shop", {"Xk9mQ2vL8"}},
+        {"mysqldump --db-password 'Xk9 mQ2vL8' shop", {"Xk9 mQ2vL8"}},
+        {"curl -u admin:Xk9mQ2vL8 https://example.com/api", {"Xk9mQ2vL8"}},
+        {"curl --user admin:Xk9mQ2vL8 https://example.com/api", {"Xk9mQ2vL8"}},
+        {"curl -uadmin:Xk9mQ2vL8 https://example.com/api", {"Xk9mQ2vL8"}},
+        {"curl --user \"admin:Xk9 mQ2vL8\" https://example.com/api", {"Xk9 mQ2vL8"}},
+        {"sshpass -p 'Xk9mQ2vL8' ssh ada@db", {"Xk9mQ2vL8"}},
+        {"sshpass -p Summer2024 ssh ada@db", {"Summer2024"}},
+        {"docker login -u ada -p Xk9mQ2vL8 registry.example.com", {"Xk9mQ2vL8"}},
+        {"podman login --username ada --password Xk9mQ2vL8 quay.io", {"Xk9mQ2vL8"}},
+        {"redis-cli -h cache -a Xk9mQ2vL8 ping", {"Xk9mQ2vL8"}},
+        {"mongosh -u ada -p Xk9mQ2vL8 --authenticationDatabase admin", {"Xk9mQ2vL8"}},
+        {"ldapsearch -x -D cn=admin,dc=example,dc=com -w Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"spring.datasource.password=Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"spring.datasource.username=ada\nspring.datasource.password=Xk9mQ2vL8\n", {"Xk9mQ2vL8"}},
+        {"db.password: Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"    'password' => 'Xk9mQ2vL8',", {"Xk9mQ2vL8"}},
+        {"$config = ['db_password' => \"Xk9mQ2vL8\"];", {"Xk9mQ2vL8"}},
+        {"<add key=\"Password\" value=\"Xk9mQ2vL8\" />", {"Xk9mQ2vL8"}},
+        {"<add key=\"DbPassword\" value=\"Xk9mQ2vL8\"/>", {"Xk9mQ2vL8"}},
+        {"<param name=\"db.password\" value=\"Xk9mQ2vL8\"/>", {"Xk9mQ2vL8"}},
+    };
+    for (const Case& c : cases) expectProtected(c.text, c.secrets);
+}
+
+// Code from real projects (most of it from the libraries installed on a developer's machine) that only names a
+// password, or reads one, and options that ask for one.
+TEST(WrittenForms, CodeThatNamesAPasswordIsLeftAsText) {
+    for (const char* text : {
+             // The lines that were taken for secrets.
+             R"(    PASSWD = getpass.getpass("IMAP password for %s on %s: " % (USER, host or "localhost")))",
+             R"(        pwd = (self.password.encode('utf-8') if isinstance(self.password, str))",
+             R"(        user, password = HTTPPasswordMgr.find_user_password(self, realm,)",
+             R"(  password: process.env.PGPASSWORD || '',)",
+             R"(  MYSQL_DB_PASSWORD: process.env.MYSQL_DB_PASSWORD! || '')",
+             // More of the same kinds.
+             R"(            passwd = getpass.getpass("Enter password for %s in %s at %s: " %)",
+             R"(        username, password = self._get_new_credentials()",
+             R"(        url, netloc, url_user_password = split_auth_netloc_from_url()",
+             R"(                username, password = split)",
+             R"(        user_pass = (self.username + ":" + self.password).encode('ascii'))",
+             R"(            password = Prompt.ask()",
+             R"(    password: config.db.password ?? '',)",
+             R"(  using llvm::Pass::doInitialization;)",
+             R"(AnalysisType &Pass::getAnalysis() const {)",
+             R"(struct InstCountPass : PassInfoMixin<InstCountPass> {)",
+             R"(  Pass *SDAGISelPass = nullptr;)",
+             R"(        m_renderPass = nullptr;)",
+             R"(        RemovePassword = 0x2,)",
+             R"(    SEC_ERROR_BAD_PASSWORD = SEC_ERROR_BASE + 15,)",
+             R"(   (p).pws.pw_passwd = (p).pws.pw_name + (p).len + 1;)",
+             R"(            'Test2::Event::Pass'    => '1.302103',)",
+             R"(        pass     => $self->{+PASS},)",
+             R"(        pass => $bool,)",
+             R"(    $rv = $this->{ds}->bind($this->{binddn}, password => $this->{bindpasswd});)",
+             R"(const compass = { heading: 270 };)",
+             // Options that ask for a password, or that are no password.
+             "docker run -p 8080:80 nginx",
+             "mysql -u root -p shop",
+             "curl -u admin https://example.com/api",
+             "Use the --password option.",
+             "mysql --password PASSWORD",
+             "sshpass -p \"$SSHPASS\" ssh ada@db",
+         })
+        EXPECT_EQ(secretsIn(text), std::vector<std::string>{}) << text;
+}
