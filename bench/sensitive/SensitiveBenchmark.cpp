@@ -5,7 +5,8 @@
 //
 // Then each finder (the detector asked for one kind, its prefilter included) and the whole detector over ordinary
 // text and over texts built to be slow, each one short piece over and over (chained query parameters, an
-// annotation that opens a bracket and never closes it, at-signs without domains, a finding every few bytes…), at
+// annotation that opens a bracket and never closes it, at-signs without domains, a value of "%(" repeated, keys
+// passed over in one run, the written forms of cards and passwords, a finding every few bytes…), at
 // 10 KB, 100 KB and 1 MB. The counter ns_per_byte is the time per byte: it stays about the same from one size to
 // the next when the finder's time is linear in the text, and grows with the size when it is not.
 #include "core/search/FoldedText.h"
@@ -34,7 +35,8 @@ namespace Detector = vanto::SensitiveDataDetector;
 
 namespace {
 
-const std::vector<std::string_view> passwordWords = {"pass", "pwd", "pin", "://", "mysql", "mariadb"};
+const std::vector<std::string_view> passwordWords = {"pass", "pwd",       "pin",    "://",    "mysql", "mariadb",
+                                                     "curl", "redis-cli", "docker", "podman", "mongo", "ldap"};
 const std::vector<std::string_view> keyWords = {"key", "secret", "token", "credential", "bearer", "webhook.office.com"};
 const std::vector<std::string_view> emailWords = {"@"};
 const std::vector<std::string_view> allWords = {"pass",
@@ -43,6 +45,12 @@ const std::vector<std::string_view> allWords = {"pass",
                                                 "://",
                                                 "mysql",
                                                 "mariadb",
+                                                "curl",
+                                                "redis-cli",
+                                                "docker",
+                                                "podman",
+                                                "mongo",
+                                                "ldap",
                                                 "private key",
                                                 "key",
                                                 "secret",

@@ -73,7 +73,18 @@ inline std::vector<ByteRange> plainCards(std::string_view text, const std::vecto
         std::size_t at = 0;
         return Utf8::next(character, at);
     };
-    auto copiedLikeACard = [&](ByteRange range) {
+    // An expiry, a code, or both after blanks, standing alone; a code of four digits only after an Amex number.
+    auto beforeExpiryOrCode = [&](ByteRange range, const std::string& digits) {
+        static const Regex three(R"([ \t]+(?:(?:0[1-9]|1[0-2])/(?:[0-9]{4}|[0-9]{2})(?:[ \t]+[0-9]{3})?|[0-9]{3}))"
+                                 R"((?![A-Za-z0-9/]|[ -][0-9]))",
+                                 Regex::anchored);
+        static const Regex four(R"([ \t]+(?:(?:0[1-9]|1[0-2])/(?:[0-9]{4}|[0-9]{2})(?:[ \t]+[0-9]{3,4})?|[0-9]{3,4}))"
+                                R"((?![A-Za-z0-9/]|[ -][0-9]))",
+                                Regex::anchored);
+        const bool amex = digits.size() == 15 && (digits.starts_with("34") || digits.starts_with("37"));
+        return (amex ? four : three).find(text, range.upper).has_value();
+    };
+    auto copiedLikeACard = [&](ByteRange range, const std::string& digits) {
         const std::vector<std::string_view> before = charactersBefore(range.lower);
         bool alone = std::all_of(before.begin(), before.end(), [](auto c) { return Text::isWhitespaceCharacter(c); });
         for (std::size_t at = range.upper; alone && at < text.size();) {
@@ -109,25 +120,44 @@ inline std::vector<ByteRange> plainCards(std::string_view text, const std::vecto
         }
         if (length > 0) groups.push_back(length);
         using Groups = std::vector<std::size_t>;
-        return groups == Groups{4, 4, 4, 4} || groups == Groups{4, 6, 5} || groups == Groups{4, 6, 4};
+        return groups == Groups{4, 4, 4, 4} || groups == Groups{4, 6, 5} || groups == Groups{4, 6, 4} ||
+               beforeExpiryOrCode(range, digits);
+    };
+    auto isCard = [&](ByteRange range, bool expiryOrCodeAfter) {
+        const std::string digits = SensitiveDataDetector::digits(text.substr(range.lower, range.size()));
+        std::size_t at = 0;
+        const char32_t first = Utf8::next(digits, at);
+        bool repeated = true;
+        while (at < digits.size())
+            if (Utf8::next(digits, at) != first) repeated = false;
+        if (!SensitiveDataDetector::cardNetwork(digits) || repeated || !SensitiveDataDetector::passesLuhn(digits))
+            return false;
+        const std::vector<std::string_view> before = charactersBefore(range.lower);
+        if (!before.empty() && CharacterScan::isNumber(firstOf(before.front()))) return false;
+        if (auto after = CharacterScan::after(text, range.upper); after && CharacterScan::isNumber(*after))
+            return false;
+        if (expiryOrCodeAfter && !beforeExpiryOrCode(range, digits)) return false;
+        return copiedLikeACard(range, digits);
     };
     std::vector<ByteRange> found;
     for (ByteRange window : windows) {
         for (const Regex::Match& match : plainSearch(number, text.substr(window.lower, window.size()))) {
             const ByteRange range{window.lower + match.range().lower, window.lower + match.range().upper};
-            const std::string digits = SensitiveDataDetector::digits(text.substr(range.lower, range.size()));
-            std::size_t at = 0;
-            const char32_t first = Utf8::next(digits, at);
-            bool repeated = true;
-            while (at < digits.size())
-                if (Utf8::next(digits, at) != first) repeated = false;
-            if (!SensitiveDataDetector::cardNetwork(digits) || repeated || !SensitiveDataDetector::passesLuhn(digits))
-                continue;
-            const std::vector<std::string_view> before = charactersBefore(range.lower);
-            if (!before.empty() && CharacterScan::isNumber(firstOf(before.front()))) continue;
-            if (auto after = CharacterScan::after(text, range.upper); after && CharacterScan::isNumber(*after))
-                continue;
-            if (copiedLikeACard(range)) found.push_back(range);
+            // The whole run, unless one of the readings that end at its last three separators, longest first,
+            // is a card before an expiry or a code.
+            std::optional<ByteRange> card = isCard(range, false) ? std::optional(range) : std::nullopt;
+            ByteRange reading = range;
+            for (int tries = 0; tries < 3; ++tries) {
+                const std::string_view inside = text.substr(reading.lower + 1, reading.size() - 1);
+                const std::size_t separator = inside.find_last_of(" -");
+                if (separator == std::string_view::npos) break;
+                reading.upper = reading.lower + 1 + separator;
+                if (isCard(reading, true)) {
+                    card = reading;
+                    break;
+                }
+            }
+            if (card) found.push_back(*card);
         }
     }
     return found;
