@@ -55,8 +55,9 @@ public:
     // The application of the client that owns the window (a clipboard owner); none when the window and its client
     // leader tell nothing.
     virtual std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) = 0;
-    // The process of the client that made the window (a reader of what we offer): the first of the window and its
-    // ancestors that names one, itself or through its client leader; none when none does or the window has gone.
+    // The process of the client that made the window (a reader of what we offer), as the display server tells it;
+    // where it cannot, the first of the window and its ancestors that names one, itself or through its client
+    // leader. None when nothing tells it or the window has gone.
     virtual std::optional<std::int64_t> processOwning(Pasteboard::WindowId window) = 0;
     // The display name of the installed application with this identifier; none when none is installed.
     virtual std::optional<std::string> applicationName(const std::string& bundleID) = 0;

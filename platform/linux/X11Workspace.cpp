@@ -3,6 +3,7 @@
 #include "platform/linux/AtspiFocus.h"
 
 #include <poll.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <QSocketNotifier>
 
@@ -103,6 +104,15 @@ X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
         return;
     }
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    // Client ids came with version 1.2 of the extension.
+    const xcb_query_extension_reply_t* resources = xcb_get_extension_data(m_connection, &xcb_res_id);
+    if (resources && resources->present) {
+        ReplyPtr<xcb_res_query_version_reply_t> version(
+            xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr),
+            &std::free);
+        m_knowsClientProcesses =
+            version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+    }
 }
 
 X11Workspace::~X11Workspace() {
@@ -154,12 +164,18 @@ std::optional<std::int64_t> X11Workspace::keyboardFocusProcess() {
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &std::free);
     // None and PointerRoot name no client.
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return std::nullopt;
-    // The focus may rest on a child of the client's window.
-    return processOwning(focus->focus);
+    // The focus may rest on a child of the client's window. Named as the active window names its process, which a
+    // paste compares it with.
+    return namedProcess(focus->focus);
 }
 
 std::optional<std::int64_t> X11Workspace::processOwning(Pasteboard::WindowId window) {
     if (!m_connection) return std::nullopt;
+    if (const auto process = clientProcess(window)) return process;
+    return namedProcess(window);
+}
+
+std::optional<std::int64_t> X11Workspace::namedProcess(std::uint32_t window) {
     for (int level = 0; level < ancestorLimit && window != XCB_WINDOW_NONE && window != m_root; ++level) {
         if (const auto process = processOf(window)) return process;
         xcb_generic_error_t* error = nullptr;
@@ -289,6 +305,27 @@ void X11Workspace::drainWatch() {
                 if (observer) observer();
             },
             Qt::QueuedConnection);
+}
+
+// The server knows which client made the window, and the process of a local client: also for a toolkit's hidden
+// selection window, which names no process (Qt's "Qt Selection Owner").
+std::optional<std::int64_t> X11Workspace::clientProcess(std::uint32_t window) {
+    if (!m_knowsClientProcesses || window == XCB_WINDOW_NONE) return std::nullopt;
+    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), &error),
+        &std::free);
+    std::free(error);
+    if (!reply) return std::nullopt;
+    for (auto id = xcb_res_query_client_ids_ids_iterator(reply.get()); id.rem; xcb_res_client_id_value_next(&id)) {
+        if (!(id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
+            xcb_res_client_id_value_value_length(id.data) < 1)
+            continue;
+        const std::uint32_t process = *xcb_res_client_id_value_value(id.data);
+        if (process != 0) return process;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::uint32_t> X11Workspace::processOf(std::uint32_t window) {

@@ -22,7 +22,9 @@ namespace vanto {
 // _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, in that order; a WM_CLASS is matched to the StartupWMClass of an
 // installed desktop entry, else taken as it is. A window that names nothing (such as a clipboard owner's helper
 // window) is traced to its client leader, then through _NET_WM_PID to a managed window of the same process.
-// Processes are told by _NET_WM_PID of a window or its client leader. Works on a connection of its own; changes of
+// Processes are told by _NET_WM_PID of a window or its client leader; a reader of what we offer is told by the X
+// server first (the X-Resource extension's client ids give the process of any local client, also for a toolkit's
+// hidden selection window, which names none). Works on a connection of its own; changes of
 // _NET_ACTIVE_WINDOW are watched on a second one while someone observes them, and focus watches share a third, which
 // selects nothing while no watch lives. Main thread only.
 class X11Workspace : public Workspace {
@@ -56,6 +58,9 @@ private:
     struct FocusEvents;
     class Watch;
 
+    std::optional<std::int64_t> clientProcess(std::uint32_t window);
+    // The first of the window and its ancestors that names a process.
+    std::optional<std::int64_t> namedProcess(std::uint32_t window);
     std::optional<std::uint32_t> processOf(std::uint32_t window);
     std::uint32_t serverTime();
     std::optional<RunningApplication> identify(std::uint32_t window);
@@ -73,6 +78,8 @@ private:
     DesktopEntries& m_entries;
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+    // The server tells the process of a local client.
+    bool m_knowsClientProcesses = false;
     // Made on first use: its property changes tell the server's time.
     std::uint32_t m_clockWindow = 0;
     std::unordered_map<std::string, std::uint32_t> m_atoms;

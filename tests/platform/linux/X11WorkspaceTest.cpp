@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -162,6 +163,17 @@ TEST_F(X11WorkspaceTest, HelperWindowsLeadToTheirApplication) {
     client.setNumber(byProcess, "_NET_WM_PID", XCB_ATOM_CARDINAL, 424242);
     EXPECT_TRUE(waitFor([&] { return workspace.applicationOwning(byProcess).has_value(); }));
     EXPECT_EQ(workspace.applicationOwning(byProcess), (RunningApplication{"ProcessApp", "ProcessApp"}));
+}
+
+// The server tells which process made a window (a reader of the clipboard asks from it), whatever the window says
+// of itself: a toolkit's hidden selection window says nothing.
+TEST_F(X11WorkspaceTest, AWindowsProcessIsTheOneOfTheClientThatMadeIt) {
+    const std::int64_t self = QCoreApplication::applicationPid();
+    const xcb_window_t silent = client.window();
+    EXPECT_EQ(workspace.processOwning(silent), self);
+    const xcb_window_t claiming = client.window();
+    client.setNumber(claiming, "_NET_WM_PID", XCB_ATOM_CARDINAL, 424242);
+    EXPECT_EQ(workspace.processOwning(claiming), self);
 }
 
 TEST_F(X11WorkspaceTest, TheFrontmostApplicationIsTheActiveWindows) {
