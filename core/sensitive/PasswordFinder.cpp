@@ -228,20 +228,17 @@ bool isPropertiesKey(std::string_view text, std::size_t name, std::size_t keywor
     return at == 0 || text[at - 1] == '\n';
 }
 
-// The sign after the key: what follows the keyword, the quote closing a quoted key and blanks.
-char signAfter(std::string_view text, std::size_t keywordEnd) {
+// Where the sign after the key stands: past the keyword, the quote closing a quoted key and blanks.
+std::size_t signAt(std::string_view text, std::size_t keywordEnd) {
     std::size_t at = keywordEnd;
     if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
     while (at < text.size() && isBlank(text[at])) ++at;
-    return at < text.size() ? text[at] : '\0';
+    return at;
 }
 
-// Whether the sign after the key is the "=>" of a hash or array, with a blank or a quote after it:
-// "password=>Tr0ub" is a value that starts with ">".
-bool isArrow(std::string_view text, std::size_t keywordEnd) {
-    std::size_t at = keywordEnd;
-    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
-    while (at < text.size() && isBlank(text[at])) ++at;
+// Whether the sign at `at` is the "=>" of a hash or array, with a blank or a quote after it: "password=>Tr0ub" is
+// a value that starts with ">".
+bool isArrow(std::string_view text, std::size_t at) {
     return text.substr(at, 2) == "=>" && at + 2 < text.size() &&
            (isBlank(text[at + 2]) || text[at + 2] == '"' || text[at + 2] == '\'');
 }
@@ -255,7 +252,7 @@ void keywordPasswords(std::string_view text, ByteRange window, std::vector<Sensi
         std::count_if(subject.begin(), subject.end(), [](char c) { return c == ':' || c == '='; }));
     found.reserve(found.size() + std::min(marks, subject.size() / 6));
     NextStop runs(text, true);
-    // After a quoted key and a colon (JSON, object literals) a bare value ends where the member does.
+    // After a quoted key and a colon (JSON) a bare value ends where the member does.
     NextStop members(text, true, ",}]");
     passwordAssignments().scan(subject, [&](const Regex::Match& match) -> std::size_t {
         const bool isQuoted = !match.group(4);
@@ -275,9 +272,10 @@ void keywordPasswords(std::string_view text, ByteRange window, std::vector<Sensi
         // a query string to the next parameter, which is then searched in turn.
         std::size_t readTo = window.lower + match.range().upper;
         const bool inQuery = !isQuoted && isQueryParameter(text, keywordStart);
-        const char sign = signAfter(text, keywordEnd);
+        const std::size_t signPosition = signAt(text, keywordEnd);
+        const char sign = text[signPosition];
         // A hash's or array's unquoted value after "=>" is code: a variable, a call, undef.
-        if (!isQuoted && sign == '=' && isArrow(text, keywordEnd)) return match.range().upper;
+        if (!isQuoted && isArrow(text, signPosition)) return match.range().upper;
         if (!isQuoted) {
             const bool inMember = sign == ':' && (text[keywordEnd] == '"' || text[keywordEnd] == '\'');
             value.upper = inMember ? members.from(value.lower) : runs.from(value.lower);
