@@ -45,6 +45,20 @@ HistorySettings::HistorySettings(AppSettings& settings, ClipHistory& history, QW
         m_storageBar->setStorage(m_history.storage());
         rebuildClearMenu();
     });
+    // The history counts its bytes only now and then (after copies that bring bytes, every hour): a text copied a
+    // moment ago would not be in the breakdown yet. Counted once per turn of the event loop, after the save that the
+    // history starts right after telling of a change.
+    connect(&m_history, &ClipHistory::itemsChanged, this, [this] {
+        if (!isVisible() || m_recountQueued) return;
+        m_recountQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_recountQueued = false;
+                m_history.enforceLimits();
+            },
+            Qt::QueuedConnection);
+    });
 
     auto* lock = new SettingsToggle(localized("Clear history when the computer locks"),
                                     localized("Everything is removed each time the screen locks, and can’t be "
@@ -63,6 +77,11 @@ HistorySettings::HistorySettings(AppSettings& settings, ClipHistory& history, QW
     section->addRow(localized("Clear history"), clear);
     section->addRow(lock);
     addFooter(localized("Encrypted and kept only on this computer."));
+}
+
+void HistorySettings::showEvent(QShowEvent* event) {
+    SettingsForm::showEvent(event);
+    m_history.enforceLimits();
 }
 
 QString HistorySettings::retentionLabel(int days) {

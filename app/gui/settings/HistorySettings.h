@@ -21,7 +21,8 @@ class StorageBar;
 
 // The History pane: how many days the history keeps, what it takes on disk, clearing it whole or one kind of
 // media at a time (after asking), and whether a screen lock clears it. A shorter retention removes older items
-// at once, without asking. Main thread only.
+// at once, without asking. While it shows, what it shows on disk is counted anew at each change of the history. Main
+// thread only.
 class HistorySettings : public SettingsForm {
     Q_OBJECT
 
@@ -66,6 +67,9 @@ public:
     QMenu* clearMenu() const { return m_clearMenu; }
     QCheckBox* lockSwitch() const { return m_clearsOnLock; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuildClearMenu();
     void showRetention();
@@ -76,6 +80,7 @@ private:
     StorageBar* m_storageBar;
     QMenu* m_clearMenu;
     QCheckBox* m_clearsOnLock;
+    bool m_recountQueued = false;
 };
 
 }  // namespace vanto

@@ -226,6 +226,24 @@ TEST_F(HistoryPaneTest, AShorterRetentionPurgesAtOnce) {
     EXPECT_EQ(history->items().size(), 2u);
 }
 
+TEST_F(HistoryPaneTest, ShowsTheSizeOfTextCopiedAMomentAgo) {
+    // Saved, but not yet counted: text brings no bytes that make the history count them.
+    add(textItem("copied a moment ago", time.now()));
+    settle();
+    makePane();
+    pane->show();
+    settle();
+    ASSERT_EQ(pane->storageBar()->storage().segments.size(), 1u);
+    EXPECT_EQ(pane->storageBar()->storage().segments.front().category, Category::text);
+    EXPECT_GT(pane->storageBar()->storage().totalBytes(), 0);
+
+    // Counted again at each copy while the pane shows.
+    const std::int64_t before = pane->storageBar()->storage().totalBytes();
+    add(textItem(std::string(5000, 'x'), time.now()));
+    settle();
+    EXPECT_GT(pane->storageBar()->storage().totalBytes(), before + 4000);
+}
+
 TEST_F(HistoryPaneTest, TheLockSwitchWritesItsSettingAndFollowsIt) {
     makePane();
     EXPECT_FALSE(pane->lockSwitch()->isChecked());
