@@ -17,10 +17,23 @@ namespace {
 
 constexpr std::string_view undoKey = "⌘Z";
 
+// An item's title between the quotes the model puts around it, set apart from the sentence as a bidirectional
+// isolate: a right-to-left title keeps its own direction inside the quotes, so its punctuation and the quotes
+// stay on their sides. Other names (a count of items) are left as they are.
+QString isolatingQuotedTitle(const QString& name) {
+    const QString quoted = localizedFormat("“%@”", {"\x01"});
+    const auto marker = quoted.indexOf(QChar(1));
+    const QString open = quoted.left(marker);
+    const QString close = quoted.mid(marker + 1);
+    if (name.size() < open.size() + close.size() || !name.startsWith(open) || !name.endsWith(close)) return name;
+    const QString title = name.mid(open.size(), name.size() - open.size() - close.size());
+    return open + QChar(0x2068) + title + QChar(0x2069) + close;
+}
+
 }  // namespace
 
 QString UndoToast::title(const QString& name) {
-    return localizedFormat("Deleted %@", {labelBudget.shown(name.toStdString())});
+    return localizedFormat("Deleted %@", {labelBudget.shown(isolatingQuotedTitle(name).toStdString())});
 }
 
 QString UndoToast::help() {

@@ -139,8 +139,19 @@ TEST_F(StatusViewsTest, PasteToastWidensForALongDetailInsteadOfWrapping) {
     EXPECT_EQ(toast.content()->childAt(toast.content()->rect().center()), nullptr);
 }
 
+// A right-to-left title sits between the quotes as an isolate: its own punctuation stays with it, at its left end,
+// and the quotes stay on the sides the sentence puts them.
+TEST_F(StatusViewsTest, UndoToastKeepsARightToLeftTitleInsideItsQuotes) {
+    const QString title = QString::fromUtf8("שלום עולם!");
+    EXPECT_EQ(UndoToast::title(u'“' + title + u'”'),
+              QStringLiteral("Deleted “") + QChar(0x2068) + title + QChar(0x2069) + u'”');
+    UndoToast toast(u'“' + title + u'”', false, [] {});
+    shoot(toast, QStringLiteral("undo-toast-right-to-left"), 300);
+}
+
 TEST_F(StatusViewsTest, UndoToastCutsItsTitleButNeverItsButton) {
-    EXPECT_EQ(UndoToast::title(QStringLiteral("“Notes”")), QStringLiteral("Deleted “Notes”"));
+    EXPECT_EQ(UndoToast::title(QStringLiteral("“Notes”")), QStringLiteral("Deleted “\u2068Notes\u2069”"));
+    EXPECT_EQ(UndoToast::title(QStringLiteral("2 items")), QStringLiteral("Deleted 2 items"));
     EXPECT_EQ(UndoToast::help(), QStringLiteral("Undo (Control Z)"));
 
     bool undone = false;
@@ -149,7 +160,7 @@ TEST_F(StatusViewsTest, UndoToastCutsItsTitleButNeverItsButton) {
     shoot(toast, QStringLiteral("undo-toast"), 300);
     const QStringList lines = toast.titleText().shownLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.front().endsWith(u'…')) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().contains(u'…')) << lines.front().toStdString();
     EXPECT_EQ(toast.button().width(), toast.button().sizeHint().width());
     EXPECT_LE(toast.titleText().geometry().right(), toast.button().geometry().left());
     EXPECT_LE(toast.button().geometry().right(), toast.width());
