@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -199,6 +200,9 @@ public:
 
     // What the panel lists now. While a search is pending, the previous result (or, before any, the browse view).
     std::shared_ptr<const PopoverLayout> layout();
+    // A search for the current input runs while `layout` gives the previous result, and nothing was chosen since the
+    // input changed (no row, no picked items): a view may leave that result as it drew it until the new one comes.
+    bool showsPreviousResult() const;
     // The parsed query: the chips, then the tokens typed in the text that are not chips, and the free text.
     SearchQuery search();
     // The application filters of the history's items.
@@ -423,9 +427,10 @@ private:
 
         friend bool operator==(const SelectionKey&, const SelectionKey&) = default;
     };
-    // A running search; a newer one cancels it before it is handed to the runner.
+    // A running search; a newer one cancels it, and a cancelled one that has not started yet never starts. The
+    // runner's thread reads the flag too.
     struct SearchTask {
-        bool isCancelled = false;
+        std::atomic<bool> isCancelled = false;
     };
 
     // Stores the value; signals and returns true when it differs.

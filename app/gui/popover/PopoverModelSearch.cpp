@@ -30,6 +30,11 @@ std::shared_ptr<const PopoverLayout> PopoverModel::layout() {
     return std::make_shared<const PopoverLayout>(m_history.items(), SearchQuery(), SearchIndex());
 }
 
+bool PopoverModel::showsPreviousResult() const {
+    return m_pendingSearch && *m_pendingSearch == currentKey() && !m_selection.selectedID &&
+           !m_multiSelection.isActive();
+}
+
 SearchQuery PopoverModel::search() {
     LayoutKey key = currentKey();
     if (m_cachedSearch && m_cachedSearch->first == key) return m_cachedSearch->second;
@@ -63,6 +68,7 @@ void PopoverModel::startSearch(const SearchQuery& search, const LayoutKey& key) 
         if (model && model->m_pendingSearch == key) model->setIsSearchSlow(true);
     });
     SearchRunner::Job job{m_history.snapshot(), search, SearchIndex()};
+    job.isCancelled = [task] { return task->isCancelled.load(); };
     // A rebuild of the history's index that is running now would leave this search nothing to fold.
     m_history.readySearchIndex(this, [this, task, key, job](const SearchIndex& index) mutable {
         if (task->isCancelled) return;

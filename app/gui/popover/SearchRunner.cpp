@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace vanto {
 
@@ -89,14 +90,21 @@ SearchRunner::Result SearchRunner::build(const Job& job) {
 
 void PoolSearchRunner::run(Job job, QObject* context, std::function<void(Result)> done) {
     auto* start = new LateSearchStart(context, [job = std::move(job), context, done = std::move(done)]() mutable {
-        QtConcurrent::task([job = std::move(job)] {
+        const auto cancelled = [](const Job& job) { return job.isCancelled && job.isCancelled(); };
+        // A newer letter typed before this event came: its own search is on its way.
+        if (cancelled(job)) return;
+        QtConcurrent::task([job = std::move(job), cancelled]() -> std::optional<Result> {
+            // Cancelled while it waited for a pool thread.
+            if (cancelled(job)) return std::nullopt;
             const LongSchedulingTurns turns;
             return build(job);
         })
             .onThreadPool(*QThreadPool::globalInstance())
             .withPriority(searchPriority)
             .spawn()
-            .then(context, [done = std::move(done)](Result result) { done(std::move(result)); });
+            .then(context, [done = std::move(done)](std::optional<Result> result) {
+                if (result) done(std::move(*result));
+            });
     });
     QCoreApplication::postEvent(start, new QEvent(LateSearchStart::startEvent), Qt::LowEventPriority);
 }

@@ -23,6 +23,9 @@ public:
         SearchIndex index;
         // The index describes exactly these items already: bringing it up to date would find nothing to do.
         bool indexIsCurrent = false;
+        // True once its owner no longer wants the result (a newer search replaced it); may be asked on any thread.
+        // Empty: always wanted.
+        std::function<bool()> isCancelled{};
     };
     struct Result {
         PopoverLayout layout;
@@ -33,7 +36,8 @@ public:
     virtual ~SearchRunner() = default;
 
     // Runs the job elsewhere and calls `done` with its result on the main thread, unless `context` is gone by
-    // then. Jobs are not cancelled: their owner judges each result on return.
+    // then. A job may be dropped, `done` never called, when it is cancelled before it starts; one that started runs
+    // to its end, and its owner judges the result on return.
     virtual void run(Job job, QObject* context, std::function<void(Result)> done) = 0;
 
     // The work of one job: the index updated with the items, then the layout.
@@ -41,7 +45,8 @@ public:
 };
 
 // Runs jobs on the application's thread pool, ahead of index rebuilds waiting there, once the repaints already asked
-// for have been made: the echo of a typed letter is drawn before its search competes for a core.
+// for have been made: the echo of a typed letter is drawn before its search competes for a core. A job cancelled by
+// then (the next letter came first), or by the time a pool thread takes it, is never started.
 class PoolSearchRunner : public SearchRunner {
 public:
     void run(Job job, QObject* context, std::function<void(Result)> done) override;

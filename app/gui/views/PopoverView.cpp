@@ -147,6 +147,10 @@ void PopoverView::refresh() {
     // The layout and the selection are read once and handed to the strip, the list and the cap alike.
     const std::shared_ptr<const PopoverLayout> layout = m_model.layout();
     const Selection selection = m_model.currentSelection();
+    // While the results for a new input are on their way, the strip and the list stay as they were drawn: the results
+    // replace them once, instead of the previous rows being bound and drawn again for a query they were not found with.
+    const bool keepsDrawnResult = layout == m_drawnLayout && m_model.showsPreviousResult();
+    m_drawnLayout = layout;
     m_inputs = readInputs(*layout);
     m_children = children(m_inputs);
     // The bars under the list exist before its cap is set: the cap counts their heights as shown, and the banner's.
@@ -181,14 +185,15 @@ void PopoverView::refresh() {
         y += place(*m_tip, y);
     }
     if (m_children.mediaStrip) {
-        if (!m_strip) {
+        const bool isNew = !m_strip;
+        if (isNew) {
             m_strip = new MediaStrip(m_model, this);
             m_strip->show();
         }
         y += Theme::stackSpacing;
         const qreal height = MediaStrip::stripHeight(metrics.thumbnailSize.height());
         m_strip->setGeometry(QRectF(0, y, metrics.panelWidth, height).toRect());
-        m_strip->present(layout->mediaIDs, selection);
+        if (isNew || !keepsDrawnResult) m_strip->present(layout->mediaIDs, selection);
         y += height;
     } else if (m_strip) {
         m_strip->deleteLater();
@@ -218,7 +223,7 @@ void PopoverView::refresh() {
             m_list->show();
         }
         m_list->setCap(listCap(m_inputs, m_browseHeight));
-        m_list->setContent(layout->sections, layout, selection);
+        if (m_list->layout() != layout || !keepsDrawnResult) m_list->setContent(layout->sections, layout, selection);
         y += Theme::stackSpacing;
         const qreal height = m_list->listHeight();
         m_list->setGeometry(QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());

@@ -6,6 +6,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace vanto {
@@ -157,6 +158,8 @@ private:
     QVariantAnimation m_heldKeyFade;
     qreal m_heldKeyProgress = 0;
     bool m_showsHeldKeyLine = false;
+    // The layout the strip and the list were last given.
+    std::shared_ptr<const PopoverLayout> m_drawnLayout;
     Inputs m_inputs;
     Children m_children;
     qreal m_browseHeight = 0;

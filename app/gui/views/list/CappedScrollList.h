@@ -46,6 +46,8 @@ public:
     void setAlignmentInset(qreal inset);
     void setContent(std::vector<PopoverSection> sections, std::shared_ptr<const PopoverLayout> layout,
                     Selection selection);
+    // The layout of the last content; null before any.
+    const std::shared_ptr<const PopoverLayout>& layout() const { return m_layout; }
     // Starts again as a new list would, keeping its widgets: every row serves as a new one, at the top, with no
     // selection to follow.
     void restart();

@@ -2,6 +2,12 @@
 // key acts, the slow flag and the spoken result.
 #include "tests/app/gui/popover/PopoverTesting.h"
 
+#include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
+#include <string_view>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -30,6 +36,8 @@ TEST_F(PopoverSearchTest, FastTypingInstallsOnlyTheLastSearch) {
         m.layout();
     }
     EXPECT_EQ(runner.heldCount(), 3u) << "one search per key, however often the list is read";
+    EXPECT_TRUE(runner.job(0).isCancelled() && runner.job(1).isCancelled()) << "replaced by the next letter's";
+    EXPECT_FALSE(runner.job(2).isCancelled());
     EXPECT_FALSE(m.isSearching()) << "the first search shows the browse list until it installs";
 
     runner.releaseAll();
@@ -232,6 +240,26 @@ TEST_F(PopoverSearchTest, AnItemRemovedElsewhereIsNoLongerSelected) {
     history.remove(idOf("invoice april"));
     // The pending search's list still shows the row, but there is no item behind it.
     EXPECT_EQ(m.selectedItem(), std::nullopt);
+}
+
+// A search replaced before its turn came (the next letter typed first) is never started: only the wanted one hands
+// back a result.
+TEST_F(PopoverSearchTest, TheThreadPoolNeverStartsASearchCancelledBeforeItsTurn) {
+    PoolSearchRunner pool;
+    QObject context;
+    std::atomic<bool> replaced = false;
+    std::vector<std::string> finished;
+    for (const char* typed : {"inv", "invo"}) {
+        SearchRunner::Job job{history.snapshot(), SearchQuery::parsing(typed, {}), SearchIndex()};
+        if (std::string_view(typed) == "inv") job.isCancelled = [&] { return replaced.load(); };
+        pool.run(std::move(job), &context,
+                 [&, typed](SearchRunner::Result) { finished.push_back(typed); });
+    }
+    replaced = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.empty(); }, 10000));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, std::vector<std::string>{"invo"});
 }
 
 TEST_F(PopoverSearchTest, TheThreadPoolSearchInstallsOnTheMainThread) {

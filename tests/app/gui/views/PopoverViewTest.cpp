@@ -130,6 +130,52 @@ TEST_F(PopoverViewTest, TheFieldPaintsATypedLetterFirstAndRingsWhileFocused) {
     EXPECT_EQ(view->searchField().grab().toImage(), unfocused);
 }
 
+// A letter typed while results show costs its echo only: the rows stay as they were drawn, with their hits and their
+// selection, until the letter's own results replace them; then no row of the previous results is left.
+TEST_F(PopoverViewTest, ATypedLetterLeavesThePreviousRowsAsDrawnUntilItsResultsArrive) {
+    add({textItem("winter coat"), textItem("shopping list"), textItem("inventory list"), textItem("invoice april"),
+         textItem("invoice march")});
+    open();
+    clickField();
+    type("in");
+    ASSERT_TRUE(view->list());
+    const std::vector<ItemRow*> drawn = view->list()->rows();
+    ASSERT_EQ(drawn.size(), 5u);
+    std::vector<std::vector<std::pair<int, int>>> hits;
+    for (ItemRow* row : drawn) hits.push_back(row->emphasised());
+    const std::optional<Uuid> selected = model->currentSelection().selectedID;
+    ASSERT_TRUE(selected);
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } rowPaints;
+    for (ItemRow* row : drawn) row->installEventFilter(&rowPaints);
+
+    QTest::keyClick(&field(), 'v');
+    QCoreApplication::processEvents();
+    ASSERT_EQ(runner.heldCount(), 1u) << "the letter's search is on its way";
+    EXPECT_EQ(view->list()->rows(), drawn);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i]->emphasised(), hits[i]) << i;
+        EXPECT_EQ(drawn[i]->isSelected(), drawn[i]->item().id == *selected) << i;
+    }
+    EXPECT_EQ(rowPaints.count, 0);
+
+    settle();
+    std::vector<std::string> shown;
+    for (ItemRow* row : view->list()->rows()) {
+        shown.push_back(row->item().title());
+        EXPECT_EQ(row->emphasised(), (std::vector<std::pair<int, int>>{{0, 3}})) << row->item().title();
+        EXPECT_EQ(row->isSelected(), row->item().id == model->currentSelection().selectedID) << row->item().title();
+    }
+    EXPECT_EQ(shown, rowTitles());
+    EXPECT_EQ(shown.size(), 3u) << "no row of the previous results is left";
+    EXPECT_GT(rowPaints.count, 0);
+}
+
 TEST_F(PopoverViewTest, SelectingTextHidesTheSuggestionsAndACaretShowsThemAgain) {
     add({imageItem("kitten.png")});
     open();
