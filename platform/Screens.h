@@ -30,6 +30,9 @@ public:
     virtual QPoint pointer() = 0;
     // The frame of the active window in device pixels (as X11 counts them); none without an active window.
     virtual std::optional<QRect> activeWindowFrame() = 0;
+    // The same window with the window manager's decorations around it, in device pixels: the frame itself when the
+    // window manager adds none; none without an active window.
+    virtual std::optional<QRect> activeWindowOuterFrame() = 0;
 };
 
 }  // namespace vanto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 
 #include <chrono>
 #include <cstdint>
@@ -9,8 +10,9 @@
 
 namespace vanto {
 
-// The text caret of another application, through the desktop's accessibility service. Rectangles are in device
-// pixels, y growing downward from the top-left corner of the X screen. Every call gives up after `limit`: the other
+// The text caret of another application, through the desktop's accessibility service. Rectangles are in the units
+// the application reports (device pixels unless its toolkit is scaled), y growing downward from the top-left corner
+// of the X screen. Every call gives up after `limit`: the other
 // application answers on its own main thread and may be busy or stopped. Main thread only.
 class TextAccessibility {
 public:
@@ -32,6 +34,8 @@ public:
         virtual std::optional<Range> selectedRange(Limit limit) = 0;
         // The screen rectangle of the range; none when the application cannot tell.
         virtual std::optional<QRectF> bounds(Range range, Limit limit) = 0;
+        // The characters of the range; none when the application cannot tell.
+        virtual std::optional<QString> text(Range range, Limit limit) = 0;
         virtual std::optional<QRectF> frame(Limit limit) = 0;
         // The frame of the window that holds the element.
         virtual std::optional<QRectF> windowFrame(Limit limit) = 0;

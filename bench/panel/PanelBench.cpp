@@ -168,8 +168,8 @@ void caretLookup(benchmark::State& state, bool accessible) {
         state.SkipWithError("the text window did not start");
         return;
     }
-    CaretLocator locator(
-        {b.textAccessibility, b.workspace, b.accessibility, bench().clock, QCoreApplication::applicationPid()});
+    CaretLocator locator({b.textAccessibility, b.workspace, b.accessibility, b.screens, bench().clock,
+                          QCoreApplication::applicationPid()});
     const ScreenSpace space(b.screens.screens());
     // The application registers on the accessibility bus a moment after its window shows.
     if (accessible && !waitFor([&] { return locator.caretRect(space, false).has_value(); })) {

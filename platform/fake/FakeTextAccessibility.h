@@ -20,6 +20,8 @@ public:
         std::map<std::pair<std::int64_t, std::int64_t>, QRectF> bounds;
         std::optional<QRectF> frame;
         std::optional<QRectF> windowFrame;
+        // The whole text; a range beyond it answers nothing.
+        std::optional<QString> text = std::nullopt;
     };
 
     std::unique_ptr<Element> focusedElement(std::int64_t pid, Limit limit) override {
@@ -47,6 +49,13 @@ private:
             if (!m_owner.call(limit)) return std::nullopt;
             const auto found = m_owner.focused->bounds.find({range.location, range.length});
             return found == m_owner.focused->bounds.end() ? std::nullopt : std::optional(found->second);
+        }
+        std::optional<QString> text(Range range, Limit limit) override {
+            if (!m_owner.call(limit) || !m_owner.focused->text) return std::nullopt;
+            const QString& all = *m_owner.focused->text;
+            if (range.location < 0 || range.length < 0 || range.location + range.length > all.size())
+                return std::nullopt;
+            return all.mid(qsizetype(range.location), qsizetype(range.length));
         }
         std::optional<QRectF> frame(Limit limit) override {
             return m_owner.call(limit) ? m_owner.focused->frame : std::nullopt;

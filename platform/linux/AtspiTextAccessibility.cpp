@@ -61,6 +61,24 @@ public:
         return rectOf(rect, error);
     }
 
+    std::optional<QString> text(TextAccessibility::Range range, TextAccessibility::Limit limit) override {
+        const Atspi::Budget budget(limit, limit);
+        std::unique_ptr<AtspiText, Atspi::Unref> text(atspi_accessible_get_text_iface(m_accessible.get()));
+        if (!text || !budget.next()) return std::nullopt;
+        GError* error = nullptr;
+        gchar* characters = atspi_text_get_text(text.get(), static_cast<gint>(range.location),
+                                                static_cast<gint>(range.location + range.length), &error);
+        if (error) {
+            g_error_free(error);
+            g_free(characters);
+            return std::nullopt;
+        }
+        if (!characters) return std::nullopt;
+        const QString out = QString::fromUtf8(characters);
+        g_free(characters);
+        return out;
+    }
+
     std::optional<QRectF> frame(TextAccessibility::Limit limit) override {
         return extents(m_accessible.get(), Atspi::Budget(limit, limit));
     }

@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace vanto {
 
@@ -19,6 +21,41 @@ using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 ScreenInfo infoOf(const QScreen& screen) {
     return {screen.geometry(), screen.availableGeometry(), screen.devicePixelRatio()};
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Up to `count` 32-bit values of a property of `type`; empty when the window has no such property.
+std::vector<std::uint32_t> values(xcb_connection_t* connection, xcb_window_t window, const char* name, xcb_atom_t type,
+                                  std::uint32_t count) {
+    const xcb_atom_t property = atom(connection, name);
+    if (property == XCB_ATOM_NONE) return {};
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, false, window, property, type, 0, count),
+                               &error),
+        &std::free);
+    std::free(error);
+    if (!reply || reply->format != 32) return {};
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const auto length = std::size_t(xcb_get_property_value_length(reply.get())) / sizeof(std::uint32_t);
+    return std::vector<std::uint32_t>(data, data + length);
+}
+
+std::optional<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t window, const char* name) {
+    const std::vector<std::uint32_t> found = values(connection, window, name, XCB_ATOM_WINDOW, 1);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window, const char* name,
+                                     std::uint32_t count) {
+    return values(connection, window, name, XCB_ATOM_CARDINAL, count);
 }
 
 }  // namespace
@@ -37,33 +74,36 @@ QPoint X11Screens::pointer() {
 }
 
 std::optional<QRect> X11Screens::activeWindowFrame() {
+    return activeWindow(false);
+}
+
+std::optional<QRect> X11Screens::activeWindowOuterFrame() {
+    return activeWindow(true);
+}
+
+std::optional<QRect> X11Screens::activeWindow(bool withDecorations) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection) return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    static const char name[] = "_NET_ACTIVE_WINDOW";
-    ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, std::strlen(name), name), nullptr),
-        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
-    ReplyPtr<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-                               nullptr),
-        &std::free);
-    if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4) return std::nullopt;
-    const xcb_window_t window = *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
-    if (window == XCB_WINDOW_NONE) return std::nullopt;
+    const std::optional<xcb_window_t> window = windowProperty(connection, root, "_NET_ACTIVE_WINDOW");
+    if (!window || *window == XCB_WINDOW_NONE) return std::nullopt;
     // A window that has just gone answers with errors, taken here so that they do not reach Qt's event handling.
     xcb_generic_error_t* error = nullptr;
     ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), &error), &std::free);
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *window), &error), &std::free);
     std::free(std::exchange(error, nullptr));
     ReplyPtr<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, root, 0, 0), &error),
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, *window, root, 0, 0), &error),
         &std::free);
     std::free(error);
     if (!geometry || !origin) return std::nullopt;
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    const QRect frame(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    if (!withDecorations) return frame;
+    // Left, right, top and bottom, as the window manager tells them.
+    const std::vector<std::uint32_t> extents = cardinals(connection, *window, "_NET_FRAME_EXTENTS", 4);
+    if (extents.size() != 4) return frame;
+    return frame.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
 }  // namespace vanto

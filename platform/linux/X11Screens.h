@@ -4,12 +4,17 @@
 
 namespace vanto {
 
-// Qt's screens and pointer; the active window's frame from _NET_ACTIVE_WINDOW through Qt's own X connection.
+// Qt's screens and pointer; the active window's frame from _NET_ACTIVE_WINDOW through Qt's own X connection, its
+// decorations from _NET_FRAME_EXTENTS.
 class X11Screens : public Screens {
 public:
     std::vector<ScreenInfo> screens() override;
     QPoint pointer() override;
     std::optional<QRect> activeWindowFrame() override;
+    std::optional<QRect> activeWindowOuterFrame() override;
+
+private:
+    static std::optional<QRect> activeWindow(bool withDecorations);
 };
 
 }  // namespace vanto

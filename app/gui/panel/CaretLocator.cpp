@@ -1,6 +1,7 @@
 #include "app/gui/panel/CaretLocator.h"
 
 #include "platform/AccessibilityPermission.h"
+#include "platform/Screens.h"
 #include "platform/Workspace.h"
 
 #include <algorithm>
@@ -58,40 +59,76 @@ std::optional<QRectF> CaretLocator::caretRect(const ScreenSpace& space, bool rig
     const auto element = m_services.accessibility.focusedElement(*process, *time);
     if (!element || !(time = limit())) return std::nullopt;
     const std::optional<TextAccessibility::Range> selected = element->selectedRange(*time);
-    if (!selected) return std::nullopt;
+    if (!selected || !(time = limit())) return std::nullopt;
+    // The units of every rectangle below, from the window that holds the element (the active one).
+    const std::optional<QRectF> window = element->windowFrame(*time);
+    const std::optional<AccessibleUnits> units =
+        window ? AccessibleUnits::learn(*window, activeWindowFrames()) : std::nullopt;
+    if (!units || !(time = limit())) return std::nullopt;
+    const std::optional<QRectF> field = element->frame(*time);
+    // An answer of the application, in placement coordinates when it has the shape of a caret on a screen.
+    const auto placed = [&](const QRectF& reported) {
+        return validated(units->toDevice(reported), space, rightToLeft);
+    };
+    const auto leadingX = [&](const QRectF& reported) {
+        return rightToLeft ? reported.x() + reported.width() : reported.x();
+    };
 
-    // The selection itself, then the character before the caret.
-    const std::array<TextAccessibility::Range, 2> candidates = {
-        *selected, TextAccessibility::Range{std::max<std::int64_t>(selected->location - 1, 0), 1}};
+    // The selection itself.
+    if (!(time = limit())) return std::nullopt;
     std::optional<QRectF> caret;
-    for (const TextAccessibility::Range& candidate : candidates) {
-        if (!(time = limit())) return std::nullopt;
-        std::optional<QRectF> bounds = element->bounds(candidate, *time);
-        if (!bounds) continue;
-        // The caret stands at the right edge of the character before it.
-        if (candidate.length == 1 && candidate.location < selected->location)
-            bounds = QRectF(bounds->x() + bounds->width(), bounds->y(), 0, bounds->height());
-        if ((caret = validated(*bounds, space, rightToLeft))) break;
-    }
+    if (const std::optional<QRectF> bounds = element->bounds(*selected, *time)) caret = placed(*bounds);
+    // Else the character before the caret; at the start of the text, the first character.
+    const TextAccessibility::Range before{std::max<std::int64_t>(selected->location - 1, 0), 1};
+    std::optional<QRectF> previous;
     if (!caret) {
-        // No character to measure: the field's first line stands for the caret.
         if (!(time = limit())) return std::nullopt;
-        if (const std::optional<QRectF> frame = element->frame(*time)) caret = firstLine(*frame, space, rightToLeft);
-        if (!caret) return std::nullopt;
+        previous = element->bounds(before, *time);
     }
+    if (previous && before.location == selected->location) {
+        caret = placed(*previous);
+    } else if (previous) {
+        if (!(time = limit())) return std::nullopt;
+        const std::optional<QString> character = element->text(before, *time);
+        if (!character || !isLineBreak(*character)) {
+            // The caret stands at the right edge of the character before it.
+            caret = placed(QRectF(previous->x() + previous->width(), previous->y(), 0, previous->height()));
+        } else {
+            // The caret begins the line after the break: at the leading edge of the character after it, or, at the
+            // end of the text, at the field's leading edge on the line below the break.
+            if (!(time = limit())) return std::nullopt;
+            const std::optional<QRectF> next = element->bounds({selected->location, 1}, *time);
+            if (next) caret = placed(QRectF(leadingX(*next), next->y(), 0, next->height()));
+            if (!caret && field)
+                caret = placed(QRectF(leadingX(*field), previous->y() + previous->height(), 0, previous->height()));
+        }
+    }
+    // No character to measure: the field's first line stands for the caret.
+    if (!caret && field) caret = firstLine(units->toDevice(*field), space, rightToLeft);
+    if (!caret) return std::nullopt;
 
     // Some applications report stale bounds: the caret must lie within the focused element and its window.
     const QPointF centre = caret->center();
-    using FrameQuery = std::optional<QRectF> (TextAccessibility::Element::*)(TextAccessibility::Limit);
-    for (const FrameQuery query : {&TextAccessibility::Element::frame, &TextAccessibility::Element::windowFrame}) {
-        if (!(time = limit())) return std::nullopt;
-        const std::optional<QRectF> frame = ((*element).*query)(*time);
+    for (const std::optional<QRectF>& frame : {field, window}) {
         if (!frame || !(frame->width() > 0 && frame->height() > 0)) continue;
-        const QRectF placed = space.toPlacement(space.logical(*frame));
+        const QRectF framed = space.toPlacement(space.logical(units->toDevice(*frame)));
         const qreal t = frameTolerance;
-        if (!ScreenLayout::contains(placed.adjusted(-t, -t, t, t), centre)) return std::nullopt;
+        if (!ScreenLayout::contains(framed.adjusted(-t, -t, t, t), centre)) return std::nullopt;
     }
     return caret;
+}
+
+std::vector<QRectF> CaretLocator::activeWindowFrames() const {
+    std::vector<QRectF> frames;
+    for (const std::optional<QRect>& frame :
+         {m_services.screens.activeWindowFrame(), m_services.screens.activeWindowOuterFrame()})
+        if (frame) frames.emplace_back(*frame);
+    return frames;
+}
+
+bool CaretLocator::isLineBreak(const QString& character) {
+    static const QString breaks = QStringLiteral("\n\r\v\f\u0085\u2028\u2029");
+    return character.size() == 1 && breaks.contains(character.front());
 }
 
 }  // namespace vanto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/gui/windowing/AccessibleUnits.h"
 #include "app/gui/windowing/ScreenSpace.h"
 #include "core/support/Clock.h"
 #include "platform/TextAccessibility.h"
@@ -8,17 +9,23 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vanto {
 
 class AccessibilityPermission;
+class Screens;
 class Workspace;
 
 // Finds the text caret of the frontmost application through the accessibility service, and keeps it only when it
 // looks like a caret that lies on a screen and inside the focused element and its window. The answer for a
-// selection (or a wide character) is a zero-width line at its leading edge. A field with no character to measure
-// (an empty editor; some toolkits at the end of the text) answers with its first line's leading edge instead, which
-// is where its caret stands or near it, rather than the pointer, which may lie over another window.
+// selection (or a wide character) is a zero-width line at its leading edge. A caret right after a line break begins
+// the next line: at the leading edge of the character after it, else (at the end of the text) below the break at
+// the field's leading edge. A field with no character to measure (an empty editor) answers with its first line's
+// leading edge instead, which is where its caret stands, rather than the pointer, which may lie over another window.
+//
+// The application reports in units of its own, device pixels unless its toolkit is scaled: they are learnt from its
+// window (AccessibleUnits), and a caret whose units cannot be learnt is not believed.
 //
 // The other application answers on its own main thread, and this one waits: each request gets at most callLimit
 // and the whole search at most `deadline`, after which the panel goes to the pointer. No application is asked to
@@ -40,6 +47,8 @@ public:
         TextAccessibility& accessibility;
         Workspace& workspace;
         AccessibilityPermission& permission;
+        // The active window's geometry on the X server.
+        Screens& screens;
         Clock& clock;
         // This application's process: never asked, it would wait for its own answer.
         std::int64_t ownProcess = 0;
@@ -59,6 +68,10 @@ public:
     static std::optional<QRectF> firstLine(const QRectF& deviceFrame, const ScreenSpace& space, bool rightToLeft);
 
 private:
+    // The active window in device pixels, without and with the window manager's decorations.
+    std::vector<QRectF> activeWindowFrames() const;
+    static bool isLineBreak(const QString& character);
+
     Services m_services;
 };
 

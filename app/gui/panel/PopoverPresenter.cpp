@@ -79,8 +79,7 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
         });
     // The window takes the size it is given; the content fits in it.
     m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    const bool hasArrow = placement.arrow != Placement::Arrow::none;
-    const qreal inset = hasArrow ? PlacementCalculator::arrowInset : 0;
+    const qreal inset = placement.arrow != Placement::Arrow::none ? PlacementCalculator::arrowInset : 0;
     auto* frame = new QWidget;
     auto* layout = new QVBoxLayout(frame);
     layout->setSpacing(0);
@@ -89,24 +88,13 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
     layout->addWidget(content);
     m_window->setContent(frame);
 
-    PanelShape shape;
-    if (hasArrow)
-        shape.arrow = PanelShape::Arrow{placement.arrow == Placement::Arrow::leading ? PanelShape::Arrow::Edge::left
-                                                                                     : PanelShape::Arrow::Edge::right,
-                                        placement.arrowY, PlacementCalculator::arrowInset};
-    m_window->setShape(shape);
-
-    const qreal width = placement.metrics.panelWidth + inset;
     // A content that sizes itself has a fixed height and no size hint.
-    qreal height = std::max(content->sizeHint().height(), content->minimumHeight());
-    if (placement.maxHeight > 0) height = std::min(height, placement.maxHeight);
+    m_placement = placement;
+    m_layout = space.layout();
+    m_space = space;
     m_content = content;
-    m_maxHeight = placement.maxHeight;
     content->installEventFilter(this);
-    const QPointF topLeft = space.fromPlacement(placement.topLeft);
-    const qreal margin = OuterShadow::margin;
-    m_window->setGeometry(QRect(int(std::lround(topLeft.x() - margin)), int(std::lround(topLeft.y() - margin)),
-                                int(std::lround(width + 2 * margin)), int(std::lround(height + 2 * margin))));
+    place(std::max(content->sizeHint().height(), content->minimumHeight()));
 
     m_window->setWindowOpacity(0);
     const Seconds before = m_services.clock.uptime();
@@ -121,14 +109,26 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
 }
 
 bool PopoverPresenter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == m_content && m_window && m_isVisible) {
-        qreal height = m_content->height();
-        if (m_maxHeight > 0) height = std::min(height, m_maxHeight);
-        QRect frame = m_window->geometry();
-        frame.setHeight(int(std::lround(height + 2 * OuterShadow::margin)));
-        m_window->setGeometry(frame);
-    }
+    if (event->type() == QEvent::Resize && watched == m_content && m_window && m_isVisible) place(m_content->height());
     return QObject::eventFilter(watched, event);
+}
+
+void PopoverPresenter::place(qreal contentHeight) {
+    const qreal height = m_placement.maxHeight > 0 ? std::min(contentHeight, m_placement.maxHeight) : contentHeight;
+    // Near a screen's bottom the top edge follows the height, so that the arrow meets the anchor.
+    const Placement placement = PlacementCalculator::fitted(m_placement, height, m_layout);
+    PanelShape shape;
+    if (placement.arrow != Placement::Arrow::none)
+        shape.arrow = PanelShape::Arrow{placement.arrow == Placement::Arrow::leading ? PanelShape::Arrow::Edge::left
+                                                                                     : PanelShape::Arrow::Edge::right,
+                                        placement.arrowY, PlacementCalculator::arrowInset};
+    m_window->setShape(shape);
+    const qreal inset = placement.arrow != Placement::Arrow::none ? PlacementCalculator::arrowInset : 0;
+    const qreal width = placement.metrics.panelWidth + inset;
+    const QPointF topLeft = m_space.fromPlacement(placement.topLeft);
+    const qreal margin = OuterShadow::margin;
+    m_window->setGeometry(QRect(int(std::lround(topLeft.x() - margin)), int(std::lround(topLeft.y() - margin)),
+                                int(std::lround(width + 2 * margin)), int(std::lround(height + 2 * margin))));
 }
 
 void PopoverPresenter::dismiss() {

@@ -55,18 +55,24 @@ signals:
     void painted();
 
 protected:
-    // The window follows the content's height as it changes (a search, the undo toast), its top staying put.
+    // The window follows the content's height as it changes (a search, the undo toast), its top staying put unless
+    // the arrow would then miss its anchor near a screen's bottom.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Window;
+
+    // Sizes and places the window for a content this tall, within the placement's maximum.
+    void place(qreal contentHeight);
 
     Services m_services;
     QPointer<Window> m_window;
     Fade m_fade;
     bool m_isVisible = false;
     QPointer<QWidget> m_content;
-    qreal m_maxHeight = 0;
+    Placement m_placement;
+    ScreenLayout m_layout;
+    ScreenSpace m_space{{}};
     Seconds m_lastShowDuration{};
 };
 

@@ -34,6 +34,11 @@ inline constexpr qreal shadowMargin = OuterShadow::margin;
 Anchor currentAnchor(const std::optional<QRectF>& caret, QPointF pointer, const ScreenLayout& screens,
                      const std::string& bundleID);
 Placement placement(const Anchor& anchor, const PopoverMetrics& metrics, const ScreenLayout& screens);
+// The placement of a panel `height` tall (its maximum at most): its top edge and arrow as `placement` would put them
+// for a panel of that height, so that a panel lower than its maximum still points at the middle of its anchor near
+// the bottom of a screen. An anchor nearer a screen's top or bottom than the arrow's tip can come to the panel's
+// edges moves the panel into the edge margin. A placement without an arrow is kept.
+Placement fitted(const Placement& placement, qreal height, const ScreenLayout& screens);
 // The origin (bottom-left corner) of a panel of outer size `size` that keeps shadowMargin on every side: its
 // content's top-left corner under the anchor's, or above the anchor when there is no room below, within `visible`;
 // centred in `visible` for the zero rectangle.
@@ -41,7 +46,8 @@ QPointF toastOrigin(const QSizeF& size, const QRectF& anchor, const QRectF& visi
 // The origin of a large surface of outer size `size` (a preview, the shortcut table) that keeps shadowMargin on
 // every side: centred on `visible` and raised by `raise`, unless its content would then cover `panel` (the panel's
 // outline). Then it moves sideways beside the panel, to the side with room for it (the roomier when both have);
-// when neither has, to the screen edge of the roomier side, where it covers the least of the panel.
+// when neither has, to the screen edge of the roomier side, where it covers the least of the panel. Its content
+// stays edgeMargin inside `visible` (its top and left edges first, when it is larger).
 QPointF besidePanelOrigin(const QSizeF& size, const QRectF& visible, qreal raise, const std::optional<QRectF>& panel);
 
 }  // namespace vanto::PlacementCalculator

@@ -1,5 +1,6 @@
 #include "app/gui/panel/CaretLocator.h"
 #include "platform/fake/FakePermissions.h"
+#include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeTextAccessibility.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "tests/app/gui/panel/PanelTesting.h"
@@ -27,6 +28,11 @@ protected:
     }
 
     std::optional<QRectF> caret(bool rightToLeft = false) { return locator.caretRect(space, rightToLeft); }
+    // The application reports device pixels: its window as the X server has it.
+    void answer(const Answers& answers) {
+        accessibility.focused = answers;
+        screens.activeWindow = answers.windowFrame ? std::optional(answers.windowFrame->toRect()) : std::nullopt;
+    }
 
     // One 1440 × 900 screen at Qt's origin: placement y = 900 − Qt's bottom edge.
     ScreenSpace space{{{{0, 0, 1440, 900}, {0, 25, 1440, 875}, 1}}};
@@ -34,7 +40,8 @@ protected:
     FakeTextAccessibility accessibility;
     FakeWorkspace workspace;
     FakeAccessibilityPermission permission;
-    CaretLocator locator{{accessibility, workspace, permission, time, vantoProcess}};
+    FakeScreens screens;
+    CaretLocator locator{{accessibility, workspace, permission, screens, time, vantoProcess}};
 };
 
 TEST_F(CaretLocatorTest, KeepsOnlyWhatLooksLikeACaretInsideItsField) {
@@ -108,14 +115,39 @@ TEST_F(CaretLocatorTest, KeepsOnlyWhatLooksLikeACaretInsideItsField) {
          {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, field, QRectF(0, 0, 90, 90)},
          false,
          std::nullopt},
-        {"fields and windows that cannot tell their frames do not count",
-         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, std::nullopt},
+        {"a field that cannot tell its frame does not count",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, window},
          false,
          QRectF(100, 682, 1, 18)},
+        {"a window that cannot tell its frame leaves the application's units unknown",
+         {Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, field, std::nullopt},
+         false,
+         std::nullopt},
+        // After a line break the caret begins the next line, not the end of the one before.
+        {"an empty line: the leading edge of the break that ends it",
+         {Range{3, 0}, {{{2, 1}, {120, 200, 0, 18}}, {{3, 1}, {44, 218, 6, 18}}}, field, window, "ab\n\ncd"},
+         false,
+         QRectF(44, 664, 0, 18)},
+        {"an empty last line: the field's leading edge below the break",
+         {Range{3, 0}, {{{2, 1}, {120, 200, 0, 18}}}, field, window, "ab\n"},
+         false,
+         QRectF(40, 664, 0, 18)},
+        {"an empty last line in a right-to-left layout: the field's right edge",
+         {Range{3, 0}, {{{2, 1}, {120, 200, 0, 18}}}, field, window, "ab\n"},
+         true,
+         QRectF(640, 664, 0, 18)},
+        {"after a paragraph separator",
+         {Range{3, 0}, {{{2, 1}, {120, 200, 0, 18}}}, field, window, u"ab\u2029"_qs},
+         false,
+         QRectF(40, 664, 0, 18)},
+        {"a character that is no break: its right edge",
+         {Range{3, 0}, {{{2, 1}, {120, 200, 8, 18}}, {{3, 1}, {44, 218, 6, 18}}}, field, window, "ab c"},
+         false,
+         QRectF(128, 682, 0, 18)},
         {"no text", {std::nullopt, {}, field, window}, false, std::nullopt},
     };
     for (const auto& c : cases) {
-        accessibility.focused = c.answers;
+        answer(c.answers);
         EXPECT_EQ(caret(c.rightToLeft), c.caret) << c.name;
     }
     accessibility.focused.reset();
@@ -124,13 +156,42 @@ TEST_F(CaretLocatorTest, KeepsOnlyWhatLooksLikeACaretInsideItsField) {
 
 TEST_F(CaretLocatorTest, DevicePixelsCountAtTheirScreensDensity) {
     space = ScreenSpace({{{0, 0, 720, 450}, {0, 0, 720, 450}, 2}});
-    accessibility.focused =
-        Answers{Range{5, 0}, {{{5, 0}, {200, 400, 4, 36}}}, QRectF(0, 300, 1000, 200), std::nullopt};
+    answer(Answers{Range{5, 0}, {{{5, 0}, {200, 400, 4, 36}}}, QRectF(0, 300, 1000, 200), QRectF(0, 0, 1440, 900)});
     EXPECT_EQ(caret(), QRectF(100, 450 - 218, 2, 18));
 }
 
+// A toolkit scaled by 2 reports its own logical pixels: its window is half the size of the X window. Some toolkits
+// report the window with the window manager's decorations.
+TEST_F(CaretLocatorTest, AScaledApplicationsUnitsAreLearntFromItsWindow) {
+    const QRect client(402, 600, 996, 598);
+    screens.activeWindow = client;
+    screens.activeWindowDecorations = QMargins(2, 20, 2, 2);
+    const Answers withoutDecorations{
+        Range{5, 0}, {{{5, 0}, {261, 310, 1, 14}}}, QRectF(201, 300, 498, 299), QRectF(201, 300, 498, 299)};
+    const Answers withDecorations{
+        Range{5, 0}, {{{5, 0}, {261, 310, 1, 14}}}, QRectF(201, 300, 498, 299), QRectF(200, 290, 500, 310)};
+    // The caret at (522, 620) in device pixels, 28 high.
+    for (const Answers& answers : {withoutDecorations, withDecorations}) {
+        accessibility.focused = answers;
+        space = ScreenSpace({{{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}});
+        EXPECT_EQ(caret(), QRectF(522, 900 - 648, 2, 28));
+        // This application scaled too.
+        space = ScreenSpace({{{0, 0, 720, 450}, {0, 0, 720, 450}, 2}});
+        EXPECT_EQ(caret(), QRectF(261, 450 - 324, 1, 14));
+    }
+
+    // A window of another shape than the active one (another window, or unknown units) is no guide.
+    space = ScreenSpace({{{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}});
+    accessibility.focused =
+        Answers{Range{5, 0}, {{{5, 0}, {261, 310, 1, 14}}}, QRectF(201, 300, 498, 299), QRectF(201, 300, 300, 299)};
+    EXPECT_EQ(caret(), std::nullopt);
+    accessibility.focused = withoutDecorations;
+    screens.activeWindow.reset();
+    EXPECT_EQ(caret(), std::nullopt);
+}
+
 TEST_F(CaretLocatorTest, AsksNobodyWithoutPermissionOrAnotherApplicationInFront) {
-    accessibility.focused = Answers{Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, std::nullopt};
+    answer(Answers{Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, QRectF(0, 0, 800, 600)});
     permission.granted = false;
     EXPECT_EQ(caret(), std::nullopt);
     permission.granted = true;
@@ -147,7 +208,7 @@ TEST_F(CaretLocatorTest, AsksNobodyWithoutPermissionOrAnotherApplicationInFront)
 }
 
 TEST_F(CaretLocatorTest, GivesUpAfterHalfASecondAllTold) {
-    accessibility.focused = Answers{Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, std::nullopt};
+    answer(Answers{Range{5, 0}, {{{5, 0}, {100, 200, 1, 18}}}, std::nullopt, QRectF(0, 0, 800, 600)});
     // A busy application: every answer takes 0.2 s, the third request may wait only what is left.
     accessibility.callTime = milliseconds(200);
     const Seconds before = time.uptime();

@@ -51,7 +51,8 @@ protected:
         workspace.frontmost = RunningApplication{"org.gnome.Terminal", "Terminal"};
         workspace.frontmostPid = workspace.focusPid = terminal;
         textAccessibility.focused = FakeTextAccessibility::Answers{
-            TextAccessibility::Range{3, 0}, {{{3, 0}, {600, 300, 1, 18}}}, std::nullopt, std::nullopt};
+            TextAccessibility::Range{3, 0}, {{{3, 0}, {600, 300, 1, 18}}}, std::nullopt, QRectF(400, 200, 800, 400)};
+        screens.activeWindow = QRect(400, 200, 800, 400);
     }
     ~PanelControllerTest() override {
         controller.closePopover("test");

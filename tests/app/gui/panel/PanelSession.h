@@ -67,6 +67,25 @@ inline bool accessibilityBusRuns() {
     return !reply.arguments().isEmpty() && reply.arguments().front().toBool();
 }
 
+// The session's accessibility bus for a test suite: started at its beginning, ended at its end.
+class AccessibilityBus {
+public:
+    // Whether the bus runs once started.
+    bool start() {
+        m_launcher.setStandardOutputFile(QProcess::nullDevice());
+        m_launcher.setStandardErrorFile(QProcess::nullDevice());
+        m_launcher.start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
+        return QTest::qWaitFor(accessibilityBusRuns, 10000);
+    }
+    ~AccessibilityBus() {
+        m_launcher.terminate();
+        m_launcher.waitForFinished();
+    }
+
+private:
+    QProcess m_launcher;
+};
+
 // The small text window in a process of its own, on the session's accessibility bus when `accessible`; `kind` is
 // its argument (none: a line of text; "editor", "editor-end").
 class TextWindow {

@@ -2,6 +2,7 @@
 #include "app/gui/look/ViewEnvironment.h"
 #include "app/gui/panel/PopoverPresenter.h"
 #include "app/gui/windowing/OverlayPanel.h"
+#include "app/gui/windowing/PlacementCalculator.h"
 #include "platform/fake/FakeDesktopPreferences.h"
 #include "platform/fake/FakeKeyboardFocus.h"
 #include "tests/app/gui/panel/PanelTesting.h"
@@ -110,7 +111,7 @@ protected:
 };
 
 TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
-    Placement placement{{106, 660}, Placement::Arrow::leading, 151, 620, {100, 491, 2, 18}, PopoverMetrics::standard()};
+    Placement placement{{106, 660}, Placement::Arrow::leading, 151, 620, {100, 500, 2, 18}, PopoverMetrics::standard()};
     auto* content = new Sized({300, 400});
     presenter.present(content, placement, space);
     QWidget* window = presenter.window();
@@ -135,7 +136,8 @@ TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
 
     // A taller content is held to the placement's height; an arrow on the right leaves the content at the left.
     auto* tall = new Sized({300, 2000});
-    presenter.present(tall, {{500, 800}, Placement::Arrow::trailing, 30, 620, {}, PopoverMetrics::standard()}, space);
+    presenter.present(
+        tall, {{500, 800}, Placement::Arrow::trailing, 151, 620, {812, 640, 2, 18}, PopoverMetrics::standard()}, space);
     EXPECT_EQ(presenter.window()->geometry(), QRect(500 - 32, 100 - 32, 308 + 64, 620 + 64));
     EXPECT_EQ(static_cast<PanelSurface*>(presenter.window())->background().shape.arrow->edge,
               PanelShape::Arrow::Edge::right);
@@ -151,13 +153,36 @@ TEST_F(PresenterTest, FollowsAContentThatSizesItself) {
     // The panel's root view has a fixed size and no size hint; its height changes with what it shows.
     auto* content = new QWidget;
     content->setFixedSize(300, 250);
-    presenter.present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
-                      space);
+    // Top-left corner (106, 660), the arrow 151 down.
+    presenter.present(
+        content,
+        PlacementCalculator::placement(Anchor::caret({100, 500, 2, 18}), PopoverMetrics::standard(), space.layout()),
+        space);
     EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 250 + 64));
     content->setFixedSize(300, 320);
     EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 320 + 64));
     content->setFixedSize(300, 2000);
     EXPECT_EQ(presenter.window()->height(), 620 + 64);
+}
+
+// Near the bottom of the screen the panel's top follows its height, so that the arrow keeps meeting the caret's
+// middle (placement y 109, Qt's 791): 8 from the screen's bottom edge while the content is short.
+TEST_F(PresenterTest, NearTheBottomTheArrowKeepsMeetingTheCaret) {
+    auto* content = new QWidget;
+    content->setFixedSize(300, 250);
+    presenter.present(
+        content,
+        PlacementCalculator::placement(Anchor::caret({100, 100, 2, 18}), PopoverMetrics::standard(), space.layout()),
+        space);
+    const auto arrowTip = [&] {
+        return presenter.window()->y() + 32 +
+               static_cast<PanelSurface*>(presenter.window())->background().shape.arrow->y;
+    };
+    EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 640 - 32, 308 + 64, 250 + 64));
+    EXPECT_EQ(arrowTip(), 791);
+    content->setFixedSize(300, 320);
+    EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 572 - 32, 308 + 64, 320 + 64));
+    EXPECT_EQ(arrowTip(), 791);
 }
 
 TEST_F(PresenterTest, DismissingHidesAndLetsTheContentGo) {

@@ -64,17 +64,10 @@ class PanelX11Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ensureWidgetsApplication();
-        s_accessibilityBus = new QProcess;
-        s_accessibilityBus->setStandardOutputFile(QProcess::nullDevice());
-        s_accessibilityBus->setStandardErrorFile(QProcess::nullDevice());
-        s_accessibilityBus->start("/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-        ASSERT_TRUE(QTest::qWaitFor(accessibilityBusRuns, 10000));
+        s_accessibilityBus = new AccessibilityBus;
+        ASSERT_TRUE(s_accessibilityBus->start());
     }
-    static void TearDownTestSuite() {
-        s_accessibilityBus->terminate();
-        s_accessibilityBus->waitForFinished();
-        delete s_accessibilityBus;
-    }
+    static void TearDownTestSuite() { delete s_accessibilityBus; }
 
     PanelX11Test() {
         ViewEnvironment::shared().setInputShape(&rig.inputShape);
@@ -113,7 +106,7 @@ protected:
         return space.fromPlacement(controller.model()->placement().anchorRect);
     }
 
-    static inline QProcess* s_accessibilityBus = nullptr;
+    static inline AccessibilityBus* s_accessibilityBus = nullptr;
     WidgetsApplication application;
     PanelLog log;
     ManualTime time;

@@ -50,8 +50,11 @@ protected:
         workspace.frontmost = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
         workspace.frontmostPid = workspace.focusPid = 42;
         const QRect caret = GetParam().caret;
+        // The editor's window around its caret, in device pixels as the editor reports them.
+        const QRect window = caret.adjusted(-100, -100, 100, 100);
         textAccessibility.focused = FakeTextAccessibility::Answers{
-            TextAccessibility::Range{3, 0}, {{{3, 0}, QRectF(caret)}}, std::nullopt, std::nullopt};
+            TextAccessibility::Range{3, 0}, {{{3, 0}, QRectF(caret)}}, std::nullopt, QRectF(window)};
+        screens.activeWindow = window;
         history.add(ClipItem{.content = ClipContent::text({.plain = "a note"}),
                              .sourceAppName = "Mail",
                              .sourceBundleID = "org.example.mail"});

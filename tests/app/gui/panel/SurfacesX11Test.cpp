@@ -70,8 +70,11 @@ protected:
         screens.pointerAt = QPoint(600, 300);
         workspace.frontmost = RunningApplication{"org.gnome.TextEditor", "Text Editor"};
         workspace.frontmostPid = workspace.focusPid = 42;
-        textAccessibility.focused = FakeTextAccessibility::Answers{
-            TextAccessibility::Range{3, 0}, {{{3, 0}, QRectF(600, 300, 1, 18)}}, std::nullopt, std::nullopt};
+        textAccessibility.focused = FakeTextAccessibility::Answers{TextAccessibility::Range{3, 0},
+                                                                   {{{3, 0}, QRectF(600, 300, 1, 18)}},
+                                                                   std::nullopt,
+                                                                   QRectF(400, 200, 800, 400)};
+        screens.activeWindow = QRect(400, 200, 800, 400);
     }
 
     void SetUp() override {

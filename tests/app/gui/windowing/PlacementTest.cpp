@@ -50,19 +50,20 @@ TEST(Placement, BesideTheCaretOrThePointer) {
          Arrow::leading,
          151,
          620},
-        {"near the top: held at the visible top, the arrow no higher than 24",
+        // The outline keeps its arrow's tip 30 from its top and bottom (its corner and half the arrow's base).
+        {"near the top: into the edge margin, the arrow no higher than 30",
          Anchor::caret(caretAt(100, 850)),
          oneScreen,
-         {106, 867},
+         {106, 875},
          Arrow::leading,
-         24,
+         30,
          620},
-        {"near the bottom: raised, the arrow at most h − 24",
+        {"near the bottom: raised, into the edge margin, the arrow at most h − 30",
          Anchor::caret(caretAt(100, 20)),
          oneScreen,
-         {106, 628},
+         {106, 620},
          Arrow::leading,
-         596,
+         590,
          620},
         {"the pointer: gap 14, pointing at it",
          Anchor::pointer({700, 600}),
@@ -78,8 +79,8 @@ TEST(Placement, BesideTheCaretOrThePointer) {
          Arrow::trailing,
          151,
          620},
-        {"lower than 48: the arrow at h − 24", Anchor::caret({100, 20, 2, 10}), low, {106, 42}, Arrow::leading, 10, 34},
-        {"lower than 24: the arrow at the top edge, not above it",
+        {"lower than 60: the arrow at h − 30", Anchor::caret({100, 20, 2, 10}), low, {106, 42}, Arrow::leading, 4, 34},
+        {"lower than 30: the arrow at the top edge, not above it",
          Anchor::caret({100, 10, 2, 10}),
          lower,
          {106, 22},
@@ -160,33 +161,86 @@ TEST(Placement, ToastsSitUnderTheirAnchorWithinTheVisibleFrame) {
         EXPECT_EQ(PlacementCalculator::toastOrigin(size, c.anchor, visible), c.origin) << c.name;
 }
 
+// A panel lower than its maximum height: near the bottom its top comes down with it, so that the arrow still meets
+// the middle of the caret; elsewhere the top stays where the placement put it.
+TEST(Placement, APanelLowerThanItsMaximumStillPointsAtItsAnchor) {
+    const struct {
+        const char* name;
+        Anchor anchor;
+        qreal height;
+        qreal top;
+        qreal arrowY;
+    } cases[] = {
+        {"the full height", Anchor::caret(caretAt(100, 100)), 620, 628, 519},
+        {"300 high near the bottom", Anchor::caret(caretAt(100, 100)), 300, 308, 199},
+        {"300 high, higher up", Anchor::caret(caretAt(100, 500)), 300, 660, 151},
+        {"taller than the maximum: the maximum", Anchor::caret(caretAt(100, 100)), 900, 628, 519},
+        {"300 high with the caret at the screen's bottom: into the edge margin, the arrow 10 above it",
+         Anchor::caret(caretAt(100, 11)), 300, 300, 270},
+        {"the pointer", Anchor::pointer({700, 40}), 200, 208, 168},
+    };
+    for (const auto& c : cases) {
+        const Placement placement = PlacementCalculator::placement(c.anchor, standard, oneScreen);
+        const Placement fitted = PlacementCalculator::fitted(placement, c.height, oneScreen);
+        EXPECT_EQ(fitted.topLeft, QPointF(placement.topLeft.x(), c.top)) << c.name;
+        EXPECT_DOUBLE_EQ(fitted.arrowY, c.arrowY) << c.name;
+        EXPECT_EQ(fitted.maxHeight, placement.maxHeight) << c.name;
+    }
+    const Placement centred = PlacementCalculator::placement(Anchor::screenCentre(laptop), standard, oneScreen);
+    EXPECT_EQ(PlacementCalculator::fitted(centred, 300, oneScreen), centred);
+}
+
 // A preview card (600 × 470 inside its shadow) over a panel outline 308 wide: centred and raised 60 where it leaves
-// the panel in sight, else beside it, 8 from its outline and at least 8 from the screen's edges.
+// the panel in sight, else beside it, 8 from its outline and at least 8 from the screen's edges; its content always
+// 8 inside the visible frame.
 TEST(Placement, LargeSurfacesSitCentredUnlessTheyWouldCoverThePanel) {
     const QRectF laptopArea{0, 0, 1440, 875};
     const QRectF narrowArea{0, 0, 960, 1080};
+    // 1920 × 1080 at twice the density, a bar of 20 at the bottom; and a window's worth of a screen.
+    const QRectF denseArea{0, 20, 960, 520};
+    const QRectF smallArea{0, 0, 500, 400};
     const QSizeF card{664, 534};
     const auto panelAt = [](qreal x, qreal width = 308) { return QRectF(x, 300, width, 500); };
+    const auto raised = [&](const QRectF& visible) { return visible.center().y() - card.height() / 2 + 60; };
     const struct {
         const char* name;
         QRectF visible;
         std::optional<QRectF> panel;
-        qreal x;
+        QPointF origin;
     } cases[] = {
-        {"no panel: centred", laptopArea, std::nullopt, 388},
-        {"a panel left of the centred card: centred", laptopArea, panelAt(100), 388},
-        {"covering a panel with room on its right only", laptopArea, panelAt(300), 608 + 8 - 32},
-        {"covering a panel with room on its left only", laptopArea, panelAt(900), 900 - 8 - 600 - 32},
-        {"room on both sides: the roomier right", laptopArea, panelAt(650, 40), 690 + 8 - 32},
-        {"room on both sides: the roomier left", laptopArea, panelAt(760, 40), 760 - 8 - 600 - 32},
-        {"room on neither side: at the edge of the roomier right", narrowArea, panelAt(244), 960 - 8 - 600 - 32},
-        {"room on neither side: at the edge of the roomier left", narrowArea, panelAt(500), 8 - 32},
+        {"no panel: centred", laptopArea, std::nullopt, {388, raised(laptopArea)}},
+        {"a panel left of the centred card: centred", laptopArea, panelAt(100), {388, raised(laptopArea)}},
+        {"covering a panel with room on its right only", laptopArea, panelAt(300), {608 + 8 - 32, raised(laptopArea)}},
+        {"covering a panel with room on its left only",
+         laptopArea,
+         panelAt(900),
+         {900 - 8 - 600 - 32, raised(laptopArea)}},
+        {"room on both sides: the roomier right", laptopArea, panelAt(650, 40), {690 + 8 - 32, raised(laptopArea)}},
+        {"room on both sides: the roomier left",
+         laptopArea,
+         panelAt(760, 40),
+         {760 - 8 - 600 - 32, raised(laptopArea)}},
+        {"room on neither side: at the edge of the roomier right",
+         narrowArea,
+         panelAt(244),
+         {960 - 8 - 600 - 32, raised(narrowArea)}},
+        {"room on neither side: at the edge of the roomier left",
+         narrowArea,
+         panelAt(500),
+         {8 - 32, raised(narrowArea)}},
+        // Raised by 60 its top would leave the screen: it comes down until its top is 8 under the visible top.
+        {"no room above for the raise", denseArea, std::nullopt, {180 - 32, 540 - 8 - 470 - 32}},
+        {"no room above nor beside a panel: at the edge of the roomier right",
+         denseArea,
+         panelAt(100),
+         {960 - 8 - 600 - 32, 540 - 8 - 470 - 32}},
+        {"larger than the visible frame: its top and left edges inside",
+         smallArea,
+         std::nullopt,
+         {8 - 32, 400 - 8 - 470 - 32}},
     };
-    for (const auto& c : cases) {
-        const QPointF origin = PlacementCalculator::besidePanelOrigin(card, c.visible, 60, c.panel);
-        EXPECT_EQ(origin.x(), c.x) << c.name;
-        EXPECT_EQ(origin.y(), c.visible.center().y() - card.height() / 2 + 60) << c.name;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(PlacementCalculator::besidePanelOrigin(card, c.visible, 60, c.panel), c.origin) << c.name;
 }
 
 // Two monitors side by side: the primary on the right at Qt's (1920, 0), and on the left a taller one at twice the
