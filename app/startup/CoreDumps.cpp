@@ -1,5 +1,7 @@
 #include "app/startup/CoreDumps.h"
 
+#include "platform/linux/ChildProcesses.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 namespace vanto::CoreDumps {
 
 bool turnOff() {
+    // The programs Vanto starts are the user's: they get back the limit the user gave.
+    ChildProcesses::rememberLimits();
     rlimit limit{};
     if (::getrlimit(RLIMIT_CORE, &limit) != 0) return false;
     // One byte rather than none: too small for any core file, and the one limit at which the kernel pipes no core

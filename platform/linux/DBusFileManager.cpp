@@ -1,12 +1,12 @@
 #include "platform/linux/DBusFileManager.h"
 
 #include "core/support/Log.h"
+#include "platform/linux/ChildProcesses.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QFile>
 #include <QStringList>
 #include <QUrl>
@@ -32,7 +32,7 @@ void DBusFileManager::showItems(const std::vector<std::filesystem::path>& files,
         if (watcher->isError()) {
             Log::info(Log::Category::app) << "No file manager answered on the bus ("
                                           << watcher->error().name().toStdString() << "): opening the folder instead";
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            ChildProcesses::openUrl(QUrl::fromLocalFile(folder));
         }
         watcher->deleteLater();
         if (done) done();

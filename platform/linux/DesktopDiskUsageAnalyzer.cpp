@@ -1,9 +1,9 @@
 #include "platform/linux/DesktopDiskUsageAnalyzer.h"
 
 #include "core/support/Log.h"
+#include "platform/linux/ChildProcesses.h"
 #include "platform/linux/DesktopEntries.h"
 
-#include <QProcess>
 #include <QStringList>
 
 namespace vanto {
@@ -39,7 +39,7 @@ void DesktopDiskUsageAnalyzer::open() {
     QStringList rest;
     for (auto argument = arguments->begin() + 1; argument != arguments->end(); ++argument)
         rest << QString::fromStdString(*argument);
-    if (!QProcess::startDetached(QString::fromStdString(arguments->front()), rest))
+    if (!ChildProcesses::startDetached(QString::fromStdString(arguments->front()), rest))
         Log::error(Log::Category::app) << "Opening the disk-usage analyser failed: "
                                        << Log::Private{arguments->front()} << " did not start";
 }

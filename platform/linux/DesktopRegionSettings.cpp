@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopRegionSettings.h"
 
-#include <QProcess>
+#include "platform/linux/ChildProcesses.h"
+
 #include <QStandardPaths>
 
 namespace vanto {
@@ -22,7 +23,7 @@ bool DesktopRegionSettings::isAvailable() const {
 }
 
 void DesktopRegionSettings::open() {
-    if (const std::optional<Command> found = command()) QProcess::startDetached(found->program, found->arguments);
+    if (const std::optional<Command> found = command()) ChildProcesses::startDetached(found->program, found->arguments);
 }
 
 }  // namespace vanto

@@ -1,5 +1,7 @@
 #include "platform/linux/DpkgPackageDatabase.h"
 
+#include "platform/linux/ChildProcesses.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,6 +39,7 @@ void DpkgPackageDatabase::findOwner(const std::filesystem::path& file, std::func
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process->setProcessEnvironment(environment);
+    ChildProcesses::prepare(*process);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start(QString::fromStdString(m_program), {QStringLiteral("-S"), path});

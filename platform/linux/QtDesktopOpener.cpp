@@ -1,12 +1,13 @@
 #include "platform/linux/QtDesktopOpener.h"
 
-#include <QDesktopServices>
+#include "platform/linux/ChildProcesses.h"
+
 #include <QUrl>
 
 namespace vanto {
 
 bool QtDesktopOpener::open(const URL& url) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url.text()), QUrl::StrictMode));
+    return ChildProcesses::openUrl(QUrl(QString::fromStdString(url.text()), QUrl::StrictMode));
 }
 
 }  // namespace vanto

@@ -4,7 +4,7 @@
 
 namespace vanto {
 
-// Through the desktop's default handlers (xdg-open, or the portal in a sandbox).
+// Through the desktop's default handlers (xdg-open, or the portal in a sandbox), with the user's own limits.
 class QtDesktopOpener : public DesktopOpener {
 public:
     bool open(const URL& url) override;

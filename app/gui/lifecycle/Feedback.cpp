@@ -1,8 +1,8 @@
 #include "app/gui/lifecycle/Feedback.h"
 
 #include "app/base/words/Texts.h"
+#include "platform/linux/ChildProcesses.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QSysInfo>
 
@@ -59,7 +59,7 @@ QUrl mailUrl(const QString& subject, const QString& body) {
 void compose() {
     const QString version = appVersion();
     const QUrl url = mailUrl(subject(version), body(version, QSysInfo::prettyProductName(), modelName()));
-    if (url.isValid()) QDesktopServices::openUrl(url);
+    if (url.isValid()) ChildProcesses::openUrl(url);
 }
 
 }  // namespace vanto::Feedback
