@@ -234,7 +234,7 @@ RowLabel::Style ItemRow::labelStyle(const ItemRowLook& look) {
     QFont font = look.isMonospaced ? Theme::monoFont() : Theme::rowFont();
     QFont emphasis = font;
     emphasis.setWeight(look.isMonospaced ? QFont::Bold : QFont::DemiBold);
-    return {font, emphasis, look.lineLimit, look.truncation, look.keptEnd};
+    return {font, emphasis, look.lineLimit, look.truncation, look.kept};
 }
 
 QSizeF ItemRow::badgeSize() const {

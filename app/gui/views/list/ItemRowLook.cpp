@@ -19,6 +19,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vanto {
@@ -212,17 +213,29 @@ std::optional<InfoBubble::Content> ItemRowRules::bubbleContent(const ItemRowLook
     return std::nullopt;
 }
 
-int ItemRowRules::keptEnd(const ClipItem& item, const QString& label) {
+RowLabel::Span ItemRowRules::kept(const ClipItem& item, const QString& label) {
     // Longer than this, the end is no short mask of a number or name.
     constexpr qsizetype longest = 24;
-    if (item.isExpired() || !item.content.asSecret()) return 0;
+    const Secret* secret = item.content.asSecret();
+    if (item.isExpired() || !secret) return {};
     const QChar bullet(0x2022);
+    if (std::find(secret->kinds.begin(), secret->kinds.end(), SensitiveKind::card) != secret->kinds.end()) {
+        // A card's mask ends in "• " and its last four digits: the blank and the digits stay, and the network's
+        // name before them; the masked code or expiry after them gives way first.
+        for (qsizetype at = label.size() - 4; at >= 2; --at) {
+            const QStringView four = QStringView(label).mid(at, 4);
+            const bool isLastFour = std::all_of(four.begin(), four.end(), [](QChar c) { return c.isDigit(); }) &&
+                                    label[at - 1] == u' ' && label[at - 2] == bullet &&
+                                    (at + 4 == label.size() || !label[at + 4].isDigit());
+            if (isLastFour) return {int(at - 1), 5};
+        }
+    }
     qsizetype start = label.lastIndexOf(bullet);
-    if (start < 0) return 0;
+    if (start < 0) return {};
     while (start > 0 && label[start - 1] == bullet) --start;
     if (start > 0 && label[start - 1] == u' ') --start;
     const qsizetype length = label.size() - start;
-    return length <= longest ? int(length) : 0;
+    return length <= longest ? RowLabel::Span{int(start), int(length)} : RowLabel::Span{};
 }
 
 ItemRowLook ItemRowLook::of(const Inputs& inputs) {
@@ -233,7 +246,7 @@ ItemRowLook ItemRowLook::of(const Inputs& inputs) {
     look.label = labelText(item, inputs.chosenText, look.isExpanded);
     look.isMonospaced = item.kind() == ClipKind::code || item.kind() == ClipKind::color;
     look.truncation = item.kind() == ClipKind::media ? Qt::ElideMiddle : Qt::ElideRight;
-    look.keptEnd = ItemRowRules::keptEnd(item, look.label);
+    look.kept = ItemRowRules::kept(item, look.label);
     look.badge = ItemRowRules::badge(inputs);
     look.keyHint = ItemRowRules::keyHint(inputs);
     look.badgeOpacity =

@@ -5,6 +5,7 @@
 #include "app/gui/views/list/FormatBadge.h"
 #include "app/gui/views/list/NotSavedBadge.h"
 #include "app/gui/views/list/ProtectedBadge.h"
+#include "app/gui/views/list/RowLabel.h"
 #include "app/gui/views/list/SmartPasteBadge.h"
 #include "app/gui/windowing/PopoverMetrics.h"
 #include "core/model/ClipItem.h"
@@ -73,8 +74,8 @@ struct ItemRowLook {
     bool isMonospaced = false;
     // Middle for file names (they keep their extension), else the tail.
     Qt::TextElideMode truncation = Qt::ElideRight;
-    // The label's last characters that are never cut (a masked card's last four).
-    int keptEnd = 0;
+    // The label's characters that are cut last (a masked card's last four).
+    RowLabel::Span kept{};
     int lineLimit = 1;
     bool isExpanded = false;
     // Multi-line rows align to the top; single-line rows centre.
@@ -107,9 +108,10 @@ std::optional<QString> keyHint(const ItemRowLook::Inputs& inputs);
 qreal badgeOpacity(bool isModifierHeld, bool hasKeyHint, bool increasedContrast);
 ItemRowLook::Badge badge(const ItemRowLook::Inputs& inputs);
 QString expiryHelp(const ClipItem& item);
-// For a protected item, the end of its label from its last run of bullets ("•••• 4444" of "Mastercard •••• 4444",
-// the blank before it too): what tells two such items apart. Else 0.
-int keptEnd(const ClipItem& item, const QString& label);
+// For a protected item, what tells two such items apart: a card's last four digits and the blank before them
+// (" 4444" of "Card •••• 4444 •••"); for others the end of the label from its last run of bullets, the blank
+// before it too. Else none.
+RowLabel::Span kept(const ClipItem& item, const QString& label);
 QString accessibilityText(const ItemRowLook::Inputs& inputs, const QString& label, const std::optional<QString>& note);
 
 // What the badge's info bubble explains; none for badges without one.

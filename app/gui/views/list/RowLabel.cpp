@@ -1,5 +1,6 @@
 #include "app/gui/views/list/RowLabel.h"
 
+#include "app/gui/views/list/RowLineBreaks.h"
 #include "core/search/SearchHighlight.h"
 
 #include <QFontMetricsF>
@@ -130,37 +131,82 @@ QString RowLabel::elided(const QString& text, Qt::TextElideMode mode, qreal widt
     }
 }
 
-QString RowLabel::cutText(int start, int length, qreal width, bool continues) const {
+std::optional<RowLabel::Cut> RowLabel::cutAroundKept(const QString& part, Span kept, qreal width) const {
+    const QString ellipsis(QChar(0x2026));
+    const QFontMetricsF metrics(m_style.font);
+    const QString head = part.left(kept.start);
+    const QString keptText = part.mid(kept.start, kept.length);
+    const QString tail = part.mid(kept.start + kept.length);
+    const int tailFrom = kept.start + kept.length;
+    // What follows the kept characters gives way first (a card's code after its last four).
+    const qreal headAndKept = metrics.horizontalAdvance(head + keptText);
+    if (!tail.isEmpty() && headAndKept < width) {
+        const QString cutTail = elided(tail, Qt::ElideRight, width - headAndKept);
+        if (!cutTail.isEmpty()) {
+            Cut cut;
+            cut.text = head + keptText + cutTail;
+            cut.resumed = {tailFrom + int(cutTail.size()), 0};
+            return cut;
+        }
+    }
+    // Then what comes before them; a "…" after them says that more was there.
+    const QString after = tail.isEmpty() ? QString() : ellipsis;
+    const qreal room = width - metrics.horizontalAdvance(after);
+    const QString cutHead = elided(head, Qt::ElideRight, room - metrics.horizontalAdvance(keptText));
+    Cut cut;
+    if (cutHead.size() > 1) {
+        cut.text = cutHead + keptText + after;
+        cut.resumed = {kept.start, kept.length};
+        return cut;
+    }
+    // Where not even a letter of it fits, the start is cut, up to the kept characters.
+    const QString end = elided(head + keptText, Qt::ElideLeft, room);
+    if (!end.startsWith(ellipsis) || end.size() - 1 < kept.length) return std::nullopt;
+    cut.text = end + after;
+    cut.resumed = {tailFrom - int(end.size() - 1), int(end.size() - 1)};
+    return cut;
+}
+
+RowLabel::Cut RowLabel::cutText(int start, int length, qreal width, bool continues) const {
     const QString part = m_shown.mid(start, length);
     const QString ellipsis(QChar(0x2026));
-    QString shown = elided(part, m_style.truncation, width);
-    const int kept = m_style.keptEnd;
-    if (!continues && kept > 0 && kept < length && start + length == m_shown.size() && shown != part) {
-        // The head is cut before the kept end; where not even a letter of it fits, the text's start is cut instead.
-        const qreal keptWidth = QFontMetricsF(m_style.font).horizontalAdvance(part.right(kept));
-        const QString head = elided(part.left(length - kept), Qt::ElideRight, width - keptWidth);
-        shown = head.size() > 1 ? head + part.right(kept) : elided(part, Qt::ElideLeft, width);
+    Cut cut{start, length, width, continues, elided(part, m_style.truncation, width)};
+    const Span kept{m_style.kept.start - start, m_style.kept.length};
+    if (!continues && kept.length > 0 && kept.start > 0 && kept.start + kept.length <= length &&
+        start + length == m_shown.size() && cut.text != part) {
+        // Where not even the kept characters fit, they are cut from the start, and what follows them is gone.
+        const int keptEnd = kept.start + kept.length;
+        const std::optional<Cut> around = cutAroundKept(part, kept, width);
+        cut.text = around ? around->text : elided(part.left(keptEnd), Qt::ElideLeft, width);
+        const int shownEnd = int(cut.text.size()) - 1;
+        cut.resumed = around ? around->resumed : Span{keptEnd - shownEnd, shownEnd};
     }
-    if (continues && !shown.contains(ellipsis)) {
+    if (continues && !cut.text.contains(ellipsis)) {
         // The line fits, but more text follows: make room for the mark at its end.
-        shown = elided(part + ellipsis + ellipsis, Qt::ElideRight, width);
-        if (!shown.endsWith(ellipsis)) shown += ellipsis;
-        while (shown.endsWith(ellipsis + ellipsis)) shown.chop(1);
+        cut.text = elided(part + ellipsis + ellipsis, Qt::ElideRight, width);
+        if (!cut.text.endsWith(ellipsis)) cut.text += ellipsis;
+        while (cut.text.endsWith(ellipsis + ellipsis)) cut.text.chop(1);
     }
-    return shown;
+    const int mark = int(cut.text.indexOf(ellipsis));
+    if (mark >= 0 && cut.resumed == Span{}) {
+        // Cut by Qt: text after the mark is the part's tail.
+        const int tail = int(cut.text.size()) - mark - 1;
+        cut.resumed = {length - tail, tail};
+    }
+    return cut;
 }
 
 std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal width, bool continues) {
     if (!m_cut || m_cut->start != start || m_cut->length != length || m_cut->width != width ||
         m_cut->continues != continues)
-        m_cut = Cut{start, length, width, continues, cutText(start, length, width, continues)};
+        m_cut = cutText(start, length, width, continues);
     const QString& shown = m_cut->text;
     const int mark = int(shown.indexOf(QChar(0x2026)));
     if (mark < 0) return oneLine(shown, formatsIn(start, length, -start));
-    // Text before the mark is the part's head, text after it the part's tail.
-    const int tail = int(shown.size()) - mark - 1;
+    // Text before the mark is the part's head; text after it comes from where `resumed` says.
     QList<QTextLayout::FormatRange> formats = formatsIn(start, std::min(mark, length), -start);
-    if (tail > 0) formats += formatsIn(start + length - tail, tail, mark + 1 - (start + length - tail));
+    const Span resumed = m_cut->resumed;
+    if (resumed.length > 0) formats += formatsIn(start + resumed.start, resumed.length, mark + 1 - (start + resumed.start));
     return oneLine(shown, formats);
 }
 
@@ -181,9 +227,8 @@ void RowLabel::measure(qreal width) {
         wrapped.setFormats(*m_formats);
         wrapped.beginLayout();
         while (int(m_spans.size()) < limit + 1) {
-            QTextLine line = wrapped.createLine();
+            const QTextLine line = RowLineBreaks::next(wrapped, width);
             if (!line.isValid()) break;
-            line.setLineWidth(width);
             m_spans.emplace_back(line.textStart(), line.textLength());
         }
         wrapped.endLayout();

@@ -19,23 +19,30 @@ namespace vanto {
 
 // The text of a row: the search hits in a heavier font, wrapped at words into at most `lineLimit` lines, 2 apart
 // when there are several. A line that does not show the rest of the text ends in "…": the tail of the last line
-// is cut (before the kept end, when there is one), or, in the middle mode (file names), its middle. Laid out once
+// is cut (around the kept part, when there is one), or, in the middle mode (file names), its middle. Laid out once
 // per width.
 class RowLabel {
 public:
+    // Characters [start, start + length) of the text.
+    struct Span {
+        int start = 0;
+        int length = 0;
+        friend bool operator==(const Span&, const Span&) = default;
+    };
+
     struct Style {
         QFont font;
         // The font of the hits.
         QFont emphasis;
         int lineLimit = 1;
         Qt::TextElideMode truncation = Qt::ElideRight;
-        // The last characters of the text, never cut on a last line that ends the text: what comes before them is
-        // cut instead, while they fit.
-        int keptEnd = 0;
+        // Characters never cut on a last line that ends the text, while they fit: what follows them is cut first,
+        // then what comes before them.
+        Span kept{};
 
         friend bool operator==(const Style& a, const Style& b) {
             return a.font == b.font && a.emphasis == b.emphasis && a.lineLimit == b.lineLimit &&
-                   a.truncation == b.truncation && a.keptEnd == b.keptEnd;
+                   a.truncation == b.truncation && a.kept == b.kept;
         }
     };
 
@@ -71,8 +78,11 @@ private:
     // The characters [start, start + length) of the shown text on one line cut to `width`; with `continues` it
     // ends in "…" even when it fits.
     std::unique_ptr<QTextLayout> cutLine(int start, int length, qreal width, bool continues);
-    // The text of that line.
-    QString cutText(int start, int length, qreal width, bool continues) const;
+    // The text of that line, and where the text after its first "…" comes from.
+    struct Cut;
+    Cut cutText(int start, int length, qreal width, bool continues) const;
+    // The part cut around the kept span, which lies inside it: none when even that does not fit.
+    std::optional<Cut> cutAroundKept(const QString& part, Span kept, qreal width) const;
     // QFontMetricsF::elidedText in the label's font, without shaping more of a long text than can show.
     QString elided(const QString& text, Qt::TextElideMode mode, qreal width) const;
     std::unique_ptr<QTextLayout> oneLine(const QString& text, QList<QTextLayout::FormatRange> formats) const;
@@ -93,14 +103,16 @@ private:
     qreal m_height = 0;
     qreal m_linesWidth = -1;
     std::vector<Line> m_lines;
-    // The text of the last cut line. Cutting is measured in the plain font and shapes the text once more than
-    // laying the line out: a new query, which changes only the hits, keeps it.
+    // The last cut line. Cutting is measured in the plain font and shapes the text once more than laying the line
+    // out: a new query, which changes only the hits, keeps it.
     struct Cut {
         int start = 0;
         int length = 0;
         qreal width = -1;
         bool continues = false;
         QString text;
+        // The characters of the part that follow the first "…" of the text, as (offset in the part, length).
+        Span resumed{};
     };
     std::optional<Cut> m_cut;
 };

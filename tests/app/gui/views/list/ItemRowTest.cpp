@@ -172,25 +172,57 @@ TEST_F(ItemRowTest, ALongLabelIsCutAsItsWholeTextWouldBe) {
             }
 }
 
-// A masked card's last four tell two cards apart: a selected row too narrow for its label, beside the Protected
-// badge, cuts the network's name instead.
-TEST_F(ItemRowTest, AProtectedLabelKeepsItsLastFour) {
-    ClipItem card{
-        .content = ClipContent::secret(
-            {.maskedLabel = "Mastercard •••• 4444", .value = "5555555555554444", .kinds = {SensitiveKind::card}}),
-        .contentKey = "secret:card"};
-    card.expiresAt = time.now() + 600;
-    card = history.add(card);
-    EXPECT_EQ(ItemRowRules::keptEnd(card, "Mastercard •••• 4444"), 10);
-    EXPECT_EQ(ItemRowRules::keptEnd(itemNamed("text"), "Mastercard •••• 4444"), 0);
-    for (const int width : {276, 220, 200}) {
-        ItemRow row(*model, card);
-        row.set(card, true, std::nullopt);
-        row.resize(width, row.heightForWidth(width));
-        const QStringList lines = row.shownLines();
-        ASSERT_EQ(lines.size(), 1);
-        EXPECT_TRUE(lines.front().endsWith("• 4444")) << width << ": " << lines.front().toStdString();
+// A masked card's network and last four tell two cards apart: a selected row too narrow for its label, beside the
+// Protected badge, cuts the masked code and expiry first, then the bullets before the last four; the network's name
+// and the last four stay whole, at the standard width and narrower.
+TEST_F(ItemRowTest, AProtectedCardKeepsItsNetworkAndLastFour) {
+    struct Case {
+        std::string label;
+        QString network;
+    };
+    const std::vector<Case> cases = {{"Mastercard •••• 4444", "Mastercard"},
+                                     {"Card •••• 4444 •••", "Card"},
+                                     {"Visa •••• 1111 ••/•• •••", "Visa"},
+                                     {"Amex •••• 0005 ••/•• ••••", "Amex"},
+                                     {"Discover •••• 1117 ••/•• •••", "Discover"},
+                                     {"card: •••• 4444 ••/•• •••", "card:"}};
+    for (const Case& c : cases) {
+        const QString label = QString::fromStdString(c.label);
+        const QString lastFour = label.mid(label.indexOf(QStringLiteral("• ")) + 2, 4);
+        ClipItem card{.content = ClipContent::secret({.maskedLabel = c.label,
+                                                      .value = "5555555555554444",
+                                                      .kinds = {SensitiveKind::card}}),
+                      .contentKey = "secret:" + c.label};
+        card.expiresAt = time.now() + 600;
+        card = history.add(card);
+        // The large and the standard panel's rows (with and without the list's scroll bar), then narrower ones,
+        // where the network's name gives way too once every bullet has.
+        for (const int width : {376, 276, 266, 250, 230, 210}) {
+            SCOPED_TRACE(c.label + " at " + std::to_string(width));
+            ItemRow row(*model, card);
+            row.set(card, true, std::nullopt);
+            row.resize(width, row.heightForWidth(width));
+            const QStringList lines = row.shownLines();
+            ASSERT_EQ(lines.size(), 1);
+            const QString shown = lines.front();
+            const qsizetype at = shown.indexOf(u' ' + lastFour);
+            ASSERT_GE(at, 0) << shown.toStdString();
+            const QString after = shown.mid(at + 5);
+            EXPECT_FALSE(!after.isEmpty() && after.front().isDigit()) << shown.toStdString();
+            if (width >= 266) {
+                EXPECT_TRUE(shown.startsWith(c.network)) << shown.toStdString();
+            }
+            // The bullets before the last four go only once nothing of the code is left, the network's name only
+            // once no bullet is left.
+            if (!shown.contains(QStringLiteral("•••• ") + lastFour)) {
+                EXPECT_TRUE(after.isEmpty() || after == QStringLiteral("…")) << shown.toStdString();
+            }
+            if (!shown.startsWith(c.network)) {
+                EXPECT_FALSE(shown.contains(QChar(0x2022))) << shown.toStdString();
+            }
+        }
     }
+    EXPECT_EQ(ItemRowRules::kept(itemNamed("text"), "Mastercard •••• 4444"), RowLabel::Span{});
 }
 
 // The selected text row opens over 0.15 s and the held key's hint fades in over 0.12 s; with reduced motion both
