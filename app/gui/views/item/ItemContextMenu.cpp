@@ -85,7 +85,8 @@ std::vector<Row> rows(PopoverModel& model, const ClipItem& item) {
             out.push_back(entry(localized("Copy Text"), Action::copyText));
         }
         if (const RichText* text = item.content.asRichText()) {
-            const std::vector<TextFormat> cleanups = TextFormats::cleanups(text->plain, item.kind() == ClipKind::code);
+            const std::vector<TextFormat> cleanups =
+                TextFormats::cleanups(cleanupSample(text->plain), item.kind() == ClipKind::code);
             if (!cleanups.empty()) {
                 Row more;
                 more.kind = Row::Kind::submenu;
@@ -114,8 +115,24 @@ std::vector<Row> rows(PopoverModel& model, const ClipItem& item) {
     return out;
 }
 
-void perform(PopoverModel& model, const ClipItem& item, const Row& row) {
+std::string_view cleanupSample(std::string_view text) {
+    if (text.size() <= cleanupHead) return text;
+    std::size_t end = cleanupHead;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    const std::size_t lineEnd = text.rfind('\n', end - 1);
+    return text.substr(0, lineEnd != std::string_view::npos && lineEnd > 0 ? lineEnd : end);
+}
+
+void perform(PopoverModel& model, const Uuid& id, bool wasLive, const Row& row) {
     PopoverActions* actions = model.actions();
+    if (row.action == Action::openSettings) {
+        if (actions) actions->openSettings();
+        return;
+    }
+    // The menu may have stayed open while the item expired, was wiped at a lock or was deleted.
+    const ClipItem* found = model.find(id);
+    if (!found || (wasLive && found->isExpired())) return;
+    const ClipItem& item = *found;
     switch (row.action) {
         case Action::none:
             return;
@@ -141,14 +158,13 @@ void perform(PopoverModel& model, const ClipItem& item, const Row& row) {
             model.deleteItem(item.id);
             return;
         case Action::openSettings:
-            if (actions) actions->openSettings();
             return;
     }
 }
 
 namespace {
 
-void fill(QMenu& menu, PopoverModel& model, const ClipItem& item, const std::vector<Row>& rows) {
+void fill(QMenu& menu, PopoverModel& model, const Uuid& id, bool isLive, const std::vector<Row>& rows) {
     const QPointer<PopoverModel> guard(&model);
     for (const Row& row : rows) {
         switch (row.kind) {
@@ -156,14 +172,14 @@ void fill(QMenu& menu, PopoverModel& model, const ClipItem& item, const std::vec
                 menu.addSeparator();
                 break;
             case Row::Kind::submenu:
-                fill(*menu.addMenu(row.title), model, item, row.children);
+                fill(*menu.addMenu(row.title), model, id, isLive, row.children);
                 break;
             case Row::Kind::entry: {
                 // A tab puts the key as Linux names it in the menu's key column; the chord still acts.
                 QAction* action = menu.addAction(row.keyLabel.isEmpty() ? row.title : row.title + u'\t' + row.keyLabel);
                 action->setShortcut(row.key);
-                QObject::connect(action, &QAction::triggered, &menu, [guard, item, row] {
-                    if (guard) perform(*guard, item, row);
+                QObject::connect(action, &QAction::triggered, &menu, [guard, id, isLive, row] {
+                    if (guard) perform(*guard, id, isLive, row);
                 });
                 break;
             }
@@ -175,7 +191,7 @@ void fill(QMenu& menu, PopoverModel& model, const ClipItem& item, const std::vec
 
 std::unique_ptr<QMenu> make(PopoverModel& model, const ClipItem& item, QWidget* parent) {
     auto menu = std::make_unique<QMenu>(parent);
-    fill(*menu, model, item, rows(model, item));
+    fill(*menu, model, item.id, !item.isExpired(), rows(model, item));
     return menu;
 }
 

@@ -7,7 +7,9 @@
 #include <QKeySequence>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QMenu;
@@ -19,8 +21,12 @@ class PopoverModel;
 
 // The menu of one item's row or strip thumbnail: its pastes and copies, other renderings, Quick Look, opening,
 // Show in Files, Delete and Settings. Described afresh from the model at each opening; every entry acts through
-// the model or its actions target, on the clicked item alone.
+// the model or its actions target, on the clicked item alone, as the history holds it when the entry is chosen.
 namespace ItemContextMenu {
+
+// The clean-ups offered are those that change this much of the start of a text: a right-click on a text of
+// megabytes runs none of them over all of it.
+constexpr std::size_t cleanupHead = 16 * 1024;
 
 struct Row {
     enum class Kind { entry, divider, submenu };
@@ -44,9 +50,14 @@ std::vector<Row> rows(PopoverModel& model, const ClipItem& item);
 QString plainPasteTitle(bool plainByDefault, bool copying);
 // Return with the chord's modifier, as Qt and as shown.
 QKeySequence returnKey(ReturnShortcut shortcut);
-void perform(PopoverModel& model, const ClipItem& item, const Row& row);
+// The start of the text that the clean-ups are judged on: at most `cleanupHead` bytes, ending at a line break where
+// one falls in it, never inside a character.
+std::string_view cleanupSample(std::string_view text);
+// Runs the row on the item the history holds under `id` now: nothing when it is gone, or when it was live when the
+// menu opened (`wasLive`) and has since expired or been wiped. Settings opens whatever became of the item.
+void perform(PopoverModel& model, const Uuid& id, bool wasLive, const Row& row);
 
-// A menu of the rows; its actions act while the model lives.
+// A menu of the rows; its actions act while the model lives and keep the item's id alone.
 std::unique_ptr<QMenu> make(PopoverModel& model, const ClipItem& item, QWidget* parent = nullptr);
 
 }  // namespace ItemContextMenu

@@ -154,6 +154,31 @@ TEST_F(ItemMenuTest, MenuEntriesActOnTheClickedItem) {
     EXPECT_FALSE(history.item(idNamed("image")));
 }
 
+// A menu stays open while its item goes: chosen after a delete, its entries find no item and do nothing; Settings
+// still opens.
+TEST_F(ItemMenuTest, EntriesChosenAfterTheirItemWasDeletedDoNothing) {
+    const std::unique_ptr<QMenu> menu = ItemContextMenu::make(*model, itemNamed("link"));
+    model->deleteItem(idNamed("link"));
+    ASSERT_FALSE(history.item(idNamed("link")));
+    for (QAction* action : menu->actions()) action->trigger();
+    time.advance(Seconds(1));
+    EXPECT_EQ(actions.names(), std::vector<std::string>{"openSettings"});
+}
+
+// The clean-ups offered are judged on the text's start, cut at a line break and never inside a character.
+TEST_F(ItemMenuTest, CleanupsAreJudgedOnTheStartOfALongText) {
+    const std::string line = "“Smart” quotes on a line of its own, wrapped to the next\n";
+    std::string text;
+    while (text.size() < 4 * ItemContextMenu::cleanupHead) text += line;
+    const std::string_view sample = ItemContextMenu::cleanupSample(text);
+    EXPECT_LE(sample.size(), ItemContextMenu::cleanupHead);
+    EXPECT_EQ(text.substr(sample.size(), 1), "\n");
+    const std::string cut = std::string(ItemContextMenu::cleanupHead - 1, 'a') + "“quoted”";
+    EXPECT_EQ(ItemContextMenu::cleanupSample(cut).size(), ItemContextMenu::cleanupHead - 1);
+    const ClipItem longText = history.add(textItem(text));
+    EXPECT_NE(describe(ItemContextMenu::rows(*model, longText)).find("Paste with Straight Quotes"), std::string::npos);
+}
+
 // An entry may remove the row or the strip's picture whose menu is open (Delete does): the menu is the widget's
 // own neither as a child nor by a nested event loop, and acts on its item when the widget is gone.
 TEST_F(ItemMenuTest, MenusKeepWorkingAfterTheirRowOrPictureIsGone) {
