@@ -3,6 +3,7 @@
 // is still the current one.
 
 #include "app/base/history/ClipHistory.h"
+#include "app/base/paste/Paster.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/panel/PanelController.h"
@@ -107,8 +108,21 @@ void PanelController::updateQuickLook(PopoverModel& model) {
     inputs.close = [weakModel] {
         if (weakModel) weakModel->setIsQuickLookShown(false);
     };
-    inputs.openWithPreview = [self = QPointer<PanelController>(this), item = *item] {
-        if (self) self->openWithPreview(item);
+    // The card may stay open while its item goes: its actions find the item by its id when they run.
+    inputs.openWithPreview = [self = QPointer<PanelController>(this), id] {
+        if (!self) return;
+        if (const ClipItem* current = self->m_services.history.find(id)) self->openWithPreview(*current);
+    };
+    // Part of a protected value leaves the card only as Vanto's own protected copy, which the lifetime and a lock
+    // clear, and only while the item still holds its value.
+    inputs.copyProtected = [self = QPointer<PanelController>(this), id](const QString& selected) {
+        if (!self || selected.isEmpty()) return;
+        const ClipItem* current = self->m_services.history.find(id);
+        const Secret* secret = current && !current->isExpired() ? current->content.asSecret() : nullptr;
+        if (!secret) return;
+        Secret part = *secret;
+        part.value = selected.toStdString();
+        self->m_services.paster.leaveOnClipboard(ClipItem{.content = ClipContent::secret(std::move(part))}, {});
     };
     inputs.saveFolderName = QDir(m_services.settings.saveFolder()).dirName();
     inputs.showsImageText = model.isPeekingImageText();

@@ -220,7 +220,7 @@ void QuickLookView::showContent(bool keepsView) {
             m_contentView = m_mediaView;
             break;
         case Content::Kind::secret:
-            m_contentView = new SecretPreview(item, m_contentHost);
+            m_contentView = new SecretPreview(item, m_inputs.copyProtected, m_contentHost);
             break;
     }
     m_contentHost->layout()->addWidget(m_contentView);

@@ -51,6 +51,8 @@ public:
         std::function<void(const std::string&)> choose{};
         std::function<void()> close{};
         std::function<void()> openWithPreview{};
+        // Puts text selected in a protected value on the clipboard as a protected item of Vanto's own.
+        std::function<void(const QString&)> copyProtected{};
         // Where saved copies go, as the file manager names it.
         QString saveFolderName{};
         // Shift is held on a picture: its recognised text is shown instead.

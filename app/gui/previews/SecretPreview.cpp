@@ -6,9 +6,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
@@ -44,7 +48,7 @@ bool isNumeric(const QString& character) {
 // less room than that, it scrolls, so that the line under it stays clear.
 class SecretPreview::ValueLine : public QTextEdit {
 public:
-    ValueLine(const QString& text, QWidget* parent) : QTextEdit(parent) {
+    ValueLine(const QString& text, Copy copy, QWidget* parent) : QTextEdit(parent), m_copy(std::move(copy)) {
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         setFrameShape(QFrame::NoFrame);
@@ -89,8 +93,54 @@ public:
         return height;
     }
 
+    // The selected text as the value holds it (the field writes its line breaks as paragraph separators).
+    QString selected() const {
+        QString text = textCursor().selectedText();
+        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        return text;
+    }
+
+    void copySelection() {
+        if (m_copy && textCursor().hasSelection()) m_copy(selected());
+    }
+
 protected:
-    // The data of every export of the selection (to the primary selection, the clipboard on Copy, a drag).
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            copySelection();
+            event->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+
+    // The field's own menu: Qt's would copy through its clipboard.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // Its own child, it goes with the field if the preview is rebuilt while it is open.
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* copy = menu->addAction(localized("Copy"), this, [this] { copySelection(); });
+        copy->setEnabled(m_copy && textCursor().hasSelection());
+        menu->addAction(localized("Select All"), this, [this] { selectAll(); });
+        menu->popup(event->globalPos());
+    }
+
+    // A press on the selection would start dragging it: it starts a new selection instead.
+    void mousePressEvent(QMouseEvent* event) override {
+        const QTextCursor cursor = textCursor();
+        if (cursor.hasSelection()) {
+            const int at = cursorForPosition(event->position().toPoint()).position();
+            if (at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
+                QTextCursor cleared = cursor;
+                cleared.clearSelection();
+                setTextCursor(cleared);
+            }
+        }
+        QTextEdit::mousePressEvent(event);
+    }
+
+    // The data of every export of the selection that Qt makes (to the primary selection; Copy and drags are
+    // Vanto's own).
     QMimeData* createMimeDataFromSelection() const override {
         QMimeData* data = QTextEdit::createMimeDataFromSelection();
         m_offered = data;
@@ -98,6 +148,7 @@ protected:
     }
 
 private:
+    Copy m_copy;
     // The last export's data, while it exists.
     mutable QPointer<QMimeData> m_offered;
 };
@@ -135,12 +186,13 @@ std::optional<QString> SecretPreview::expiryLine(const ClipItem& item, const QLo
     return ExpiryText::removal(*item.expiresAt, QTimeZone::systemTimeZone(), locale);
 }
 
-SecretPreview::SecretPreview(const ClipItem& item, QWidget* parent) : QWidget(parent) {
+SecretPreview::SecretPreview(const ClipItem& item, Copy copy, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(spacing);
     column->addStretch(1);
-    m_value = new ValueLine(mainLine(item), this);
+    // A note that the value is gone has nothing to copy.
+    m_value = new ValueLine(mainLine(item), item.isExpired() ? Copy{} : std::move(copy), this);
     column->addWidget(m_value);
     if (const auto expiry = expiryLine(item)) {
         auto* line = new QLabel(*expiry, this);

@@ -6,12 +6,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace vanto {
 
 // A protected item at a large size: its value (a card number in groups of four), or a note that the value is gone;
-// under a live value the time it will be removed. Stateless; rebuilt with the preview. Main thread only.
+// under a live value the time it will be removed. The value can be selected, and leaves the field only through
+// `copy` (Copy in its menu, Ctrl+C), which Vanto writes as a protected item: never by a drag, Qt's own clipboard
+// or the primary selection. Stateless; rebuilt with the preview. Main thread only.
 class SecretPreview : public QWidget {
     Q_OBJECT
 
@@ -28,7 +31,10 @@ public:
     // "Removed at <time>, or when your computer locks." for an item with an expiry date; none otherwise.
     static std::optional<QString> expiryLine(const ClipItem& item, const QLocale& locale = QLocale());
 
-    explicit SecretPreview(const ClipItem& item, QWidget* parent = nullptr);
+    // Puts a selected part of the value on the clipboard; none copies nothing.
+    using Copy = std::function<void(const QString& selected)>;
+
+    explicit SecretPreview(const ClipItem& item, Copy copy = {}, QWidget* parent = nullptr);
 
     QString shownValue() const;
 

@@ -1,12 +1,23 @@
 // A protected item that Vanto put on the real X11 clipboard is gone from it after a screen lock and after a quit,
 // read by another client; a protected copy made in another program, and anything copied after Vanto's write, stay.
+// A value copied from its preview leaves the same way; a menu left open while its item expired pastes nothing.
 #include "tests/app/startup/StartupTesting.h"
 
 #include "app/base/paste/Paster.h"
+#include "app/gui/panel/PanelController.h"
+#include "app/gui/popover/PopoverModel.h"
+#include "app/gui/previews/SecretPreview.h"
+#include "app/gui/views/list/ItemRow.h"
+#include "app/gui/windowing/OverlayPanel.h"
+#include "core/classify/PasteboardMarker.h"
 #include "platform/linux/X11Pasteboard.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QTextEdit>
 
 #include <optional>
 #include <ostream>
@@ -97,6 +108,114 @@ protected:
 
     X11Pasteboard x11Clipboard;
 };
+
+// The entry of the open menu whose title (before the key column) is `title`.
+QAction* entry(const QString& title) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().section(u'\t', 0, 0) == title) return action;
+    return nullptr;
+}
+
+// The panel, opened on the protected item: its preview's value field, the whole value selected.
+QTextEdit* selectedPreviewValue(AppDelegate& delegate, const ClipItem& item) {
+    PanelController& panel = *delegate.panel();
+    panel.show();
+    if (!waitFor([&] { return panel.isVisible() && panel.model(); })) return nullptr;
+    panel.model()->select(item.id);
+    panel.model()->setIsQuickLookShown(true);
+    SecretPreview* preview = nullptr;
+    if (!waitFor([&] {
+            preview = panel.quickLookPanel() ? panel.quickLookPanel()->findChild<SecretPreview*>() : nullptr;
+            return preview != nullptr;
+        }))
+        return nullptr;
+    auto* value = preview->findChild<QTextEdit*>();
+    value->setFocus();
+    value->selectAll();
+    return value;
+}
+
+enum class PreviewCopy { ctrlC, menu };
+enum class Clearing { screenLock, lifetime };
+
+class PreviewCopyTest : public ProtectedClipboardTest {};
+
+TEST_F(PreviewCopyTest, AValueCopiedFromItsPreviewLeavesTheClipboardAfterALockAndAfterItsLifetime) {
+    AppSettings(defaults).setHasCompletedOnboarding(true);
+    launch();
+    const std::string shown = "4111 1111 1111 1111";
+    for (const PreviewCopy how : {PreviewCopy::ctrlC, PreviewCopy::menu})
+        for (const Clearing clearing : {Clearing::screenLock, Clearing::lifetime}) {
+            SCOPED_TRACE(std::string(how == PreviewCopy::ctrlC ? "Ctrl+C" : "menu") + ", " +
+                         (clearing == Clearing::screenLock ? "lock" : "lifetime"));
+            copyElsewhere(cardNumber);
+            std::optional<ClipItem> secret;
+            ASSERT_TRUE(waitFor([&] {
+                poll();
+                const ClipItem& front = history().items().front();
+                if (front.kind() == ClipKind::secret && !front.isExpired()) secret = front;
+                return secret.has_value();
+            }));
+            copyElsewhere("copied before");
+            QTextEdit* value = selectedPreviewValue(*delegate, *secret);
+            ASSERT_TRUE(value);
+            if (how == PreviewCopy::ctrlC) {
+                QTest::keyClick(value, Qt::Key_C, Qt::ControlModifier);
+            } else {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), value->mapToGlobal(QPoint(4, 4)));
+                QApplication::sendEvent(value->viewport(), &event);
+                ASSERT_TRUE(waitFor([] { return entry("Copy") != nullptr; }));
+                entry("Copy")->trigger();
+                QApplication::activePopupWidget()->close();
+            }
+            ASSERT_TRUE(waitFor([&] { return clipboardText() == shown; }));
+            // Written as Vanto's protected item (never through Qt's own clipboard, which nothing clears).
+            EXPECT_NE(xclip({"-o", "-t", "TARGETS"}).find(PasteboardMarker::concealed), std::string::npos);
+            delegate->panel()->closePopover("test");
+
+            if (clearing == Clearing::screenLock) {
+                screenLock.lock();
+            } else {
+                time.advance(Seconds(double(delegate->settings().sensitiveLifetimeSeconds()) + 1));
+            }
+            EXPECT_TRUE(waitFor([&] { return clipboardText().empty(); }));
+        }
+}
+
+// The menu is built on the row's item when it opens; chosen after that item expired, its Paste finds the value gone
+// and does nothing: the clipboard keeps what it held and no key is sent.
+TEST_F(PreviewCopyTest, AMenuOpenedBeforeItsItemExpiresPastesNothingAfter) {
+    AppSettings(defaults).setHasCompletedOnboarding(true);
+    launch();
+    const ClipItem secret = capturedSecret();
+    copyElsewhere("copied before");
+    PanelController& panel = *delegate->panel();
+    panel.show();
+    ASSERT_TRUE(waitFor([&] { return panel.isVisible() && panel.model(); }));
+    ItemRow* row = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            for (ItemRow* candidate : window->findChildren<ItemRow*>())
+                if (candidate->item().id == secret.id) row = candidate;
+        return row != nullptr;
+    }));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 16), row->mapToGlobal(QPoint(20, 16)));
+    QApplication::sendEvent(row, &event);
+    ASSERT_TRUE(waitFor([] { return entry("Paste") != nullptr; }));
+    const QPointer<QAction> paste = entry("Paste");
+
+    time.advance(Seconds(double(delegate->settings().sensitiveLifetimeSeconds()) + 1));
+    ASSERT_TRUE(history().find(secret.id) && history().find(secret.id)->isExpired());
+    ASSERT_TRUE(paste) << "the menu stayed open";
+    const std::size_t sentBefore = keys.posted.size();
+    paste->trigger();
+    time.advance(Seconds(2));
+    EXPECT_EQ(clipboardText(), "copied before");
+    EXPECT_EQ(keys.posted.size(), sentBefore);
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+}
 
 TEST_P(ProtectedClipboardTest, OnlyWhatVantoPutThereLeavesTheClipboard) {
     const auto [event, arrangement] = GetParam();
