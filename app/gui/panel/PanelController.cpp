@@ -421,8 +421,9 @@ void PanelController::open(const ClipItem& item) {
 
 void PanelController::pasteFromMenuBar(const ClipItem& item) {
     m_previousApp = frontApplication(m_services.workspace);
-    // The single paste's hand-off and toast rule apply; with no panel open, closing it does nothing.
-    paste(item, PanelOtherActions::menuBarPasteOptions(item));
+    // The single paste's hand-off and toast rule apply; with no panel open, closing it does nothing. The item goes as
+    // copied, which is what the menu shows, never in the format last used for it.
+    paste(item, PasteOptions{});
 }
 
 }  // namespace vanto

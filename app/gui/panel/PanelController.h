@@ -168,7 +168,7 @@ public:
     OverlayPanel* shortcutsPanel() const { return m_shortcutsPanel.get(); }
     OverlayPanel* infoBubblePanel() const { return m_infoBubblePanel.get(); }
 
-    // The tray menu's paste: into the application in front, in the format last used for the item; the panel is not
+    // The tray menu's paste: the item as copied, as the menu shows it, into the application in front; the panel is not
     // involved.
     void pasteFromMenuBar(const ClipItem& item);
     // Ends a Paste-in-Order run (the screen locked); nothing when none runs.

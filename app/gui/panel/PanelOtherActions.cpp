@@ -5,7 +5,6 @@
 #include "app/gui/panel/SavedCopies.h"
 #include "app/gui/popover/Beeper.h"
 #include "app/gui/popover/LinkURL.h"
-#include "core/paste/PasteFormats.h"
 #include "core/support/Log.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileManager.h"
@@ -126,20 +125,6 @@ void PanelOtherActions::openInViewer(const ClipItem& item) {
 void PanelOtherActions::openPrivacySettings() {
     m_closePanel(action);
     Log::info(Log::Category::app) << "Privacy settings requested: this desktop has none to show";
-}
-
-PasteOptions PanelOtherActions::menuBarPasteOptions(const ClipItem& item, const FormatContext& context) {
-    PasteOptions options;
-    const std::optional<PasteFormats::Offer> offer = PasteFormats::formats(item, context);
-    if (!offer) return options;
-    const std::optional<std::string> id = PasteFormats::remembered(item.pastedFormatID, offer->formats);
-    if (!id) return options;
-    for (const PasteFormat& format : offer->formats) {
-        if (format.id != *id) continue;
-        options.textOverrides[item.id] = format.text;
-        break;
-    }
-    return options;
 }
 
 }  // namespace vanto

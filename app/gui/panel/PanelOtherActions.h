@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/base/paste/PasteOptions.h"
 #include "core/model/ClipItem.h"
-#include "core/paste/FormatContext.h"
 
 #include <QObject>
 #include <QString>
@@ -45,9 +43,6 @@ public:
     void openInViewer(const ClipItem& item);
     // This desktop has no privacy settings to show: the panel closes and the request is logged.
     void openPrivacySettings();
-
-    // A paste from the tray menu: as copied, or in the format last used for the item when it is still offered.
-    static PasteOptions menuBarPasteOptions(const ClipItem& item, const FormatContext& context = {});
 
 private:
     // Opens the files that exist; false when none does.

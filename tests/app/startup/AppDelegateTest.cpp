@@ -6,6 +6,7 @@
 #include "app/gui/settings/SettingsWindow.h"
 #include "app/gui/settings/SettingsWindowController.h"
 #include "app/startup/StatusItemController.h"
+#include "core/paste/PasteFormats.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/KeychainKey.h"
@@ -17,6 +18,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
 
@@ -293,6 +295,47 @@ TEST_F(DelegateTest, OnceRunningThePanelReadsAheadWhatItsFirstOpeningWould) {
     delegate->panel()->show();
     ASSERT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
     EXPECT_EQ(otherManagers.lookups, 2);
+}
+
+TEST_F(DelegateTest, TheTraysRecentMenuPastesAColourAsItShowsIt) {
+    launch();
+    copy("#3A7BD5");
+    poll();
+    copy("something else");
+    poll();
+    ASSERT_EQ(texts().size(), 2u);
+    const ClipItem colour = history().items().back();
+    ASSERT_EQ(colour.kind(), ClipKind::color);
+    // It was pasted last in another notation.
+    const std::optional<PasteFormats::Offer> offer = PasteFormats::formats(colour);
+    ASSERT_TRUE(offer);
+    const auto hsl = std::find_if(offer->formats.begin(), offer->formats.end(),
+                                  [](const PasteFormat& format) { return format.text.starts_with("hsl("); });
+    ASSERT_NE(hsl, offer->formats.end());
+    history().setPastedFormat(hsl->id, colour.id);
+
+    QMenu& menu = delegate->statusItem()->menu();
+    emit menu.aboutToShow();
+    QAction* row = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->text() == "#3A7BD5") row = action;
+    ASSERT_NE(row, nullptr) << "the menu shows the colour as copied";
+    row->trigger();
+    // The clipboard's text, or the names of its targets when it holds none.
+    const auto clipboardText = [&] {
+        std::string types;
+        for (const Pasteboard::Representation& representation : clipboard.content()) {
+            if (representation.type == "text/plain;charset=utf-8" || representation.type == "UTF8_STRING")
+                return std::string(representation.data.begin(), representation.data.end());
+            types += representation.type + " ";
+        }
+        return types;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        time.advance(Seconds(0.05));
+        return clipboardText() != "something else";
+    }));
+    EXPECT_EQ(clipboardText(), "#3A7BD5");
 }
 
 TEST_F(DelegateTest, APauseCoversExactlyTheCopiesMadeWhileItLasts) {

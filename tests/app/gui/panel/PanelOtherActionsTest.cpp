@@ -6,7 +6,6 @@
 #include "app/gui/panel/PanelOtherActions.h"
 #include "app/gui/panel/SavedCopies.h"
 #include "app/gui/popover/Beeper.h"
-#include "core/paste/PasteFormats.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopOpener.h"
 #include "platform/fake/FakeFileManager.h"
@@ -231,23 +230,6 @@ TEST_F(PanelOtherActionsTest, PrivacySettingsCloseThePanelAndAreLogged) {
     EXPECT_EQ(closes, std::vector<QString>{"action"});
     EXPECT_EQ(log.starting("Privacy settings requested").size(), 1u);
     EXPECT_TRUE(opener.opened.empty());
-}
-
-TEST(MenuBarPasteOptions, UseTheRememberedFormatWhileItIsStillOffered) {
-    ClipItem link{.content = ClipContent::link("https://example.com/a?utm_source=x&b=1")};
-    const std::optional<PasteFormats::Offer> offer = PasteFormats::formats(link);
-    ASSERT_TRUE(offer && offer->formats.size() >= 2);
-    const PasteFormat& second = offer->formats[1];
-
-    EXPECT_TRUE(PanelOtherActions::menuBarPasteOptions(link).textOverrides.empty()) << "nothing remembered";
-    link.pastedFormatID = "no-longer-offered";
-    EXPECT_TRUE(PanelOtherActions::menuBarPasteOptions(link).textOverrides.empty());
-
-    link.pastedFormatID = second.id;
-    const PasteOptions options = PanelOtherActions::menuBarPasteOptions(link);
-    EXPECT_EQ(options.textOverrides, (std::unordered_map<Uuid, std::string>{{link.id, second.text}}));
-    EXPECT_EQ(options.format, TextFormat::original);
-    EXPECT_EQ(options.destination, PasteDestination::other);
 }
 
 class SavedCopiesTest : public ::testing::Test {
