@@ -57,7 +57,8 @@ public:
     // Another client, asking with this window, reads what the application offers (as a terminal does on
     // Shift+Insert); nothing happens while the content is someone else's.
     void readBy(WindowId reader) {
-        if (m_isOurs && m_onContentRead) m_onContentRead(reader);
+        // A copy: the handler may replace itself.
+        if (const auto handler = m_onContentRead; m_isOurs && handler) handler(reader);
     }
 
 private:

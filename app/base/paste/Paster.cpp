@@ -77,6 +77,8 @@ Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettin
 
 Paster::~Paster() {
     m_restore.cancel();
+    m_readDeadline.cancel();
+    m_services.pasteboard.setOnContentRead({});
 }
 
 void Paster::paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done) {
@@ -390,13 +392,14 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
         if (pasteKey.shift) modifiers |= ModifierFlags::shift;
         m_services.keys.postKeystroke(key, modifiers);
     };
+    const std::optional<std::int64_t> target = options.targetProcessID;
     if (!pasteKey.pastesPrimarySelection || !m_primaryLoan) {
-        post();
-        return sent(true);
+        // Listening before the key: the destination may read at once.
+        whenClipboardRead(target, std::move(sent));
+        return post();
     }
     // The primary selection is borrowed for this one paste: the user's own comes back once the destination has
-    // read it. Without a known destination, any reader counts.
-    const std::optional<std::int64_t> target = options.targetProcessID;
+    // read it.
     m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, target, sent](bool lent) {
         // The key would paste something else.
         if (!lent) {
@@ -405,11 +408,30 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
         }
         post();
         m_primaryLoan->giveBackAfterRead(
-            [this, target](Pasteboard::WindowId reader) {
-                return !target || m_services.workspace.processOwning(reader) == target;
-            },
-            primaryLoanLimit, sent);
+            [this, target](Pasteboard::WindowId reader) { return isDestination(reader, target); }, readLimit, sent);
     });
+}
+
+bool Paster::isDestination(Pasteboard::WindowId reader, std::optional<std::int64_t> destination) {
+    return !destination || m_services.workspace.processOwning(reader) == destination;
+}
+
+void Paster::whenClipboardRead(std::optional<std::int64_t> destination, std::function<void(bool)> done) {
+    // Ends the wait once, by a read or the deadline.
+    const auto finish = [this](bool read) {
+        m_readDeadline.cancel();
+        m_services.pasteboard.setOnContentRead({});
+        return read;
+    };
+    m_services.pasteboard.setOnContentRead(
+        [self = QPointer<Paster>(this), destination, finish, done](Pasteboard::WindowId reader) {
+            if (!self || !self->isDestination(reader, destination)) return;
+            // Ending the wait drops this handler.
+            const auto answer = done;
+            answer(finish(true));
+        });
+    m_readDeadline.cancel();
+    m_readDeadline = m_services.scheduler.after(readLimit, whileAlive(this, [finish, done] { done(finish(false)); }));
 }
 
 void Paster::restoreAfterRead(const RichText& text, std::optional<std::int64_t> destination) {
@@ -427,17 +449,16 @@ void Paster::restoreAfterRead(const RichText& text, std::optional<std::int64_t> 
             write({copied}, false, [finished](bool) { finished(); });
         });
     });
-    // A destination may read several targets of one paste: its last read starts the wait. Another client's read (a
-    // clipboard-sync tool's) says nothing of the paste.
+    // A destination may read several targets of one paste: its last read starts the wait again. Another client's
+    // read (a clipboard-sync tool's) says nothing of the paste.
     m_services.pasteboard.setOnContentRead(
         [self = QPointer<Paster>(this), restore, destination](Pasteboard::WindowId reader) {
-            if (!self) return;
-            if (destination && self->m_services.workspace.processOwning(reader) != destination) return;
+            if (!self || !self->isDestination(reader, destination)) return;
             self->m_restore.cancel();
             self->m_restore = self->m_services.scheduler.after(restoreDelay, restore);
         });
     m_restore.cancel();
-    m_restore = m_services.scheduler.after(restoreLimit, restore);
+    m_restore = m_services.scheduler.after(restoreDelay, restore);
 }
 
 void Paster::clearLaterIfProtected(const ClipItem& item) {

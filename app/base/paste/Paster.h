@@ -57,13 +57,12 @@ public:
     static constexpr Seconds focusReturnLimit{0.4};
     // Between the parts of a paste of several items in a row.
     static constexpr Seconds sequenceStepDelay{0.3};
-    // How long an item lent to the primary selection waits for the destination to read it (a slow terminal, on a
-    // loaded machine, takes seconds); unread by then, it was not pasted.
-    static constexpr Seconds primaryLoanLimit{5.0};
+    // How long a paste waits for the destination to read what the key pastes (a slow terminal, on a loaded machine,
+    // takes seconds); unread by then, it was not pasted. An item lent to the primary selection stays there as long.
+    static constexpr Seconds readLimit{5.0};
     // After a paste that smart paste changed, the clipboard holds the item as copied again this long after the
-    // destination's last read of it, or after the longer limit when it reads nothing.
-    static constexpr Seconds restoreDelay{0.5};
-    static constexpr Seconds restoreLimit{3.0};
+    // destination's last read of it: a reader asks for its targets one after another, at once.
+    static constexpr Seconds restoreDelay{0.1};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
     static constexpr std::uint32_t fallbackVKeyCode = 9;
     // The stored key code of Insert (the Help key's place), for terminals that paste with Shift+Insert.
@@ -174,15 +173,22 @@ private:
     // `limit`.
     void whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
-    // Sends the destination's paste key, then `sent`, which learns whether the destination took the item. `items`
-    // are lent to the primary selection first where the key pastes from there; the destination has taken them once
-    // one of its own windows has read them (another client's read, a selection-sync tool's, does not count), and
-    // not when no read came within `primaryLoanLimit` or they could not be lent (no key is sent then).
+    // Sends the destination's paste key, then `sent`, which learns whether the destination took the item: whether
+    // one of its own windows read a content target of what the key pastes within `readLimit` (a read of the target
+    // list alone takes nothing, and another client's read, a selection-sync tool's, does not count). `items` are
+    // lent to the primary selection first where the key pastes from there; when they could not be lent, no key is
+    // sent and they were not taken.
     void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
                       std::function<void(bool taken)> sent);
-    // Writes the text item as copied once the destination has read what the paste wrote, unless anything is written
-    // meanwhile: the smart-pasted text was for that paste alone, and an ordinary Ctrl+V later is never changed. Only
-    // reads by the `destination` process count, when it is known.
+    // Whether the client that read what we offer, asking with this window, is the destination (any client where the
+    // destination is not known).
+    bool isDestination(Pasteboard::WindowId reader, std::optional<std::int64_t> destination);
+    // Calls `done` with true at the destination's first read of the clipboard's content, with false when none came
+    // within `readLimit`.
+    void whenClipboardRead(std::optional<std::int64_t> destination, std::function<void(bool read)> done);
+    // Writes the text item as copied `restoreDelay` after the destination's last read of what the paste wrote (one
+    // has just happened), unless anything is written meanwhile: the smart-pasted text was for that paste alone, and
+    // an ordinary Ctrl+V later is never changed.
     void restoreAfterRead(const RichText& text, std::optional<std::int64_t> destination);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.
@@ -197,6 +203,7 @@ private:
     std::int64_t m_lastWriteChangeCount = -1;
     SecretClear m_secretClear;
     ScheduledCall m_restore;
+    ScheduledCall m_readDeadline;
     std::deque<Operation> m_operations;
     bool m_isRunning = false;
     std::unique_ptr<PrimarySelectionLoan> m_primaryLoan;

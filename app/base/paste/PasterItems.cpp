@@ -42,6 +42,12 @@ std::string pathOf(const URL& url) {
     return url.filePath().value_or(url.text());
 }
 
+// A terminal asks the clipboard for text only: files pasted there as they are copied also carry their paths, as the
+// plain-text paste gives them, or nothing would arrive.
+bool readsOnlyText(const PasteOptions& options) {
+    return options.destination == PasteDestination::terminal;
+}
+
 }  // namespace
 
 std::optional<std::string> Paster::imageText(const ClipItem& item) {
@@ -78,13 +84,15 @@ void Paster::pasteboardItems(const ClipItem& item, const PasteOptions& options, 
         Log::error(Log::Category::paste) << "None of a group's files exist anymore";
         return done(std::nullopt);
     }
+    std::vector<std::string> filePaths;
+    for (const URL& url : files) filePaths.push_back(pathOf(url));
     Built built;
     if (options.format == TextFormat::plain) {
-        std::vector<std::string> filePaths;
-        for (const URL& url : files) filePaths.push_back(pathOf(url));
         built.items.emplace_back().setString(TypeIdentifiers::utf8PlainText, paths(filePaths, options));
     } else {
         for (const URL& url : files) built.items.emplace_back().setString(TypeIdentifiers::fileURL, url.text());
+        if (readsOnlyText(options))
+            built.items.front().setString(TypeIdentifiers::utf8PlainText, paths(filePaths, options));
     }
     done(std::move(built));
 }
@@ -132,11 +140,9 @@ void Paster::pasteboardItem(const ClipItem& item, const PasteOptions& options, B
         }
     }
     if (media.fileURL) {
-        if (options.format == TextFormat::plain) {
+        if (options.format != TextFormat::plain) result.setString(TypeIdentifiers::fileURL, media.fileURL->text());
+        if (options.format == TextFormat::plain || readsOnlyText(options))
             result.setString(TypeIdentifiers::utf8PlainText, paths({pathOf(*media.fileURL)}, options));
-        } else {
-            result.setString(TypeIdentifiers::fileURL, media.fileURL->text());
-        }
         return answer();
     }
     addImage(item, options, std::move(done));

@@ -7,6 +7,7 @@
 #include "app/base/history/ClipHistory.h"
 #include "app/base/paste/Paster.h"
 #include "app/base/preferences/AppSettings.h"
+#include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeKeyInjection.h"
 #include "platform/fake/FakeKeyboardLayout.h"
@@ -26,12 +27,35 @@ namespace vanto::testing {
 struct FakePasteServices {
     // This application's process.
     static constexpr std::int64_t ownProcess = 100;
+    // The window from which the focused application reads is this plus its process.
+    static constexpr Pasteboard::WindowId readerWindowBase = 0x500000;
 
     // Where `lendsPrimarySelection`, the paster lends items to `primary` for the terminals that paste from there.
     explicit FakePasteServices(bool lendsPrimarySelection)
         : paster(history, monitor, settings,
                  Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
-                                  ownProcess, lendsPrimarySelection ? &primary : nullptr}) {}
+                                  ownProcess, lendsPrimarySelection ? &primary : nullptr}) {
+        focusedApplicationReadsEachPaste();
+    }
+
+    // After each key, the application with the keyboard focus (else the one in front) reads what the key pastes
+    // 10 ms later, from a window of its own, as an application that takes a paste does: the clipboard for a key with
+    // Ctrl, else the primary selection (Shift+Insert). A test sets `keys.onPost` itself to read otherwise, or not at
+    // all.
+    void focusedApplicationReadsEachPaste() {
+        keys.onPost = [this] {
+            const bool readsClipboard = keys.posted.back().modifiers & ModifierFlags::command;
+            time.after(Seconds(0.01), [this, readsClipboard] {
+                // Where the focus cannot be told, the application in front.
+                const std::optional<std::int64_t> process =
+                    workspace.focusPid ? workspace.focusPid : workspace.frontmostPid;
+                if (!process) return;
+                const Pasteboard::WindowId window = readerWindowBase + Pasteboard::WindowId(*process);
+                workspace.windowProcesses[window] = *process;
+                (readsClipboard ? pasteboard : primary).readBy(window);
+            });
+        };
+    }
 
     ManualTime time;
     FakeDefaults defaults;

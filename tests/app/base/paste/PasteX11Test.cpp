@@ -134,6 +134,31 @@ TEST_F(PasteX11Test, SmartPasteRejoinsProseOnlyAndLeavesTheCopyOnTheClipboard) {
     }
 }
 
+// A Qt window reads the clipboard from a hidden window of its own that names no process: the X server tells whose
+// it is, so the paste counts at that read, and the clipboard holds the text as copied within 200 ms of it (a
+// Ctrl+V right after pastes what was copied, not the rewrite).
+TEST_F(PasteX11Test, AQtWindowsReadOfASmartPasteBringsTheCopyBackWithin200ms) {
+    Receiver& editor = start(RICH_RECEIVER);
+    const std::string mail =
+        "I had a look at the logs you sent and the restart at nine was caused by\n"
+        "the update of the certificates, which the service did not expect.";
+    std::optional<PasteReport> report;
+    Seconds readAt{};
+    paster.paste(textItem(mail), into(editor, PasteDestination::document), [&](PasteReport result) {
+        report = result;
+        readAt = time.uptime();
+    });
+    ASSERT_TRUE(pump([&] { return report.has_value(); }));
+    EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+    EXPECT_EQ(editor.nextReport()["text"].toString().toStdString(),
+              "I had a look at the logs you sent and the restart at nine was caused by the update of the "
+              "certificates, which the service did not expect.");
+    const std::int64_t pasted = pasteboard.changeCount();
+    time.advance(Seconds(0.2) - (time.uptime() - readAt));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.changeCount() != pasted; }, 5000));
+    EXPECT_EQ(xclipRead("UTF8_STRING"), mail);
+}
+
 TEST_F(PasteX11Test, AHeldShiftHoldsTheKeystrokeBack) {
     Receiver& rich = start(RICH_RECEIVER);
     ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "shift"}), 0);

@@ -106,7 +106,10 @@ TEST_F(PasterBatchTest, MixedItemsArePastedPartAfterPart) {
     });
     // What the destination finds on the clipboard at each keystroke, and when.
     std::vector<std::pair<Seconds, std::vector<Pasteboard::Representation>>> received;
-    keys.onPost = [&] { received.emplace_back(time.uptime(), pasteboard.content()); };
+    keys.onPost = [&] {
+        received.emplace_back(time.uptime(), pasteboard.content());
+        pasteboard.readBy(destinationWindow);
+    };
     const auto report = pastedAll({first, image, second}, toDestination());
     Log::setSink(nullptr);
 
@@ -149,7 +152,10 @@ TEST_F(PasterBatchTest, ADestinationThatIsNotReadyGetsTheFirstPartWithoutAKey) {
 }
 
 TEST_F(PasterBatchTest, ARefusedWriteEndsTheSequence) {
-    keys.onPost = [&] { pasteboard.refusesWrites = true; };
+    keys.onPost = [&] {
+        pasteboard.readBy(destinationWindow);
+        pasteboard.refusesWrites = true;
+    };
     const auto report = pastedAll({first, image, second}, toDestination());
     EXPECT_EQ(report->outcome, PasteOutcome::failed);
     EXPECT_EQ(keys.posted.size(), 1u);

@@ -178,6 +178,7 @@ TEST_F(PasterDeliveryTest, ReadinessDecidesWhetherThePasteKeyIsSent) {
         settings.setPasteMode(PasteMode::pasteIntoApp);
         accessibility.granted = true;
         keys = FakeKeyInjection();
+        focusedApplicationReadsEachPaste();
         workspace.focusPid = workspace.frontmostPid = destination;
         workspace.activationWorks = true;
         workspace.activations.clear();
@@ -214,6 +215,8 @@ TEST_F(PasterDeliveryTest, ThePasteKeyFollowsTheKeyboardLayout) {
 }
 
 TEST_F(PasterDeliveryTest, WaitsAreCapped) {
+    // The destination reads as the key arrives.
+    keys.onPost = [&] { pasteboard.readBy(destinationWindow); };
     std::optional<PasteReport> report;
     const auto paste = [&] {
         report.reset();
@@ -277,7 +280,10 @@ TEST_F(PasterDeliveryTest, OperationsRunOneAtATimeInCallOrder) {
     std::vector<std::string> finished;
     // The destination reads the clipboard when the key arrives.
     std::optional<std::string> readByDestination;
-    keys.onPost = [&] { readByDestination = written("text/plain;charset=utf-8"); };
+    keys.onPost = [&] {
+        readByDestination = written("text/plain;charset=utf-8");
+        pasteboard.readBy(destinationWindow);
+    };
     // The paste waits for the destination to take the keys back.
     workspace.focusPid = 3;
     paster.paste(first, toDestination(), [&](PasteReport) { finished.push_back("paste first"); });
@@ -319,45 +325,74 @@ TEST_F(PasterDeliveryTest, ProtectedItemsLeaveTheClipboardAfterTheirLifetime) {
     EXPECT_EQ(pasteboard.content(), pasteboard.writes.back());
 }
 
-TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackAfterTheSmartPastesRead) {
+TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackRightAfterTheDestinationReadTheSmartPaste) {
     const ClipItem item = added(
         ClipItem{.content = ClipContent::text(RichText{.plain = "see you\n\n", .html = bytesOf("<b>see you</b>")})});
     const auto text = [&] { return written("text/plain;charset=utf-8"); };
     const PasteOptions chat = toDestination(PasteDestination::chat);
     const std::size_t writes = pasteboard.writes.size();
 
-    // Each read of the smart-pasted text by the destination starts the wait again; another client's read (a
-    // clipboard-sync tool's) does not. Then the item as copied is back, formatting too.
-    ASSERT_TRUE(pasted(item, chat));
+    // The paste is over once the destination has read it; each later read of it by the destination starts the wait
+    // again, another client's read (a clipboard-sync tool's) does not. Then the item as copied is back, formatting
+    // too.
+    ASSERT_EQ(pasted(item, chat)->outcome, PasteOutcome::pasted);
     EXPECT_EQ(text(), "see you");
-    pasteboard.readBy(otherClientWindow);
-    time.advance(Seconds(0.1));
+    time.advance(Paster::restoreDelay / 2);
     pasteboard.readBy(destinationWindow);
-    time.advance(Paster::restoreDelay - Seconds(0.1));
+    time.advance(Paster::restoreDelay - Seconds(0.01));
     pasteboard.readBy(otherClientWindow);
-    pasteboard.readBy(destinationWindow);
-    time.advance(Paster::restoreDelay - Seconds(0.1));
     EXPECT_EQ(text(), "see you");
-    time.advance(Seconds(0.2));
+    time.advance(Seconds(0.02));
     EXPECT_EQ(text(), "see you\n\n");
     EXPECT_EQ(written("text/html"), "<b>see you</b>");
     EXPECT_FALSE(paster.someoneCopiedSinceLastWrite());
-    // Without any read, after the limit.
-    ASSERT_TRUE(pasted(item, chat));
-    time.advance(Paster::restoreLimit);
-    EXPECT_EQ(text(), "see you\n\n");
-    EXPECT_EQ(pasteboard.writes.size(), writes + 4);
+    EXPECT_EQ(pasteboard.writes.size(), writes + 2);
 
-    // Anything copied meanwhile stays; a paste smart paste did not change, or one only copied, is left alone.
+    // Anything copied meanwhile stays; a paste smart paste did not change, one only copied, or one the destination
+    // never read (its text is what the user's Ctrl+V pastes) is left alone.
     ASSERT_TRUE(pasted(item, chat));
     outsideCopy("mine");
-    time.advance(Paster::restoreLimit);
+    time.advance(Seconds(1));
     ASSERT_TRUE(pasted(first, chat));
+    keys.onPost = {};
+    ASSERT_EQ(pasted(item, chat)->outcome, PasteOutcome::notRead);
     settings.setPasteMode(PasteMode::copyOnly);
     ASSERT_TRUE(pasted(item, chat));
-    time.advance(Paster::restoreLimit);
-    EXPECT_EQ(pasteboard.writes.size(), writes + 7);
+    time.advance(Seconds(1));
+    EXPECT_EQ(pasteboard.writes.size(), writes + 6);
     EXPECT_EQ(text(), "see you");
+}
+
+// A paste is done once the destination has read what its key pastes; no read of it in time (none at all, or only
+// another client's) means it was not pasted.
+TEST_F(PasterDeliveryTest, APasteCountsOnlyOnceTheDestinationReadIt) {
+    struct Row {
+        const char* name;
+        std::optional<Pasteboard::WindowId> reader;
+        std::optional<std::int64_t> target;
+        PasteOutcome outcome;
+    };
+    const Row rows[] = {
+        {"read by the destination", destinationWindow, destination, PasteOutcome::pasted},
+        {"read by another client only", otherClientWindow, destination, PasteOutcome::notRead},
+        {"read by anyone, the destination unknown", otherClientWindow, std::nullopt, PasteOutcome::pasted},
+        {"never read", std::nullopt, destination, PasteOutcome::notRead},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.onPost = [&] {
+            if (row.reader) time.after(Seconds(4.9), [&] { pasteboard.readBy(*row.reader); });
+        };
+        PasteOptions options = toDestination();
+        options.targetProcessID = row.target;
+        std::optional<PasteReport> report;
+        paster.paste(first, options, [&](PasteReport result) { report = result; });
+        time.advance(Seconds(4.8));
+        EXPECT_FALSE(report);
+        time.advance(Paster::readLimit);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->outcome, row.outcome);
+    }
 }
 
 // A terminal that pastes with Shift+Insert reads the primary selection: the item is lent there for that one paste,
@@ -416,7 +451,7 @@ TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionUntilTheDest
     EXPECT_EQ(primaryText(), "newer");
 
     // Other paste keys leave the selection alone.
-    keys.onPost = {};
+    focusedApplicationReadsEachPaste();
     const std::size_t writes = primary.writes.size();
     options.pasteKey = PasteKeys::ctrlShiftV;
     ASSERT_EQ(pasted(first, options)->outcome, PasteOutcome::pasted);

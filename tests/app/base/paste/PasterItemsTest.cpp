@@ -147,6 +147,10 @@ TEST_F(PasterItemsTest, FilesAndGroupsOfFiles) {
     EXPECT_EQ(written("text/uri-list"), urlA.text() + "\r\n");
     ASSERT_TRUE(copied(single, format(TextFormat::plain, PasteDestination::terminal)));
     EXPECT_EQ(written(textTarget), folder.filePath("a\\ b.txt").toStdString());
+    // A terminal reads text alone: as copied, the files carry their paths as the plain-text paste gives them.
+    ASSERT_TRUE(copied(single, format(TextFormat::original, PasteDestination::terminal)));
+    EXPECT_EQ(writtenTargets(), (Targets{"text/uri-list", "x-special/gnome-copied-files", textTarget, source}));
+    EXPECT_EQ(written(textTarget), folder.filePath("a\\ b.txt").toStdString());
 
     // A group whose second file was deleted: the two left, in order.
     const ClipItem group = mediaItem({.name = "a",
@@ -158,6 +162,9 @@ TEST_F(PasterItemsTest, FilesAndGroupsOfFiles) {
     EXPECT_EQ(written("x-special/gnome-copied-files"), "copy\n" + urlA.text() + "\n" + urlB.text());
     ASSERT_TRUE(copied(group, format(TextFormat::plain)));
     EXPECT_EQ(written(textTarget), a + "\n" + b);
+    ASSERT_TRUE(copied(group, format(TextFormat::original, PasteDestination::terminal)));
+    EXPECT_EQ(written("text/uri-list"), urlA.text() + "\r\n" + urlB.text() + "\r\n");
+    EXPECT_EQ(written(textTarget), folder.filePath("a\\ b.txt").toStdString() + " " + b);
 
     const ClipItem allGone = mediaItem({.name = "gone",
                                         .art = MediaInfo::Art::document,

@@ -1,10 +1,11 @@
 // A rich-text window that takes pastes (Ctrl+V) and reports each one on standard output as one JSON line: the
-// text that arrived, its bold runs, its links, the clipboard's formats and whether it held an image. It reports
-// each Escape that reaches it too, with its modifiers ({"escape": "ctrl"}). Prints "ready" once it has the keyboard
-// focus.
+// text that arrived, its bold runs, its links, the clipboard's formats and whether it held an image (which it reads).
+// It reports each Escape that reaches it too, with its modifiers ({"escape": "ctrl"}). Prints "ready" once it has the
+// keyboard focus.
 
 #include "tests/app/base/paste/ReceiverMain.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,11 @@ namespace {
 void report(const QJsonObject& object) {
     std::printf("%s\n", QJsonDocument(object).toJson(QJsonDocument::Compact).constData());
     std::fflush(stdout);
+}
+
+// Takes the image, as an editor that pastes images does: the data is read, not only the list of formats.
+bool hasImage(const QMimeData* source) {
+    return source->hasImage() && !qvariant_cast<QImage>(source->imageData()).isNull();
 }
 
 class Receiver : public QTextEdit {
@@ -53,7 +59,7 @@ protected:
                 {"bold", bold},
                 {"links", links},
                 {"formats", QJsonArray::fromStringList(source->formats())},
-                {"image", source->hasImage()}});
+                {"image", hasImage(source)}});
     }
 };
 

@@ -12,7 +12,10 @@
 #include "platform/fake/FakeScreens.h"
 #include "platform/linux/XInputKeyListener.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <csignal>
 
@@ -211,7 +214,7 @@ TEST_F(TerminalsX11Test, XtermTakesTheItemHoweverLateItReadsAndNoOtherReaderEnds
         SCOPED_TRACE(row.name);
         std::optional<PasteReport> report;
         ASSERT_NO_FATAL_FAILURE(pasteWhileStopped(options, report));
-        time.advance(row.wakesAfter.value_or(Paster::primaryLoanLimit));
+        time.advance(row.wakesAfter.value_or(Paster::readLimit));
         EXPECT_EQ(report.has_value(), !row.wakesAfter);
         ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
         EXPECT_TRUE(pump([&] { return report.has_value(); }));
@@ -233,7 +236,7 @@ TEST_F(TerminalsX11Test, ANewerSelectionIsKeptAfterAPasteAndAfterPasteInOrder) {
     std::optional<PasteReport> report;
     ASSERT_NO_FATAL_FAILURE(pasteWhileStopped(options, report));
     select("newer");
-    time.advance(Paster::primaryLoanLimit);
+    time.advance(Paster::readLimit);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->outcome, PasteOutcome::notRead);
     ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
@@ -352,6 +355,74 @@ TEST_F(TerminalsX11Test, ACopyOnlyToastNamesOnlyAKeyThatPastesTheItem) {
         if (c.press) {
             ASSERT_EQ(QProcess::execute("xdotool", {"key", c.press}), 0);
             EXPECT_TRUE(pump([&] { return received() == "copied only"; })) << received().toStdString();
+        }
+        receivers.back().process->kill();
+        receivers.back().process->waitForFinished();
+        receivers.pop_back();
+    }
+}
+
+// A terminal asks for text alone: files pasted with Return arrive as their paths, as Shift+Return gives them, also
+// 3,000 of them with long names (1.4 MB, handed over in pieces). A paste counts only once the terminal read what its
+// key pastes: LXTerminal asks an image for its list of targets, finds no text and takes nothing.
+TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
+    QTemporaryDir files;
+    const auto fileNamed = [&](const QString& name) {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return URL::fileURL(file.fileName().toStdString());
+    };
+    const std::string folderPath = files.path().toStdString();
+    const QString longName(200, QChar('x'));
+    QDir(files.path()).mkdir(longName);
+    std::vector<URL> many;
+    std::string manyPaths;
+    for (int n = 0; n < 3000; ++n) {
+        many.push_back(fileNamed(QStringLiteral("%1/report %2 %1.txt").arg(longName).arg(n)));
+        const std::string escaped =
+            longName.toStdString() + "/report\\ " + std::to_string(n) + "\\ " + longName.toStdString() + ".txt";
+        manyPaths += (n ? " " : "") + folderPath + "/" + escaped;
+    }
+    const auto group = [](const std::vector<URL>& urls) {
+        return ClipItem{
+            .content = ClipContent::media({.name = "files",
+                                           .art = MediaInfo::Art::document,
+                                           .fileURL = urls.front(),
+                                           .moreFileURLs = FileList(std::vector<URL>(urls.begin() + 1, urls.end()))})};
+    };
+    const std::vector<URL> two = {fileNamed("a b.txt"), fileNamed("it's.txt")};
+    const std::string twoPaths = folderPath + "/a\\ b.txt " + folderPath + "/it\\'s.txt";
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&png, "PNG");
+    const ClipItem image =
+        history.add(ClipItem{.content = ClipContent::media(
+                                 {.name = "Picture", .art = MediaInfo::Art::photo, .typeIdentifier = "public.png"})},
+                    std::make_shared<const Bytes>(png.data().begin(), png.data().end()));
+
+    for (const Terminal& terminal :
+         {Terminal{"xterm", "-e", PasteKeys::shiftInsert}, Terminal{"lxterminal", "-e", PasteKeys::ctrlShiftV}}) {
+        SCOPED_TRACE(terminal.program);
+        QFile::remove(readyFile());
+        QFile::remove(receivedFile());
+        const PasteOptions options = optionsFor(startTerminal(terminal));
+        EXPECT_EQ(paste(group(two), options).outcome, PasteOutcome::pasted);
+        EXPECT_TRUE(pump([&] { return received() == QByteArray::fromStdString(twoPaths); }))
+            << "received: " << received().toStdString();
+        EXPECT_EQ(paste(group(many), options).outcome, PasteOutcome::pasted);
+        const QByteArray expected = QByteArray::fromStdString(twoPaths + manyPaths);
+        EXPECT_TRUE(pump([&] { return received() == expected; })) << "received " << received().size() << " bytes";
+        EXPECT_EQ(receivers.back().process->state(), QProcess::Running);
+
+        if (options.pasteKey == PasteKeys::ctrlShiftV) {
+            std::optional<PasteReport> report;
+            paster.paste(image, options, [&](PasteReport result) { report = result; });
+            QTest::qWait(1000);
+            EXPECT_FALSE(report);
+            time.advance(Paster::readLimit);
+            EXPECT_TRUE(pump([&] { return report.has_value(); }));
+            EXPECT_EQ(report.value_or(PasteReport{}).outcome, PasteOutcome::notRead);
+            EXPECT_EQ(received(), expected);
         }
         receivers.back().process->kill();
         receivers.back().process->waitForFinished();

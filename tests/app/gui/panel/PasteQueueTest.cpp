@@ -194,7 +194,7 @@ TEST_F(PasteQueueTest, IntoAShiftInsertTerminalItemsWaitOnThePrimarySelection) {
     EXPECT_EQ(primaryText(), "two");
     EXPECT_EQ(clipboardText(), "two");
     // Its own lifetime does not take a waiting item away.
-    time.advance(Paster::primaryLoanLimit + Seconds(1));
+    time.advance(Paster::readLimit + Seconds(1));
     EXPECT_EQ(primaryText(), "two");
     primary.readBy(destinationWindow);
     press(Paster::insertKeyCode, ModifierFlags::shift);
