@@ -31,6 +31,17 @@ function(vanto_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${VANTO_TEST_OPTIONS})
+  if(VANTO_BASE_ONLY)
+    foreach(gui vanto_gui vanto_startup)
+      if(gui IN_LIST ARG_LIBS)
+        # Left out: defined (its folder may still set it up), never built or run. Named in the build folder's
+        # left-out-tests.txt, which scripts/test prints.
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        set_property(GLOBAL APPEND PROPERTY VANTO_LEFT_OUT_TESTS "${name} (links ${gui})")
+        return()
+      endif()
+    endforeach()
+  endif()
   # A program's test files are compiled as one (see CMAKE_UNITY_BUILD).
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   # A deferred call reads its arguments when it runs: the name is written into it now.

@@ -75,7 +75,9 @@ void TimerFdScheduler::runDue() {
 void TimerFdScheduler::flushWindowSystem() {
     // Qt buffers its X requests until it paints or reads the connection again: a window's opacity changed by a
     // fade step, with nothing else happening, would wait there, and the compositor would show the fade stopped.
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // The scheduler also runs under a plain QCoreApplication, which qGuiApp would cast to what it is not.
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 && x11->connection()) xcb_flush(x11->connection());
 }
 

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ std::string takeString(gchar* text) {
 }
 
 void recordShown(AtspiEvent* event, void* data) {
+    // The listener owns the event.
+    const std::unique_ptr<AtspiEvent, void (*)(AtspiEvent*)> owned(
+        event, [](AtspiEvent* received) { g_boxed_free(ATSPI_TYPE_EVENT, received); });
     if (event->detail1 != 1 || atspi_accessible_get_role(event->source, nullptr) != ATSPI_ROLE_NOTIFICATION) return;
     Shown shown;
     shown.name = takeString(atspi_accessible_get_name(event->source, nullptr));

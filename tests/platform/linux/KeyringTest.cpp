@@ -90,7 +90,7 @@ TEST(SecretServiceKeyring, AnItemOfTheWrongLengthIsRefusedAndLeftUntouched) {
 
     for (const auto& [service, secret] :
          {std::pair{byTool, std::string("short")}, std::pair{tooLong, std::string(33, '\x01')}}) {
-        EXPECT_EQ(statusOf([&] { KeychainKey::loadOrCreate(keyring, service, account, false); }),
+        EXPECT_EQ(statusOf([&, &service = service] { KeychainKey::loadOrCreate(keyring, service, account, false); }),
                   KeyringStatus::wrongStoredForm);
         const std::vector<StoredItem> items = probe.items(service, account);
         ASSERT_EQ(items.size(), 1u) << service;
