@@ -70,7 +70,8 @@ std::optional<PixelSize> pixelSize(const Bytes& imageData) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(imageData.data()), qsizetype(imageData.size())));
     buffer.open(QIODevice::ReadOnly);
     const QSize size = QImageReader(&buffer).size();
-    if (!size.isValid()) return std::nullopt;
+    // An SVG whose width or height cannot be read has the size 0×0: that tells nothing either.
+    if (size.isEmpty()) return std::nullopt;
     return PixelSize{size.width(), size.height()};
 }
 
