@@ -128,7 +128,7 @@ protected:
     // A press on the selection would start dragging it: it starts a new selection instead.
     void mousePressEvent(QMouseEvent* event) override {
         const QTextCursor cursor = textCursor();
-        if (cursor.hasSelection()) {
+        if (event->button() == Qt::LeftButton && cursor.hasSelection()) {
             const int at = cursorForPosition(event->position().toPoint()).position();
             if (at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
                 QTextCursor cleared = cursor;

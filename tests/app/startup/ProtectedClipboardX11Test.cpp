@@ -164,9 +164,12 @@ TEST_F(PreviewCopyTest, AValueCopiedFromItsPreviewLeavesTheClipboardAfterALockAn
             if (how == PreviewCopy::ctrlC) {
                 QTest::keyClick(value, Qt::Key_C, Qt::ControlModifier);
             } else {
+                // A right click on the selection keeps it.
+                QTest::mouseClick(value->viewport(), Qt::RightButton, {}, QPoint(4, 4));
                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), value->mapToGlobal(QPoint(4, 4)));
-                QApplication::sendEvent(value->viewport(), &event);
+                if (!QApplication::activePopupWidget()) QApplication::sendEvent(value->viewport(), &event);
                 ASSERT_TRUE(waitFor([] { return entry("Copy") != nullptr; }));
+                ASSERT_TRUE(entry("Copy")->isEnabled());
                 entry("Copy")->trigger();
                 QApplication::activePopupWidget()->close();
             }
