@@ -29,11 +29,14 @@ void inBackground(std::function<Value()> work, QObject* context, std::function<v
     }).detach();
 }
 
-// Opens the database file; logs when it can only be read.
+// Opens the database file; logs when it can only be read, and why.
 std::unique_ptr<HistoryStore> openFile(const std::filesystem::path& file, const SymmetricKey& key) {
     auto store = std::make_unique<HistoryStore>(file, key);
-    if (store->isReadOnly())
+    if (store->isNewerFormat())
         Log::error(Log::Category::store) << "History was saved by a newer version: reading it, not changing it";
+    else if (store->isReadOnly())
+        Log::error(Log::Category::store) << "The history file or its folder cannot be written: reading the history, "
+                                            "and saving it once they can be written";
     return store;
 }
 
@@ -50,8 +53,9 @@ Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std:
         try {
             result.store = std::make_unique<StoreExecutor>(openFile(file, key));
         } catch (const StoreError& error) {
-            if (!error.isLocked()) throw;
-            // Another program holds the file locked: nothing is wrong with it, and the history waits for it.
+            if (!error.isLocked() && !error.isNotAFile()) throw;
+            // Another program holds the file locked, or a folder or a device stands at its path: the history waits
+            // for the file, holding its copies, and opens it once it can.
             result.store = std::make_unique<StoreExecutor>([file, key] { return openFile(file, key); });
         }
     } catch (const KeychainError& error) {

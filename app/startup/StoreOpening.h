@@ -32,7 +32,8 @@ struct Result {
 };
 
 // Opens the store now, on the calling thread; logs when the file is read-only. A locked keyring never makes a new
-// key. A file that another program holds locked gives a store that opens it once the lock goes. With `earlierFolder`,
+// key. A file that another program holds locked, or a path where a folder or a device stands, gives a store that
+// opens the file once it can. With `earlierFolder`,
 // the earlier edition's history and key are taken over first (LegacyMigration).
 Result makeStore(Keyring& keyring, const std::filesystem::path& file, const std::string& service, bool mayPrompt,
                  const std::optional<std::filesystem::path>& earlierFolder = std::nullopt);

@@ -110,11 +110,19 @@ void createPrivateFolders(const std::filesystem::path& folder) {
 // Makes the file owner-only, creating the database file when `create` is set. SQLite gives its -wal and -shm
 // files the mode of the database file, so creating it 0600 keeps them private too. The database file must be
 // writable; its companions follow it, so those a read-only database left read-only become writable with it.
+// Throws StoreError::notAFile() when a folder or a device stands at the path: SQLite would write into a device, and
+// a named pipe would hold the opening (hence no waiting for a writer).
 void restrictToOwner(const std::filesystem::path& file, bool create) {
-    const int fd = ::open(file.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC, 0600);
+    const int fd = ::open(file.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         if (!create && errno == ENOENT) return;
+        if (errno == EISDIR) throw StoreError::notAFile();
         throwSystemError(file, "cannot open file");
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw StoreError::notAFile();
     }
     const int result = ::fchmod(fd, 0600);
     const int savedErrno = errno;
@@ -502,7 +510,11 @@ void HistoryStore::writeAgainAtPath() {
         Statement statement = prepare(vacuumInto);
         bindText(statement.get(), 1, copy.string());
         stepToEnd(statement);
-        std::filesystem::rename(copy, path);
+        std::error_code renamed;
+        std::filesystem::rename(copy, path, renamed);
+        // A folder put at the path takes no file until it is taken away.
+        if (renamed == std::errc::is_a_directory) throw StoreError::notAFile();
+        if (renamed) throw std::filesystem::filesystem_error("cannot rename", copy, path, renamed);
     } catch (...) {
         std::filesystem::remove(copy, ignored);
         throw;

@@ -36,7 +36,8 @@ public:
     // Opens (or creates) the database at `path`, creating its folder (0700) and the file (0600) as needed; without
     // a path, a private in-memory database that vanishes with the store. A file of a newer format, and a file
     // this user may read but not write (its mode, its folder's, a read-only mount), open read-only.
-    // Throws StoreError, or std::filesystem::filesystem_error when the folder or file cannot be made.
+    // Throws StoreError (StoreError::notAFile() when a folder or a device stands at the path), or
+    // std::filesystem::filesystem_error when the folder or file cannot be made.
     //
     // Before each write: a file that could only be read is opened again, and written from then on once it can be;
     // a file removed or replaced since it was opened is written anew at the path from what this store holds (the
@@ -49,6 +50,9 @@ public:
     // The file was written by a newer format or cannot be written: reads work, every write throws
     // StoreError::newerFormat() (until a file that could not be written can be).
     bool isReadOnly() const { return m_isReadOnly; }
+    // Of those, the file was written by a newer format (never written by this store); otherwise this user may not
+    // write it now.
+    bool isNewerFormat() const { return m_isNewerFormat; }
 
     // The file's user_version.
     std::int32_t storedFormatVersion();

@@ -16,11 +16,14 @@ public:
         corruptRecord,
         // A write was attempted on a store opened read-only (its file has a newer format, or cannot be written).
         newerFormat,
+        // Something other than a file (a folder, a device) stands at the history file's path.
+        notAFile,
     };
 
     static StoreError sqlite(int code, std::string message);
     static StoreError corruptRecord() { return StoreError(Kind::corruptRecord, 0, {}); }
     static StoreError newerFormat() { return StoreError(Kind::newerFormat, 0, {}); }
+    static StoreError notAFile() { return StoreError(Kind::notAFile, 0, {}); }
 
     Kind kind() const { return m_kind; }
     int code() const { return m_code; }
@@ -34,6 +37,8 @@ public:
     // The file cannot be written now: the store opened it read-only (newerFormat), or SQLite's result code 8
     // (SQLITE_READONLY), extended codes included.
     bool isReadOnly() const { return m_kind == Kind::newerFormat || (m_kind == Kind::sqlite && (m_code & 0xFF) == 8); }
+    // The path cannot hold the file until what stands there is taken away.
+    bool isNotAFile() const { return m_kind == Kind::notAFile; }
     // The StoreError an operation failed with; none when it failed otherwise, or did not fail.
     static std::optional<StoreError> from(const std::exception_ptr& failure);
     // An operation's failure is a StoreError that isLocked().

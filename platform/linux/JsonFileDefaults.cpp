@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace vanto {
 
@@ -32,19 +34,93 @@ bool isPlainName(const std::string& name) {
 // its typed entry and its container, then the typed entry of a plain value.
 constexpr int maximumFileDepth = 2 * DefaultsValue::maximumDepth + 2;
 
-// The file parsed, or none when it nests deeper than any storable value would: writing or reading such a
-// document back would walk it deeper than the stack allows. Throws json::exception for text that is not JSON.
+// No setting holds an array longer than this (the longest, the deletions a session could not make, holds at most
+// the history's 2000 ids); a file that holds millions would take minutes to read at every start.
+constexpr std::size_t maximumArrayLength = 10'000;
+
+// Builds the document from the parser's events, as the parser's own builder does, within two bounds: containers
+// nested deeper than any storable value would make the file unreadable (writing or reading such a document back
+// would walk it deeper than the stack allows), and an array keeps its first maximumArrayLength elements, the rest
+// being read past without being kept. (The parser's filtering callback could drop them too, but it looks over the
+// whole container that holds each object it ends: a long array of objects took minutes.)
+class BoundedBuilder : public json::json_sax_t {
+public:
+    bool null() override { return add(nullptr); }
+    bool boolean(bool value) override { return add(value); }
+    bool number_integer(json::number_integer_t value) override { return add(value); }
+    bool number_unsigned(json::number_unsigned_t value) override { return add(value); }
+    bool number_float(json::number_float_t value, const std::string&) override { return add(value); }
+    bool string(std::string& value) override { return add(std::move(value)); }
+    bool binary(json::binary_t& value) override { return add(std::move(value)); }
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool key(std::string& name) override {
+        m_key = std::move(name);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception& error) override { throw error; }
+
+    json document;
+    bool isTooDeep = false;
+
+private:
+    template <class Value>
+    bool add(Value&& value) {
+        if (m_skipped > 0) return true;
+        if (json* place = slot()) *place = json(std::forward<Value>(value));
+        return true;
+    }
+    // Where the next value goes; none when its array is full.
+    json* slot() {
+        if (m_open.empty()) return &document;
+        json& parent = *m_open.back();
+        if (parent.is_object()) return &parent[m_key];
+        if (parent.size() >= maximumArrayLength) return nullptr;
+        parent.push_back(nullptr);
+        return &parent.back();
+    }
+    bool open(json container) {
+        if (m_skipped > 0) {
+            ++m_skipped;
+            return true;
+        }
+        if (static_cast<int>(m_open.size()) >= maximumFileDepth) {
+            isTooDeep = true;
+            return false;
+        }
+        json* place = slot();
+        if (!place) {
+            m_skipped = 1;
+            return true;
+        }
+        *place = std::move(container);
+        m_open.push_back(place);
+        return true;
+    }
+    bool close() {
+        if (m_skipped > 0)
+            --m_skipped;
+        else
+            m_open.pop_back();
+        return true;
+    }
+
+    // The containers open now, outermost first; only the innermost grows, so the others stay where they are.
+    std::vector<json*> m_open;
+    std::string m_key;
+    // How deep the container being read past nests.
+    int m_skipped = 0;
+};
+
+// The file parsed (arrays to their first maximumArrayLength elements), or none when it nests deeper than any
+// storable value would. Throws json::exception for text that is not JSON.
 std::optional<json> parseBounded(const QByteArray& bytes) {
-    bool tooDeep = false;
-    const json::parser_callback_t limitDepth = [&](int depth, json::parse_event_t event, json&) {
-        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        // `depth` counts the containers around this one; what lies beyond the limit is dropped as it is read.
-        if (opens && depth >= maximumFileDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    json document = json::parse(bytes.begin(), bytes.end(), limitDepth);
-    if (tooDeep) return std::nullopt;
-    return document;
+    BoundedBuilder builder;
+    json::sax_parse(bytes.begin(), bytes.end(), &builder);
+    if (builder.isTooDeep) return std::nullopt;
+    return std::move(builder.document);
 }
 
 json typed(const char* type, json value) {

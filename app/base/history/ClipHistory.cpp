@@ -15,10 +15,12 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_scheduler(scheduler),
       m_temporaryFiles(temporaryFiles),
       m_store(std::move(store)),
-      m_writes(*this, scheduler,
-               [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
-                   storeBlockageChanged(blockage, error);
-               }),
+      m_writes(
+          *this, scheduler,
+          [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+              storeBlockageChanged(blockage, error);
+          },
+          [this] { recordUnwritten(); }),
       m_deletions(scheduler) {
     m_writes.setStore(m_store.get());
     connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
@@ -79,6 +81,8 @@ void ClipHistory::stopExpectingSavedHistory() {
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_store = std::move(store);
     m_writes.setStore(m_store.get());
+    // A clear of everything before the store came must not take the session's copies with it.
+    queueDeletionsBeforeLoad();
     for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
     setStoreWait(StoreWait::none);
 }

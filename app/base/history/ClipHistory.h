@@ -4,6 +4,7 @@
 #include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
 #include "app/base/history/StoreCall.h"
+#include "app/base/history/UnwrittenRecord.h"
 #include "app/base/history/WriteQueue.h"
 #include "core/model/ClipItem.h"
 #include "core/search/SearchIndex.h"
@@ -64,8 +65,8 @@ public:
     static constexpr const char* removedSecretsKey = RemovedSecretRecords::key;
     // The user-defaults entries with the number of copies the last quit could not save, and the rows it could not
     // delete.
-    static constexpr const char* unsavedCopiesKey = "unsavedCopies";
-    static constexpr const char* unmadeDeletionsKey = "unmadeDeletions";
+    static constexpr const char* unsavedCopiesKey = UnwrittenRecord::unsavedCopiesKey;
+    static constexpr const char* unmadeDeletionsKey = UnwrittenRecord::unmadeDeletionsKey;
 
     // One removal, for undo.
     struct Removal {
@@ -105,10 +106,11 @@ public:
     // Why the history, meant to be saved, is not being saved. Without a store (`keyring`: the keyring is locked or
     // out of reach; `file`: the file could not be opened) copies are held in memory and are lost at quit unless a
     // store comes first. With one, the file cannot take writes: `fileLocked`, another program holds it locked
-    // beyond the store's own wait; `readOnly`, it was written by a newer version or cannot be written; `diskFull`.
+    // beyond the store's own wait; `readOnly`, it was written by a newer version or cannot be written; `diskFull`;
+    // `notAFile`, a folder or a device stands at its path.
     // The writes (and the load) that met it wait in memory in order, are tried again (WriteQueue::firstRetry…
     // longestRetry) and once more at quit.
-    enum class StoreWait { none, keyring, file, fileLocked, readOnly, diskFull };
+    enum class StoreWait { none, keyring, file, fileLocked, readOnly, diskFull, notAFile };
     StoreWait storeWait() const { return m_storeWait; }
     bool isWaitingForStore() const { return m_storeWait != StoreWait::none; }
     void setStoreWait(StoreWait wait);
@@ -118,8 +120,9 @@ public:
     void expectSavedHistory();
     // The saved history will not be read after all (its file cannot be opened or read).
     void stopExpectingSavedHistory();
-    // For a history made without a store (the keyring unlocked late): saves every persistable item the session
-    // holds, with its bytes, and ends the wait. Call load() next to bring in what the store held before.
+    // For a history made without a store (the keyring unlocked late): makes the deletions that wait for the load
+    // (see takeUnwritten), saves every persistable item the session holds, with its bytes, and ends the wait. Call
+    // load() next to bring in what the store held before.
     void setStore(std::unique_ptr<StoreExecutor> store);
     // Uninstalling: runs what was submitted to the store so far, then closes the database file; the history lives in
     // memory from then on.
@@ -180,8 +183,9 @@ public:
     std::optional<Removal> remove(const Uuid& id);
     // Puts a removed item back at its index (or at the end). After the row was deleted, saves it again.
     void restore(const Removal& removal);
-    // Empties the history, its bytes in memory, the temporary files and the store. Removals still undoable stay
-    // so: an undo puts the item back in memory and in the store, with its bytes.
+    // Empties the history, its bytes in memory, the temporary files and the store (a saved history not read yet, as
+    // while the keyring is locked, is emptied before it is read). Removals still undoable stay so: an undo puts the
+    // item back in memory and in the store, with its bytes.
     void clear();
     // Removes every item of the category (protected items have none).
     void clear(StorageBreakdown::Category category);
@@ -192,8 +196,10 @@ public:
     // At quit, after finishPendingDeletions: records how many copies could not be saved and which rows could not be
     // deleted, or removes the entries when there are none.
     void saveUnwritten(Defaults& defaults) const;
-    // At start: takes what the last quit recorded: the user is told of the copies, and the deletions are made before
-    // the load.
+    // At start: takes what the last session recorded (UnwrittenRecord): the user is told of the copies, and the
+    // deletions are made before the load. From then on what waits for the file is recorded in `defaults` as soon as
+    // it waits, and kept until it is written: a session that ends without quitting (killed, a crash, a power cut)
+    // loses no deletion, and the next start says how many copies it lost. `defaults` must outlive the history.
     void takeUnwritten(Defaults& defaults);
     // Copies the last session could not save before it quit; 0 once the user has been told.
     std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
@@ -284,6 +290,10 @@ private:
 
     // The file stopped or started taking writes.
     void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
+    // Queues the deletions that wait for the load, ahead of every other write.
+    void queueDeletionsBeforeLoad();
+    // Keeps what waits for the file now in the settings given to takeUnwritten, when it changed.
+    void recordUnwritten();
     // At quit, once the last attempt has run: counts and logs what the file never took.
     void countUnwrittenAtQuit();
 
@@ -353,8 +363,13 @@ private:
     std::int64_t m_unsavedCopies = 0;
     std::int64_t m_unsavedAtLastQuit = 0;
     std::optional<WriteQueue::Deletion> m_unmadeDeletions;
-    // Deletions the last quit could not make, made before the next load.
-    std::optional<WriteQueue::Deletion> m_deletionsFromLastQuit;
+    // Deletions the last session could not make, and a clear of a saved history not read yet: made before the load,
+    // and kept until made.
+    std::optional<WriteQueue::Deletion> m_deletionsBeforeLoad;
+    bool m_areDeletionsBeforeLoadQueued = false;
+    // Where what waits for the file is recorded, and what the record holds now.
+    Defaults* m_unwrittenDefaults = nullptr;
+    UnwrittenRecord::Contents m_recorded;
     // What was cleared while a load was on its way: the rows it read of those are gone from the file as well, as the
     // clears reach the file after it.
     struct ClearsDuringLoad {

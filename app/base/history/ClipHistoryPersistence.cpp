@@ -53,6 +53,8 @@ const char* unwrittenReason(WriteQueue::Blockage blockage) {
             return "the disk is still full";
         case WriteQueue::Blockage::readOnly:
             return "the history file still cannot be written";
+        case WriteQueue::Blockage::notAFile:
+            return "something other than a file still stands at the history file's path";
         case WriteQueue::Blockage::none:
             break;
     }
@@ -106,22 +108,8 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
     const auto finish = [once = std::make_shared<std::function<void()>>(std::move(done))] {
         if (*once) std::exchange(*once, {})();
     };
-    if (const std::optional<WriteQueue::Deletion> rows = std::exchange(m_deletionsFromLastQuit, std::nullopt)) {
-        writeToStore(
-            [rows = *rows](HistoryStore& store) {
-                if (rows.isEverything)
-                    store.removeAll(false);
-                else
-                    store.remove(rows.ids);
-            },
-            [](const std::exception_ptr& error) {
-                if (error)
-                    Log::error(Log::Category::store)
-                        << "Deleting what the last session left failed: " << describe(error);
-            },
-            *rows);
-    }
-    m_clearsDuringLoad.emplace();
+    queueDeletionsBeforeLoad();
+    m_clearsDuringLoad = ClearsDuringLoad{};
     // Rows the limits displaced must not be read back.
     deleteDisplacedRows();
     // Made when its turn comes, so that the retention and the session's items are those of that moment.
@@ -378,7 +366,49 @@ void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std:
             Log::error(Log::Category::store) << "The history file cannot be written: " << describe(error);
             setStoreWait(StoreWait::readOnly);
             return;
+        case WriteQueue::Blockage::notAFile:
+            Log::error(Log::Category::store) << "The history file cannot be made: " << describe(error);
+            setStoreWait(StoreWait::notAFile);
+            return;
     }
+}
+
+void ClipHistory::queueDeletionsBeforeLoad() {
+    if (!m_store || !m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return;
+    m_areDeletionsBeforeLoadQueued = true;
+    writeToStore(
+        [rows = *m_deletionsBeforeLoad](HistoryStore& store) {
+            if (rows.isEverything)
+                store.removeAll(false);
+            else
+                store.remove(rows.ids);
+        },
+        [this](const std::exception_ptr& error) {
+            if (error)
+                Log::error(Log::Category::store) << "Deleting what the last session left failed: " << describe(error);
+            m_deletionsBeforeLoad.reset();
+            m_areDeletionsBeforeLoadQueued = false;
+            recordUnwritten();
+        },
+        *m_deletionsBeforeLoad);
+}
+
+void ClipHistory::recordUnwritten() {
+    if (!m_unwrittenDefaults) return;
+    UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
+    // Writes under way are not waiting: only a blockage holds them back for long.
+    if (m_writes.blockage() != WriteQueue::Blockage::none) {
+        contents.unsavedCopies = static_cast<std::int64_t>(
+            m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
+        if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
+            if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
+            contents.deletions->add(*waiting);
+        }
+    }
+    contents = UnwrittenRecord::bounded(std::move(contents));
+    if (contents == m_recorded) return;
+    m_recorded = contents;
+    UnwrittenRecord::write(*m_unwrittenDefaults, contents);
 }
 
 void ClipHistory::countUnwrittenAtQuit() {
@@ -395,52 +425,30 @@ void ClipHistory::countUnwrittenAtQuit() {
 }
 
 void ClipHistory::saveUnwritten(Defaults& defaults) const {
-    if (m_unsavedCopies > 0)
-        defaults.set(unsavedCopiesKey, DefaultsValue{m_unsavedCopies});
-    else
-        defaults.remove(unsavedCopiesKey);
-
-    // Those of the last quit still wait when this session never came to load.
-    std::optional<WriteQueue::Deletion> rows = m_deletionsFromLastQuit;
+    // Those of the last session still wait when this one never came to load.
+    UnwrittenRecord::Contents contents{.unsavedCopies = m_unsavedCopies, .deletions = m_deletionsBeforeLoad};
     if (m_unmadeDeletions) {
-        if (!rows) rows.emplace();
-        rows->add(*m_unmadeDeletions);
+        if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
+        contents.deletions->add(*m_unmadeDeletions);
     }
-    if (!rows) {
-        defaults.remove(unmadeDeletionsKey);
-        return;
-    }
-    DefaultsArray ids;
-    for (const Uuid& id : rows->ids) ids.push_back(DefaultsValue{id.text()});
-    defaults.set(unmadeDeletionsKey, DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{rows->isEverything}},
-                                                                      {"ids", DefaultsValue{std::move(ids)}}}});
+    UnwrittenRecord::write(defaults, contents);
 }
 
 void ClipHistory::takeUnwritten(Defaults& defaults) {
-    if (const std::optional<DefaultsValue> value = defaults.value(unsavedCopiesKey)) {
-        defaults.remove(unsavedCopiesKey);
-        const std::int64_t* count = std::get_if<std::int64_t>(&value->value);
-        if (count && *count > 0) {
-            Log::info(Log::Category::store)
-                << "The last session quit with " << static_cast<long long>(*count) << " copies not saved";
-            m_unsavedAtLastQuit = *count;
-            emit unsavedAtLastQuitChanged();
-        }
+    m_unwrittenDefaults = &defaults;
+    UnwrittenRecord::Contents contents = UnwrittenRecord::read(defaults);
+    if (contents.unsavedCopies > 0) {
+        Log::info(Log::Category::store) << "The last session quit with "
+                                        << static_cast<long long>(contents.unsavedCopies) << " copies not saved";
+        m_unsavedAtLastQuit = contents.unsavedCopies;
+        emit unsavedAtLastQuitChanged();
     }
-    const std::optional<DefaultsValue> value = defaults.value(unmadeDeletionsKey);
-    if (!value) return;
-    defaults.remove(unmadeDeletionsKey);
-    const auto* entry = std::get_if<DefaultsDictionary>(&value->value);
-    if (!entry) return;
-    WriteQueue::Deletion rows;
-    if (const auto everything = entry->find("everything"); everything != entry->end())
-        if (const bool* isEverything = std::get_if<bool>(&everything->second.value)) rows.isEverything = *isEverything;
-    if (const auto ids = entry->find("ids"); ids != entry->end())
-        if (const auto* list = std::get_if<DefaultsArray>(&ids->second.value))
-            for (const DefaultsValue& text : *list)
-                if (const auto* id = std::get_if<std::string>(&text.value))
-                    if (const std::optional<Uuid> parsed = Uuid::parse(*id)) rows.ids.push_back(*parsed);
-    if (rows.isEverything || !rows.ids.empty()) m_deletionsFromLastQuit = std::move(rows);
+    // The copies are told once; the deletions stay recorded until they are made.
+    contents.unsavedCopies = 0;
+    m_deletionsBeforeLoad = contents.deletions;
+    m_recorded = contents;
+    // What was read is written back as it is kept, or removed when nothing in it could be used.
+    UnwrittenRecord::write(defaults, contents);
 }
 
 void ClipHistory::dismissUnsavedAtLastQuit() {

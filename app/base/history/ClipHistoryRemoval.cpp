@@ -126,6 +126,11 @@ void ClipHistory::clear() {
     m_temporaryFiles.removeAll();
     if (!m_store) {
         for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
+        // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
+        if (m_isSavedHistoryPending) {
+            m_deletionsBeforeLoad = WriteQueue::Deletion{.ids = {}, .isEverything = true};
+            recordUnwritten();
+        }
         enforceLimits();
         return;
     }

@@ -11,8 +11,12 @@
 
 namespace vanto {
 
-WriteQueue::WriteQueue(QObject& context, Scheduler& scheduler, BlockageChanged blockageChanged)
-    : m_context(context), m_scheduler(scheduler), m_blockageChanged(std::move(blockageChanged)) {}
+WriteQueue::WriteQueue(QObject& context, Scheduler& scheduler, BlockageChanged blockageChanged,
+                       WaitingChanged waitingChanged)
+    : m_context(context),
+      m_scheduler(scheduler),
+      m_blockageChanged(std::move(blockageChanged)),
+      m_waitingChanged(std::move(waitingChanged)) {}
 
 WriteQueue::~WriteQueue() {
     m_retry.cancel();
@@ -26,6 +30,7 @@ WriteQueue::Blockage WriteQueue::blockageOf(const std::exception_ptr& error) {
         if (storeError.isLocked()) return Blockage::locked;
         if (storeError.isOutOfSpace()) return Blockage::diskFull;
         if (storeError.isReadOnly()) return Blockage::readOnly;
+        if (storeError.isNotAFile()) return Blockage::notAFile;
     } catch (const std::filesystem::filesystem_error& fileError) {
         // A file written again at its path (see HistoryStore) needs its folder and room beside the old one.
         const std::error_code code = fileError.code();
@@ -57,7 +62,10 @@ void WriteQueue::save(const Uuid& id, Make make) {
     if (const auto waiting = m_saves.find(id); waiting != m_saves.end()) forget(waiting->second);
     const std::uint64_t number = append({.savedID = id, .make = std::move(make), .waits = {}, .deletion = {}});
     m_saves[id] = number;
-    if (m_blockage == Blockage::none) start(number);
+    if (m_blockage == Blockage::none)
+        start(number);
+    else if (m_waitingChanged)
+        m_waitingChanged();
 }
 
 void WriteQueue::write(Make make, std::function<void()> waits) {
@@ -71,10 +79,12 @@ void WriteQueue::remove(Make make, Deletion rows) {
 void WriteQueue::add(Entry entry) {
     if (!m_store) return;
     const std::uint64_t number = append(std::move(entry));
-    if (m_blockage == Blockage::none)
+    if (m_blockage == Blockage::none) {
         start(number);
-    else
-        waitFor(number);
+        return;
+    }
+    waitFor(number);
+    if (m_waitingChanged) m_waitingChanged();
 }
 
 std::size_t WriteQueue::unwrittenSaves(const std::function<bool(const Uuid&)>& counts) const {
@@ -91,7 +101,7 @@ std::optional<WriteQueue::Deletion> WriteQueue::unmadeDeletions() const {
     std::optional<Deletion> unmade;
     for (const auto& [number, entry] : m_entries) {
         if (!entry.deletion) continue;
-        if (!unmade) unmade.emplace();
+        if (!unmade) unmade = Deletion{};
         unmade->add(*entry.deletion);
     }
     return unmade;
@@ -291,6 +301,7 @@ void WriteQueue::scheduleRetry() {
 }
 
 void WriteQueue::settled() {
+    if (m_waitingChanged) m_waitingChanged();
     if (m_running > 0) return;
     if (m_finished) {
         if (m_blockage != Blockage::none && !m_hasMadeLastAttempt) {

@@ -20,7 +20,8 @@ class QObject;
 namespace vanto {
 
 // Every write of the history to its file, in the order the history made them. While the file cannot take writes
-// (another program holds it locked, its disk is full, it cannot be written), the writes wait here in that order and
+// (another program holds it locked, its disk is full, it cannot be written, a folder or a device stands at its
+// path), the writes wait here in that order and
 // are tried again, first after firstRetry, then after twice the delay before each time, up to longestRetry; writes
 // made meanwhile wait behind them. Nothing reaches the file out of order: once a write meets such a blockage, the
 // writes already on their way are refused on the store's thread and wait as well.
@@ -30,7 +31,7 @@ namespace vanto {
 class WriteQueue {
 public:
     // What stands in the way of writing the file.
-    enum class Blockage { none, locked, diskFull, readOnly };
+    enum class Blockage { none, locked, diskFull, readOnly, notAFile };
     // A write as it runs: `work` on the store's thread (it throws on failure), `done` with its outcome on the
     // context's thread.
     struct Run {
@@ -41,6 +42,8 @@ public:
     using Make = std::function<std::optional<Run>()>;
     // Told when the file stops or starts taking writes, with the error that stopped it.
     using BlockageChanged = std::function<void(Blockage, const std::exception_ptr&)>;
+    // Told when writes start to wait, and when an attempt has ended or been given up: what waits may have changed.
+    using WaitingChanged = std::function<void()>;
     // The rows a write deletes, kept so that deletions the file never took can be made later.
     struct Deletion {
         std::vector<Uuid> ids;
@@ -60,7 +63,8 @@ public:
     static constexpr Seconds longestRetry{60.0};
 
     // Outcomes are posted to `context`, which must outlive the store given to setStore.
-    WriteQueue(QObject& context, Scheduler& scheduler, BlockageChanged blockageChanged);
+    WriteQueue(QObject& context, Scheduler& scheduler, BlockageChanged blockageChanged,
+               WaitingChanged waitingChanged = {});
     ~WriteQueue();
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
@@ -127,6 +131,7 @@ private:
     QObject& m_context;
     Scheduler& m_scheduler;
     BlockageChanged m_blockageChanged;
+    WaitingChanged m_waitingChanged;
     StoreExecutor* m_store = nullptr;
     std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 

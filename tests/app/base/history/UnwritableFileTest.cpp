@@ -7,6 +7,7 @@
 #include "tests/support/HeldLock.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -35,7 +36,7 @@ protected:
             case Blockage::writeLock:
                 start();
                 settle();
-                lock.emplace(databasePath, HeldLock::Kind::transaction);
+                if (!lock) lock.emplace(databasePath, HeldLock::Kind::transaction);
                 break;
             case Blockage::exclusiveLock:
                 lock.emplace(databasePath, HeldLock::Kind::exclusiveMode);
@@ -55,11 +56,15 @@ protected:
                 break;
         }
     }
-    // The file takes writes again; the next attempt comes within a minute.
-    void release() {
+    // The file takes writes again.
+    void unblock() {
         lock.reset();
         ::chmod(databasePath.c_str(), 0600);
         DiskFullVfs::setFull(false);
+    }
+    // And the next attempt, which comes within a minute.
+    void release() {
+        unblock();
         advance(WriteQueue::longestRetry);
     }
     ClipHistory::StoreWait expectedWait() const {
@@ -152,9 +157,7 @@ TEST_P(UnwritableAtQuitTest, DeletionsTheQuitCouldNotMakeAreMadeAtTheNextStart) 
     quit();
     EXPECT_EQ(log.count("Quitting with deletions not made: "), 1);
 
-    lock.reset();
-    ::chmod(databasePath.c_str(), 0600);
-    DiskFullVfs::setFull(false);
+    unblock();
     start();
     settle();
     EXPECT_EQ(titles(), (std::vector<std::string>{"saved 2", "saved 1"}));
@@ -163,9 +166,67 @@ TEST_P(UnwritableAtQuitTest, DeletionsTheQuitCouldNotMakeAreMadeAtTheNextStart) 
     EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey)) << "made once";
 }
 
+// A session that ends without quitting (killed, a crash, a power cut) while a deletion waits for the file: the
+// deletion was recorded as it began to wait and is made at the next start, and the copy that waited beside it,
+// which only memory held, is counted there for the user.
+TEST_P(UnwritableAtQuitTest, ASessionKilledWhileADeletionWaitsLosesNoDeletion) {
+    saveEarlierSession();
+    startBlocked();
+    settle();
+    history->remove(idOf("saved 0"));
+    advance(ClipHistory::undoWindow);
+    copy("lost");
+    settle();
+    ASSERT_EQ(history->storeWait(), expectedWait());
+    EXPECT_TRUE(defaults.value(ClipHistory::unmadeDeletionsKey));
+    EXPECT_EQ(defaults.value(ClipHistory::unsavedCopiesKey), DefaultsValue{std::int64_t{1}});
+
+    stop();
+    unblock();
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"pic", "saved 2", "saved 1"}));
+    EXPECT_EQ(history->unsavedAtLastQuit(), 1);
+    EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey)) << "made";
+    EXPECT_FALSE(defaults.value(ClipHistory::unsavedCopiesKey)) << "told once";
+    // Killed again before any of it waits: the row stays gone.
+    stop();
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"pic", "saved 2", "saved 1"}));
+    EXPECT_EQ(history->unsavedAtLastQuit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(RefusedBy, UnwritableAtQuitTest,
                          ::testing::Values(Blockage::writeLock, Blockage::readOnlyFile, Blockage::fullDisk),
                          blockageName);
+
+// The deletions the last session could not make are made before the load, and stay recorded until they are: a
+// start killed while they wait makes them at the one after.
+TEST_P(UnwritableAtQuitTest, DeletionsLeftByTheLastSessionStayRecordedUntilMade) {
+    saveEarlierSession();
+    start();
+    settle();
+    const Uuid removed = idOf("saved 0");
+    stop();
+    defaults.set(ClipHistory::unmadeDeletionsKey,
+                 DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{false}},
+                                                  {"ids", DefaultsValue{DefaultsArray{DefaultsValue{removed.text()}}}}}});
+    // Blocked from the start this time.
+    if (GetParam() == Blockage::writeLock) lock.emplace(databasePath, HeldLock::Kind::transaction);
+    if (GetParam() == Blockage::fullDisk) DiskFullVfs::setFull(true);
+    startBlocked();
+    settle();
+    EXPECT_EQ(history->storeWait(), expectedWait());
+    stop();
+    EXPECT_TRUE(defaults.value(ClipHistory::unmadeDeletionsKey));
+
+    unblock();
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"pic", "saved 2", "saved 1"}));
+    EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey));
+}
 
 enum class Loss { fileRemoved, folderRemoved, fileReplaced };
 
@@ -212,5 +273,128 @@ TEST_P(MovedFileTest, IsWrittenAgainFromTheHistoryBeforeTheNextWrite) {
 
 INSTANTIATE_TEST_SUITE_P(WhileRunning, MovedFileTest,
                          ::testing::Values(Loss::fileRemoved, Loss::folderRemoved, Loss::fileReplaced), lossName);
+
+enum class Obstacle { folder, namedPipe };
+
+std::string obstacleName(const ::testing::TestParamInfo<Obstacle>& info) {
+    const char* names[] = {"Folder", "NamedPipe"};
+    return names[static_cast<int>(info.param)];
+}
+
+// Something other than a file stands at the history file's path: the history is not saved and says so, holds its
+// copies, and saves them once the path is free again, as it does for a locked file.
+class NotAFileTest : public RunningHistoryTest {
+protected:
+    void takePath(Obstacle obstacle) {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databasePath.string() + suffix);
+        if (obstacle == Obstacle::folder)
+            std::filesystem::create_directories(databasePath / "inside");
+        else
+            ASSERT_EQ(::mkfifo(databasePath.c_str(), 0600), 0);
+    }
+    // Takes the obstacle away; once the next attempt has written everything, restarts.
+    void freePathAndRestart() {
+        std::filesystem::remove_all(databasePath);
+        advance(WriteQueue::longestRetry);
+        EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::none);
+        stop();
+        start();
+        settle();
+    }
+};
+
+class NotAFileAtStartTest : public NotAFileTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(NotAFileAtStartTest, CopiesWaitForThePathToBeFree) {
+    start();
+    copy("saved before");
+    settle();
+    stop();
+    takePath(GetParam());
+
+    bool isRunning = false;
+    start([&] { isRunning = true; });
+    copies("kept", 2);
+    settle();
+    EXPECT_TRUE(isRunning) << "start-up goes on";
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::notAFile);
+    EXPECT_EQ(log.count("The history file cannot be made: "), 1);
+    // The retries say nothing more.
+    advance(WriteQueue::longestRetry * 2);
+    EXPECT_EQ(log.count("The history file cannot be made: "), 1);
+    EXPECT_EQ(log.count("Saving failed: "), 0);
+
+    freePathAndRestart();
+    // The file that was taken away held the copy saved before.
+    EXPECT_EQ(titles(), (std::vector<std::string>{"kept 1", "kept 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThePath, NotAFileAtStartTest, ::testing::Values(Obstacle::folder, Obstacle::namedPipe),
+                         obstacleName);
+
+// A folder put at the path while the history runs (a file put there is simply replaced, see MovedFileTest).
+TEST_F(NotAFileTest, AFolderPutThereWhileRunningHoldsCopiesAndAQuitCountsThem) {
+    start();
+    copy("saved before");
+    settle();
+    takePath(Obstacle::folder);
+    copy("waiting");
+    settle();
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::notAFile);
+    quit();
+    EXPECT_EQ(log.count("Quitting with 1 copies not saved: something other than a file still stands at the history "
+                        "file's path"),
+              1);
+
+    // Still there at the next start: told, and the copies of this session wait in turn.
+    start();
+    EXPECT_EQ(history->unsavedAtLastQuit(), 1);
+    copy("after");
+    settle();
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::notAFile);
+    freePathAndRestart();
+    EXPECT_EQ(titles(), std::vector<std::string>{"after"});
+}
+
+// While the keyring is locked there is no store and the saved history is not read: clearing the history then
+// empties the file before it is read, and is recorded at once; copies made after the clear are kept.
+TEST_F(RunningHistoryTest, AClearWhileTheKeyringIsLockedEmptiesTheSavedHistoryBeforeItIsRead) {
+    start();
+    copies("saved", 2);
+    settle();
+    stop();
+    const auto startLocked = [this] {
+        makeHistory(false);
+        history->takeUnwritten(defaults);
+        history->expectSavedHistory();
+        copy("before the clear");
+        history->clear();
+        copy("after the clear");
+    };
+
+    // Ended before the keyring opened.
+    startLocked();
+    EXPECT_TRUE(defaults.value(ClipHistory::unmadeDeletionsKey));
+    stop();
+    start();
+    settle();
+    EXPECT_EQ(titles(), std::vector<std::string>{});
+    stop();
+
+    // The keyring opens: the file is emptied before the session's copies are saved into it.
+    HistoryStore(databasePath, key).save(textItem("saved again", time.now()), std::nullopt);
+    startLocked();
+    std::unique_ptr<StoreExecutor> store = openStore();
+    executor = store.get();
+    history->setStore(std::move(store));
+    history->load(10, defaults);
+    settle();
+    EXPECT_EQ(titles(), std::vector<std::string>{"after the clear"});
+    EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey));
+    stop();
+    start();
+    settle();
+    EXPECT_EQ(titles(), std::vector<std::string>{"after the clear"});
+}
 
 }  // namespace
