@@ -67,11 +67,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program needs but does not link: text recognition and its model, the video libraries and libsecret
 # (loaded when first used, of the versions the program was built against); video playback, more image formats and a
-# keyring to keep the history on disk.
+# keyring to keep the history on disk; xdg-open, through which the programs Vanto opens get the user's own core
+# limit back.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libtesseract5, tesseract-ocr-eng, libavformat59, libavcodec59, libavutil57, libswscale6, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "gnome-keyring, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins")
+    "gnome-keyring, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-image-formats-plugins, xdg-utils")
 # What Debian's packaging tools add: the copyright and changelog, which an install of one's own does not carry,
 # and a program without the compilers' notes.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianPackage.cmake)
