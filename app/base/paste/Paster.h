@@ -143,6 +143,9 @@ private:
     void addImage(const ClipItem& item, const PasteOptions& options, BuiltCallback done);
     std::optional<SmartPaste::Result> smartPaste(std::string_view text, bool isCode, const PasteOptions& options);
     std::string paths(const std::vector<std::string>& paths, const PasteOptions& options) const;
+    // The items of several files carry the paths of them all as one text where each carried its own (X11 holds one
+    // item: the first one's text would stand for all).
+    void joinPaths(std::vector<PasteboardItem>& items, const PasteOptions& options) const;
     // The texts of a paste of several items: as plain text (`skippedImage` set for media without text or file),
     // and for the batch plan (raising `changed` when a format or smart paste changed the text).
     std::optional<std::string> plainBatchText(const ClipItem& item, const PasteOptions& options, bool& skippedImage);

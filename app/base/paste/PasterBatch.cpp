@@ -3,6 +3,7 @@
 #include "app/base/paste/Paster.h"
 #include "app/base/preferences/AppSettings.h"
 #include "core/classify/TypeIdentifiers.h"
+#include "core/model/URL.h"
 #include "core/paste/PasteBatch.h"
 #include "core/paste/TextFormat.h"
 
@@ -138,6 +139,7 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
                     for (auto& one : built)
                         if (one) std::move(one->items.begin(), one->items.end(), std::back_inserter(all));
                     if (all.empty()) return report({});
+                    joinPaths(all, options);
                     deliver(std::move(all), ids, options,
                             [report](PasteOutcome outcome) { report({.outcome = outcome}); });
                 });
@@ -180,6 +182,25 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
                 });
             });
     });
+}
+
+void Paster::joinPaths(std::vector<PasteboardItem>& items, const PasteOptions& options) const {
+    std::vector<std::string> filePaths;
+    bool carriesPaths = false;
+    for (PasteboardItem& item : items) {
+        carriesPaths = std::erase_if(item.entries,
+                                     [](const PasteboardItem::Entry& entry) {
+                                         return entry.type == TypeIdentifiers::utf8PlainText;
+                                     }) > 0 ||
+                       carriesPaths;
+        for (const PasteboardItem::Entry& entry : item.entries) {
+            if (entry.type != TypeIdentifiers::fileURL) continue;
+            const auto url = URL::parseEncoding(
+                std::string_view(reinterpret_cast<const char*>(entry.data.data()), entry.data.size()));
+            if (const auto path = url ? url->filePath() : std::nullopt) filePaths.push_back(*path);
+        }
+    }
+    if (carriesPaths) items.front().setString(TypeIdentifiers::utf8PlainText, paths(filePaths, options));
 }
 
 }  // namespace vanto

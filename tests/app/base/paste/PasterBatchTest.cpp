@@ -95,6 +95,12 @@ TEST_F(PasterBatchTest, FilesGoOutInOneWrite) {
     EXPECT_EQ(pasteboard.writes.size(), 1u);
     EXPECT_EQ(written("text/uri-list"), a.text() + "\r\n" + c.text() + "\r\n" + d.text() + "\r\n" + b.text() + "\r\n");
     EXPECT_EQ(keys.posted.size(), 1u);
+
+    // A terminal reads text alone: the paths of them all, as the plain-text paste gives them.
+    ASSERT_TRUE(pastedAll({one, group, two}, toDestination(PasteDestination::terminal)));
+    EXPECT_EQ(written("text/plain;charset=utf-8"),
+              *a.filePath() + " " + *c.filePath() + " " + *d.filePath() + " " + *b.filePath());
+    EXPECT_EQ(written("text/uri-list"), a.text() + "\r\n" + c.text() + "\r\n" + d.text() + "\r\n" + b.text() + "\r\n");
 }
 
 TEST_F(PasterBatchTest, MixedItemsArePastedPartAfterPart) {
