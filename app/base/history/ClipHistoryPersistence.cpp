@@ -398,8 +398,8 @@ void ClipHistory::recordUnwritten() {
     UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
     // Writes under way are not waiting: only a blockage holds them back for long.
     if (m_writes.blockage() != WriteQueue::Blockage::none) {
-        contents.unsavedCopies = static_cast<std::int64_t>(
-            m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
+        contents.unsavedCopies =
+            static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
         if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
             if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
             contents.deletions->add(*waiting);

@@ -1,9 +1,15 @@
 // Another program holds the history file locked when vanto starts (the sqlite3 shell in exclusive mode, as a backup
 // or a sync tool may): vanto captures at once and says that copies are not saved yet, and once the lock goes it
-// loads the saved history and saves every copy made before, during and after the lock.
+// loads the saved history and saves every copy made before, during and after the lock. Killed while a deletion waits
+// for the lock, it makes the deletion at the next start and says how many copies it lost.
 #include "tests/e2e/support/VantoSession.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 
 #include <csignal>
 
@@ -39,6 +45,16 @@ private:
     QProcess m_shell;
     QByteArray m_output;
 };
+
+QString defaultsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vanto/app.vanto.Vanto.json";
+}
+
+QJsonObject savedDefaults() {
+    QFile file(defaultsFile());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
 
 void copyAndWait(VantoProcess& vanto, const QString& text, int recorded) {
     copy(text);
@@ -89,6 +105,57 @@ TEST(LockedHistoryFile, EveryCopyMadeBeforeDuringAndAfterTheLockIsKept) {
     EXPECT_EQ(storedTitles(), expected) << vanto.log().toStdString();
     EXPECT_FALSE(vanto.log().contains("History will not be saved this session")) << vanto.log().toStdString();
     EXPECT_FALSE(vanto.log().contains("Saving failed")) << vanto.log().toStdString();
+}
+
+TEST(LockedHistoryFile, ADeletionWaitingWhenVantoIsKilledIsMadeAtTheNextStart) {
+    ensureApplication();
+    std::filesystem::remove_all(databaseFile().parent_path());
+    {
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        for (const QString& text : {QStringLiteral("kept"), QStringLiteral("deleted")}) {
+            copy(text);
+            ASSERT_TRUE(waitUntil([&] { return stores(text.toStdString()); })) << vanto.log().toStdString();
+        }
+        EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    }
+    // The last session quit before it could delete the row.
+    QString deleted;
+    for (const ClipItem& item : storedItems())
+        if (item.title() == "deleted") deleted = QString::fromStdString(item.id.text());
+    QJsonObject defaults = savedDefaults();
+    defaults["unmadeDeletions"] = QJsonObject{
+        {"type", "dict"},
+        {"value",
+         QJsonObject{
+             {"everything", QJsonObject{{"type", "bool"}, {"value", false}}},
+             {"ids", QJsonObject{{"type", "array"},
+                                 {"value", QJsonArray{QJsonObject{{"type", "string"}, {"value", deleted}}}}}}}}};
+    writeDefaults(QJsonDocument(defaults).toJson());
+
+    // This one meets a lock, and is killed while the deletion and a copy wait for it.
+    {
+        SqliteShellLock lock(databaseFile());
+        ASSERT_TRUE(lock.isHeld());
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store critical: The history file is locked by "
+                                                     "another program: SQLite error 5: database is locked"),
+                                      60s))
+            << vanto.log().toStdString();
+        copyAndWait(vanto, QStringLiteral("waiting"), 1);
+        EXPECT_TRUE(waitUntil([] { return savedDefaults().contains("unsavedCopies"); })) << vanto.log().toStdString();
+        EXPECT_TRUE(savedDefaults().contains("unmadeDeletions"));
+        vanto.stop(SIGKILL);
+    }
+
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store info: History loaded: 1 items")))
+        << vanto.log().toStdString();
+    EXPECT_TRUE(vanto.log().contains("The last session quit with 1 copies not saved")) << vanto.log().toStdString();
+    EXPECT_EQ(storedTitles(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    EXPECT_FALSE(savedDefaults().contains("unmadeDeletions"));
 }
 
 }  // namespace

@@ -166,6 +166,22 @@ TEST_F(JsonFileDefaultsTest, AFileNestedTooDeepIsUnreadableAndKeptAside) {
     }
 }
 
+// No setting holds more than 10,000 elements: a file with a million (a damaged file, another program's) reads them
+// past, keeping the first, rather than holding start-up for minutes; the entries beside it read as usual.
+TEST_F(JsonFileDefaultsTest, AnArrayKeepsItsFirstTenThousandElements) {
+    QByteArray elements;
+    for (int i = 0; i < 1'000'000; ++i)
+        elements +=
+            (i ? R"(,{"type": "int", "value": )" : R"({"type": "int", "value": )") + QByteArray::number(i) + "}";
+    writeFile(appFile(), R"({"long": {"type": "array", "value": [)" + elements +
+                             R"(, [[1]]]}, "after": {"type": "bool", "value": true}})");
+    JsonFileDefaults defaults(Defaults::appDomain);
+    DefaultsArray expected;
+    for (std::int64_t i = 0; i < 10'000; ++i) expected.push_back(DefaultsValue{i});
+    EXPECT_EQ(defaults.value("long"), DefaultsValue{expected});
+    EXPECT_EQ(defaults.value("after"), DefaultsValue{true});
+}
+
 TEST_F(JsonFileDefaultsTest, ANamedPipeInPlaceOfTheFileIsSetAsideWithoutWaitingOnIt) {
     QDir().mkpath(folder());
     vanto::testing::NamedPipe pipe(QFile::encodeName(appFile()).toStdString());

@@ -209,9 +209,10 @@ TEST_P(UnwritableAtQuitTest, DeletionsLeftByTheLastSessionStayRecordedUntilMade)
     settle();
     const Uuid removed = idOf("saved 0");
     stop();
-    defaults.set(ClipHistory::unmadeDeletionsKey,
-                 DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{false}},
-                                                  {"ids", DefaultsValue{DefaultsArray{DefaultsValue{removed.text()}}}}}});
+    defaults.set(
+        ClipHistory::unmadeDeletionsKey,
+        DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{false}},
+                                         {"ids", DefaultsValue{DefaultsArray{DefaultsValue{removed.text()}}}}}});
     // Blocked from the start this time.
     if (GetParam() == Blockage::writeLock) lock.emplace(databasePath, HeldLock::Kind::transaction);
     if (GetParam() == Blockage::fullDisk) DiskFullVfs::setFull(true);

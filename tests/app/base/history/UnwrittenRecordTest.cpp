@@ -13,8 +13,8 @@ namespace {
 DefaultsValue idList(const std::vector<Uuid>& ids, bool everything = false) {
     DefaultsArray texts;
     for (const Uuid& id : ids) texts.push_back(DefaultsValue{id.text()});
-    return DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{everything}},
-                                            {"ids", DefaultsValue{std::move(texts)}}}};
+    return DefaultsValue{
+        DefaultsDictionary{{"everything", DefaultsValue{everything}}, {"ids", DefaultsValue{std::move(texts)}}}};
 }
 
 std::vector<Uuid> freshIds(std::size_t count) {
@@ -25,8 +25,8 @@ std::vector<Uuid> freshIds(std::size_t count) {
 
 TEST(UnwrittenRecord, ACountIsToldOnlyWhenASessionCouldHaveLeftIt) {
     constexpr std::int64_t limit = HistoryLimits::maximumItems;
-    const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {1, 1}, {limit, limit}, {0, 0}, {-3, 0}, {limit + 1, 0}, {9223372036854775807, 0}};
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{1, 1},  {limit, limit}, {0, 0},
+                                                           {-3, 0}, {limit + 1, 0}, {9223372036854775807, 0}};
     for (const auto& [stored, told] : cases) {
         FakeDefaults defaults;
         defaults.set(UnwrittenRecord::unsavedCopiesKey, DefaultsValue{stored});
@@ -53,8 +53,8 @@ TEST(UnwrittenRecord, OfManyIdsTheFirstDeletionsUpToTheLimitAreKept) {
 TEST(UnwrittenRecord, WritesEachIdOnceAndNothingWhenNothingWaits) {
     const std::vector<Uuid> ids = freshIds(3);
     FakeDefaults defaults;
-    UnwrittenRecord::write(defaults, {.unsavedCopies = 2,
-                                      .deletions = WriteQueue::Deletion{.ids = {ids[0], ids[1], ids[0], ids[2]}}});
+    UnwrittenRecord::write(
+        defaults, {.unsavedCopies = 2, .deletions = WriteQueue::Deletion{.ids = {ids[0], ids[1], ids[0], ids[2]}}});
     EXPECT_EQ(UnwrittenRecord::read(defaults),
               (UnwrittenRecord::Contents{.unsavedCopies = 2, .deletions = WriteQueue::Deletion{.ids = ids}}));
 

@@ -93,7 +93,8 @@ public:
     void fill() {
         std::ofstream filler(m_folder / "filler", std::ios::binary);
         const std::string block(64 * 1024, 'x');
-        for (std::size_t written = 0; written < size && filler.write(block.data(), block.size()); written += block.size())
+        for (std::size_t written = 0; written < size && filler.write(block.data(), block.size());
+             written += block.size())
             filler.flush();
     }
     void free() { std::filesystem::remove(m_folder / "filler"); }
