@@ -56,6 +56,14 @@ QJsonObject savedDefaults() {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+// Started under the lock: it watches the clipboard and has said that the file is locked.
+bool meetsTheLock(VantoProcess& vanto) {
+    return vanto.waitUntilWatching() &&
+           vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store critical: The history file is locked by another "
+                                            "program: SQLite error 5: database is locked"),
+                             60s);
+}
+
 void copyAndWait(VantoProcess& vanto, const QString& text, int recorded) {
     copy(text);
     ASSERT_TRUE(waitUntil([&] { return vanto.log().count("Recorded a copy (text)") == recorded; }))
@@ -80,11 +88,7 @@ TEST(LockedHistoryFile, EveryCopyMadeBeforeDuringAndAfterTheLockIsKept) {
     SqliteShellLock lock(databaseFile());
     ASSERT_TRUE(lock.isHeld());
     VantoProcess vanto;
-    ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
-    ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store critical: The history file is locked by "
-                                                 "another program: SQLite error 5: database is locked"),
-                                  60s))
-        << vanto.log().toStdString();
+    ASSERT_TRUE(meetsTheLock(vanto)) << vanto.log().toStdString();
     for (int i = 0; i < 5; ++i) {
         copyAndWait(vanto, QStringLiteral("during %1").arg(i), i + 1);
         expected.insert(expected.begin(), "during " + std::to_string(i));
@@ -138,11 +142,7 @@ TEST(LockedHistoryFile, ADeletionWaitingWhenVantoIsKilledIsMadeAtTheNextStart) {
         SqliteShellLock lock(databaseFile());
         ASSERT_TRUE(lock.isHeld());
         VantoProcess vanto;
-        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
-        ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store critical: The history file is locked by "
-                                                     "another program: SQLite error 5: database is locked"),
-                                      60s))
-            << vanto.log().toStdString();
+        ASSERT_TRUE(meetsTheLock(vanto)) << vanto.log().toStdString();
         copyAndWait(vanto, QStringLiteral("waiting"), 1);
         EXPECT_TRUE(waitUntil([] { return savedDefaults().contains("unsavedCopies"); })) << vanto.log().toStdString();
         EXPECT_TRUE(savedDefaults().contains("unmadeDeletions"));
