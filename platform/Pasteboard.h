@@ -87,9 +87,9 @@ public:
     virtual bool write(const std::vector<Representation>& content) = 0;
     // Empties the clipboard (only while the content is ours) and counts one change at once.
     virtual void clear() = 0;
-    // Calls `handler` on the main thread, soon after, each time another client has been handed one of the targets
-    // we offer (the protocol's own aside; a large one once its last piece went out), with the window it asked for
-    // (Workspace::processOwning tells whose it is). None removes it.
+    // Calls `handler` on the main thread, soon after, each time another client has been handed one of the content
+    // targets we offer (not the protocol's own, such as the target list, nor a marker; a large one once its last piece
+    // went out), with the window it asked for (Workspace::processOwning tells whose it is). None removes it.
     virtual void setOnContentRead(std::function<void(WindowId reader)> handler) = 0;
 };
 

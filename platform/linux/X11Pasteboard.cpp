@@ -29,6 +29,12 @@ bool wantsPngCopy(const std::string& type) {
     return type.starts_with("image/") && type != "image/png" && type != "image/gif";
 }
 
+// A marker says something of the content, and a reader of it alone (a clipboard manager's look) has taken nothing.
+bool isMarker(std::string_view type) {
+    return type == PasteboardMarker::source || type == PasteboardMarker::transient ||
+           type == PasteboardMarker::concealed || type == PasteboardMarker::kdePasswordManagerHint;
+}
+
 int typeOf(const xcb_generic_event_t* event) {
     return event->response_type & 0x7F;
 }
@@ -410,7 +416,7 @@ X11Pasteboard::Answer X11Pasteboard::answer(const xcb_selection_request_event_t&
     if (offer->data->size() <= m_pieceSize) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, offer->atom, 8,
                             static_cast<std::uint32_t>(offer->data->size()), offer->data->data());
-        return Answer::content;
+        return isMarker(offer->type) ? Answer::protocol : Answer::content;
     }
     // In pieces: the reader deletes the INCR property, then each piece once it has read it.
     const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;

@@ -118,8 +118,8 @@ private:
     void convertToPng(Data image);
     void pngConverted(const Bytes& png);
     void refuseWaiting();
-    // How a request was answered: refused, with one of the protocol's own targets, or with content (whole, or the
-    // first of its pieces).
+    // How a request was answered: refused, with one of the protocol's own targets or a marker, or with content
+    // (whole, or the first of its pieces).
     enum class Answer { refused, protocol, content, contentInPieces };
     Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
     void contentWasRead(xcb_window_t requestor);

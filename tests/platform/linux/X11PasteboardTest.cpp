@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace vanto;
@@ -180,6 +182,19 @@ TEST_F(X11PasteboardTest, OurWritesAreServedToOtherClients) {
     const std::string read = xclipRead("text/html");
     EXPECT_EQ(read.size(), large.size());
     EXPECT_TRUE(read == large);
+}
+
+// What another client has taken is told: content, not the target list nor a marker.
+TEST_F(X11PasteboardTest, OnlyReadsOfContentAreTold) {
+    int reads = 0;
+    pasteboard.setOnContentRead([&](Pasteboard::WindowId) { ++reads; });
+    pasteboard.write({{"UTF8_STRING", bytesOf("text")}, {std::string(PasteboardMarker::source), bytesOf("app")}});
+    for (const char* target : {"TARGETS", "org.nspasteboard.source"}) ASSERT_FALSE(xclipRead(target).empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(xclipRead("UTF8_STRING"), "text");
+    EXPECT_TRUE(waitFor([&] { return reads == 1; }));
+    pasteboard.setOnContentRead({});
 }
 
 // Emptying the clipboard tells its owner, our own window, that it lost the selection; that notice comes after the
