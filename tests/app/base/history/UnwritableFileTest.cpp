@@ -137,6 +137,11 @@ TEST_P(UnwritableFileTest, DeletionsAndClearsMadeMeanwhileStayMadeAndEveryCopyIs
     EXPECT_EQ(titles(), std::vector<std::string>{"after the clear"});
     EXPECT_EQ(log.count("Saving failed: "), GetParam() == Blockage::fullDisk ? 2 : 0) << "once per full disk";
     EXPECT_EQ(log.count("Loading history failed: "), 0);
+    // Each start over a file that cannot be written says so, and not that a newer version wrote it.
+    EXPECT_EQ(log.count("The history file or its folder cannot be written: reading the history, and saving it once "
+                        "they can be written"),
+              GetParam() == Blockage::readOnlyFile ? 2 : 0);
+    EXPECT_EQ(log.count("History was saved by a newer version"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(RefusedBy, UnwritableFileTest,
