@@ -4,6 +4,7 @@
 #include "core/text/Utf8.h"
 #include "platform/RegularFile.h"
 #include "platform/linux/DefaultsFileWriter.h"
+#include "platform/linux/JsonArrayCut.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -115,10 +116,13 @@ private:
 };
 
 // The file parsed (arrays to their first maximumArrayLength elements), or none when it nests deeper than any
-// storable value would. Throws json::exception for text that is not JSON.
+// storable value would. Throws json::exception for text that is not JSON. The long arrays are cut out of the text
+// first, as the parser reads a file of a million elements past for seconds; the builder still bounds a text that
+// the cut leaves whole (one whose dropped elements nest deeper than the file's bound, or a damaged one).
 std::optional<json> parseBounded(const QByteArray& bytes) {
+    const QByteArray text = JsonArrayCut::cut(bytes, maximumArrayLength, static_cast<std::size_t>(maximumFileDepth));
     BoundedBuilder builder;
-    json::sax_parse(bytes.begin(), bytes.end(), &builder);
+    json::sax_parse(text.begin(), text.end(), &builder);
     if (builder.isTooDeep) return std::nullopt;
     return std::move(builder.document);
 }

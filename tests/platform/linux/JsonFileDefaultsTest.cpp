@@ -182,6 +182,18 @@ TEST_F(JsonFileDefaultsTest, AnArrayKeepsItsFirstTenThousandElements) {
     EXPECT_EQ(defaults.value("after"), DefaultsValue{true});
 }
 
+// Elements past the first 10,000 are dropped however they nest, even deeper than a value may be.
+TEST_F(JsonFileDefaultsTest, ElementsPastTheFirstTenThousandAreDroppedHoweverDeepTheyNest) {
+    const QByteArray element = R"({"type": "bool", "value": true})";
+    const int depth = 100'000;
+    writeFile(appFile(), R"({"long": {"type": "array", "value": [)" + (element + ",").repeated(10'000) +
+                             QByteArray(depth, '[') + QByteArray(depth, ']') +
+                             R"(]}, "after": {"type": "bool", "value": true}})");
+    JsonFileDefaults defaults(Defaults::appDomain);
+    EXPECT_EQ(defaults.value("long"), DefaultsValue{DefaultsArray(10'000, DefaultsValue{true})});
+    EXPECT_EQ(defaults.value("after"), DefaultsValue{true});
+}
+
 TEST_F(JsonFileDefaultsTest, ANamedPipeInPlaceOfTheFileIsSetAsideWithoutWaitingOnIt) {
     QDir().mkpath(folder());
     vanto::testing::NamedPipe pipe(QFile::encodeName(appFile()).toStdString());

@@ -1,0 +1,94 @@
+// Reading a settings file whose list of waiting deletions holds far more ids than any setting keeps: the cut of its
+// long arrays alone, and the whole read of the file (JsonFileDefaults), at 10 KB, 100 KB, 1 MB and a million ids
+// (69 MB), each per byte. Beside them in the same run: the JSON parser's own pass over the same text (what the read
+// cost before the cut), and the read of an ordinary settings file (ReadSettingsFile/0).
+#include "platform/linux/JsonArrayCut.h"
+#include "platform/linux/JsonFileDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+using namespace vanto;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t keptLength = 10'000;
+constexpr std::size_t keptDepth = 64;
+constexpr std::int64_t millionIds = 69'000'000;
+
+json typed(const char* type, json value) {
+    return json{{"type", type}, {"value", std::move(value)}};
+}
+
+// The settings as the history writes them, with a waiting deletion of `ids` ids beside a few ordinary settings.
+QByteArray settingsText(std::int64_t ids) {
+    json list = json::array();
+    for (std::int64_t i = 0; i < ids; ++i) {
+        char id[64];
+        std::snprintf(id, sizeof id, "%08llx-1c2d-4e5f-8a9b-%012llx", static_cast<unsigned long long>(i),
+                      static_cast<unsigned long long>(i * 7919));
+        list.push_back(typed("string", id));
+    }
+    json settings = {{"onboarded", typed("bool", true)},
+                     {"hotKey", typed("string", "9:393216")},
+                     {"retentionDays", typed("int", 30)}};
+    if (ids > 0)
+        settings["unmadeDeletions"] =
+            typed("dict", {{"everything", typed("bool", false)}, {"ids", typed("array", std::move(list))}});
+    return QByteArray::fromStdString(settings.dump(2) + "\n");
+}
+
+// The text of about `bytes` bytes (a million ids for the largest size; none for 0).
+QByteArray textOf(std::int64_t bytes) {
+    if (bytes == 0) return settingsText(0);
+    if (bytes == millionIds) return settingsText(1'000'000);
+    const std::int64_t perId = settingsText(1001).size() - settingsText(1).size();
+    return settingsText(std::max<std::int64_t>(1, bytes / (perId / 1000)));
+}
+
+void Cut(benchmark::State& state) {
+    const QByteArray text = textOf(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(JsonArrayCut::cut(text, keptLength, keptDepth));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void ParserPass(benchmark::State& state) {
+    const QByteArray text = textOf(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(json::accept(text.begin(), text.end()));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void ReadSettingsFile(benchmark::State& state) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QDir().mkpath(config.path() + "/vanto");
+    const QByteArray text = textOf(state.range(0));
+    QFile file(config.path() + "/vanto/bench.json");
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
+    file.close();
+    for (auto _ : state) benchmark::DoNotOptimize(JsonFileDefaults("bench").value("unmadeDeletions"));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+}  // namespace
+
+BENCHMARK(Cut)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Arg(millionIds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParserPass)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Arg(millionIds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadSettingsFile)
+    ->Arg(0)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Arg(millionIds)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
