@@ -1,6 +1,6 @@
 // Reading a settings file whose list of waiting deletions holds far more ids than any setting keeps: the cut of its
 // long arrays alone, and the whole read of the file (JsonFileDefaults), at 10 KB, 100 KB, 1 MB and a million ids
-// (69 MB), each per byte. Beside them in the same run: the JSON parser's own pass over the same text (what the read
+// (110 MB as written), each per byte. Beside them in the same run: the JSON parser's own pass over the same text (what the read
 // cost before the cut), and the read of an ordinary settings file (ReadSettingsFile/0).
 #include "platform/linux/JsonArrayCut.h"
 #include "platform/linux/JsonFileDefaults.h"
@@ -20,7 +20,8 @@ namespace {
 
 constexpr std::size_t keptLength = 10'000;
 constexpr std::size_t keptDepth = 64;
-constexpr std::int64_t millionIds = 69'000'000;
+// The size of a million ids as the history writes them, which stands for them among the sizes.
+constexpr std::int64_t millionIds = 110'000'000;
 
 json typed(const char* type, json value) {
     return json{{"type", type}, {"value", std::move(value)}};
@@ -54,7 +55,13 @@ QByteArray textOf(std::int64_t bytes) {
 
 void Cut(benchmark::State& state) {
     const QByteArray text = textOf(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(JsonArrayCut::cut(text, keptLength, keptDepth));
+    for (auto _ : state) {
+        JsonArrayCut cut(keptLength, keptDepth);
+        // In parts, as the file is read.
+        for (qsizetype start = 0; start < text.size(); start += 64 * 1024)
+            cut.add(QByteArrayView(text.constData() + start, std::min<qsizetype>(64 * 1024, text.size() - start)));
+        benchmark::DoNotOptimize(cut.text());
+    }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 

@@ -1,64 +1,86 @@
 #include "platform/linux/JsonArrayCut.h"
 
-#include <vector>
+#include <array>
+#include <string_view>
 
 namespace vanto {
 
-QByteArray JsonArrayCut::cut(const QByteArray& text, std::size_t maximumLength, std::size_t maximumDepth) {
-    struct Container {
-        char closer;
-        // In an array, how many of its commas were read (while it is not being cut).
-        std::size_t commas = 0;
-    };
-    std::vector<Container> open;
-    QByteArray result;
-    // The text before this offset is in the result or dropped.
+namespace {
+
+// A table of the bytes given, so that the bytes the pass passes over cost one look-up each.
+constexpr std::array<bool, 256> tableOf(std::string_view bytes) {
+    std::array<bool, 256> table{};
+    for (const char byte : bytes) table[static_cast<unsigned char>(byte)] = true;
+    return table;
+}
+// The bytes that matter outside strings, and in them.
+constexpr std::array<bool, 256> structural = tableOf("\"[]{},");
+constexpr std::array<bool, 256> stringEnds = tableOf("\"\\");
+
+}  // namespace
+
+JsonArrayCut::JsonArrayCut(std::size_t maximumLength, std::size_t maximumDepth)
+    : m_maximumLength(maximumLength), m_maximumDepth(maximumDepth) {}
+
+bool JsonArrayCut::add(QByteArrayView part) {
+    if (m_failed) return false;
+    const char* bytes = part.data();
+    // The part's bytes before this offset are in the text or dropped.
     qsizetype copied = 0;
-    // How many containers are open around the array being cut, itself included; 0 when none is.
-    std::size_t cutDepth = 0;
-    bool inString = false;
-    const char* bytes = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < part.size(); ++i) {
         const char byte = bytes[i];
-        if (inString) {
+        if (m_escaped) {
+            m_escaped = false;
+            continue;
+        }
+        if (!(m_inString ? stringEnds : structural)[static_cast<unsigned char>(byte)]) continue;
+        if (m_inString) {
             if (byte == '\\')
-                ++i;  // the escaped byte, a quote or backslash included, cannot end the string
-            else if (byte == '"')
-                inString = false;
+                m_escaped = true;
+            else
+                m_inString = false;
             continue;
         }
         switch (byte) {
         case '"':
-            inString = true;
+            m_inString = true;
             break;
         case '[':
         case '{':
-            if (open.size() == maximumDepth) return text;
-            open.push_back({byte == '[' ? ']' : '}'});
+            if (m_open.size() == m_maximumDepth) {
+                m_failed = true;
+                return false;
+            }
+            m_open.push_back({byte == '[' ? ']' : '}'});
             break;
         case ']':
         case '}':
-            if (open.empty() || open.back().closer != byte) return text;
-            if (open.size() == cutDepth) {
-                copied = i;
-                cutDepth = 0;
+            if (m_open.empty() || m_open.back().closer != byte) {
+                m_failed = true;
+                return false;
             }
-            open.pop_back();
-            break;
-        case ',':
-            if (cutDepth == 0 && !open.empty() && open.back().closer == ']' && ++open.back().commas == maximumLength) {
-                result.append(bytes + copied, i - copied);
+            if (m_open.size() == m_cutDepth) {
                 copied = i;
-                cutDepth = open.size();
+                m_cutDepth = 0;
             }
+            m_open.pop_back();
             break;
-        default:
+        default:  // a comma
+            if (m_cutDepth == 0 && !m_open.empty() && m_open.back().closer == ']' &&
+                ++m_open.back().commas == m_maximumLength) {
+                m_text.append(bytes + copied, i - copied);
+                m_cutDepth = m_open.size();
+            }
             break;
         }
     }
-    if (inString || !open.empty() || result.isEmpty()) return text;  // unclosed, or nothing was cut
-    result.append(bytes + copied, text.size() - copied);
-    return result;
+    if (m_cutDepth == 0) m_text.append(bytes + copied, part.size() - copied);
+    return true;
+}
+
+std::optional<QByteArray> JsonArrayCut::text() const {
+    if (m_failed || m_inString || !m_open.empty()) return std::nullopt;
+    return m_text;
 }
 
 }  // namespace vanto

@@ -115,12 +115,24 @@ private:
     int m_skipped = 0;
 };
 
-// The file parsed (arrays to their first maximumArrayLength elements), or none when it nests deeper than any
-// storable value would. Throws json::exception for text that is not JSON. The long arrays are cut out of the text
-// first, as the parser reads a file of a million elements past for seconds; the builder still bounds a text that
-// the cut leaves whole (one whose dropped elements nest deeper than the file's bound, or a damaged one).
-std::optional<json> parseBounded(const QByteArray& bytes) {
-    const QByteArray text = JsonArrayCut::cut(bytes, maximumArrayLength, static_cast<std::size_t>(maximumFileDepth));
+// The file's text with its long arrays cut as it is read (the parser reads a million elements past for seconds,
+// and holding them costs as long again), or its whole text when the cut cannot follow it: one left open, damaged,
+// or whose dropped elements nest deeper than the file may (the builder bounds that one).
+QByteArray textOf(QFile& file) {
+    JsonArrayCut cut(maximumArrayLength, static_cast<std::size_t>(maximumFileDepth));
+    QByteArray part(64 * 1024, Qt::Uninitialized);
+    qint64 length = 0;
+    while ((length = file.read(part.data(), part.size())) > 0 && cut.add(QByteArrayView(part.data(), length))) {
+    }
+    if (length == 0)  // the whole file was read
+        if (std::optional<QByteArray> text = cut.text()) return std::move(*text);
+    file.seek(0);
+    return file.readAll();
+}
+
+// The text parsed (arrays to their first maximumArrayLength elements), or none when it nests deeper than any
+// storable value would. Throws json::exception for text that is not JSON.
+std::optional<json> parseBounded(const QByteArray& text) {
     BoundedBuilder builder;
     json::sax_parse(text.begin(), text.end(), &builder);
     if (builder.isTooDeep) return std::nullopt;
@@ -228,9 +240,8 @@ void JsonFileDefaults::load() {
         Log::error(Log::Category::app) << "Cannot read the defaults of " << m_domain << ": not a readable file";
         return;
     }
-    const QByteArray bytes = file->readAll();
     try {
-        std::optional<json> parsed = parseBounded(bytes);
+        std::optional<json> parsed = parseBounded(textOf(*file));
         if (!parsed) {
             Log::error(Log::Category::app)
                 << "The defaults of " << m_domain << " nest deeper than " << maximumFileDepth << " levels";

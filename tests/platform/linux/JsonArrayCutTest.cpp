@@ -15,6 +15,20 @@ struct Case {
     const char* expected;
 };
 
+// The text cut as it arrives in parts of partSize bytes.
+std::optional<QByteArray> cutInParts(const QByteArray& text, qsizetype partSize) {
+    JsonArrayCut cut(length, depth);
+    for (qsizetype start = 0; start < text.size(); start += partSize)
+        if (!cut.add(QByteArrayView(text.constData() + start, std::min(partSize, text.size() - start)))) break;
+    return cut.text();
+}
+
+// The same text arriving whole and in parts of every size, so that each byte falls at a part's start.
+void expectCut(const QByteArray& text, const std::optional<QByteArray>& expected) {
+    for (qsizetype partSize = 1; partSize <= std::max<qsizetype>(1, text.size()); ++partSize)
+        EXPECT_EQ(cutInParts(text, partSize), expected) << text.toStdString() << " in parts of " << partSize;
+}
+
 }  // namespace
 
 TEST(JsonArrayCutTest, EveryArrayEndsAfterItsFirstElementsUpToItsClosingBracket) {
@@ -36,16 +50,20 @@ TEST(JsonArrayCutTest, EveryArrayEndsAfterItsFirstElementsUpToItsClosingBracket)
         // What is dropped is read for its strings and brackets only.
         {R"([1,2,x y,])", R"([1,2])"},
     };
-    for (const Case& c : cases) EXPECT_EQ(JsonArrayCut::cut(c.text, length, depth), QByteArray(c.expected)) << c.text;
+    for (const Case& c : cases) expectCut(c.text, QByteArray(c.expected));
 }
 
-TEST(JsonArrayCutTest, TextWithNothingToCutOrThatDoesNotCloseIsLeftAsItIs) {
+TEST(JsonArrayCutTest, TextWithNothingToCutComesBackAsItIs) {
+    for (const char* text : {"", "[]", "[1,2]", R"(["a,b,c"])", "1,2,3", "{\"a\":[1,2]}", "[[[[1]]]]"})
+        expectCut(text, QByteArray(text));
+}
+
+TEST(JsonArrayCutTest, TextThatDoesNotCloseOrNestsTooDeepIsNotCut) {
     const char* texts[] = {
-        "", "[]", "[1,2]", R"(["a,b,c"])", "1,2,3", "{\"a\":[1,2]}",
         // Unclosed or mismatched brackets and strings, an escape at the end, a bracket closed twice.
         "[1,2,3", "[1,2,3}", R"(["a,b,c])", R"([1,2,"\)", "[1,2,3]]", "]",
         // Deeper than four containers, in what would be kept and in what would be dropped.
         "[[[[[1,2,3]]]]]", "[1,2,[[[[0]]]]]",
     };
-    for (const char* text : texts) EXPECT_EQ(JsonArrayCut::cut(text, length, depth), QByteArray(text)) << text;
+    for (const char* text : texts) expectCut(text, std::nullopt);
 }
