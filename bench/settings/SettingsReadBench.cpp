@@ -1,7 +1,7 @@
 // Reading a settings file whose list of waiting deletions holds far more ids than any setting keeps: the cut of its
 // long arrays alone, and the whole read of the file (JsonFileDefaults), at 10 KB, 100 KB, 1 MB and a million ids
-// (110 MB as written), each per byte. Beside them in the same run: the JSON parser's own pass over the same text (what the read
-// cost before the cut), and the read of an ordinary settings file (ReadSettingsFile/0).
+// (110 MB as written), each per byte. Beside them in the same run: the JSON parser's own pass over the same text (what
+// the read cost before the cut), and the read of an ordinary settings file (ReadSettingsFile/0).
 #include "platform/linux/JsonArrayCut.h"
 #include "platform/linux/JsonFileDefaults.h"
 

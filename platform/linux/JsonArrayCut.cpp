@@ -42,36 +42,36 @@ bool JsonArrayCut::add(QByteArrayView part) {
             continue;
         }
         switch (byte) {
-        case '"':
-            m_inString = true;
-            break;
-        case '[':
-        case '{':
-            if (m_open.size() == m_maximumDepth) {
-                m_failed = true;
-                return false;
-            }
-            m_open.push_back({byte == '[' ? ']' : '}'});
-            break;
-        case ']':
-        case '}':
-            if (m_open.empty() || m_open.back().closer != byte) {
-                m_failed = true;
-                return false;
-            }
-            if (m_open.size() == m_cutDepth) {
-                copied = i;
-                m_cutDepth = 0;
-            }
-            m_open.pop_back();
-            break;
-        default:  // a comma
-            if (m_cutDepth == 0 && !m_open.empty() && m_open.back().closer == ']' &&
-                ++m_open.back().commas == m_maximumLength) {
-                m_text.append(bytes + copied, i - copied);
-                m_cutDepth = m_open.size();
-            }
-            break;
+            case '"':
+                m_inString = true;
+                break;
+            case '[':
+            case '{':
+                if (m_open.size() == m_maximumDepth) {
+                    m_failed = true;
+                    return false;
+                }
+                m_open.push_back({byte == '[' ? ']' : '}'});
+                break;
+            case ']':
+            case '}':
+                if (m_open.empty() || m_open.back().closer != byte) {
+                    m_failed = true;
+                    return false;
+                }
+                if (m_open.size() == m_cutDepth) {
+                    copied = i;
+                    m_cutDepth = 0;
+                }
+                m_open.pop_back();
+                break;
+            default:  // a comma
+                if (m_cutDepth == 0 && !m_open.empty() && m_open.back().closer == ']' &&
+                    ++m_open.back().commas == m_maximumLength) {
+                    m_text.append(bytes + copied, i - copied);
+                    m_cutDepth = m_open.size();
+                }
+                break;
         }
     }
     if (m_cutDepth == 0) m_text.append(bytes + copied, part.size() - copied);

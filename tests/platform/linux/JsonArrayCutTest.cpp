@@ -61,9 +61,15 @@ TEST(JsonArrayCutTest, TextWithNothingToCutComesBackAsItIs) {
 TEST(JsonArrayCutTest, TextThatDoesNotCloseOrNestsTooDeepIsNotCut) {
     const char* texts[] = {
         // Unclosed or mismatched brackets and strings, an escape at the end, a bracket closed twice.
-        "[1,2,3", "[1,2,3}", R"(["a,b,c])", R"([1,2,"\)", "[1,2,3]]", "]",
+        "[1,2,3",
+        "[1,2,3}",
+        R"(["a,b,c])",
+        R"([1,2,"\)",
+        "[1,2,3]]",
+        "]",
         // Deeper than four containers, in what would be kept and in what would be dropped.
-        "[[[[[1,2,3]]]]]", "[1,2,[[[[0]]]]]",
+        "[[[[[1,2,3]]]]]",
+        "[1,2,[[[[0]]]]]",
     };
     for (const char* text : texts) expectCut(text, std::nullopt);
 }
