@@ -46,7 +46,7 @@ std::string xclip(const QStringList& arguments, const std::string& input = {}) {
     process.closeWriteChannel();
     QByteArray output;
     waitFor([&] {
-        output += process.readAllStandardOutput();
+        if (input.empty()) output += process.readAllStandardOutput();
         return process.state() == QProcess::NotRunning;
     });
     return output.toStdString();

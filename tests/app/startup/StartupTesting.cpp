@@ -47,6 +47,9 @@ DelegateTest::DelegateTest() {
 
 DelegateTest::~DelegateTest() {
     delegate.reset();
+    // The panel's window and model are deleted later: now, before the next test's event loop runs what was posted
+    // to them over a history that is gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void DelegateTest::launch(AppDelegate::Options options) {
