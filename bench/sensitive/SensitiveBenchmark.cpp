@@ -9,6 +9,8 @@
 // passed over in one run, the written forms of cards and passwords, a finding every few bytes…), at
 // 10 KB, 100 KB and 1 MB. The counter ns_per_byte is the time per byte: it stays about the same from one size to
 // the next when the finder's time is linear in the text, and grows with the size when it is not.
+// pages_per_kb counts the fresh pages the process took per KB: when it grows with the size, the time per byte does
+// too, from memory and not from the scan.
 #include "core/search/FoldedText.h"
 #include "core/sensitive/BIP39Words.h"
 #include "core/sensitive/CardFinder.h"
@@ -22,6 +24,7 @@
 #include "tests/core/sensitive/HostilePieces.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -307,7 +310,8 @@ void apiKeys(benchmark::State& state, bool dense) {
     inWindows(state, dense, Detector::regions(fixture(dense), keyWords), Detector::apiKeys);
 }
 void emails(benchmark::State& state, bool dense) {
-    inWindows(state, dense, Detector::regions(fixture(dense), emailWords), Detector::emails);
+    const std::vector<ByteRange> windows = Detector::regions(fixture(dense), emailWords);
+    run(state, fixture(dense), [&](const std::string& text) { return Detector::emails(text, windows).size(); });
 }
 
 // The finders, as the detector runs them: one kind asked for, with its prefilter; then all kinds.
@@ -348,11 +352,23 @@ std::string input(const std::string& name, std::size_t size) {
     return {};
 }
 
+// The pages the process has been handed so far (minor page faults). A fresh page can cost more than the scan that
+// asked for it, and how many a detection takes depends on how its lists grow, not on the machine's load.
+long freshPages() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void perByte(benchmark::State& state, const Finder& finder, const std::string& name) {
     const std::string text = input(name, static_cast<std::size_t>(state.range(0)));
+    const long pagesBefore = freshPages();
     const double seconds =
         run(state, text, [&finder](const std::string& t) { return Detector::matches(t, finder.kinds).size(); });
+    const double bytes = static_cast<double>(text.size()) *
+                         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ns_per_byte"] = seconds * 1e9 / static_cast<double>(text.size());
+    state.counters["pages_per_kb"] = static_cast<double>(freshPages() - pagesBefore) * 1000.0 / bytes;
 }
 
 void registerPerByte() {

@@ -60,18 +60,32 @@ void emailMatches(std::string_view subject, const std::function<void(const Regex
     }
 }
 
-std::vector<SensitiveMatch> emails(std::string_view text, ByteRange window) {
+// A text can hold an address every few bytes, and a finding takes eight times the bytes of so short an address: the
+// addresses are counted first, and the list is made at its full size. Grown by doubling, it would be copied into
+// fresh memory at every step, and on a large text the fresh pages can take longer than the scan.
+std::vector<SensitiveMatch> emails(std::string_view text, const std::vector<ByteRange>& windows) {
+    std::size_t count = 0;
+    for (ByteRange window : windows)
+        emailMatches(text.substr(window.lower, window.size()), [&count](const Regex::Match&) { ++count; });
     std::vector<SensitiveMatch> found;
-    std::string_view subject = text.substr(window.lower, window.size());
-    emailMatches(subject, [&](const Regex::Match& match) {
-        ByteRange range{window.lower + match.range().lower, window.lower + match.range().upper};
+    found.reserve(count);
+    // One visitor for every window, which it reads from these two: a text may hold a window on every other line.
+    ByteRange window;
+    std::string_view subject;
+    const std::function<void(const Regex::Match&)> take = [&](const Regex::Match& match) {
+        const ByteRange range = match.range().shifted(window.lower);
         if (isLetterOrNumber(CharacterScan::before(text, range.lower)) ||
             isLetterOrNumber(CharacterScan::after(text, range.upper)))
             return;
         std::string masked =
             std::string(match.text(subject, 1)) + "\u2022\u2022\u2022" + std::string(match.text(subject, 2));
         found.push_back({SensitiveKind::email, range, std::move(masked)});
-    });
+    };
+    for (ByteRange each : windows) {
+        window = each;
+        subject = text.substr(window.lower, window.size());
+        emailMatches(subject, take);
+    }
     return found;
 }
 

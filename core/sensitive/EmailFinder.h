@@ -10,9 +10,9 @@
 
 namespace vanto::SensitiveDataDetector {
 
-// E-mail addresses inside one window, in text order, masked as their first character, three bullets and the
-// part from the at-sign on. An address glued to a letter or digit is no address.
-std::vector<SensitiveMatch> emails(std::string_view text, ByteRange window);
+// E-mail addresses inside the windows (which come in text order), in text order, masked as their first character,
+// three bullets and the part from the at-sign on. An address glued to a letter or digit is no address.
+std::vector<SensitiveMatch> emails(std::string_view text, const std::vector<ByteRange>& windows);
 
 // The address pattern, and a scan that calls `visit` with the same matches as a search with it, in order:
 // groups 1 the first character, 2 the part from the at-sign on.

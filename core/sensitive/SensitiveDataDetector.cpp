@@ -112,8 +112,7 @@ std::vector<SensitiveMatch> candidates(SensitiveKind kind, std::string_view text
             found = jwts(text);
             break;
         case SensitiveKind::email:
-            collect(
-                windows.around(KeywordGroup::email), [&](ByteRange window) { return emails(text, window); }, found);
+            found = emails(text, windows.around(KeywordGroup::email));
             break;
     }
     return found;
@@ -317,6 +316,7 @@ std::string digits(std::string_view text) {
 std::vector<ByteRange> stringRanges(std::vector<ByteRange> ranges, std::string_view text) {
     std::stable_sort(ranges.begin(), ranges.end(), [](ByteRange a, ByteRange b) { return a.lower < b.lower; });
     std::vector<ByteRange> merged;
+    merged.reserve(ranges.size());
     for (ByteRange range : ranges) {
         range.upper = std::min(range.upper, text.size());
         range.lower = std::min(range.lower, range.upper);

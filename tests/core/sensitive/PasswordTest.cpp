@@ -252,4 +252,9 @@ TEST(Emails, AddressesStandingApart) {
     auto masked = findings("write to jane@example.org", {SensitiveKind::email});
     ASSERT_EQ(masked.size(), 1u);
     EXPECT_EQ(masked[0].masked, "j\u2022\u2022\u2022@example.org");
+
+    // Lines apart, in windows of their own: each address where it stands, masked from its own text.
+    EXPECT_EQ(findings("write to jane@example.org\nor\nto\nbob@example.net", {SensitiveKind::email}),
+              (std::vector<Finding>{{SensitiveKind::email, "jane@example.org", "j\u2022\u2022\u2022@example.org"},
+                                    {SensitiveKind::email, "bob@example.net", "b\u2022\u2022\u2022@example.net"}}));
 }
