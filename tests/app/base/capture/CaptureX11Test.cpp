@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -311,19 +312,22 @@ TEST_F(CaptureX11Test, AnOwnerThatTakesTheClipboardWithoutEndLeavesTheHistoryToT
 }
 
 // Copies built to be slow for the sensitive-data detector, just under the size classified on the main thread, and
-// the chained query parameters also ten times larger (classified in the background): each is recorded, the copy
-// after it too, and the main thread is not held for seconds.
+// some also far larger (classified in the background): the chained query parameters at 630 KB, a value of "%(" at
+// 8 MB. Each is recorded, the copy after it too, and the main thread is not held for seconds.
 TEST_F(CaptureX11Test, HostileTextsAreRecordedWithoutHoldingUpTheMainThread) {
     const auto recordedText = [&] {
         const Secret* secret = items().empty() ? nullptr : items()[0].content.asSecret();
         return secret ? secret->value : plainTextAt(0);
     };
+    const std::map<std::string, std::size_t> largerSizes = {{"query_parameters", 630'000},
+                                                            {"percent_parens", 8'000'000}};
     MainThreadStalls stalls;
     stalls.start();
     for (const HostilePiece& hostile : hostilePieces) {
-        const bool isQuery = std::string(hostile.name) == "query_parameters";
-        for (const std::size_t size : {std::size_t{63'000}, std::size_t{630'000}}) {
-            if (size > 63'000 && !isQuery) continue;
+        std::vector<std::size_t> sizes = {63'000};
+        if (const auto larger = largerSizes.find(hostile.name); larger != largerSizes.end())
+            sizes.push_back(larger->second);
+        for (const std::size_t size : sizes) {
             SCOPED_TRACE(std::string(hostile.name) + " " + std::to_string(size));
             const std::string text = textOfSize(hostile, size);
             copyAndPoll("UTF8_STRING", bytesOf(text));
