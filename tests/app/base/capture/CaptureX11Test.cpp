@@ -341,7 +341,11 @@ TEST_F(CaptureX11Test, HostileTextsAreRecordedWithoutHoldingUpTheMainThread) {
     }
     stalls.stop();
     std::printf("[ figures  ] longest stall of the main thread: %lld ms\n", stalls.longestMilliseconds());
+#ifndef VANTO_SANITIZED
+    // Unoptimised and instrumented, the detector's pass over the texts classified on the main thread takes several
+    // times longer: there the copies are checked, not the time.
     EXPECT_LT(stalls.longestMilliseconds(), 1000);
+#endif
 }
 
 TEST_F(CaptureX11Test, AddSelectionRecordsThePrimarySelectionOverTheSessionBus) {
