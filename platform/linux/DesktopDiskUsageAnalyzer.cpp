@@ -40,8 +40,8 @@ void DesktopDiskUsageAnalyzer::open() {
     for (auto argument = arguments->begin() + 1; argument != arguments->end(); ++argument)
         rest << QString::fromStdString(*argument);
     if (!ChildProcesses::startDetached(QString::fromStdString(arguments->front()), rest))
-        Log::error(Log::Category::app) << "Opening the disk-usage analyser failed: "
-                                       << Log::Private{arguments->front()} << " did not start";
+        Log::error(Log::Category::app) << "Opening the disk-usage analyser failed: " << Log::Private{arguments->front()}
+                                       << " did not start";
 }
 
 }  // namespace vanto

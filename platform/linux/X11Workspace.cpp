@@ -108,8 +108,7 @@ X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
     const xcb_query_extension_reply_t* resources = xcb_get_extension_data(m_connection, &xcb_res_id);
     if (resources && resources->present) {
         ReplyPtr<xcb_res_query_version_reply_t> version(
-            xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr),
-            &std::free);
+            xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr), &std::free);
         m_knowsClientProcesses =
             version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
     }

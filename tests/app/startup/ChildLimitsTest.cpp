@@ -109,8 +109,7 @@ TEST_F(ChildLimitsTest, EveryStartedProgramHasTheUsersLimit) {
              DesktopEntries entries({applications});
              DesktopDiskUsageAnalyzer(entries).open();
          }},
-        {QStringLiteral("detached"),
-         [](const QString& path) { EXPECT_TRUE(ChildProcesses::startDetached(path, {})); }},
+        {QStringLiteral("detached"), [](const QString& path) { EXPECT_TRUE(ChildProcesses::startDetached(path, {})); }},
         {QStringLiteral("child"),
          [](const QString& path) {
              QProcess process;

@@ -52,7 +52,7 @@ TEST(Passwords, ValuesAssignedToPasswordWords) {
         {"mypassword=hunter2x9", {"hunter2x9"}},   // a long keyword glued to a name
         {"bypass=hun7er", {}},                     // a short one: the tail of another word
         {"spin: 4821", {}},
-        {"user.password = hunter2x9", {}},         // a member access counts only quoted
+        {"user.password = hunter2x9", {}},  // a member access counts only quoted
         {"user.password = \"hunter2x9\"", {"hunter2x9"}},
         {"password: str = \"hunter2x9\"", {"hunter2x9"}},  // a typed declaration
         {"password=\"\"", {}},

@@ -206,7 +206,8 @@ std::unique_ptr<QTextLayout> RowLabel::cutLine(int start, int length, qreal widt
     // Text before the mark is the part's head; text after it comes from where `resumed` says.
     QList<QTextLayout::FormatRange> formats = formatsIn(start, std::min(mark, length), -start);
     const Span resumed = m_cut->resumed;
-    if (resumed.length > 0) formats += formatsIn(start + resumed.start, resumed.length, mark + 1 - (start + resumed.start));
+    if (resumed.length > 0)
+        formats += formatsIn(start + resumed.start, resumed.length, mark + 1 - (start + resumed.start));
     return oneLine(shown, formats);
 }
 

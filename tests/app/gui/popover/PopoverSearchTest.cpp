@@ -252,8 +252,7 @@ TEST_F(PopoverSearchTest, TheThreadPoolNeverStartsASearchCancelledBeforeItsTurn)
     for (const char* typed : {"inv", "invo"}) {
         SearchRunner::Job job{history.snapshot(), SearchQuery::parsing(typed, {}), SearchIndex()};
         if (std::string_view(typed) == "inv") job.isCancelled = [&] { return replaced.load(); };
-        pool.run(std::move(job), &context,
-                 [&, typed](SearchRunner::Result) { finished.push_back(typed); });
+        pool.run(std::move(job), &context, [&, typed](SearchRunner::Result) { finished.push_back(typed); });
     }
     replaced = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.empty(); }, 10000));

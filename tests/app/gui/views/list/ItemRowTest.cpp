@@ -180,18 +180,15 @@ TEST_F(ItemRowTest, AProtectedCardKeepsItsNetworkAndLastFour) {
         std::string label;
         QString network;
     };
-    const std::vector<Case> cases = {{"Mastercard •••• 4444", "Mastercard"},
-                                     {"Card •••• 4444 •••", "Card"},
-                                     {"Visa •••• 1111 ••/•• •••", "Visa"},
-                                     {"Amex •••• 0005 ••/•• ••••", "Amex"},
-                                     {"Discover •••• 1117 ••/•• •••", "Discover"},
-                                     {"card: •••• 4444 ••/•• •••", "card:"}};
+    const std::vector<Case> cases = {
+        {"Mastercard •••• 4444", "Mastercard"},       {"Card •••• 4444 •••", "Card"},
+        {"Visa •••• 1111 ••/•• •••", "Visa"},         {"Amex •••• 0005 ••/•• ••••", "Amex"},
+        {"Discover •••• 1117 ••/•• •••", "Discover"}, {"card: •••• 4444 ••/•• •••", "card:"}};
     for (const Case& c : cases) {
         const QString label = QString::fromStdString(c.label);
         const QString lastFour = label.mid(label.indexOf(QStringLiteral("• ")) + 2, 4);
-        ClipItem card{.content = ClipContent::secret({.maskedLabel = c.label,
-                                                      .value = "5555555555554444",
-                                                      .kinds = {SensitiveKind::card}}),
+        ClipItem card{.content = ClipContent::secret(
+                          {.maskedLabel = c.label, .value = "5555555555554444", .kinds = {SensitiveKind::card}}),
                       .contentKey = "secret:" + c.label};
         card.expiresAt = time.now() + 600;
         card = history.add(card);
