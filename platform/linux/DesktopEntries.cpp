@@ -166,6 +166,8 @@ std::vector<std::string> DesktopEntries::execArguments(std::string_view exec) {
                 current += '%';
                 hasArgument = true;
             }
+            // The code goes whole, even a character of several bytes, so no half character is left.
+            while (i + 1 < exec.size() && (static_cast<unsigned char>(exec[i + 1]) & 0xC0) == 0x80) ++i;
         } else {
             current += c;
             hasArgument = true;

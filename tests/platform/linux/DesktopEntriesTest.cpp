@@ -86,6 +86,7 @@ TEST_F(DesktopEntriesTest, ReadsTheProgramAndArgumentsOfExec) {
         {"tool --percent=100%% \"\"", {"tool", "--percent=100%", ""}},
         {"  spaced\targs  ", {"spaced", "args"}},
         {"\"open quote", {}},
+        {"tool %\u00e9t\u00e9", {"tool", "t\u00e9"}},
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(DesktopEntries::execArguments(c.exec), c.arguments) << c.exec;
