@@ -82,9 +82,16 @@ public:
     // The window that owns the content; none when nobody does.
     virtual std::optional<WindowId> ownerWindow() = 0;
 
+    // Whether a client, asking with this window, may be handed the content.
+    using ReaderTest = std::function<bool(WindowId reader)>;
+
     // Replaces the content with these targets, in this order, and counts one change at once. False when the
     // clipboard could not be taken (no display, or the server kept another owner).
-    virtual bool write(const std::vector<Representation>& content) = 0;
+    bool write(const std::vector<Representation>& content) { return write(content, {}); }
+    // The same, handing the content only to the clients that `mayRead` accepts (every client when it is empty), for
+    // as long as this content is offered: any other is refused every target but the protocol's own (the target list
+    // among them), and its request counts as no read.
+    virtual bool write(const std::vector<Representation>& content, ReaderTest mayRead) = 0;
     // Empties the clipboard (only while the content is ours) and counts one change at once.
     virtual void clear() = 0;
     // Calls `handler` on the main thread, soon after, each time another client has been handed one of the content

@@ -61,13 +61,21 @@ void FakePasteboard::finishReads() {
     }
 }
 
-bool FakePasteboard::write(const std::vector<Representation>& content) {
+bool FakePasteboard::write(const std::vector<Representation>& content, ReaderTest mayRead) {
     writes.push_back(content);
     ++m_changeCount;
     if (refusesWrites) return false;
     m_content = content;
     m_owner.reset();
     m_isOurs = true;
+    m_mayRead = std::move(mayRead);
+    return true;
+}
+
+bool FakePasteboard::readBy(WindowId reader) {
+    if (!m_isOurs || (m_mayRead && !m_mayRead(reader))) return false;
+    // A copy: the handler may replace itself.
+    if (const auto handler = m_onContentRead) handler(reader);
     return true;
 }
 

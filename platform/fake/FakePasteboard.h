@@ -24,7 +24,8 @@ public:
     // Listens only when `announcesChanges` is set; otherwise its user polls.
     bool listenForChanges(std::function<void()> changed) override;
     std::optional<WindowId> ownerWindow() override { return m_owner; }
-    bool write(const std::vector<Representation>& content) override;
+    using Pasteboard::write;
+    bool write(const std::vector<Representation>& content, ReaderTest mayRead) override;
     void clear() override;
     void setOnContentRead(std::function<void(WindowId reader)> handler) override {
         m_onContentRead = std::move(handler);
@@ -55,11 +56,9 @@ public:
     // Finishes the held reads, in order (reads held meanwhile included).
     void finishReads();
     // Another client, asking with this window, reads what the application offers (as a terminal does on
-    // Shift+Insert); nothing happens while the content is someone else's.
-    void readBy(WindowId reader) {
-        // A copy: the handler may replace itself.
-        if (const auto handler = m_onContentRead; m_isOurs && handler) handler(reader);
-    }
+    // Shift+Insert); false, and nothing happens, while the content is someone else's or the write kept it from this
+    // reader.
+    bool readBy(WindowId reader);
 
 private:
     class Reading;
@@ -76,6 +75,7 @@ private:
     // The content is the application's own write.
     bool m_isOurs = false;
     std::vector<HeldRead> m_heldReads;
+    ReaderTest m_mayRead;
     std::function<void(WindowId)> m_onContentRead;
     std::function<void()> m_changed;
 };

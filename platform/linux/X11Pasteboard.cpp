@@ -130,7 +130,7 @@ std::optional<Pasteboard::WindowId> X11Pasteboard::ownerWindow() {
     return owner == XCB_WINDOW_NONE ? std::nullopt : std::optional<WindowId>(owner);
 }
 
-bool X11Pasteboard::write(const std::vector<Representation>& content) {
+bool X11Pasteboard::write(const std::vector<Representation>& content, ReaderTest mayRead) {
     ++m_changeCount;
     if (!m_connection) return false;
     std::vector<Offer> offers;
@@ -160,6 +160,7 @@ bool X11Pasteboard::write(const std::vector<Representation>& content) {
     // taken, then empties the earlier offers, not these.
     takeSelection(m_window);
     m_offers = std::move(offers);
+    m_mayRead = std::move(mayRead);
     // Readers still taking pieces of the previous content are given up.
     m_transfers.clear();
     refuseWaiting();
@@ -180,6 +181,7 @@ void X11Pasteboard::clear() {
     if (!m_connection || !isOwnedByUs()) return;
     ++m_changeCount;
     m_offers.clear();
+    m_mayRead = nullptr;
     m_transfers.clear();
     refuseWaiting();
     takeSelection(XCB_WINDOW_NONE);
@@ -289,6 +291,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         // The notice may come after we took the selection again: only a loss that still holds counts.
         if (clear->selection == m_selectionAtom && currentOwner() != m_window) {
             m_offers.clear();
+            m_mayRead = nullptr;
             refuseWaiting();
             readOnlyWhenNeeded();
         }
@@ -410,6 +413,8 @@ X11Pasteboard::Answer X11Pasteboard::answer(const xcb_selection_request_event_t&
                             &m_ownedSince);
         return Answer::protocol;
     }
+    // Asked here, per request: the reader the write allowed may ask with several windows, and others at any time.
+    if (m_mayRead && !m_mayRead(request.requestor)) return Answer::refused;
     const auto offer =
         std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer& o) { return o.atom == request.target; });
     if (offer == m_offers.end()) return Answer::refused;

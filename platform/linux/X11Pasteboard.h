@@ -64,7 +64,8 @@ public:
     // "text/plain"), x-kde-passwordManagerHint = "secret" beside the concealed marker, and an image in another
     // format than PNG (GIF excepted: it may be animated) as "image/png" too. The PNG is made on another thread;
     // readers asking for it before it is ready are answered once it is (refused when the image cannot be read).
-    bool write(const std::vector<Representation>& content) override;
+    using Pasteboard::write;
+    bool write(const std::vector<Representation>& content, ReaderTest mayRead) override;
     // Does nothing while the content is someone else's.
     void clear() override;
     void setOnContentRead(std::function<void(WindowId reader)> handler) override {
@@ -145,6 +146,8 @@ private:
     std::vector<OwnChange> m_ownChanges;
     // What we offer while we own the selection, and since when.
     std::vector<Offer> m_offers;
+    // Who may be handed the offers; anyone when empty.
+    ReaderTest m_mayRead;
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     std::vector<Transfer> m_transfers;
     // The PNG being made of the content's image; readers that asked for it meanwhile.

@@ -121,15 +121,18 @@ void Paster::stage(const ClipItem& item, const PasteOptions& options, std::funct
             }
             // A terminal that pastes the primary selection finds the item there too, until the run moves on.
             std::vector<Pasteboard::Representation> primary;
-            if (options.pasteKey && options.pasteKey->pastesPrimarySelection && m_primaryLoan)
+            Pasteboard::ReaderTest primaryReaders;
+            if (options.pasteKey && options.pasteKey->pastesPrimarySelection && m_primaryLoan) {
                 primary = PasteboardTargets::representations(built->items);
-            write(std::move(built->items), true, [this, primary, done, finished](bool written) {
+                primaryReaders = lentItemReaders(built->items, options.targetProcessID);
+            }
+            write(std::move(built->items), true, [this, primary, primaryReaders, done, finished](bool written) {
                 const auto answer = [done, finished](bool staged) {
                     if (done) done(staged);
                     finished();
                 };
                 if (!written || primary.empty()) return answer(written);
-                m_primaryLoan->lend(primary, answer);
+                m_primaryLoan->lend(primary, primaryReaders, answer);
             });
         });
     });
@@ -400,7 +403,8 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
     }
     // The primary selection is borrowed for this one paste: the user's own comes back once the destination has
     // read it.
-    m_primaryLoan->lend(PasteboardTargets::representations(items), [this, post, target, sent](bool lent) {
+    const Pasteboard::ReaderTest readers = lentItemReaders(items, target);
+    m_primaryLoan->lend(PasteboardTargets::representations(items), readers, [this, post, target, sent](bool lent) {
         // The key would paste something else.
         if (!lent) {
             m_primaryLoan->giveBack();
@@ -414,6 +418,15 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
 
 bool Paster::isDestination(Pasteboard::WindowId reader, std::optional<std::int64_t> destination) {
     return !destination || m_services.workspace.processOwning(reader) == destination;
+}
+
+Pasteboard::ReaderTest Paster::lentItemReaders(const std::vector<PasteboardItem>& items,
+                                               std::optional<std::int64_t> destination) {
+    if (!isProtected(items)) return {};
+    // Asked while the selection serves a request, which may outlast the paster.
+    return [self = QPointer<Paster>(this), destination](Pasteboard::WindowId reader) {
+        return self && destination && self->m_services.workspace.processOwning(reader) == destination;
+    };
 }
 
 void Paster::whenClipboardRead(std::optional<std::int64_t> destination, std::function<void(bool)> done) {

@@ -186,6 +186,10 @@ private:
     // Whether the client that read what we offer, asking with this window, is the destination (any client where the
     // destination is not known).
     bool isDestination(Pasteboard::WindowId reader, std::optional<std::int64_t> destination);
+    // Who may be handed `items` lent to the primary selection, where any client may ask: anyone for an ordinary item;
+    // for a protected one the destination's process alone, so nobody when that process or the reader's is unknown.
+    Pasteboard::ReaderTest lentItemReaders(const std::vector<PasteboardItem>& items,
+                                           std::optional<std::int64_t> destination);
     // Calls `done` with true at the destination's first read of the clipboard's content, with false when none came
     // within `readLimit`.
     void whenClipboardRead(std::optional<std::int64_t> destination, std::function<void(bool read)> done);

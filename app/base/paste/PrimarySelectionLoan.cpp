@@ -21,13 +21,14 @@ bool PrimarySelectionLoan::isOfferedAgain(const std::string& type) {
            type == "x-special/gnome-copied-files";
 }
 
-void PrimarySelectionLoan::lend(std::vector<Pasteboard::Representation> content, std::function<void(bool)> done) {
+void PrimarySelectionLoan::lend(std::vector<Pasteboard::Representation> content, Pasteboard::ReaderTest mayRead,
+                                std::function<void(bool)> done) {
     // What another client selected since is what a new loan gives back.
     if (m_isLent && isTaken()) {
         m_isLent = false;
         m_before.reset();
     }
-    if (m_isLent) return put(content, std::move(done));
+    if (m_isLent) return put(content, std::move(mayRead), std::move(done));
     const std::uint64_t generation = m_generation;
     auto before = std::make_shared<std::vector<Pasteboard::Representation>>();
     m_selection.read(
@@ -41,7 +42,7 @@ void PrimarySelectionLoan::lend(std::vector<Pasteboard::Representation> content,
             }
         },
         [this, self = QPointer<PrimarySelectionLoan>(this), generation, before, content = std::move(content),
-         done = std::move(done)]() mutable {
+         mayRead = std::move(mayRead), done = std::move(done)]() mutable {
             if (!self) return;
             // Given back while the selection was being read: nothing is lent any more.
             if (generation != m_generation) {
@@ -49,20 +50,22 @@ void PrimarySelectionLoan::lend(std::vector<Pasteboard::Representation> content,
                 return;
             }
             if (!m_isLent) m_before = before->empty() ? std::nullopt : std::optional(std::move(*before));
-            put(content, std::move(done));
+            put(content, std::move(mayRead), std::move(done));
         });
 }
 
-void PrimarySelectionLoan::put(const std::vector<Pasteboard::Representation>& content, std::function<void(bool)> done) {
+void PrimarySelectionLoan::put(const std::vector<Pasteboard::Representation>& content, Pasteboard::ReaderTest mayRead,
+                               std::function<void(bool)> done) {
     const auto waiting = stopWaiting();
     m_isLent = true;
-    const bool written = m_selection.write(content);
+    const bool written = m_selection.write(content, std::move(mayRead));
     m_lentChangeCount = m_selection.changeCount();
     if (waiting) waiting(false);
     if (done) done(written);
 }
 
-void PrimarySelectionLoan::giveBackAfterRead(ReaderTest isWanted, Seconds limit, std::function<void(bool)> done) {
+void PrimarySelectionLoan::giveBackAfterRead(Pasteboard::ReaderTest isWanted, Seconds limit,
+                                             std::function<void(bool)> done) {
     if (const auto waiting = stopWaiting()) waiting(false);
     if (!m_isLent) {
         if (done) done(false);

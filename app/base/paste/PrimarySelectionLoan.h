@@ -29,9 +29,6 @@ public:
     // The most of one target that is kept to be given back; a larger one is not offered again.
     static constexpr std::int64_t byteLimit = 4 << 20;
 
-    // Whether the client that read the lent item, asking with this window, is the one it was lent for.
-    using ReaderTest = std::function<bool(Pasteboard::WindowId)>;
-
     PrimarySelectionLoan(Pasteboard& selection, Scheduler& scheduler, QObject* parent = nullptr);
     // Gives the selection back.
     ~PrimarySelectionLoan() override;
@@ -41,19 +38,22 @@ public:
     // COMPOUND_TEXT, LENGTH) or act on their owner (DELETE), and are left out.
     static bool isOfferedAgain(const std::string& type);
 
-    // Puts `content` on the selection; `done` learns whether it is there. A loan still running keeps what the
-    // selection held at its start.
-    void lend(std::vector<Pasteboard::Representation> content, std::function<void(bool)> done);
-    // Gives the selection back once a client that `isWanted` accepts has read what was lent (other clients' reads
-    // change nothing), or after `limit`, whichever comes first; `done` learns whether that read came.
-    void giveBackAfterRead(ReaderTest isWanted, Seconds limit, std::function<void(bool read)> done);
+    // Puts `content` on the selection, handed only to the clients that `mayRead` accepts (anyone when it is empty);
+    // `done` learns whether it is there. A loan still running keeps what the selection held at its start.
+    void lend(std::vector<Pasteboard::Representation> content, Pasteboard::ReaderTest mayRead,
+              std::function<void(bool)> done);
+    // Gives the selection back once a client that `isWanted` accepts (the one the item was lent for) has read what
+    // was lent (other clients' reads change nothing), or after `limit`, whichever comes first; `done` learns whether
+    // that read came.
+    void giveBackAfterRead(Pasteboard::ReaderTest isWanted, Seconds limit, std::function<void(bool read)> done);
     // Gives the selection back now (nothing happens when nothing is lent); a wait for a read ends unread.
     void giveBack();
 
     bool isLent() const { return m_isLent; }
 
 private:
-    void put(const std::vector<Pasteboard::Representation>& content, std::function<void(bool)> done);
+    void put(const std::vector<Pasteboard::Representation>& content, Pasteboard::ReaderTest mayRead,
+             std::function<void(bool)> done);
     // Ends the wait for a read, if one runs, and answers its callback, not called yet.
     std::function<void(bool)> stopWaiting();
     // Another client took the selection after our last write.

@@ -250,7 +250,7 @@ TEST_F(PasteX11Test, ALoanOffersTheEarlierSelectionsTextsFilesAndImagesAgain) {
 
     PrimarySelectionLoan loan(primarySelection, time);
     std::optional<bool> lent;
-    loan.lend({{"UTF8_STRING", bytesOf("lent")}}, [&](bool written) { lent = written; });
+    loan.lend({{"UTF8_STRING", bytesOf("lent")}}, {}, [&](bool written) { lent = written; });
     ASSERT_TRUE(pump([&] { return lent.has_value(); }));
     ASSERT_EQ(xclipRead("UTF8_STRING", "primary"), "lent");
     loan.giveBack();

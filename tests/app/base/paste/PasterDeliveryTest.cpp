@@ -397,7 +397,8 @@ TEST_F(PasterDeliveryTest, APasteCountsOnlyOnceTheDestinationReadIt) {
 
 // A terminal that pastes with Shift+Insert reads the primary selection: the item is lent there for that one paste,
 // and what the user had selected comes back once the terminal itself has read it, however slowly. Another client's
-// read (a selection-sync tool reads on every owner change) ends nothing; a terminal that never reads has not pasted.
+// read (a selection-sync tool reads on every owner change) ends nothing, and a protected item is refused to it; a
+// terminal that never reads has not pasted.
 TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionUntilTheDestinationReadsIt) {
     PasteOptions options = toDestination(PasteDestination::terminal);
     options.pasteKey = PasteKeys::shiftInsert;
@@ -428,10 +429,11 @@ TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionUntilTheDest
         primary.copy(row.selected, 9);
         std::vector<std::string> lent;
         std::string afterOtherRead;
+        std::optional<bool> otherHanded;
         keys.onPost = [&] {
             lent.push_back(primaryText());
             time.after(Seconds(0.005), [&] {
-                primary.readBy(otherClientWindow);
+                otherHanded = primary.readBy(otherClientWindow);
                 afterOtherRead = primaryText();
             });
             if (row.readAfter) time.after(*row.readAfter, [&] { primary.readBy(destinationWindow); });
@@ -441,8 +443,19 @@ TEST_F(PasterDeliveryTest, AShiftInsertPasteLendsThePrimarySelectionUntilTheDest
         EXPECT_EQ(report->outcome, row.outcome);
         EXPECT_EQ(lent, std::vector<std::string>{"hunter2"}) << "on the selection when the key went out";
         EXPECT_EQ(afterOtherRead, "hunter2") << "still lent after another client read it";
+        EXPECT_EQ(otherHanded, false) << "the protected item handed to another client";
         EXPECT_EQ(primary.content(), row.selected) << "given back";
     }
+
+    // An ordinary item is handed to any client that asks while it is lent.
+    primary.copy(selection);
+    std::optional<bool> otherHanded;
+    keys.onPost = [&] {
+        otherHanded = primary.readBy(otherClientWindow);
+        time.after(Seconds(0.01), [&] { primary.readBy(destinationWindow); });
+    };
+    ASSERT_EQ(pasted(first, options)->outcome, PasteOutcome::pasted);
+    EXPECT_EQ(otherHanded, true);
 
     // Someone selecting something meanwhile keeps it; the terminal then pastes that, not the item.
     primary.copy(selection);

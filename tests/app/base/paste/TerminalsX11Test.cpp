@@ -7,6 +7,7 @@
 #include "app/gui/panel/PanelController.h"
 #include "app/gui/panel/PasteQueue.h"
 #include "app/gui/views/PasteQueueView.h"
+#include "core/classify/PasteboardMarker.h"
 #include "core/paste/PasteKey.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeScreens.h"
@@ -225,6 +226,31 @@ TEST_F(TerminalsX11Test, XtermTakesTheItemHoweverLateItReadsAndNoOtherReaderEnds
     }
     QTest::qWait(1000);
     EXPECT_EQ(received(), expected);
+}
+
+// While a protected item is lent to the primary selection, only the terminal it was pasted into is handed it: another
+// program asking meanwhile (one that follows the selection's owner, say) gets none of its texts, only the list of
+// targets, and ends nothing. An ordinary item's loan serves anyone, as the test above shows.
+TEST_F(TerminalsX11Test, OnlyTheDestinationIsHandedALentProtectedItem) {
+    const PasteOptions options = startXterm();
+    const std::string card = "4111 1111 1111 1111";
+    const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "Card •••• 1111", .value = card})};
+    select("my own selection");
+    ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGSTOP));
+    std::optional<PasteReport> report;
+    paster.paste(secret, options, [&report](PasteReport result) { report = result; });
+    ASSERT_TRUE(pump([&] { return contains(targets("primary"), PasteboardMarker::concealed); }));
+    for (const char* target : {"UTF8_STRING", "STRING", "text/plain;charset=utf-8", "text/plain"})
+        EXPECT_EQ(xclipRead(target, "primary"), "") << target;
+    time.advance(Seconds(2));
+    EXPECT_FALSE(report) << "ended by another client's request";
+
+    ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
+    ASSERT_TRUE(pump([&] { return report.has_value(); }));
+    EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+    EXPECT_TRUE(pump([&] { return received() == QByteArray::fromStdString(card); }))
+        << "received: " << received().toStdString();
+    EXPECT_TRUE(pump([&] { return selected() == "my own selection"; })) << selected();
 }
 
 // What another client selects while an item is lent to the primary selection stays selected: after a single paste,
