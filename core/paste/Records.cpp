@@ -1,5 +1,6 @@
 #include "core/paste/Records.h"
 
+#include "core/model/UriSyntax.h"
 #include "core/paste/Characters.h"
 #include "core/text/Graphemes.h"
 
@@ -31,9 +32,8 @@ bool isPermissionMask(std::string_view word) {
 
 // "https://…", "sftp://…": a scheme, then "://".
 bool startsWithScheme(std::string_view word) {
-    if (word.empty() || !isAsciiLetter(word[0])) return false;
-    const std::size_t end = word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-");
-    return end != std::string_view::npos && word.substr(end).starts_with("://");
+    const std::size_t end = word.find("://");
+    return end != std::string_view::npos && UriSyntax::isScheme(word.substr(0, end));
 }
 
 bool isPath(std::string_view word) {

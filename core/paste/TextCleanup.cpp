@@ -171,11 +171,10 @@ std::vector<bool> continuations(const std::vector<std::string_view>& input, cons
                                 std::size_t wrapWidth, std::size_t fillThreshold) {
     const std::vector<bool> codeLines = linesInCodeBlocks(input);
     std::vector<Records::Line> lines;
-    std::vector<std::string_view> contents;
+    lines.reserve(input.size());
     for (std::string_view line : input) {
         const std::size_t indentation = indentationLength(line);
         lines.push_back({indentation, line.substr(indentation)});
-        contents.push_back(lines.back().content);
     }
     const std::vector<bool> records = Records::lines(lines);
     std::vector<bool> joins(input.size(), false);
@@ -205,18 +204,19 @@ std::vector<bool> continuations(const std::vector<std::string_view>& input, cons
     }
 
     const auto wrapsAtWidth = [&](std::size_t i) {
-        return lengths[i - 1] + 1 + characterCount(contents[i].substr(0, contents[i].find(' '))) > wrapWidth;
+        const std::string_view content = lines[i].content;
+        return lengths[i - 1] + 1 + characterCount(content.substr(0, content.find(' '))) > wrapWidth;
     };
     std::size_t start = 0;
     while (start < input.size()) {
         std::size_t end = start + 1;
         bool sentences = endsSentence(input[start]);
-        bool oneEach = holdsOneSentence(contents[start]);
+        bool oneEach = holdsOneSentence(lines[start].content);
         bool atWidth = true;
         for (; end < input.size() && joins[end]; ++end) {
             sentences =
-                sentences && endsSentence(input[end]) && !Characters::isLowercase(firstCharacter(contents[end]));
-            oneEach = oneEach && holdsOneSentence(contents[end]);
+                sentences && endsSentence(input[end]) && !Characters::isLowercase(firstCharacter(lines[end].content));
+            oneEach = oneEach && holdsOneSentence(lines[end].content);
             atWidth = atWidth && wrapsAtWidth(end);
         }
         if (end - start >= 2 && sentences && (oneEach || !atWidth))

@@ -6,9 +6,19 @@
 #include <cstring>
 #include <string_view>
 
-// Byte searches that look at eight bytes at a time, for the scans that run over every text copy. Each returns
-// the same position as the plain byte-by-byte loop it replaces.
+// Byte searches for the scans that run over every text copy. Those over long stretches look at eight bytes at a
+// time, each returning the same position as the plain byte-by-byte loop it replaces.
 namespace vanto::ByteScan {
+
+// A space or a tab.
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+// The end of the run of spaces and tabs that starts at `from` (a byte or two: read one at a time).
+inline std::size_t blankRunEnd(std::string_view text, std::size_t from) {
+    while (from < text.size() && isBlank(text[from])) ++from;
+    return from;
+}
 
 // The first ASCII digit at or after `from`, or the size of the text.
 std::size_t nextDigit(std::string_view text, std::size_t from);

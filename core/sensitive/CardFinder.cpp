@@ -256,19 +256,14 @@ std::optional<std::size_t> codeEnd(std::string_view text, std::size_t at, bool f
     return end;
 }
 
-std::size_t afterBlanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    return at;
-}
-
 // Whether what people note after a card number follows it, after blanks: its expiry, its security code, or both,
 // standing alone: no letter glued to it, no further digits (a list of numbers goes on with more groups).
 bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourDigitCode) {
-    std::size_t at = afterBlanks(text, end);
+    std::size_t at = ByteScan::blankRunEnd(text, end);
     if (at == end) return false;
     if (const std::optional<std::size_t> expiry = expiryEnd(text, at)) {
         at = *expiry;
-        if (const std::size_t code = afterBlanks(text, at); code > at)
+        if (const std::size_t code = ByteScan::blankRunEnd(text, at); code > at)
             if (const std::optional<std::size_t> codeStop = codeEnd(text, code, fourDigitCode)) at = *codeStop;
     } else if (const std::optional<std::size_t> code = codeEnd(text, at, fourDigitCode)) {
         at = *code;
@@ -295,7 +290,7 @@ bool isCopiedLikeACard(ByteRange range, std::string_view number, std::string_vie
            isFollowedByExpiryOrCode(text, range.upper, printsFourDigitCode(number));
 }
 
-// A shorter reading of a number: the digits before its last separator (blank or hyphen) but one before `end`.
+// A shorter reading of a number: its digits up to its last separator (blank or hyphen), one digit at least.
 std::optional<ByteRange> readingBefore(std::string_view text, ByteRange number) {
     for (std::size_t at = number.upper; at > number.lower + 1; --at)
         if (text[at - 1] == ' ' || text[at - 1] == '-') return ByteRange{number.lower, at - 1};

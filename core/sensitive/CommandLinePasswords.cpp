@@ -1,5 +1,6 @@
 #include "core/sensitive/CommandLinePasswords.h"
 
+#include "core/sensitive/ByteScan.h"
 #include "core/sensitive/NextStop.h"
 #include "core/sensitive/SecretValue.h"
 #include "core/text/Text.h"
@@ -36,10 +37,6 @@ bool isCommandBreak(char c) {
     return c == '\n' || c == '\r' || c == ';' || c == '|' || c == '&';
 }
 
-bool isArgumentBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool isClient(std::string_view program, const PasswordOption& option) {
     return option.anyEnding ? Text::startsWith(program, option.program) : program == option.program;
 }
@@ -58,8 +55,7 @@ bool isPasswordOption(std::string_view token) {
 bool isWord(std::string_view value) {
     while (!value.empty() && std::string_view(".,:;)").find(value.back()) != std::string_view::npos)
         value.remove_suffix(1);
-    return !value.empty() && std::all_of(value.begin(), value.end(),
-                                         [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return !value.empty() && ByteScan::letterRunEnd(value, 0) == value.size();
 }
 
 // One command's arguments, read left to right.
@@ -78,12 +74,12 @@ public:
         bool quoted = false;
     };
     std::optional<Argument> at(std::size_t at) {
-        while (at < m_window.upper && isArgumentBlank(m_text[at])) ++at;
+        while (at < m_window.upper && ByteScan::isBlank(m_text[at])) ++at;
         if (at >= m_window.upper || isCommandBreak(m_text[at])) return std::nullopt;
         if (const std::optional<std::size_t> close = closingQuote(at))
             return Argument{{at, *close + 1}, {at + 1, *close}, true};
         std::size_t end = at;
-        while (end < m_window.upper && !isArgumentBlank(m_text[end]) && !isCommandBreak(m_text[end])) ++end;
+        while (end < m_window.upper && !ByteScan::isBlank(m_text[end]) && !isCommandBreak(m_text[end])) ++end;
         return Argument{{at, end}, {at, end}, false};
     }
 
@@ -123,7 +119,7 @@ void commandLinePasswords(std::string_view text, ByteRange window, std::vector<S
     bool loggingIn = false;
     std::size_t at = window.lower;
     while (at < window.upper) {
-        if (isArgumentBlank(text[at])) {
+        if (ByteScan::isBlank(text[at])) {
             ++at;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "core/sensitive/PasswordFinder.h"
 
 #include "core/sensitive/AssignmentPattern.h"
+#include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CharacterScan.h"
 #include "core/sensitive/CodeShape.h"
 #include "core/sensitive/CommandLinePasswords.h"
@@ -20,15 +21,13 @@ namespace vanto::SensitiveDataDetector {
 
 namespace {
 
+using ByteScan::isBlank;
+
 constexpr std::array<std::string_view, 7> passwordKeywords = {"password", "passwd", "passphrase", "passcode",
                                                               "pwd",      "pass",   "pin"};
 
 bool isAsciiWordByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
 }
 
 bool isAllNumbers(std::string_view value) {
@@ -121,16 +120,13 @@ std::size_t nextParameter(std::string_view text, ByteRange value) {
     return value.upper;
 }
 
-// The value as read without a type annotation: what follows the keyword (and the quote closing a quoted key), its
-// first ":" or "=" and the blanks after it, up to the next white space. None when a quote opens it.
-std::optional<ByteRange> valueWithoutAnnotation(std::string_view text, std::size_t keywordEnd, NextStop& runs) {
-    std::size_t at = keywordEnd;
-    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    if (at >= text.size() || (text[at] != ':' && text[at] != '=')) return std::nullopt;
-    ++at;
-    if (at < text.size() && text[at - 1] == '=' && text[at] == '>') ++at;  // "'password' => …"
-    while (at < text.size() && isBlank(text[at])) ++at;
+// The value as read without a type annotation: what follows the key's first ":" or "=" (at `sign`, from `signAt`)
+// and the blanks after it, up to the next white space. None when a quote opens it.
+std::optional<ByteRange> valueWithoutAnnotation(std::string_view text, std::size_t sign, NextStop& runs) {
+    if (sign >= text.size() || (text[sign] != ':' && text[sign] != '=')) return std::nullopt;
+    std::size_t at = sign + 1;
+    if (at < text.size() && text[sign] == '=' && text[at] == '>') ++at;  // "'password' => …"
+    at = ByteScan::blankRunEnd(text, at);
     if (at >= text.size() || text[at] == '"' || text[at] == '\'') return std::nullopt;
     const std::size_t end = runs.from(at);
     return end > at ? std::optional(ByteRange{at, end}) : std::nullopt;
@@ -232,8 +228,7 @@ bool isPropertiesKey(std::string_view text, std::size_t name, std::size_t keywor
 std::size_t signAt(std::string_view text, std::size_t keywordEnd) {
     std::size_t at = keywordEnd;
     if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    return at;
+    return ByteScan::blankRunEnd(text, at);
 }
 
 // Whether the sign at `at` is the "=>" of a hash or array, with a blank or a quote after it: "password=>Tr0ub" is
@@ -298,7 +293,7 @@ void keywordPasswords(std::string_view text, ByteRange window, std::vector<Sensi
         };
         // "name: Type = value" reads as a typed declaration, but "Tr0ub:3xY" or "Tr0ub=3xY" after the colon is one
         // password with a separator inside: when the text read without the annotation holds a secret, both go.
-        std::optional<ByteRange> unannotated = valueWithoutAnnotation(text, keywordEnd, runs);
+        std::optional<ByteRange> unannotated = valueWithoutAnnotation(text, signPosition, runs);
         if (unannotated && unannotated->lower < value.lower) {
             if (inQuery) unannotated->upper = std::min(unannotated->upper, value.upper);
             readTo = std::max(readTo, unannotated->upper);

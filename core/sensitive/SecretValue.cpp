@@ -1,5 +1,6 @@
 #include "core/sensitive/SecretValue.h"
 
+#include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CharacterScan.h"
 #include "core/sensitive/CodeShape.h"
 #include "core/text/Graphemes.h"
@@ -206,7 +207,7 @@ bool opensTemplate(std::string_view text, ByteRange value) {
 enum class RestOfLine { empty, comment, words };
 
 RestOfLine restOfLine(std::string_view text, std::size_t offset) {
-    while (offset < text.size() && (text[offset] == ' ' || text[offset] == '\t')) ++offset;
+    offset = ByteScan::blankRunEnd(text, offset);
     if (offset >= text.size()) return RestOfLine::empty;
     std::size_t next = offset;
     if (Text::isNewline(Utf8::next(text, next))) return RestOfLine::empty;
@@ -221,8 +222,7 @@ bool isOperand(std::string_view text, ByteRange value, std::string_view judged) 
     if (!judged.empty() && judged.back() == '!') judged.remove_suffix(1);  // a non-null assertion
     const std::size_t parts = CodeShape::referenceParts(judged).size();
     if (parts == 0) return false;
-    std::size_t at = value.upper;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    const std::size_t at = ByteScan::blankRunEnd(text, value.upper);
     const std::string_view rest = text.substr(at, std::min<std::size_t>(text.size() - at, 5));
     for (std::string_view symbol : {"||", "&&", "??", "?", "+"})
         if (Text::startsWith(rest, symbol)) return true;
