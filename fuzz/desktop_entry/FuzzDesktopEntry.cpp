@@ -2,6 +2,7 @@
 // applications folder, then splits its Exec value into arguments. Besides not crashing: at most one entry, its id
 // the file's, and its name and Exec valid UTF-8 (the file's bytes are read as UTF-8).
 #include "core/text/Utf8.h"
+#include "fuzz/support/Check.h"
 #include "platform/linux/DesktopEntries.h"
 
 #include <QCoreApplication>
@@ -9,17 +10,9 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace vanto;
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The entries watch their folders, which needs an application's event dispatcher.

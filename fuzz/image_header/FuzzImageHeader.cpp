@@ -1,22 +1,15 @@
 // Reads the fuzz bytes as a copied image (PNG, JPEG, GIF, TIFF, …): its stored size from the header, and its
 // thumbnail. Besides not crashing: a size is positive, and a thumbnail fits the thumbnail's side.
 #include "app/base/capture/Thumbnails.h"
+#include "fuzz/support/Check.h"
 #include "fuzz/support/OffscreenApplication.h"
 
 #include <QImage>
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace vanto;
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzzing::makeOffscreenApplication(argc, argv);

@@ -1,18 +1,15 @@
 // Reads arbitrary bytes as a stored item and as a "removedSecrets" array. Whatever decodes must encode, and the
 // encoded form must decode to an equal value and encode to the same text again.
 #include "core/model/ItemJson.h"
+#include "fuzz/support/Check.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 using namespace vanto;
+using fuzzing::check;
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 void roundTripItem(std::string_view bytes) {
     ClipItem item;

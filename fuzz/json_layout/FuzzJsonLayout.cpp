@@ -4,20 +4,14 @@
 #include "core/paste/JSONLayout.h"
 #include "core/paste/PasteFormats.h"
 #include "core/text/Utf8.h"
+#include "fuzz/support/Check.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+using vanto::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = vanto::Utf8::repaired(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,22 +1,15 @@
 // Reads the fuzz bytes as what /proc shows of another process: its "stat" line, and its "cgroup" and "environ"
 // files (split at the first 0x1E; without one, the whole input stands for each). Besides not crashing: a parsed
 // session's display carries no screen number, and a session that names anything belongs to itself.
+#include "fuzz/support/Check.h"
 #include "platform/linux/ProcRunningProcesses.h"
 #include "platform/linux/ProcessSession.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 using namespace vanto;
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,13 +4,15 @@
 #include "core/paste/ShellQuoting.h"
 #include "core/paste/SmartPaste.h"
 #include "core/text/Utf8.h"
+#include "fuzz/support/Check.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+
+using vanto::fuzzing::check;
 
 namespace {
 
@@ -79,10 +81,6 @@ bool hasRawControl(std::string_view text) {
         if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
     }
     return false;
-}
-
-void check(bool condition) {
-    if (!condition) std::abort();
 }
 
 }  // namespace

@@ -5,22 +5,19 @@
 #include "app/base/capture/SnapshotReader.h"
 #include "app/base/preferences/AppSettings.h"
 #include "core/text/Utf8.h"
+#include "fuzz/support/Check.h"
 #include "fuzz/support/OffscreenApplication.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeWorkspace.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 using namespace vanto;
+using fuzzing::check;
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 std::vector<Pasteboard::Representation> contentOf(std::string_view bytes) {
     std::vector<Pasteboard::Representation> content;
