@@ -163,6 +163,9 @@ public:
     void load(int retentionDays, Defaults& defaults, std::function<void()> done = {});
     // Removes what exceeds the caps (media first beyond the byte cap) and recomputes `storage`; then `done`.
     void enforceLimits(std::function<void()> done = {});
+    // Recomputes `storage` now, as the check after a copy does: what exceeds the caps leaves the file with the next
+    // save.
+    void recountStorage() { enforceLimits({}, OverflowRows::deleteWithNextSave); }
     // Removes every item copied before now minus the days, from memory at once and from the store after.
     void purge(int olderThanDays);
     void checkDiskSpace();

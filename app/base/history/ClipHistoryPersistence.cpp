@@ -407,8 +407,8 @@ void ClipHistory::recordUnwritten() {
     }
     contents = UnwrittenRecord::bounded(std::move(contents));
     if (contents == m_recorded) return;
-    m_recorded = contents;
-    UnwrittenRecord::write(*m_unwrittenDefaults, contents);
+    UnwrittenRecord::write(*m_unwrittenDefaults, contents, &m_recorded);
+    m_recorded = std::move(contents);
 }
 
 void ClipHistory::countUnwrittenAtQuit() {

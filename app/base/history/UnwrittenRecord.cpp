@@ -12,6 +12,26 @@ namespace {
 
 constexpr auto recordLimit = static_cast<std::size_t>(HistoryLimits::maximumItems);
 
+void writeDeletions(Defaults& defaults, const std::optional<WriteQueue::Deletion>& deletions) {
+    if (!deletions) {
+        defaults.remove(unmadeDeletionsKey);
+        return;
+    }
+    DefaultsArray ids;
+    ids.reserve(deletions->ids.size());
+    for (const Uuid& id : deletions->ids) ids.push_back(DefaultsValue{id.text()});
+    defaults.set(unmadeDeletionsKey,
+                 DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{deletions->isEverything}},
+                                                  {"ids", DefaultsValue{std::move(ids)}}}});
+}
+
+void writeCopies(Defaults& defaults, std::int64_t unsavedCopies) {
+    if (unsavedCopies > 0)
+        defaults.set(unsavedCopiesKey, DefaultsValue{unsavedCopies});
+    else
+        defaults.remove(unsavedCopiesKey);
+}
+
 }  // namespace
 
 Contents read(const Defaults& defaults) {
@@ -52,24 +72,12 @@ Contents bounded(Contents contents) {
     return contents;
 }
 
-void write(Defaults& defaults, const Contents& unbounded) {
+void write(Defaults& defaults, const Contents& unbounded, const Contents* recorded) {
     const Contents contents = bounded(unbounded);
-    // Each change rewrites the whole settings file: the list, which may have been read larger than it is kept, goes
-    // first.
-    if (contents.deletions) {
-        DefaultsArray ids;
-        ids.reserve(contents.deletions->ids.size());
-        for (const Uuid& id : contents.deletions->ids) ids.push_back(DefaultsValue{id.text()});
-        defaults.set(unmadeDeletionsKey,
-                     DefaultsValue{DefaultsDictionary{{"everything", DefaultsValue{contents.deletions->isEverything}},
-                                                      {"ids", DefaultsValue{std::move(ids)}}}});
-    } else {
-        defaults.remove(unmadeDeletionsKey);
-    }
-    if (contents.unsavedCopies > 0)
-        defaults.set(unsavedCopiesKey, DefaultsValue{contents.unsavedCopies});
-    else
-        defaults.remove(unsavedCopiesKey);
+    // Each change rewrites the whole settings file: an entry that already holds its part is left alone, and the list,
+    // which may have been read larger than it is kept, goes first.
+    if (!recorded || contents.deletions != recorded->deletions) writeDeletions(defaults, contents.deletions);
+    if (!recorded || contents.unsavedCopies != recorded->unsavedCopies) writeCopies(defaults, contents.unsavedCopies);
 }
 
 }  // namespace vanto::UnwrittenRecord

@@ -29,8 +29,9 @@ struct Contents {
 
 // What the settings hold; an entry that does not read as one (another type, a count out of bounds) as none.
 Contents read(const Defaults& defaults);
-// Writes the contents, bounded, removing the entries that are empty.
-void write(Defaults& defaults, const Contents& contents);
+// Writes the contents, bounded, removing the entries that are empty. Given `recorded`, what the settings hold now
+// (as bounded() keeps it), writes only the entries that differ from it.
+void write(Defaults& defaults, const Contents& contents, const Contents* recorded = nullptr);
 // The contents as write() keeps them: copies at most the count limit, ids without repeats, the first up to it.
 Contents bounded(Contents contents);
 

@@ -55,7 +55,7 @@ HistorySettings::HistorySettings(AppSettings& settings, ClipHistory& history, QW
             this,
             [this] {
                 m_recountQueued = false;
-                m_history.enforceLimits();
+                m_history.recountStorage();
             },
             Qt::QueuedConnection);
     });
@@ -81,7 +81,7 @@ HistorySettings::HistorySettings(AppSettings& settings, ClipHistory& history, QW
 
 void HistorySettings::showEvent(QShowEvent* event) {
     SettingsForm::showEvent(event);
-    m_history.enforceLimits();
+    m_history.recountStorage();
 }
 
 QString HistorySettings::retentionLabel(int days) {
