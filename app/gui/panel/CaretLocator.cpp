@@ -62,8 +62,7 @@ std::optional<QRectF> CaretLocator::caretRect(const ScreenSpace& space, bool rig
     if (!selected || !(time = limit())) return std::nullopt;
     // The units of every rectangle below, from the window that holds the element (the active one).
     const std::optional<QRectF> window = element->windowFrame(*time);
-    const std::optional<AccessibleUnits> units =
-        window ? AccessibleUnits::learn(*window, activeWindowFrames()) : std::nullopt;
+    const std::optional<AccessibleUnits> units = window ? unitsOf(*window) : std::nullopt;
     if (!units || !(time = limit())) return std::nullopt;
     const std::optional<QRectF> field = element->frame(*time);
     // An answer of the application, in placement coordinates when it has the shape of a caret on a screen.
@@ -118,12 +117,14 @@ std::optional<QRectF> CaretLocator::caretRect(const ScreenSpace& space, bool rig
     return caret;
 }
 
-std::vector<QRectF> CaretLocator::activeWindowFrames() const {
-    std::vector<QRectF> frames;
-    for (const std::optional<QRect>& frame :
-         {m_services.screens.activeWindowFrame(), m_services.screens.activeWindowOuterFrame()})
-        if (frame) frames.emplace_back(*frame);
-    return frames;
+std::optional<AccessibleUnits> CaretLocator::unitsOf(const QRectF& reportedWindow) const {
+    // The window manager's decorations cost the X server more questions: asked for only when the window itself
+    // does not fit.
+    if (const std::optional<QRect> frame = m_services.screens.activeWindowFrame())
+        if (std::optional<AccessibleUnits> units = AccessibleUnits::learn(reportedWindow, {QRectF(*frame)}))
+            return units;
+    const std::optional<QRect> outer = m_services.screens.activeWindowOuterFrame();
+    return outer ? AccessibleUnits::learn(reportedWindow, {QRectF(*outer)}) : std::nullopt;
 }
 
 bool CaretLocator::isLineBreak(const QString& character) {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace vanto {
 
@@ -68,8 +67,9 @@ public:
     static std::optional<QRectF> firstLine(const QRectF& deviceFrame, const ScreenSpace& space, bool rightToLeft);
 
 private:
-    // The active window in device pixels, without and with the window manager's decorations.
-    std::vector<QRectF> activeWindowFrames() const;
+    // The units in which the reported window has the shape of the active one, without the window manager's
+    // decorations or else with them.
+    std::optional<AccessibleUnits> unitsOf(const QRectF& reportedWindow) const;
     static bool isLineBreak(const QString& character);
 
     Services m_services;

@@ -90,7 +90,6 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
 
     // A content that sizes itself has a fixed height and no size hint.
     m_placement = placement;
-    m_layout = space.layout();
     m_space = space;
     m_content = content;
     content->installEventFilter(this);
@@ -116,7 +115,7 @@ bool PopoverPresenter::eventFilter(QObject* watched, QEvent* event) {
 void PopoverPresenter::place(qreal contentHeight) {
     const qreal height = m_placement.maxHeight > 0 ? std::min(contentHeight, m_placement.maxHeight) : contentHeight;
     // Near a screen's bottom the top edge follows the height, so that the arrow meets the anchor.
-    const Placement placement = PlacementCalculator::fitted(m_placement, height, m_layout);
+    const Placement placement = PlacementCalculator::fitted(m_placement, height, m_space.layout());
     PanelShape shape;
     if (placement.arrow != Placement::Arrow::none)
         shape.arrow = PanelShape::Arrow{placement.arrow == Placement::Arrow::leading ? PanelShape::Arrow::Edge::left

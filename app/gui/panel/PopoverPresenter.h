@@ -71,7 +71,6 @@ private:
     bool m_isVisible = false;
     QPointer<QWidget> m_content;
     Placement m_placement;
-    ScreenLayout m_layout;
     ScreenSpace m_space{{}};
     Seconds m_lastShowDuration{};
 };

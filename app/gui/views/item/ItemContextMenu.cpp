@@ -6,6 +6,7 @@
 #include "app/gui/popover/PopoverModel.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/PasteAction.h"
+#include "core/text/Utf8.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -118,7 +119,7 @@ std::vector<Row> rows(PopoverModel& model, const ClipItem& item) {
 std::string_view cleanupSample(std::string_view text) {
     if (text.size() <= cleanupHead) return text;
     std::size_t end = cleanupHead;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (!Utf8::isBoundary(text, end)) --end;
     const std::size_t lineEnd = text.rfind('\n', end - 1);
     return text.substr(0, lineEnd != std::string_view::npos && lineEnd > 0 ? lineEnd : end);
 }

@@ -108,6 +108,16 @@ protected:
     PopoverPresenter presenter{{time, time, keyboardFocus}};
     // One screen, primary at Qt's origin: placement y = 900 − Qt's y.
     ScreenSpace space{{{{0, 0, 1440, 900}, {0, 0, 1440, 900}, 1}}};
+
+    // A content 300 × 250 with a fixed size and no size hint, as the panel's root view, presented beside the caret.
+    QWidget* presentBeside(const QRectF& caret) {
+        auto* content = new QWidget;
+        content->setFixedSize(300, 250);
+        presenter.present(
+            content, PlacementCalculator::placement(Anchor::caret(caret), PopoverMetrics::standard(), space.layout()),
+            space);
+        return content;
+    }
 };
 
 TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
@@ -150,14 +160,9 @@ TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
 }
 
 TEST_F(PresenterTest, FollowsAContentThatSizesItself) {
-    // The panel's root view has a fixed size and no size hint; its height changes with what it shows.
-    auto* content = new QWidget;
-    content->setFixedSize(300, 250);
-    // Top-left corner (106, 660), the arrow 151 down.
-    presenter.present(
-        content,
-        PlacementCalculator::placement(Anchor::caret({100, 500, 2, 18}), PopoverMetrics::standard(), space.layout()),
-        space);
+    // The panel's root view has a fixed size and no size hint; its height changes with what it shows. Top-left
+    // corner (106, 660), the arrow 151 down.
+    QWidget* content = presentBeside({100, 500, 2, 18});
     EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 250 + 64));
     content->setFixedSize(300, 320);
     EXPECT_EQ(presenter.window()->geometry(), QRect(106 - 32, 240 - 32, 308 + 64, 320 + 64));
@@ -168,12 +173,7 @@ TEST_F(PresenterTest, FollowsAContentThatSizesItself) {
 // Near the bottom of the screen the panel's top follows its height, so that the arrow keeps meeting the caret's
 // middle (placement y 109, Qt's 791): 8 from the screen's bottom edge while the content is short.
 TEST_F(PresenterTest, NearTheBottomTheArrowKeepsMeetingTheCaret) {
-    auto* content = new QWidget;
-    content->setFixedSize(300, 250);
-    presenter.present(
-        content,
-        PlacementCalculator::placement(Anchor::caret({100, 100, 2, 18}), PopoverMetrics::standard(), space.layout()),
-        space);
+    QWidget* content = presentBeside({100, 100, 2, 18});
     const auto arrowTip = [&] {
         return presenter.window()->y() + 32 +
                static_cast<PanelSurface*>(presenter.window())->background().shape.arrow->y;

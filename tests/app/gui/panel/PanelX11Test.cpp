@@ -9,9 +9,7 @@
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/ScreenSpace.h"
-#include "core/support/Log.h"
-#include "tests/app/gui/panel/PanelSession.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/gui/panel/PanelX11Suite.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -20,13 +18,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTest>
 #include <QTextEdit>
 #include <QWindow>
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -37,38 +33,8 @@ bool xdotool(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
-// The log lines that begin with "Popover closed: " and "Placed at ".
-class PanelLog {
-public:
-    PanelLog() {
-        Log::setSink([this](Log::Category, Log::Level, const std::string& message) {
-            std::lock_guard lock(m_mutex);
-            m_lines.push_back(message);
-        });
-    }
-    ~PanelLog() { Log::setSink({}); }
-    std::vector<std::string> starting(const std::string& start) {
-        std::lock_guard lock(m_mutex);
-        std::vector<std::string> out;
-        for (const std::string& line : m_lines)
-            if (line.starts_with(start)) out.push_back(line);
-        return out;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
-
-class PanelX11Test : public ::testing::Test {
+class PanelX11Test : public PanelX11Suite {
 protected:
-    static void SetUpTestSuite() {
-        ensureWidgetsApplication();
-        s_accessibilityBus = new AccessibilityBus;
-        ASSERT_TRUE(s_accessibilityBus->start());
-    }
-    static void TearDownTestSuite() { delete s_accessibilityBus; }
-
     PanelX11Test() {
         ViewEnvironment::shared().setInputShape(&rig.inputShape);
         rig.hotKeys.registerHotKey(rig.settings.hotKey(), [this] { controller.toggle(); });
@@ -80,15 +46,6 @@ protected:
         ViewEnvironment::shared().setInputShape(nullptr);
     }
 
-    // Runs the event loop, moving virtual time on a little each turn, until the condition holds.
-    bool pump(const std::function<bool()>& condition, int milliseconds = 10000) {
-        return QTest::qWaitFor(
-            [&] {
-                time.advance(Seconds(0.005));
-                return condition();
-            },
-            milliseconds);
-    }
     // The window has the keyboard focus.
     bool startedWithFocus(TextWindow& text) {
         return text.isReady() && pump([&] { return workspace.keyboardFocusProcess() == text.pid(); });
@@ -106,10 +63,6 @@ protected:
         return space.fromPlacement(controller.model()->placement().anchorRect);
     }
 
-    static inline AccessibilityBus* s_accessibilityBus = nullptr;
-    WidgetsApplication application;
-    PanelLog log;
-    ManualTime time;
     PanelRig rig{time, time, [](PopoverModel&) { return new QLineEdit; }};
     PanelController& controller = rig.controller;
     X11Workspace& workspace = rig.workspace;

@@ -8,17 +8,14 @@
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/ScreenSpace.h"
-#include "core/support/Log.h"
-#include "tests/app/gui/panel/PanelSession.h"
-#include "tests/support/ManualTime.h"
+#include "tests/app/gui/panel/PanelX11Suite.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QScreen>
-#include <QTest>
 #include <QWindow>
 
-#include <mutex>
+#include <algorithm>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -32,34 +29,12 @@ bool xdotool(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
 }
 
-class PlacementLog {
-public:
-    PlacementLog() {
-        Log::setSink([this](Log::Category, Log::Level, const std::string& message) {
-            std::lock_guard lock(m_mutex);
-            if (message.starts_with("Placed at ")) m_placed.push_back(message);
-        });
-    }
-    ~PlacementLog() { Log::setSink({}); }
-    std::vector<std::string> placed() {
-        std::lock_guard lock(m_mutex);
-        return m_placed;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_placed;
-};
-
-class CaretPlacementX11Test : public ::testing::Test {
+class CaretPlacementX11Test : public PanelX11Suite {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(scaled);
-        ensureWidgetsApplication();
-        s_accessibilityBus = new AccessibilityBus;
-        ASSERT_TRUE(s_accessibilityBus->start());
+        PanelX11Suite::SetUpTestSuite();
     }
-    static void TearDownTestSuite() { delete s_accessibilityBus; }
 
     CaretPlacementX11Test() {
         rig.history.add(ClipItem{.content = ClipContent::text({.plain = "invoice 42"}), .contentKey = "text:inv"});
@@ -71,14 +46,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    bool pump(const std::function<bool()>& condition, int milliseconds = 10000) {
-        return QTest::qWaitFor(
-            [&] {
-                time.advance(Seconds(0.005));
-                return condition();
-            },
-            milliseconds);
-    }
     // Waits until the text window has the keys, then opens the panel over it with the hot key.
     bool openOver(TextWindow& text) {
         if (!text.isReady() || !pump([&] { return rig.workspace.keyboardFocusProcess() == text.pid(); })) return false;
@@ -102,10 +69,6 @@ protected:
         return {placement.arrow == Placement::Arrow::leading ? outline.left() : outline.right(), outline.top() + y};
     }
 
-    static inline AccessibilityBus* s_accessibilityBus = nullptr;
-    WidgetsApplication application;
-    PlacementLog log;
-    ManualTime time;
     PanelRig rig{time, time, [](PopoverModel& model) { return new PopoverView(model); }};
     PanelController& panel = rig.controller;
 };
@@ -114,7 +77,7 @@ TEST_F(CaretPlacementX11Test, ThePanelOpensBesideAScaledEditorsCaretAndThePrevie
     ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
     TextWindow text;
     ASSERT_TRUE(openOver(text));
-    EXPECT_EQ(log.placed(), std::vector<std::string>{"Placed at the caret in <private>"});
+    EXPECT_EQ(log.starting("Placed at "), std::vector<std::string>{"Placed at the caret in <private>"});
     const QRectF caret = logical(text.caret());
     const QRectF anchor = ScreenSpace(rig.screens.screens()).fromPlacement(panel.model()->placement().anchorRect);
     EXPECT_NEAR(anchor.x(), caret.x(), 3) << anchor.x() << " for " << caret.x();
@@ -142,7 +105,7 @@ TEST_F(CaretPlacementX11Test, NearTheBottomEdgeTheArrowMeetsTheCaretsLine) {
     ASSERT_TRUE(xdotool({"windowmove", "--sync", window, "400", QString::number(1080 - 100 - 44)}));
     ASSERT_TRUE(pump([&] { return text.field().bottom() > 900; })) << text.field().bottom();
     ASSERT_TRUE(openOver(text));
-    EXPECT_EQ(log.placed(), std::vector<std::string>{"Placed at the caret in <private>"});
+    EXPECT_EQ(log.starting("Placed at "), std::vector<std::string>{"Placed at the caret in <private>"});
     const QRectF caret = logical(text.caret());
     EXPECT_NEAR(arrowTip().y(), caret.center().y(), caret.height() / 2)
         << "the caret from " << caret.y() << " to " << caret.bottom();
@@ -155,7 +118,7 @@ TEST_F(CaretPlacementX11Test, NearTheBottomEdgeTheArrowMeetsTheCaretsLine) {
 TEST_F(CaretPlacementX11Test, OnAnEmptyLineThePanelPointsAtTheCaret) {
     TextWindow text(true, "editor-end");
     ASSERT_TRUE(openOver(text));
-    EXPECT_EQ(log.placed(), std::vector<std::string>{"Placed at the caret in <private>"});
+    EXPECT_EQ(log.starting("Placed at "), std::vector<std::string>{"Placed at the caret in <private>"});
     const QRectF caret = logical(text.caret());
     const QRectF anchor = ScreenSpace(rig.screens.screens()).fromPlacement(panel.model()->placement().anchorRect);
     // The line's leading edge: the field's, a frame and a margin left of the caret.
