@@ -256,16 +256,54 @@ std::optional<std::size_t> codeEnd(std::string_view text, std::size_t at, bool f
     return end;
 }
 
-// Whether what people note after a card number follows it, after blanks: its expiry, its security code, or both,
-// standing alone: no letter glued to it, no further digits (a list of numbers goes on with more groups).
-bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourDigitCode) {
+// The end of the line break at `at` ("\n" or "\r\n"), or `at` when none starts there.
+std::size_t newlineEnd(std::string_view text, std::size_t at) {
+    if (at < text.size() && text[at] == '\n') return at + 1;
+    if (text.substr(at, 2) == "\r\n") return at + 2;
+    return at;
+}
+
+// Where the next field begins after the mark people write between a card number and its expiry or code: blanks,
+// a field separator (",", ";" or "|", blanks around it or not), a line break, or the abbreviation "exp" ("exp.",
+// "Exp:", "expires", "expiry"). Only after blanks on the same line may a code stand alone: a 3-digit field after a
+// separator, a word or on the next line is too common in lists of numbers.
+struct Gap {
+    std::size_t next;
+    bool codeMayFollow;
+};
+std::optional<Gap> gapAfter(std::string_view text, std::size_t end) {
     std::size_t at = ByteScan::blankRunEnd(text, end);
-    if (at == end) return false;
+    if (at < text.size() && (text[at] == ',' || text[at] == ';' || text[at] == '|'))
+        return Gap{ByteScan::blankRunEnd(text, at + 1), false};
+    bool codeMayFollow = true;
+    if (const std::size_t lineBreak = newlineEnd(text, at); lineBreak > at) {
+        at = ByteScan::blankRunEnd(text, lineBreak);
+        codeMayFollow = false;
+    }
+    if (at == end) return std::nullopt;
+    // At most a word's length is read: the letters after a number are not read to their end.
+    std::size_t word = at;
+    while (word < text.size() && word - at < 8 && std::isalpha(static_cast<unsigned char>(text[word]))) ++word;
+    const std::string lower = Text::asciiLowercased(text.substr(at, word - at));
+    if (lower == "exp" || lower == "expires" || lower == "expiry") {
+        if (word < text.size() && (text[word] == '.' || text[word] == ':')) ++word;
+        return Gap{ByteScan::blankRunEnd(text, word), false};
+    }
+    return Gap{at, codeMayFollow};
+}
+
+// Whether what people note after a card number follows it: its expiry, its security code, or both, standing alone:
+// no letter glued to it, no further digits (a list of numbers goes on with more groups).
+bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourDigitCode) {
+    const std::optional<Gap> gap = gapAfter(text, end);
+    if (!gap) return false;
+    std::size_t at = gap->next;
     if (const std::optional<std::size_t> expiry = expiryEnd(text, at)) {
         at = *expiry;
-        if (const std::size_t code = ByteScan::blankRunEnd(text, at); code > at)
-            if (const std::optional<std::size_t> codeStop = codeEnd(text, code, fourDigitCode)) at = *codeStop;
-    } else if (const std::optional<std::size_t> code = codeEnd(text, at, fourDigitCode)) {
+        if (const std::optional<Gap> codeGap = gapAfter(text, at))
+            if (const std::optional<std::size_t> codeStop = codeEnd(text, codeGap->next, fourDigitCode)) at = *codeStop;
+    } else if (const std::optional<std::size_t> code =
+                   gap->codeMayFollow ? codeEnd(text, at, fourDigitCode) : std::nullopt) {
         at = *code;
     } else {
         return false;
