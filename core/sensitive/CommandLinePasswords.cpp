@@ -37,6 +37,28 @@ bool isCommandBreak(char c) {
     return c == '\n' || c == '\r' || c == ';' || c == '|' || c == '&';
 }
 
+// A backslash at a line's end goes on with the command on the next line ("curl \", then "  -u ada:…"): where
+// that continuation, starting at `at`, ends (`at` when none starts there).
+std::size_t continuationEnd(std::string_view text, std::size_t at, std::size_t upper) {
+    if (at >= upper || text[at] != '\\') return at;
+    if (at + 1 < upper && text[at + 1] == '\n') return at + 2;
+    if (at + 2 < upper && text[at + 1] == '\r' && text[at + 2] == '\n') return at + 3;
+    return at;
+}
+
+// The end of the blanks and line continuations that start at `at`.
+std::size_t spaceEnd(std::string_view text, std::size_t at, std::size_t upper) {
+    while (at < upper) {
+        if (ByteScan::isBlank(text[at]))
+            ++at;
+        else if (const std::size_t next = continuationEnd(text, at, upper); next > at)
+            at = next;
+        else
+            break;
+    }
+    return at;
+}
+
 bool isClient(std::string_view program, const PasswordOption& option) {
     return option.anyEnding ? Text::startsWith(program, option.program) : program == option.program;
 }
@@ -74,12 +96,19 @@ public:
         bool quoted = false;
     };
     std::optional<Argument> at(std::size_t at) {
-        while (at < m_window.upper && ByteScan::isBlank(m_text[at])) ++at;
+        at = spaceEnd(m_text, at, m_window.upper);
         if (at >= m_window.upper || isCommandBreak(m_text[at])) return std::nullopt;
         if (const std::optional<std::size_t> close = closingQuote(at))
             return Argument{{at, *close + 1}, {at + 1, *close}, true};
+        // A quote inside a word runs to its closing quote, as the shell reads it ("ada:'p&ss w'" is one argument).
         std::size_t end = at;
-        while (end < m_window.upper && !ByteScan::isBlank(m_text[end]) && !isCommandBreak(m_text[end])) ++end;
+        while (end < m_window.upper) {
+            const char c = m_text[end];
+            if (ByteScan::isBlank(c) || isCommandBreak(c)) break;
+            if (c == '\\' && continuationEnd(m_text, end, m_window.upper) > end) break;
+            const std::optional<std::size_t> close = c == '"' || c == '\'' ? closingQuote(end) : std::nullopt;
+            end = close ? *close + 1 : end + 1;
+        }
         return Argument{{at, end}, {at, end}, false};
     }
 
@@ -99,13 +128,20 @@ private:
     NextStop m_closingSingle;
 };
 
-// The password that an option's argument holds: all of it, or what follows the first ":" of "user:password".
+// The password that an option's argument holds: all of it, or what follows the first ":" of "user:password",
+// without the quotes around it ("ada:'p&ss'").
 void addPassword(std::string_view text, ByteRange value, bool delimited, bool userFirst,
                  std::vector<SensitiveMatch>& found) {
     if (userFirst) {
         const std::size_t colon = text.substr(value.lower, value.size()).find(':');
         if (colon == std::string_view::npos) return;
         value.lower += colon + 1;
+        if (value.size() >= 2 && (text[value.lower] == '\'' || text[value.lower] == '"') &&
+            text[value.upper - 1] == text[value.lower]) {
+            ++value.lower;
+            --value.upper;
+            delimited = true;
+        }
     }
     if (!value.isEmpty() && isSecretValue(text, value, "password", delimited))
         found.push_back({SensitiveKind::password, value, eightBullets});
@@ -119,8 +155,8 @@ void commandLinePasswords(std::string_view text, ByteRange window, std::vector<S
     bool loggingIn = false;
     std::size_t at = window.lower;
     while (at < window.upper) {
-        if (ByteScan::isBlank(text[at])) {
-            ++at;
+        if (const std::size_t next = spaceEnd(text, at, window.upper); next > at) {
+            at = next;
             continue;
         }
         if (isCommandBreak(text[at])) {
