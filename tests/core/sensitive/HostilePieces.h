@@ -48,6 +48,11 @@ inline constexpr HostilePiece hostilePieces[] = {
     {"option_quotes", "", "sshpass -p '"},
     {"key_attributes", "", "key=\"Password\" "},
     {"member_calls", "", "pwd = (self.password.encode("},
+    // Quotes inside words, which run to their closing quote, and commands continued over lines.
+    {"quotes_in_words", "curl ", "-u a:'p&w' x'y"},
+    {"continued_lines", "", "mysql -u root \\\n  -pXk9mQ2vL8 \\\n"},
+    // Card numbers with their expiry on the next line.
+    {"cards_on_lines", "", "4539148803436467\nexp. 05/29\n"},
     // A finding every few bytes.
     {"dense_addresses", "", "a@b.co "},
     {"dense_cards", "", "4111 1111 1111 1111\n"},

@@ -91,6 +91,15 @@ TEST(WrittenForms, CardsWithTheirExpiryOrCodeAreProtected) {
         {"4539 1488 0343 6467 123", "4539 1488 0343 6467", "•••• 6467 •••"},  // not 19 digits that pass
         {"4539-1488-0343-6467 05/2029", "4539-1488-0343-6467", "•••• 6467 ••/••••"},
         {"5555555555554444 09/27 731\n", "5555555555554444", "•••• 4444 ••/•• •••\n"},
+        // Fields of a record, or the expiry's abbreviation, between them.
+        {"6540064008460891, 07/28, 912", "6540064008460891", "•••• 0891, ••/••, •••"},
+        {"4911173530650980|11/27|471", "4911173530650980", "•••• 0980|••/••|•••"},
+        {"2221354896043247 exp. 01/29 sec code 830", "2221354896043247", "•••• 3247 exp. ••/•• sec code •••"},
+        {"4539148803436467 Expires: 05/2029", "4539148803436467", "•••• 6467 Expires: ••/••••"},
+        // On lines of their own.
+        {"card number\n4539148803436467\nexpires 05/29\nsecurity code 123", "4539148803436467",
+         "card number\n•••• 6467\nexpires ••/••\nsecurity code •••"},
+        {"Ada Lovelace\r\n5555555555554444\r\n09/27 731", "5555555555554444", "Ada Lovelace\r\n•••• 4444\r\n••/•• •••"},
         // Amex: grouped 4-6-5, its code of four digits.
         {"3782 822463 10005", "3782 822463 10005", "Amex •••• 0005"},
         {"3782 822463 10005 12/27", "3782 822463 10005", "•••• 0005 ••/••"},
@@ -110,6 +119,9 @@ TEST(WrittenForms, NumbersThatOnlyLookLikeACardAndItsCodeAreLeftAsText) {
              "4EC4 5143 5141 5167 516D 516E",
              "Order 4539148803436467 13/45",  // no month 13
              "Order 4539148803436467 123456",
+             "4539148803436467, 123",  // a field of three digits alone
+             "4539148803436467;12/05/2024",
+             "4539148803436467\n123\n",  // a list of numbers
          })
         EXPECT_EQ(secretsIn(text), std::vector<std::string>{}) << text;
 }
@@ -159,6 +171,10 @@ TEST(WrittenForms, CommandLineAndConfigurationFormsAreProtected) {
         {"curl --user admin:Xk9mQ2vL8 https://example.com/api", {"Xk9mQ2vL8"}},
         {"curl -uadmin:Xk9mQ2vL8 https://example.com/api", {"Xk9mQ2vL8"}},
         {"curl --user \"admin:Xk9 mQ2vL8\" https://example.com/api", {"Xk9 mQ2vL8"}},
+        {"curl -u ada:'NyU&JU=L7-)v.d+d9' https://example.com/api", {"NyU&JU=L7-)v.d+d9"}},
+        {"curl --user deploy:\"Xk9 mQ&2vL8\" -X POST https://example.com/api", {"Xk9 mQ&2vL8"}},
+        {"curl \\\n  -u ada:Xk9mQ2vL8 \\\n  https://example.com/api", {"Xk9mQ2vL8"}},
+        {"mysql -u root \\\r\n  -pXk9mQ2vL8 \\\r\n  shop", {"Xk9mQ2vL8"}},
         {"sshpass -p 'Xk9mQ2vL8' ssh ada@db", {"Xk9mQ2vL8"}},
         {"sshpass -p Summer2024 ssh ada@db", {"Summer2024"}},
         {"docker login -u ada -p Xk9mQ2vL8 registry.example.com", {"Xk9mQ2vL8"}},
