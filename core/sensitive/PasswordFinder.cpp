@@ -465,7 +465,11 @@ void urlPasswords(std::string_view text, ByteRange window, std::vector<Sensitive
     static const Regex authority(R"(:\/\/[^\/\s:@]+:([^\/\s@]+)@)");
     std::string_view subject = text.substr(window.lower, window.size());
     for (Regex::Scan scan(authority, subject); auto match = scan.next();) {
-        if (isPlaceholder(match->text(subject, 1), "password")) continue;
+        // A link has no key to name its password: one of the keywords there ("user:passwd@host") stands in for it.
+        const std::string_view password = match->text(subject, 1);
+        if (std::any_of(passwordKeywords.begin(), passwordKeywords.end(),
+                        [password](std::string_view keyword) { return isPlaceholder(password, keyword); }))
+            continue;
         found.push_back({SensitiveKind::password, match->group(1)->shifted(window.lower), eightBullets});
     }
 }

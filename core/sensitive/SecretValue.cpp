@@ -72,6 +72,29 @@ std::string_view withoutTrailingPunctuation(std::string_view value) {
     return value;
 }
 
+// An unquoted value that runs into the quote closing the literal it stands in ("--password=%s\" % pw",
+// f'… password {self.password}'): the value without that quote, which opens nowhere inside it.
+std::string_view withoutClosingQuote(std::string_view value) {
+    if (!value.empty() && (value.back() == '"' || value.back() == '\'') && value.find(value.back()) == value.size() - 1)
+        value.remove_suffix(1);
+    return value;
+}
+
+// Where the quoted part of a prefixed string literal ("b''", "r'…'", "f\"…\"") lies, when the value is one.
+std::optional<ByteRange> prefixedLiteral(std::string_view text, ByteRange value) {
+    const std::string_view captured = text.substr(value.lower, value.size());
+    std::size_t prefix = 0;
+    while (prefix < 2 && prefix < captured.size() &&
+           std::string_view("bBrRuUfF").find(captured[prefix]) != std::string_view::npos)
+        ++prefix;
+    if (prefix == 0 || captured.size() < prefix + 2) return std::nullopt;
+    const char quote = captured[prefix];
+    if ((quote != '"' && quote != '\'') || captured.back() != quote ||
+        captured.find(quote, prefix + 1) != captured.size() - 1)
+        return std::nullopt;
+    return ByteRange{value.lower + prefix + 1, value.upper - 1};
+}
+
 bool isUpperName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -130,9 +153,13 @@ bool isTemplate(std::string_view value) {
         const std::string_view name = inside.substr(0, inside.find_first_of(":-=?+"));
         if (inside.find('}') == std::string_view::npos && isIdentifier(name)) return true;
     }
-    if (value.size() > 2 && value.front() == '{' && value.back() == '}' &&
-        isIdentifier(value.substr(1, value.size() - 2)))
-        return true;
+    // "{name}", "{self.password}", "{password!r}", "{secret:>12}": a replacement field of a format string.
+    if (value.size() > 2 && value.front() == '{' && value.back() == '}') {
+        const std::string_view inside = value.substr(1, value.size() - 2);
+        const std::string_view name = inside.substr(0, inside.find_first_of("!:"));
+        if (inside.find_first_of("{}") == std::string_view::npos && !CodeShape::referenceParts(name).empty())
+            return true;
+    }
     // The first ")" after an opening lies at or after the one found for the opening before it: it is looked for
     // again only once passed, so a value of "%(" repeated is read once, not once per opening.
     std::size_t close = 0;
@@ -236,8 +263,11 @@ bool isOperand(std::string_view text, ByteRange value, std::string_view judged) 
 }  // namespace
 
 bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted) {
+    if (!isQuoted)
+        if (const std::optional<ByteRange> literal = prefixedLiteral(text, value))
+            return isSecretValue(text, *literal, name, true);
     std::string_view captured = text.substr(value.lower, value.size());
-    std::string_view judged = isQuoted ? captured : withoutTrailingPunctuation(captured);
+    std::string_view judged = isQuoted ? captured : withoutTrailingPunctuation(withoutClosingQuote(captured));
     if (judged.empty()) return false;
     // ASCII digits alone (a pin) are no name, word, template or code: only one digit repeated stands in for one,
     // and a call's parentheses after them make them code.
@@ -262,12 +292,16 @@ bool isPlaceholder(std::string_view value, std::string_view name) {
     if (isOneOf(placeholderWords, value) || equalsCaseless(value, name)) return true;
     if (inner.size() < value.size() && (isOneOf(placeholderWords, inner) || equalsCaseless(inner, name))) return true;
     if (isOneCharacterRepeated(value)) return true;
-    if (value.find("\u2022") != std::string_view::npos) return true;
+    // A masked value: bullets, or a run of asterisks (":****").
+    if (value.find("\u2022") != std::string_view::npos || value.find("***") != std::string_view::npos) return true;
     if (equalsLowered(value.substr(0, 5), "your_") || equalsLowered(value.substr(0, 5), "your-")) return true;
     if (isAngleHint(value)) return true;
     // Templates and variables all hold one of these.
     if (value.find_first_of("{%$") == std::string_view::npos) return false;
-    return isTemplate(value) || isVariable(value);
+    if (isTemplate(value) || isVariable(value)) return true;
+    // One inside a literal, followed by its closing quote and the statement's punctuation ("{password!r}\")").
+    const std::string_view inLiteral = withoutClosingQuote(withoutTrailingPunctuation(value));
+    return inLiteral.size() < value.size() && (isTemplate(inLiteral) || isVariable(inLiteral));
 }
 
 bool looksLikeCode(std::string_view value, std::optional<char32_t> following) {
@@ -275,6 +309,8 @@ bool looksLikeCode(std::string_view value, std::optional<char32_t> following) {
     const std::string_view judged = withoutTrailingPunctuation(value);
     if (judged.empty()) return false;
     if (isRelativePath(judged) || CodeShape::isParenthesisedCode(judged) || isHexLiteral(judged)) return true;
+    // A parameter's type in documentation: "password: (bool, optional)", "passphrase: (Optional) The …".
+    if (judged[0] == '(' && isOneOf(typeNames, judged.substr(1))) return true;
     // Calls, type names and references all start with a name, or "$" or "@" before one.
     if (!isIdentifierStart(judged[0]) && judged[0] != '$' && judged[0] != '@') return false;
     if (const std::optional<std::size_t> call = CodeShape::callEnd(value, 0, value.size());

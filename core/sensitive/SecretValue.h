@@ -13,12 +13,14 @@ namespace vanto::SensitiveDataDetector {
 inline constexpr const char* eightBullets = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
 
 // `value` is the value's range in `text` as captured; `name` is the key that introduced it. The text around an
-// unquoted value counts where code spreads over it: a call's arguments, a template's closing braces.
+// unquoted value counts where code spreads over it: a call's arguments, a template's closing braces. An unquoted
+// value that is a prefixed string literal (b"…") is judged by what its quotes hold.
 bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted);
 
 // A value that only stands in for a secret: the key's own name, a stock word (also in brackets), one repeated
-// character, bullets, a template ("{{…}}", "${…}", "{name}", "%(name)s", "%s"), an angle-bracketed hint
-// ("<your-password>"), "your_…", a variable ("$DB_PASSWORD", "%DB_PASSWORD%", "$password").
+// character, bullets or a run of asterisks, a template ("{{…}}", "${…}", "{name}", "{self.password!r}",
+// "%(name)s", "%s"), an angle-bracketed hint ("<your-password>"), "your_…", a variable ("$DB_PASSWORD",
+// "%DB_PASSWORD%", "$password").
 bool isPlaceholder(std::string_view value, std::string_view name);
 
 // A value that reads as code: a call or subscript with its partner bracket, or one directly after the value

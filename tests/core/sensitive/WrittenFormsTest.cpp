@@ -192,6 +192,12 @@ TEST(WrittenForms, CommandLineAndConfigurationFormsAreProtected) {
         {"<param name=\"db.password\" value=\"Xk9mQ2vL8\"/>", {"Xk9mQ2vL8"}},
     };
     for (const Case& c : cases) expectProtected(c.text, c.secrets);
+    // Unquoted values that run into the quotes of a literal are masked with those quotes.
+    for (const char* text :
+         {"    password = b\"Xk9mQ2vL8\"", "'grant_type=password&username=ada&password=Xk9mQ2vL8'"}) {
+        EXPECT_EQ(secretsIn(text).size(), 1u) << text;
+        EXPECT_EQ(Detector::label(text, Detector::matches(text)).find("Xk9mQ2vL8"), std::string::npos) << text;
+    }
 }
 
 // Code from real projects (most of it from the libraries installed on a developer's machine) that only names a
@@ -225,6 +231,15 @@ TEST(WrittenForms, CodeThatNamesAPasswordIsLeftAsText) {
              R"(        pass => $bool,)",
              R"(    $rv = $this->{ds}->bind($this->{binddn}, password => $this->{bindpasswd});)",
              R"(const compass = { heading: 270 };)",
+             // Empty or masked literals, format strings and documented parameters.
+             R"(        password = b"")",
+             R"(        password = ":****")",
+             R"(        print(f"password={password!r}"))",
+             R"(        creds = " --username=%s --password=%s" % (user, pw))",
+             R"(        return f'machine {hostname}{path} login {self.username} password {self.password}')",
+             R"(            password: (bool, optional): Hide typed text. Defaults to False.)",
+             R"(        :param passphrase: (Optional) The password to decrypt the PKCS12 lump)",
+             R"(    help="Specify a proxy in the form scheme://[user:passwd@]proxy.server:port.",)",
              // Options that ask for a password, or that are no password.
              "docker run -p 8080:80 nginx",
              "mysql -u root -p shop",
