@@ -9,6 +9,12 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
                            QObject* parent)
     : QObject(parent), m_history(history), m_settings(settings), m_placement(placement), m_services(services) {
     seedFormatChoices();
+    for (auto changed :
+         {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
+        connect(&m_history, changed, this, &PopoverModel::historyChanged);
+    for (auto changed : {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged,
+                         &ClipHistory::isWaitingForStoreChanged, &ClipHistory::unsavedAtLastQuitChanged})
+        connect(&m_history, changed, this, &PopoverModel::historyStatusChanged);
 }
 
 QString PopoverModel::accessibilityName(FocusArea area) {

@@ -66,6 +66,9 @@ class TemporaryFiles;
 // pending is installed (searchGeneration then grows by one). Background work reaches the model through QPointer
 // and ends without effect once it is gone, except the confirmation blink before a paste or copy: it makes its
 // request even when the panel closed meanwhile.
+//
+// Views read the history's items and learn of its changes only here (find, revision, historyChanged,
+// historyStatusChanged), so that one place knows which items the panel shows and when they changed.
 class PopoverModel : public QObject {
     Q_OBJECT
 
@@ -110,7 +113,6 @@ public:
     PopoverModel(ClipHistory& history, AppSettings& settings, Placement placement, Services services,
                  QObject* parent = nullptr);
 
-    ClipHistory& history() const { return m_history; }
     AppSettings& settings() const { return m_settings; }
     const Placement& placement() const { return m_placement; }
     // The wall clock the panel tells copy times by.
@@ -225,6 +227,9 @@ public:
     // through these, which copy nothing (an item may hold megabytes).
     const ClipItem* findSelected();
     const ClipItem* find(const Uuid& id) const { return m_history.find(id); }
+    // Changes with every write that inserts, moves or edits the item (ClipHistory::revision): a view that keeps what
+    // it worked out of an item compares this instead of the item's contents.
+    std::int64_t revision(const Uuid& id) const { return m_history.revision(id); }
     bool isSearching();
     // The free text without the chips, for highlighting.
     std::string searchText();
@@ -408,6 +413,11 @@ signals:
     void blinkingIDsChanged();
     void multiSelectionChanged();
     void barFocusChanged();
+    // The history's items, whether a saved history is still to be read, or its pause changed.
+    void historyChanged();
+    // What the banner reads of the history changed: its pause, the space left on its disk, its wait for its file or
+    // the copies the last quit could not save.
+    void historyStatusChanged();
 
 private:
     // What a layout was made for. (No member initialisers: the class's own members use it before its end.)

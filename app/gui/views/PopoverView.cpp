@@ -68,11 +68,8 @@ PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent
           &PopoverModel::multiSelectionChanged, &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
           &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
           &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged, &PopoverModel::blinkingIDsChanged,
-          &PopoverModel::isSearchFocusedChanged})
+          &PopoverModel::isSearchFocusedChanged, &PopoverModel::historyChanged})
         connect(&model, signal, this, &PopoverView::scheduleRefresh);
-    connect(&model.history(), &ClipHistory::itemsChanged, this, &PopoverView::scheduleRefresh);
-    connect(&model.history(), &ClipHistory::isSavedHistoryPendingChanged, this, &PopoverView::scheduleRefresh);
-    connect(&model.history(), &ClipHistory::pausedUntilChanged, this, &PopoverView::scheduleRefresh);
     auto& settings = model.settings();
     for (auto signal : {&AppSettings::shortcutTipOpensLeftChanged, &AppSettings::hotKeyChanged,
                         &AppSettings::pasteKeysChanged, &AppSettings::pastesPlainTextByDefaultChanged})

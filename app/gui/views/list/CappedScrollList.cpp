@@ -134,7 +134,7 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
     std::unordered_map<Uuid, ItemRow*> kept;
     for (std::size_t i = 0; i < m_sections.size(); ++i)
         for (const Uuid& id : m_sections[i].itemIDs) {
-            const ClipItem* item = m_model.history().find(id);
+            const ClipItem* item = m_model.find(id);
             // An item gone from the history since the layout was made has no row.
             if (!item || kept.contains(id)) continue;
             const auto found = m_rows.find(id);
@@ -196,8 +196,7 @@ void CappedScrollList::restart() {
 void CappedScrollList::refreshRows() {
     // The items as the history lists them: nothing here writes to it.
     for (auto& [id, row] : m_rows)
-        if (const ClipItem* item = m_model.history().find(id))
-            row->set(*item, m_model.showsSelected(id), matchReason(id));
+        if (const ClipItem* item = m_model.find(id)) row->set(*item, m_model.showsSelected(id), matchReason(id));
     layOut();
 }
 

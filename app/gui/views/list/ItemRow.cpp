@@ -129,7 +129,7 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
 }
 
 const ClipItem* ItemRow::listedItem() const {
-    return m_revision ? m_model.history().find(m_itemID) : nullptr;
+    return m_revision ? m_model.find(m_itemID) : nullptr;
 }
 
 const ClipItem& ItemRow::item() const {
@@ -146,9 +146,8 @@ void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<Matc
         ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast);
     // Working a look out reads the item's title: a row whose item and context are as they were keeps its look. The
     // item the history lists is the same while its revision is, whatever its size.
-    const ClipHistory& history = m_model.history();
     const std::optional<std::int64_t> revision =
-        history.find(item.id) == &item ? std::optional(history.revision(item.id)) : std::nullopt;
+        m_model.find(item.id) == &item ? std::optional(m_model.revision(item.id)) : std::nullopt;
     const bool sameItem = item.id == m_itemID && (revision ? revision == m_revision
                                                            : !m_revision && m_unlistedItem && item == *m_unlistedItem);
     const bool lookHolds = sameItem && m_lookContext == static_cast<const ItemRowLook::Context&>(inputs);

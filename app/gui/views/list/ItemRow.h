@@ -110,7 +110,7 @@ private:
     // Puts the badge's element over the badge, made when a badge first needs one.
     void followBadgeElement();
 
-    // The item it was bound to; one the history lists is kept by its id and revision, read from the history when
+    // The item it was bound to; one the history lists is kept by its id and revision, read through the model when
     // needed, never copied (an item may hold megabytes): another is kept whole.
     const ClipItem* listedItem() const;
     // False once its listed item left the history (the list lets go of the row on its next turn).

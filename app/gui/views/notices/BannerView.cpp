@@ -198,13 +198,9 @@ BannerView::BannerView(PopoverModel& model, Services services, QWidget* parent)
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ClipHistory& history = model.history();
-    for (auto changed : {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged,
-                         &ClipHistory::isWaitingForStoreChanged, &ClipHistory::unsavedAtLastQuitChanged})
-        connect(&history, changed, this, &BannerView::refresh);
-    for (auto changed : {&PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
-                         &PopoverModel::pastingIsOffChanged, &PopoverModel::otherManagerChanged,
-                         &PopoverModel::quitManagerNameChanged})
+    for (auto changed : {&PopoverModel::historyStatusChanged, &PopoverModel::clipboardAccessDeniedChanged,
+                         &PopoverModel::clipboardAccessAsksChanged, &PopoverModel::pastingIsOffChanged,
+                         &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged})
         connect(&model, changed, this, &BannerView::refresh);
     refresh();
 }
