@@ -2,6 +2,7 @@
 #include "app/base/words/NoResultsText.h"
 #include "app/gui/look/TapAction.h"
 #include "app/gui/views/PopoverView.h"
+#include "app/gui/views/list/CappedScrollList.h"
 #include "app/gui/views/notices/EmptyHistoryView.h"
 #include "app/gui/views/notices/NoResultsView.h"
 #include "app/gui/views/notices/UndoToast.h"
@@ -91,6 +92,29 @@ TEST_F(RootStatusViewsTest, ASavedHistoryNotYetReadShowsNoFirstRunState) {
     settle();
     EXPECT_FALSE(view->emptyHistory());
     EXPECT_FALSE(model->isHistoryEmpty());
+}
+
+// An open panel follows the history as it changes: no one else tells it.
+TEST_F(RootStatusViewsTest, AnOpenPanelFollowsTheHistory) {
+    open();
+    ASSERT_TRUE(view->emptyHistory());
+    history.expectSavedHistory();
+    settle();
+    EXPECT_FALSE(view->emptyHistory()) << "a saved history still to be read is no first run";
+    history.stopExpectingSavedHistory();
+    settle();
+    EXPECT_TRUE(view->emptyHistory());
+
+    const Uuid copied = history.add(textItem("first copy")).id;
+    settle();
+    EXPECT_FALSE(view->emptyHistory());
+    ASSERT_TRUE(view->list());
+    EXPECT_TRUE(view->list()->row(copied));
+
+    EXPECT_FALSE(view->shownChildren().banner);
+    history.setPausedUntil(time.now() + 60);
+    settle();
+    EXPECT_TRUE(view->shownChildren().banner);
 }
 
 TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {

@@ -198,6 +198,8 @@ protected:
         more.back().isPinned = true;
         more.back().pinOrder = 1;
         add(more);
+        // A group of files among the rows, whose names can change in place.
+        history.moveToTop(idNamed("files"));
         showBrowsing();
     }
 
@@ -249,6 +251,8 @@ TEST_F(ListChangeTest, ChangesWhileShownLeaveRowsAsNewOnesAndKeepTheSelectedItem
         {"an item beyond the list copied again", [&] { history.add(textItem("note 1")); }},
         {"a listed item copied again", [&] { history.add(textItem(history.item(before[4])->title())); }},
         {"a protected copy", [&] { history.add(itemNamed("secret")); }},
+        {"a listed item edited in place",
+         [&] { history.updateMedia(idNamed("files"), [](MediaInfo& media) { media.name = "c.txt"; }); }},
         {"a removal", [&] { history.remove(before[2]); }},
         {"the selected item removed", [&] { history.remove(model->selection().selectedID.value()); }},
         {"a copy during a search", [&] { history.add(textItem("note fresh")); }, "note"},
