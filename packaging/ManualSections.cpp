@@ -6,7 +6,7 @@
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/services/ApplicationAdaptor.h"
 #include "app/base/services/ServiceProvider.h"
-#include "app/gui/lifecycle/DataFolder.h"
+#include "app/base/store/DataFolder.h"
 #include "app/gui/views/overlays/ShortcutOverlay.h"
 #include "app/startup/AppDelegate.h"
 #include "core/settings/HotKey.h"

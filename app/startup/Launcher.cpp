@@ -1,8 +1,8 @@
 #include "app/startup/Launcher.h"
 
 #include "app/base/services/ServiceProvider.h"
+#include "app/base/store/LegacyMigration.h"
 #include "app/base/words/Announcement.h"
-#include "app/gui/lifecycle/LegacyMigration.h"
 #include "app/gui/look/AppIcons.h"
 #include "app/gui/look/ViewEnvironment.h"
 #include "app/gui/onboarding/ApplicationIcon.h"

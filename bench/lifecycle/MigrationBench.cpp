@@ -3,8 +3,8 @@
 // measured beside it); and the take-over in the store opening, beside the key lookup that the opening makes anyway.
 // The program runs itself again inside the isolation wrapper's session, with its unlocked keyring.
 
-#include "app/gui/lifecycle/DataFolder.h"
-#include "app/gui/lifecycle/LegacyMigration.h"
+#include "app/base/store/DataFolder.h"
+#include "app/base/store/LegacyMigration.h"
 #include "bench/support/IsolatedSession.h"
 #include "core/store/KeychainKey.h"
 #include "platform/linux/JsonFileDefaults.h"

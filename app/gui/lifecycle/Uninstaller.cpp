@@ -2,9 +2,9 @@
 
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
+#include "app/base/store/DataFolder.h"
+#include "app/base/store/LegacyMigration.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/lifecycle/DataFolder.h"
-#include "app/gui/lifecycle/LegacyMigration.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
 #include "platform/AccessibilityPermission.h"

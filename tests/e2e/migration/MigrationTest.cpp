@@ -2,7 +2,7 @@
 // saves to it as its own, and leaves it owner-only in its own folder.
 #include "core/store/KeychainKey.h"
 #include "platform/linux/SecretServiceKeyring.h"
-#include "tests/app/gui/lifecycle/EarlierEdition.h"
+#include "tests/app/base/store/EarlierEdition.h"
 #include "tests/e2e/support/VantoSession.h"
 
 #include <gtest/gtest.h>

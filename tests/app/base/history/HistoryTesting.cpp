@@ -1,6 +1,6 @@
 #include "tests/app/base/history/HistoryTesting.h"
 
-#include "app/startup/StoreOpening.h"
+#include "app/base/store/StoreOpening.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
 

@@ -1,11 +1,11 @@
 // The migration from the earlier edition over the fakes' defaults and keyring, with real folders in the test's
 // own data folder: the one-time steps at start, the history taken over with its key, and the leftovers removed.
-#include "app/gui/lifecycle/DataFolder.h"
-#include "app/gui/lifecycle/LegacyMigration.h"
+#include "app/base/store/DataFolder.h"
+#include "app/base/store/LegacyMigration.h"
 #include "core/store/KeychainKey.h"
 #include "platform/fake/FakeDefaults.h"
 #include "tests/app/base/history/HistoryTesting.h"
-#include "tests/app/gui/lifecycle/EarlierEdition.h"
+#include "tests/app/base/store/EarlierEdition.h"
 #include "tests/support/FakeKeyring.h"
 #include "tests/support/KeychainStatus.h"
 

@@ -1,8 +1,8 @@
 // The start-up's store opening takes the earlier edition's history over before it reads Vanto's key: at once when
 // the keyring is open, and once it unlocks when it was locked at the first launch.
-#include "app/gui/lifecycle/LegacyMigration.h"
+#include "app/base/store/LegacyMigration.h"
 #include "core/store/KeychainKey.h"
-#include "tests/app/gui/lifecycle/EarlierEdition.h"
+#include "tests/app/base/store/EarlierEdition.h"
 #include "tests/app/startup/StartupTesting.h"
 
 using namespace vanto;

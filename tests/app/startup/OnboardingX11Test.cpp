@@ -36,8 +36,9 @@ QWidget* dockedTrayIcon() {
 void saveScreen(const QRect& area, const QString& name) {
     const QString folder = QStringLiteral(VANTO_SCREENSHOTS);
     QDir().mkpath(folder);
-    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(
-        folder + '/' + name);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(folder + '/' + name);
 }
 
 // The top right corner of the screen, where the tray host sits.

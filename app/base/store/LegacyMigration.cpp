@@ -1,6 +1,6 @@
-#include "app/gui/lifecycle/LegacyMigration.h"
+#include "app/base/store/LegacyMigration.h"
 
-#include "app/gui/lifecycle/DataFolder.h"
+#include "app/base/store/DataFolder.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
 #include "platform/Defaults.h"

@@ -1,4 +1,4 @@
-#include "app/gui/lifecycle/DataFolder.h"
+#include "app/base/store/DataFolder.h"
 
 #include "core/support/PrivateFolder.h"
 

@@ -1,6 +1,6 @@
-#include "app/startup/StoreOpening.h"
+#include "app/base/store/StoreOpening.h"
 
-#include "app/gui/lifecycle/LegacyMigration.h"
+#include "app/base/store/LegacyMigration.h"
 #include "core/store/KeychainKey.h"
 #include "core/support/Log.h"
 

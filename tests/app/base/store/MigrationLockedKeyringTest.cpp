@@ -2,12 +2,12 @@
 // libsecret's GLib headers before Qt's, whose "signals" keyword they would trip over.
 #include "tests/platform/linux/KeyringTestSupport.h"
 
-#include "app/gui/lifecycle/DataFolder.h"
-#include "app/gui/lifecycle/LegacyMigration.h"
-#include "app/startup/StoreOpening.h"
+#include "app/base/store/DataFolder.h"
+#include "app/base/store/LegacyMigration.h"
+#include "app/base/store/StoreOpening.h"
 #include "core/store/KeychainKey.h"
 #include "platform/linux/SecretServiceKeyring.h"
-#include "tests/app/gui/lifecycle/EarlierEdition.h"
+#include "tests/app/base/store/EarlierEdition.h"
 
 #include <gtest/gtest.h>
 
