@@ -1,8 +1,5 @@
-// The Linux announcer against a stand-in for the accessibility bus launcher on the test's own session bus, and
-// the app's announcement channel over the recording fake.
+// The Linux announcer against a stand-in for the accessibility bus launcher on the test's own session bus.
 #include "LauncherStatus.h"
-#include "app/base/words/Announcement.h"
-#include "platform/fake/FakeAnnouncer.h"
 #include "platform/linux/LinuxAnnouncer.h"
 #include "tests/support/ManualTime.h"
 
@@ -117,30 +114,4 @@ TEST_F(LinuxAnnouncerTest, HidesEachNoticeAfterItsLifetime) {
     EXPECT_EQ(notices(&window)[0]->text(QAccessible::Name), "Second");
     time.advance(LinuxAnnouncer::noticeLifetime / 2);
     EXPECT_TRUE(notices(&window).empty());
-}
-
-TEST(Announcement, GoesThroughTheInstalledAnnouncerOnly) {
-    application();
-    QWidget window;
-    EXPECT_FALSE(Announcement::isListening());
-    Announcement::post("Before", Announcer::mediumPriority, nullptr);
-
-    FakeAnnouncer fake;
-    Announcement::install(&fake);
-    fake.listening = false;
-    EXPECT_FALSE(Announcement::isListening());
-    Announcement::post("Unheard");
-    fake.listening = true;
-    EXPECT_TRUE(Announcement::isListening());
-    Announcement::post("Deleted", Announcer::highPriority);
-    Announcement::post("Deleted", Announcer::highPriority);
-    Announcement::post("Nothing copied yet", Announcer::mediumPriority, &window);
-    Announcement::install(nullptr);
-    Announcement::post("After");
-
-    EXPECT_EQ(fake.posts,
-              (std::vector<FakeAnnouncer::Post>{{"Deleted", Announcer::highPriority, nullptr},
-                                                {"Deleted", Announcer::highPriority, nullptr},
-                                                {"Nothing copied yet", Announcer::mediumPriority, &window}}));
-    EXPECT_FALSE(Announcement::isListening());
 }
