@@ -154,6 +154,8 @@ TEST_F(PreviewCopyTest, AValueCopiedFromItsPreviewLeavesTheClipboardAfterALockAn
             std::optional<ClipItem> secret;
             ASSERT_TRUE(waitFor([&] {
                 poll();
+                // The copy may not be recorded yet.
+                if (history().items().empty()) return false;
                 const ClipItem& front = history().items().front();
                 if (front.kind() == ClipKind::secret && !front.isExpired()) secret = front;
                 return secret.has_value();
