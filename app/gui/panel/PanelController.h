@@ -40,6 +40,7 @@ class KeyInjection;
 class KeyboardFocus;
 class KeyboardLayout;
 class OverlayPanel;
+struct PanelKeyPress;
 class PasteQueue;
 class OtherClipboardManagers;
 class Paster;
@@ -260,7 +261,24 @@ private:
     // True when the key press is used and goes no further.
     bool handleKeyPress(const QKeyEvent& event);
     KeyResult handleKey(const QKeyEvent& event);
-    KeyResult handleCommandKey(const QKeyEvent& event, bool editing, bool queryEmpty);
+    // A handler of one family of keys: how it decided the key, or none to leave it to the next handler.
+    using KeyHandler = std::optional<KeyResult> (PanelController::*)(const PanelKeyPress& press);
+    std::optional<KeyResult> settleSearchFirst(const PanelKeyPress& press);
+    std::optional<KeyResult> hideShortcutOverlay(const PanelKeyPress& press);
+    std::optional<KeyResult> steerTagSuggestions(const PanelKeyPress& press);
+    std::optional<KeyResult> jumpToListEnd(const PanelKeyPress& press);
+    std::optional<KeyResult> moveByPage(const PanelKeyPress& press);
+    std::optional<KeyResult> moveVertically(const PanelKeyPress& press);
+    std::optional<KeyResult> moveHorizontally(const PanelKeyPress& press);
+    std::optional<KeyResult> pressReturn(const PanelKeyPress& press);
+    std::optional<KeyResult> moveFocusArea(const PanelKeyPress& press);
+    std::optional<KeyResult> pressSpace(const PanelKeyPress& press);
+    std::optional<KeyResult> pressEscape(const PanelKeyPress& press);
+    std::optional<KeyResult> deleteRowsOrText(const PanelKeyPress& press);
+    std::optional<KeyResult> typeIntoSearch(const PanelKeyPress& press);
+    // The Ctrl chords, the keys no handler before took.
+    KeyResult runCommandShortcut(const PanelKeyPress& press);
+    static KeyResult swallowsIf(bool used) { return used ? KeyResult::swallows : KeyResult::passes; }
     // Once the search settled: the keys that waited, in order.
     void runWaitingKeys();
     bool overridesShortcut(const QKeyEvent& event) const;

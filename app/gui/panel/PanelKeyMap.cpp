@@ -5,6 +5,7 @@
 #include "app/base/paste/Paster.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/gui/panel/PanelController.h"
+#include "app/gui/panel/PanelKeyPress.h"
 #include "app/gui/views/search/SearchTextField.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/Announcer.h"
@@ -168,175 +169,226 @@ void PanelController::runWaitingKeys() {
     }
 }
 
+// Each family of keys has its handler; they are asked in this order, and the first that decides the key wins. The
+// order matters where families overlap: a running search settles before any key acts on the selection, the shortcut
+// overlay and the tag suggestions take their keys before the list does, and typing comes after every named key.
 PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
-    PopoverModel& model = *m_model;
     if (m_composing) return KeyResult::passes;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & fourModifiers;
-    const int key = event.key();
-    const bool command = modifiers & Qt::ControlModifier;
-    const bool option = modifiers & Qt::AltModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool none = modifiers == Qt::NoModifier;
-    const bool editing = isEditingSearchField();
-    const bool queryEmpty = model.query().empty();
-    const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
-    const bool isArrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
-    const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-    const auto swallow = [](bool used) { return used ? KeyResult::swallows : KeyResult::passes; };
-
-    // Keys that act on the selection act on the final results of a search still running.
-    if (isArrow || isReturn || isTab || (command && !option) || (key == Qt::Key_Space && !editing)) {
-        QPointer<PanelController> self(this);
-        if (!model.settleSearch([self] {
-                if (self) self->runWaitingKeys();
-            }))
-            return KeyResult::waits;
-    }
-
-    if (model.isShortcutOverlayShown() && !command) {
-        model.setIsShortcutOverlayShown(false);
-        if (!isTyping(event)) return KeyResult::swallows;
-    }
-
-    if (model.isShowingTagSuggestions()) {
-        if (isReturn || isTab) {
-            if (model.acceptTagSuggestion()) return KeyResult::swallows;
-        } else if (key == Qt::Key_Escape) {
-            model.suppressTagSuggestions();
-            return KeyResult::swallows;
-        } else if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            model.moveTagHighlight(key == Qt::Key_Down ? 1 : -1);
-            return KeyResult::swallows;
-        }
-    }
-
-    // Ctrl+Up/Down, and Home/End alone outside the search field, jump to an end of the list. In the field Home and
-    // End move its caret, as in every Linux text field.
-    const bool jumpKey = ((key == Qt::Key_Up || key == Qt::Key_Down) && command && !shift && !option) ||
-                         ((key == Qt::Key_Home || key == Qt::Key_End) && none && !editing);
-    if (jumpKey) {
-        const bool last = key == Qt::Key_Down || key == Qt::Key_End;
-        if (!editing) {
-            model.jumpToEnd(last);
-        } else if (!queryEmpty || last) {
-            focusList();
-            model.jumpToEnd(last);
-        }
-        return KeyResult::swallows;
-    }
-    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && none) {
-        if (editing) focusList();
-        model.movePage(key == Qt::Key_PageDown);
-        return KeyResult::swallows;
-    }
-    if ((key == Qt::Key_Down || key == Qt::Key_Up) && modifiers == Qt::ShiftModifier) {
-        model.extendSelection(key == Qt::Key_Down ? 1 : -1);
-        if (editing) focusList();
-        return KeyResult::swallows;
-    }
-    if ((key == Qt::Key_Down || key == Qt::Key_Up) && none) {
-        const int by = key == Qt::Key_Down ? 1 : -1;
-        if (model.isMultiSelecting() && model.barFocus() == SelectionBarControl::format) {
-            model.stepSelectionFormat(by);
-        } else if (editing && queryEmpty) {
-            model.clearMultiSelection();
-            if (by > 0) {
-                focusList();
-                model.enterListFromSearch();
-            }
-        } else if (editing) {
-            model.clearMultiSelection();
-            model.moveSelection(by);
-        } else {
-            model.clearMultiSelection();
-            if (by < 0 && model.isAtTopOfList()) {
-                focusSearchField();
-            } else {
-                model.moveSelection(by);
-            }
-        }
-        return KeyResult::swallows;
-    }
-    if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        const int by = key == Qt::Key_Right ? 1 : -1;
-        if (modifiers == Qt::ShiftModifier)
-            return editing && !queryEmpty ? KeyResult::passes : swallow(model.extendSelectionHorizontally(by));
-        if (none) {
-            if (editing && !queryEmpty) return KeyResult::passes;
-            if (model.isMultiSelecting()) {
-                model.moveBarFocus(by);
-                return KeyResult::swallows;
-            }
-            model.clearMultiSelection();
-            return swallow(model.stepHorizontally(by));
-        }
-    }
-    if (isReturn) {
-        if (none && model.isMultiSelecting()) {
-            model.pressBarFocus();
-        } else if (const auto chord = ReturnShortcuts::fromFlags(storedFlags(modifiers))) {
-            if (const auto action = m_services.settings.pasteAction(*chord)) model.activateSelection(*action);
-        }
-        return KeyResult::swallows;
-    }
-    // Shift+Tab arrives as Backtab.
-    if (isTab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        model.advanceFocusArea(key == Qt::Key_Tab && !shift);
-        return KeyResult::swallows;
-    }
-    if (key == Qt::Key_Space && none && !editing) {
-        if (model.isMultiSelecting()) {
-            m_beeper.beep();
-        } else if (model.hasVisibleSelection()) {
-            model.toggleQuickLook();
-        }
-        return KeyResult::swallows;
-    }
-    if (key == Qt::Key_Escape) {
-        if (!model.escape()) closePopover(QStringLiteral("esc"));
-        return KeyResult::swallows;
-    }
-    // Backspace deletes backwards, Delete forwards.
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-        if (!editing) {
-            if (modifiers & (Qt::MetaModifier | Qt::AltModifier)) return KeyResult::passes;
-            model.deleteSelection();
-            return KeyResult::swallows;
-        }
-        if (command) {
-            model.clearSearch();
-            return KeyResult::swallows;
-        }
-        if (key == Qt::Key_Backspace && isCaretAtStartOfField()) return swallow(model.removeLastToken());
-        return KeyResult::passes;
-    }
-
-    if (!command) {
-        if (isTyping(event)) {
-            if (model.isQuickLookShown()) model.setIsQuickLookShown(false);
-            if (!editing) focusSearchField();
-        }
-        return KeyResult::passes;
-    }
-    return handleCommandKey(event, editing, queryEmpty);
+    const PanelKeyPress press{.event = event,
+                              .key = event.key(),
+                              .modifiers = modifiers,
+                              .command = modifiers.testFlag(Qt::ControlModifier),
+                              .option = modifiers.testFlag(Qt::AltModifier),
+                              .shift = modifiers.testFlag(Qt::ShiftModifier),
+                              .control = modifiers.testFlag(Qt::MetaModifier),
+                              .none = modifiers == Qt::NoModifier,
+                              .editing = isEditingSearchField(),
+                              .queryEmpty = m_model->query().empty()};
+    static constexpr KeyHandler handlers[] = {
+        &PanelController::settleSearchFirst,    // arrows, Return, Tab, Space, Ctrl chords
+        &PanelController::hideShortcutOverlay,  // any key but a Ctrl chord
+        &PanelController::steerTagSuggestions,  // Return, Tab, Escape, Up, Down
+        &PanelController::jumpToListEnd,        // Ctrl+Up, Ctrl+Down, Home, End
+        &PanelController::moveByPage,           // Page Up, Page Down
+        &PanelController::moveVertically,       // Up, Down
+        &PanelController::moveHorizontally,     // Left, Right
+        &PanelController::pressReturn,          // Return, Enter
+        &PanelController::moveFocusArea,        // Tab, Shift+Tab
+        &PanelController::pressSpace,           // Space
+        &PanelController::pressEscape,          // Escape
+        &PanelController::deleteRowsOrText,     // Backspace, Delete
+        &PanelController::typeIntoSearch,       // every other key without Ctrl
+    };
+    for (const KeyHandler handler : handlers)
+        if (const std::optional<KeyResult> result = (this->*handler)(press)) return *result;
+    return runCommandShortcut(press);
 }
 
-PanelController::KeyResult PanelController::handleCommandKey(const QKeyEvent& event, bool editing, bool queryEmpty) {
-    PopoverModel& model = *m_model;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & fourModifiers;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool option = modifiers & Qt::AltModifier;
-    const bool control = modifiers & Qt::MetaModifier;
-    const auto swallow = [](bool used) { return used ? KeyResult::swallows : KeyResult::passes; };
+// Keys that act on the selection act on the final results of a search still running: they wait for it.
+std::optional<PanelController::KeyResult> PanelController::settleSearchFirst(const PanelKeyPress& press) {
+    const bool actsOnSelection = press.isUpOrDown() || press.isLeftOrRight() || press.isReturn() || press.isTab() ||
+                                 (press.command && !press.option) || (press.key == Qt::Key_Space && !press.editing);
+    if (!actsOnSelection) return std::nullopt;
+    QPointer<PanelController> self(this);
+    if (m_model->settleSearch([self] {
+            if (self) self->runWaitingKeys();
+        }))
+        return std::nullopt;
+    return KeyResult::waits;
+}
 
-    if (const int digit = digitKey(event)) {
-        if (shift || control || option) return KeyResult::passes;
+// Any key but a Ctrl chord closes the shortcut overlay; a typed character goes on to the search.
+std::optional<PanelController::KeyResult> PanelController::hideShortcutOverlay(const PanelKeyPress& press) {
+    if (!m_model->isShortcutOverlayShown() || press.command) return std::nullopt;
+    m_model->setIsShortcutOverlayShown(false);
+    if (isTyping(press.event)) return std::nullopt;
+    return KeyResult::swallows;
+}
+
+// A Return or Tab that finds no suggestion to accept goes on to its own handler.
+std::optional<PanelController::KeyResult> PanelController::steerTagSuggestions(const PanelKeyPress& press) {
+    PopoverModel& model = *m_model;
+    if (!model.isShowingTagSuggestions()) return std::nullopt;
+    if (press.isReturn() || press.isTab()) {
+        if (model.acceptTagSuggestion()) return KeyResult::swallows;
+        return std::nullopt;
+    }
+    if (press.key == Qt::Key_Escape) {
+        model.suppressTagSuggestions();
+        return KeyResult::swallows;
+    }
+    if (press.isUpOrDown()) {
+        model.moveTagHighlight(press.key == Qt::Key_Down ? 1 : -1);
+        return KeyResult::swallows;
+    }
+    return std::nullopt;
+}
+
+// Ctrl+Up/Down, and Home/End alone outside the search field, jump to an end of the list. In the field Home and
+// End move its caret, as in every Linux text field.
+std::optional<PanelController::KeyResult> PanelController::jumpToListEnd(const PanelKeyPress& press) {
+    const bool commandArrow = press.isUpOrDown() && press.command && !press.shift && !press.option;
+    const bool homeOrEnd = (press.key == Qt::Key_Home || press.key == Qt::Key_End) && press.none && !press.editing;
+    if (!commandArrow && !homeOrEnd) return std::nullopt;
+    const bool last = press.key == Qt::Key_Down || press.key == Qt::Key_End;
+    if (!press.editing) {
+        m_model->jumpToEnd(last);
+    } else if (!press.queryEmpty || last) {
+        focusList();
+        m_model->jumpToEnd(last);
+    }
+    return KeyResult::swallows;
+}
+
+std::optional<PanelController::KeyResult> PanelController::moveByPage(const PanelKeyPress& press) {
+    if ((press.key != Qt::Key_PageUp && press.key != Qt::Key_PageDown) || !press.none) return std::nullopt;
+    if (press.editing) focusList();
+    m_model->movePage(press.key == Qt::Key_PageDown);
+    return KeyResult::swallows;
+}
+
+std::optional<PanelController::KeyResult> PanelController::moveVertically(const PanelKeyPress& press) {
+    if (!press.isUpOrDown()) return std::nullopt;
+    PopoverModel& model = *m_model;
+    const int by = press.key == Qt::Key_Down ? 1 : -1;
+    if (press.modifiers == Qt::ShiftModifier) {
+        model.extendSelection(by);
+        if (press.editing) focusList();
+        return KeyResult::swallows;
+    }
+    if (!press.none) return std::nullopt;
+    if (model.isMultiSelecting() && model.barFocus() == SelectionBarControl::format) {
+        model.stepSelectionFormat(by);
+    } else if (press.editing && press.queryEmpty) {
+        model.clearMultiSelection();
+        if (by > 0) {
+            focusList();
+            model.enterListFromSearch();
+        }
+    } else if (press.editing) {
+        model.clearMultiSelection();
+        model.moveSelection(by);
+    } else {
+        model.clearMultiSelection();
+        if (by < 0 && model.isAtTopOfList()) {
+            focusSearchField();
+        } else {
+            model.moveSelection(by);
+        }
+    }
+    return KeyResult::swallows;
+}
+
+// In a typed search Left and Right belong to the field's caret.
+std::optional<PanelController::KeyResult> PanelController::moveHorizontally(const PanelKeyPress& press) {
+    if (!press.isLeftOrRight()) return std::nullopt;
+    PopoverModel& model = *m_model;
+    const int by = press.key == Qt::Key_Right ? 1 : -1;
+    const bool inTypedSearch = press.editing && !press.queryEmpty;
+    if (press.modifiers == Qt::ShiftModifier)
+        return inTypedSearch ? KeyResult::passes : swallowsIf(model.extendSelectionHorizontally(by));
+    if (!press.none) return std::nullopt;
+    if (inTypedSearch) return KeyResult::passes;
+    if (model.isMultiSelecting()) {
+        model.moveBarFocus(by);
+        return KeyResult::swallows;
+    }
+    model.clearMultiSelection();
+    return swallowsIf(model.stepHorizontally(by));
+}
+
+std::optional<PanelController::KeyResult> PanelController::pressReturn(const PanelKeyPress& press) {
+    if (!press.isReturn()) return std::nullopt;
+    if (press.none && m_model->isMultiSelecting()) {
+        m_model->pressBarFocus();
+    } else if (const auto chord = ReturnShortcuts::fromFlags(storedFlags(press.modifiers))) {
+        if (const auto action = m_services.settings.pasteAction(*chord)) m_model->activateSelection(*action);
+    }
+    return KeyResult::swallows;
+}
+
+std::optional<PanelController::KeyResult> PanelController::moveFocusArea(const PanelKeyPress& press) {
+    if (!press.isTab() || press.command || press.option || press.control) return std::nullopt;
+    m_model->advanceFocusArea(press.key == Qt::Key_Tab && !press.shift);
+    return KeyResult::swallows;
+}
+
+std::optional<PanelController::KeyResult> PanelController::pressSpace(const PanelKeyPress& press) {
+    if (press.key != Qt::Key_Space || !press.none || press.editing) return std::nullopt;
+    if (m_model->isMultiSelecting()) {
+        m_beeper.beep();
+    } else if (m_model->hasVisibleSelection()) {
+        m_model->toggleQuickLook();
+    }
+    return KeyResult::swallows;
+}
+
+std::optional<PanelController::KeyResult> PanelController::pressEscape(const PanelKeyPress& press) {
+    if (press.key != Qt::Key_Escape) return std::nullopt;
+    if (!m_model->escape()) closePopover(QStringLiteral("esc"));
+    return KeyResult::swallows;
+}
+
+// Backspace deletes backwards, Delete forwards: rows in the list, text in the field.
+std::optional<PanelController::KeyResult> PanelController::deleteRowsOrText(const PanelKeyPress& press) {
+    if (press.key != Qt::Key_Backspace && press.key != Qt::Key_Delete) return std::nullopt;
+    if (!press.editing) {
+        if (press.option || press.control) return KeyResult::passes;
+        m_model->deleteSelection();
+        return KeyResult::swallows;
+    }
+    if (press.command) {
+        m_model->clearSearch();
+        return KeyResult::swallows;
+    }
+    if (press.key == Qt::Key_Backspace && isCaretAtStartOfField()) return swallowsIf(m_model->removeLastToken());
+    return KeyResult::passes;
+}
+
+// Every other key without Ctrl goes on to the focused widget; a typed character first takes the focus to the field.
+std::optional<PanelController::KeyResult> PanelController::typeIntoSearch(const PanelKeyPress& press) {
+    if (press.command) return std::nullopt;
+    if (isTyping(press.event)) {
+        if (m_model->isQuickLookShown()) m_model->setIsQuickLookShown(false);
+        if (!press.editing) focusSearchField();
+    }
+    return KeyResult::passes;
+}
+
+PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPress& press) {
+    PopoverModel& model = *m_model;
+    const bool shift = press.shift;
+    const bool option = press.option;
+
+    if (const int digit = digitKey(press.event)) {
+        if (shift || press.control || option) return KeyResult::passes;
         model.quickPaste(digit);
         return KeyResult::swallows;
     }
-    switch (event.key()) {
+    switch (press.key) {
         case Qt::Key_Z:
-            return shift ? KeyResult::passes : swallow(model.undoDelete());
+            return shift ? KeyResult::passes : swallowsIf(model.undoDelete());
         case Qt::Key_Comma:
             openSettings();
             return KeyResult::swallows;
@@ -353,17 +405,17 @@ PanelController::KeyResult PanelController::handleCommandKey(const QKeyEvent& ev
             return KeyResult::swallows;
         case Qt::Key_A:
             if (shift || option) return KeyResult::passes;
-            if (editing && !queryEmpty) return KeyResult::passes;
+            if (press.editing && !press.queryEmpty) return KeyResult::passes;
             model.selectAll();
-            if (editing) focusList();
+            if (press.editing) focusList();
             return KeyResult::swallows;
         case Qt::Key_O:
-            return shift || option ? KeyResult::passes : swallow(model.openSelection());
+            return shift || option ? KeyResult::passes : swallowsIf(model.openSelection());
         case Qt::Key_R:
-            return shift || option ? KeyResult::passes : swallow(model.revealSelection());
+            return shift || option ? KeyResult::passes : swallowsIf(model.revealSelection());
         case Qt::Key_C:
-            if (editing && hasTextSelectionInField()) return KeyResult::passes;
-            return swallow(model.copySelection());
+            if (press.editing && hasTextSelectionInField()) return KeyResult::passes;
+            return swallowsIf(model.copySelection());
         default:
             return KeyResult::passes;
     }
