@@ -372,6 +372,15 @@ namespace {
 // The panel with its real view over two items, "a note" above "b note", the list focused.
 class PanelKeyMapTest : public PanelControllerTest {
 protected:
+    // A key pressed after `before` set the panel up, and what `check` expects of it.
+    struct KeyCase {
+        const char* name;
+        std::function<void()> before;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> check;
+    };
+
     PanelKeyMapTest() {
         controller.closePopover("test");
         history.add(ClipItem{.content = ClipContent::text({.plain = "b note"}), .contentKey = "text:b"});
@@ -400,14 +409,7 @@ protected:
 };
 
 TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
-    struct Case {
-        const char* name;
-        std::function<void()> before;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        std::function<void()> check;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<KeyCase> cases = {
         {"ctrl+2 pastes the second row",
          {},
          Qt::Key_2,
@@ -533,7 +535,7 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          Qt::ControlModifier | Qt::ShiftModifier,
          [this] { EXPECT_TRUE(panel.model()); }},
     };
-    for (const Case& c : cases) {
+    for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         openPanel();
         ASSERT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent);
@@ -552,6 +554,105 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
                 history.moveToTop(kept->id);
             }
         }
+    }
+}
+
+// The families of keys the table above leaves out: pages, Shift runs, the selection bar, the field's caret, the tag
+// suggestions, the shortcut overlay and the Ctrl chords that leave the list.
+TEST_F(PanelKeyMapTest, EveryOtherFamilyOfKeysReachesItsAction) {
+    int settingsShown = 0;
+    panel.onOpenSettings = [&] { ++settingsShown; };
+    const auto searchFocused = [this] { return panel.model()->isSearchFocused(); };
+    const auto pressControl = [this](Qt::Key key) { press(key, Qt::ControlModifier); };
+    const std::vector<KeyCase> cases = {
+        {"page down on a short list selects its last row",
+         {},
+         Qt::Key_PageDown,
+         Qt::NoModifier,
+         [&] { EXPECT_EQ(selectedText(), "text:b"); }},
+        {"page down in the field goes to the list",
+         [&] {
+             press(Qt::Key_Up);
+             ASSERT_TRUE(searchFocused());
+         },
+         Qt::Key_PageDown, Qt::NoModifier, [&] { EXPECT_FALSE(searchFocused()); }},
+        {"shift+down picks this row and the next",
+         {},
+         Qt::Key_Down,
+         Qt::ShiftModifier,
+         [&] { EXPECT_EQ(panel.model()->multiSelection().count(), 2u); }},
+        {"return with rows picked pastes them all", [&] { press(Qt::Key_Down, Qt::ShiftModifier); }, Qt::Key_Return,
+         Qt::NoModifier,
+         [&] {
+             time.advance(Seconds(2));
+             EXPECT_FALSE(panel.model());
+         }},
+        {"left in a typed search moves the field's caret",
+         [&] {
+             press(Qt::Key_N);
+             press(Qt::Key_O);
+         },
+         Qt::Key_Left, Qt::NoModifier,
+         [&] {
+             EXPECT_TRUE(searchFocused());
+             EXPECT_EQ(panel.presenter().window()->findChild<QLineEdit*>()->cursorPosition(), 1);
+         }},
+        {"alt+down moves nothing",
+         {},
+         Qt::Key_Down,
+         Qt::AltModifier,
+         [&] {
+             EXPECT_EQ(selectedText(), "text:a");
+             EXPECT_FALSE(searchFocused());
+         }},
+        {"escape with tag suggestions open closes only them",
+         [&] {
+             press(Qt::Key_NumberSign, Qt::ShiftModifier);
+             ASSERT_TRUE(panel.model()->isShowingTagSuggestions());
+         },
+         Qt::Key_Escape, Qt::NoModifier,
+         [&] {
+             ASSERT_TRUE(panel.model());
+             EXPECT_FALSE(panel.model()->isShowingTagSuggestions());
+             EXPECT_EQ(panel.model()->query(), "#");
+         }},
+        {"a key with the shortcut overlay open only closes it", [&] { pressControl(Qt::Key_Slash); }, Qt::Key_Down,
+         Qt::NoModifier,
+         [&] {
+             EXPECT_FALSE(panel.model()->isShortcutOverlayShown());
+             EXPECT_EQ(selectedText(), "text:a");
+         }},
+        {"a letter with the shortcut overlay open closes it and types", [&] { pressControl(Qt::Key_Slash); }, Qt::Key_B,
+         Qt::NoModifier,
+         [&] {
+             EXPECT_FALSE(panel.model()->isShortcutOverlayShown());
+             EXPECT_EQ(panel.model()->query(), "b");
+         }},
+        {"ctrl+f goes to the search field", {}, Qt::Key_F, Qt::ControlModifier, [&] { EXPECT_TRUE(searchFocused()); }},
+        {"ctrl+w closes the panel", {}, Qt::Key_W, Qt::ControlModifier, [&] { EXPECT_FALSE(panel.model()); }},
+        {"ctrl+comma closes the panel for the settings",
+         {},
+         Qt::Key_Comma,
+         Qt::ControlModifier,
+         [&] {
+             EXPECT_FALSE(panel.model());
+             time.advance(Seconds(1));
+             EXPECT_EQ(settingsShown, 1);
+             settingsShown = 0;
+         }},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPanel();
+        ASSERT_EQ(selectedText(), "text:a");
+        if (c.before) c.before();
+        press(c.key, c.modifiers);
+        c.check();
+        panel.closePopover("test");
+        // A paste moves its items to the top: "a note" goes back there.
+        const auto first = std::find_if(history.items().begin(), history.items().end(),
+                                        [](const ClipItem& item) { return item.contentKey == "text:a"; });
+        history.moveToTop(first->id);
     }
 }
 
