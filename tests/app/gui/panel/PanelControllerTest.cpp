@@ -24,6 +24,7 @@
 #include "platform/fake/FakeWorkspace.h"
 #include "tests/app/gui/panel/PanelFakes.h"
 #include "tests/app/gui/panel/PanelTesting.h"
+#include "tests/app/gui/popover/HeldSearchRunner.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
@@ -654,6 +655,38 @@ TEST_F(PanelKeyMapTest, EveryOtherFamilyOfKeysReachesItsAction) {
                                         [](const ClipItem& item) { return item.contentKey == "text:a"; });
         history.moveToTop(first->id);
     }
+}
+
+// Keys that act on the selection wait for a search still running, then act in their order on its final results.
+TEST_F(PanelControllerTest, KeysWaitForARunningSearchAndKeepTheirOrder) {
+    controller.closePopover("test");
+    HeldSearchRunner runner;
+    PanelController panel(services(runner), [](PopoverModel& model) { return new PopoverView(model); });
+    const std::string padding(2 * PopoverModel::settleBudgetBytes, 'x');
+    history.add(ClipItem{.content = ClipContent::text({.plain = "needle two"}), .contentKey = "text:two"});
+    history.add(ClipItem{.content = ClipContent::text({.plain = "other"}), .contentKey = "text:other"});
+    history.add(ClipItem{.content = ClipContent::text({.plain = "needle one " + padding}), .contentKey = "text:one"});
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
+    // Lets the history's own indexing finish, each round starting the next.
+    for (int round = 0; round < 4; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
+    // A cold index over too much text to fold within a key press, as just after launch: searches go to the runner.
+    history.setSearchIndex(SearchIndex(), history.version());
+    QWindow* window = panel.presenter().window()->windowHandle();
+    for (const char letter : std::string("needle")) QTest::keyClick(window, letter);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    time.advance(Seconds(2));
+    ASSERT_TRUE(panel.model()) << "Return waits with Down for the results";
+    EXPECT_EQ(history.items().front().contentKey, "text:one");
+
+    runner.releaseAll();
+    time.advance(Seconds(2));
+    EXPECT_FALSE(panel.model());
+    EXPECT_EQ(history.items().front().contentKey, "text:two") << "Down, then Return, on the results";
 }
 
 TEST_F(PanelKeyMapTest, AnInputMethodsPreeditPassesEveryKey) {

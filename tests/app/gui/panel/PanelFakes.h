@@ -18,7 +18,9 @@ struct PanelFakes : FakePasteServices {
     PanelFakes() : FakePasteServices(false) {}
 
     // What the controller is made with: these, and the screens, caret, pointer, focus and announcer fakes.
-    PanelController::Services services() {
+    PanelController::Services services() { return services(searchRunner); }
+    // The same with another search runner.
+    PanelController::Services services(SearchRunner& runner) {
         return PanelController::Services{history,
                                          settings,
                                          paster,
@@ -27,7 +29,7 @@ struct PanelFakes : FakePasteServices {
                                          workspace,
                                          accessibility,
                                          clipboardAccess,
-                                         searchRunner,
+                                         runner,
                                          time,
                                          time,
                                          PanelController::Platform{screens, textAccessibility, pointerWatcher,
