@@ -186,7 +186,7 @@ PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
                               .editing = isEditingSearchField(),
                               .queryEmpty = m_model->query().empty()};
     static constexpr KeyHandler handlers[] = {
-        &PanelController::settleSearchFirst,    // arrows, Return, Tab, Space, Ctrl chords
+        &PanelController::settleSearchFirst,    // arrows, Return, Tab, Space in the list, Ctrl without Alt
         &PanelController::hideShortcutOverlay,  // any key but a Ctrl chord
         &PanelController::steerTagSuggestions,  // Return, Tab, Escape, Up, Down
         &PanelController::jumpToListEnd,        // Ctrl+Up, Ctrl+Down, Home, End
