@@ -68,7 +68,14 @@ TEST_F(TerminalsX11Test, XtermReadsAProtectedItemFromThePrimarySelectionWhichIsT
         expected += QByteArray::fromStdString(password);
         EXPECT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
         EXPECT_TRUE(pump([&] { return selected() == before; }, 3000)) << selected();
-        QTest::qWait(3000);
+        // Past the loan's limit and the item's lifetime, nothing the paste left waiting has lent the item again. A
+        // lend reads the selection first, and its reads run in turn: once a read asked for now is done, so is any
+        // lend those deadlines started.
+        time.advance(Paster::readLimit + Seconds(double(settings.sensitiveLifetimeSeconds())));
+        bool read = false;
+        primarySelection.read(
+            Seconds(1), [](Pasteboard::Content&) {}, [&read] { read = true; });
+        ASSERT_TRUE(pump([&] { return read; }));
         EXPECT_EQ(selected(), before);
     }
 }
@@ -105,8 +112,10 @@ TEST_F(TerminalsX11Test, XtermTakesTheItemHoweverLateItReadsAndNoOtherReaderEnds
         EXPECT_TRUE(pump([&] { return received() == expected; })) << "received: " << received().toStdString();
         EXPECT_TRUE(pump([&] { return selected() == "my own selection"; })) << selected();
     }
-    QTest::qWait(1000);
-    EXPECT_EQ(received(), expected);
+    // Whatever xterm still made of the keys above arrives before an item pasted after them.
+    EXPECT_EQ(paste(textItem("the end"), options).outcome, PasteOutcome::pasted);
+    EXPECT_TRUE(pump([&] { return received().endsWith("the end"); })) << "received: " << received().toStdString();
+    EXPECT_EQ(received(), expected + "the end");
 }
 
 // While a protected item is lent to the primary selection, only the terminal it was pasted into is handed it: another
@@ -152,7 +161,7 @@ TEST_F(TerminalsX11Test, ANewerSelectionIsKeptAfterAPaste) {
 
 // A terminal asks for text alone: files pasted with Return arrive as their paths, as Shift+Return gives them, also
 // 3,000 of them with long names (1.4 MB, handed over in pieces). A paste counts only once the terminal read what its
-// key pastes: LXTerminal asks an image for its list of targets, finds no text and takes nothing.
+// key pastes: LXTerminal asks an image for text under each of its names, is refused and takes nothing.
 TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
     QTemporaryDir files;
     const auto fileNamed = [&](const QString& name) {
@@ -205,12 +214,17 @@ TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
         if (options.pasteKey == PasteKeys::ctrlShiftV) {
             std::optional<PasteReport> report;
             paster.paste(image, options, [&](PasteReport result) { report = result; });
-            QTest::qWait(1000);
+            const std::uint32_t v = layout.keyCode("v", Paster::fallbackVKeyCode, true);
+            ASSERT_TRUE(pump([&] { return keys.takeInjection(v, Seconds(0)).has_value(); }));
+            // Once a character typed after the key has arrived, LXTerminal has asked for what the key pastes, and
+            // that request is answered before another client's read of the clipboard.
+            ASSERT_NO_FATAL_FAILURE(typeMarker());
+            targets();
             EXPECT_FALSE(report);
             time.advance(Paster::readLimit);
             EXPECT_TRUE(pump([&] { return report.has_value(); }));
             EXPECT_EQ(report.value_or(PasteReport{}).outcome, PasteOutcome::notRead);
-            EXPECT_EQ(received(), expected);
+            EXPECT_EQ(received(), expected + typedMarker);
         }
         closeTerminal();
     }
@@ -224,8 +238,10 @@ TEST_F(TerminalsX11Test, ATerminalWhoseKeyIsNotKnownIsOnlyCopiedInto) {
     options.pasteKey.reset();
     EXPECT_EQ(paste(textItem("copied only"), options).outcome, PasteOutcome::copied);
     EXPECT_EQ(xclipRead("UTF8_STRING"), "copied only");
-    time.advance(Seconds(0.5));
-    EXPECT_FALSE(pump([&] { return !received().isEmpty(); }, 1000));
+    // Past every wait of a paste, no key went to xterm: what it types comes before a character typed now.
+    time.advance(Paster::readLimit);
+    ASSERT_NO_FATAL_FAILURE(typeMarker());
+    EXPECT_EQ(received(), QByteArray(typedMarker));
     EXPECT_TRUE(keys.takeInjection(Paster::insertKeyCode, Seconds(0)) == std::nullopt);
 }
 

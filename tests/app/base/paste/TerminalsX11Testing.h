@@ -74,6 +74,14 @@ protected:
     static void sendSignal(const PasteOptions& options, int number) {
         ASSERT_EQ(::kill(pid_t(options.targetProcessID.value_or(0)), number), 0);
     }
+    // Types `typedMarker` into the terminal in front and waits until its shell has it, with virtual time held: the
+    // terminal has then handled every key that came earlier, and asked for what they paste.
+    void typeMarker() {
+        ASSERT_EQ(QProcess::execute("xdotool", {"type", typedMarker}), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received().endsWith(typedMarker); }, 20000))
+            << "received: " << received().toStdString();
+    }
+    static constexpr const char* typedMarker = "#";
     QString readyFile() const { return folder.filePath("ready"); }
     QString receivedFile() const { return folder.filePath("received"); }
     QByteArray received() const {
