@@ -1,5 +1,7 @@
 #include "platform/linux/DesktopEntries.h"
 
+#include "core/text/Utf8.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -167,7 +169,7 @@ std::vector<std::string> DesktopEntries::execArguments(std::string_view exec) {
                 hasArgument = true;
             }
             // The code goes whole, even a character of several bytes, so no half character is left.
-            while (i + 1 < exec.size() && (static_cast<unsigned char>(exec[i + 1]) & 0xC0) == 0x80) ++i;
+            while (!Utf8::isBoundary(exec, i + 1)) ++i;
         } else {
             current += c;
             hasArgument = true;

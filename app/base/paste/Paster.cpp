@@ -425,7 +425,7 @@ Pasteboard::ReaderTest Paster::lentItemReaders(const std::vector<PasteboardItem>
     if (!isProtected(items)) return {};
     // Asked while the selection serves a request, which may outlast the paster.
     return [self = QPointer<Paster>(this), destination](Pasteboard::WindowId reader) {
-        return self && destination && self->m_services.workspace.processOwning(reader) == destination;
+        return self && destination && self->isDestination(reader, destination);
     };
 }
 

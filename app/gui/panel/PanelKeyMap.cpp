@@ -174,15 +174,8 @@ void PanelController::runWaitingKeys() {
 // overlay and the tag suggestions take their keys before the list does, and typing comes after every named key.
 PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
     if (m_composing) return KeyResult::passes;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & fourModifiers;
     const PanelKeyPress press{.event = event,
-                              .key = event.key(),
-                              .modifiers = modifiers,
-                              .command = modifiers.testFlag(Qt::ControlModifier),
-                              .option = modifiers.testFlag(Qt::AltModifier),
-                              .shift = modifiers.testFlag(Qt::ShiftModifier),
-                              .control = modifiers.testFlag(Qt::MetaModifier),
-                              .none = modifiers == Qt::NoModifier,
+                              .modifiers = event.modifiers() & fourModifiers,
                               .editing = isEditingSearchField(),
                               .queryEmpty = m_model->query().empty()};
     static constexpr KeyHandler handlers[] = {
@@ -208,7 +201,8 @@ PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
 // Keys that act on the selection act on the final results of a search still running: they wait for it.
 std::optional<PanelController::KeyResult> PanelController::settleSearchFirst(const PanelKeyPress& press) {
     const bool actsOnSelection = press.isUpOrDown() || press.isLeftOrRight() || press.isReturn() || press.isTab() ||
-                                 (press.command && !press.option) || (press.key == Qt::Key_Space && !press.editing);
+                                 (press.command() && !press.option()) ||
+                                 (press.key() == Qt::Key_Space && !press.editing);
     if (!actsOnSelection) return std::nullopt;
     QPointer<PanelController> self(this);
     if (m_model->settleSearch([self] {
@@ -220,7 +214,7 @@ std::optional<PanelController::KeyResult> PanelController::settleSearchFirst(con
 
 // Any key but a Ctrl chord closes the shortcut overlay; a typed character goes on to the search.
 std::optional<PanelController::KeyResult> PanelController::hideShortcutOverlay(const PanelKeyPress& press) {
-    if (!m_model->isShortcutOverlayShown() || press.command) return std::nullopt;
+    if (!m_model->isShortcutOverlayShown() || press.command()) return std::nullopt;
     m_model->setIsShortcutOverlayShown(false);
     if (isTyping(press.event)) return std::nullopt;
     return KeyResult::swallows;
@@ -234,12 +228,12 @@ std::optional<PanelController::KeyResult> PanelController::steerTagSuggestions(c
         if (model.acceptTagSuggestion()) return KeyResult::swallows;
         return std::nullopt;
     }
-    if (press.key == Qt::Key_Escape) {
+    if (press.key() == Qt::Key_Escape) {
         model.suppressTagSuggestions();
         return KeyResult::swallows;
     }
     if (press.isUpOrDown()) {
-        model.moveTagHighlight(press.key == Qt::Key_Down ? 1 : -1);
+        model.moveTagHighlight(press.key() == Qt::Key_Down ? 1 : -1);
         return KeyResult::swallows;
     }
     return std::nullopt;
@@ -248,10 +242,11 @@ std::optional<PanelController::KeyResult> PanelController::steerTagSuggestions(c
 // Ctrl+Up/Down, and Home/End alone outside the search field, jump to an end of the list. In the field Home and
 // End move its caret, as in every Linux text field.
 std::optional<PanelController::KeyResult> PanelController::jumpToListEnd(const PanelKeyPress& press) {
-    const bool commandArrow = press.isUpOrDown() && press.command && !press.shift && !press.option;
-    const bool homeOrEnd = (press.key == Qt::Key_Home || press.key == Qt::Key_End) && press.none && !press.editing;
+    const bool commandArrow = press.isUpOrDown() && press.command() && !press.shift() && !press.option();
+    const bool homeOrEnd =
+        (press.key() == Qt::Key_Home || press.key() == Qt::Key_End) && press.none() && !press.editing;
     if (!commandArrow && !homeOrEnd) return std::nullopt;
-    const bool last = press.key == Qt::Key_Down || press.key == Qt::Key_End;
+    const bool last = press.key() == Qt::Key_Down || press.key() == Qt::Key_End;
     if (!press.editing) {
         m_model->jumpToEnd(last);
     } else if (!press.queryEmpty || last) {
@@ -262,22 +257,22 @@ std::optional<PanelController::KeyResult> PanelController::jumpToListEnd(const P
 }
 
 std::optional<PanelController::KeyResult> PanelController::moveByPage(const PanelKeyPress& press) {
-    if ((press.key != Qt::Key_PageUp && press.key != Qt::Key_PageDown) || !press.none) return std::nullopt;
+    if ((press.key() != Qt::Key_PageUp && press.key() != Qt::Key_PageDown) || !press.none()) return std::nullopt;
     if (press.editing) focusList();
-    m_model->movePage(press.key == Qt::Key_PageDown);
+    m_model->movePage(press.key() == Qt::Key_PageDown);
     return KeyResult::swallows;
 }
 
 std::optional<PanelController::KeyResult> PanelController::moveVertically(const PanelKeyPress& press) {
     if (!press.isUpOrDown()) return std::nullopt;
     PopoverModel& model = *m_model;
-    const int by = press.key == Qt::Key_Down ? 1 : -1;
+    const int by = press.key() == Qt::Key_Down ? 1 : -1;
     if (press.modifiers == Qt::ShiftModifier) {
         model.extendSelection(by);
         if (press.editing) focusList();
         return KeyResult::swallows;
     }
-    if (!press.none) return std::nullopt;
+    if (!press.none()) return std::nullopt;
     if (model.isMultiSelecting() && model.barFocus() == SelectionBarControl::format) {
         model.stepSelectionFormat(by);
     } else if (press.editing && press.queryEmpty) {
@@ -304,11 +299,11 @@ std::optional<PanelController::KeyResult> PanelController::moveVertically(const 
 std::optional<PanelController::KeyResult> PanelController::moveHorizontally(const PanelKeyPress& press) {
     if (!press.isLeftOrRight()) return std::nullopt;
     PopoverModel& model = *m_model;
-    const int by = press.key == Qt::Key_Right ? 1 : -1;
+    const int by = press.key() == Qt::Key_Right ? 1 : -1;
     const bool inTypedSearch = press.editing && !press.queryEmpty;
     if (press.modifiers == Qt::ShiftModifier)
         return inTypedSearch ? KeyResult::passes : swallowsIf(model.extendSelectionHorizontally(by));
-    if (!press.none) return std::nullopt;
+    if (!press.none()) return std::nullopt;
     if (inTypedSearch) return KeyResult::passes;
     if (model.isMultiSelecting()) {
         model.moveBarFocus(by);
@@ -320,7 +315,7 @@ std::optional<PanelController::KeyResult> PanelController::moveHorizontally(cons
 
 std::optional<PanelController::KeyResult> PanelController::pressReturn(const PanelKeyPress& press) {
     if (!press.isReturn()) return std::nullopt;
-    if (press.none && m_model->isMultiSelecting()) {
+    if (press.none() && m_model->isMultiSelecting()) {
         m_model->pressBarFocus();
     } else if (const auto chord = ReturnShortcuts::fromFlags(storedFlags(press.modifiers))) {
         if (const auto action = m_services.settings.pasteAction(*chord)) m_model->activateSelection(*action);
@@ -329,13 +324,13 @@ std::optional<PanelController::KeyResult> PanelController::pressReturn(const Pan
 }
 
 std::optional<PanelController::KeyResult> PanelController::moveFocusArea(const PanelKeyPress& press) {
-    if (!press.isTab() || press.command || press.option || press.control) return std::nullopt;
-    m_model->advanceFocusArea(press.key == Qt::Key_Tab && !press.shift);
+    if (!press.isTab() || press.command() || press.option() || press.control()) return std::nullopt;
+    m_model->advanceFocusArea(press.key() == Qt::Key_Tab && !press.shift());
     return KeyResult::swallows;
 }
 
 std::optional<PanelController::KeyResult> PanelController::pressSpace(const PanelKeyPress& press) {
-    if (press.key != Qt::Key_Space || !press.none || press.editing) return std::nullopt;
+    if (press.key() != Qt::Key_Space || !press.none() || press.editing) return std::nullopt;
     if (m_model->isMultiSelecting()) {
         m_beeper.beep();
     } else if (m_model->hasVisibleSelection()) {
@@ -345,30 +340,30 @@ std::optional<PanelController::KeyResult> PanelController::pressSpace(const Pane
 }
 
 std::optional<PanelController::KeyResult> PanelController::pressEscape(const PanelKeyPress& press) {
-    if (press.key != Qt::Key_Escape) return std::nullopt;
+    if (press.key() != Qt::Key_Escape) return std::nullopt;
     if (!m_model->escape()) closePopover(QStringLiteral("esc"));
     return KeyResult::swallows;
 }
 
 // Backspace deletes backwards, Delete forwards: rows in the list, text in the field.
 std::optional<PanelController::KeyResult> PanelController::deleteRowsOrText(const PanelKeyPress& press) {
-    if (press.key != Qt::Key_Backspace && press.key != Qt::Key_Delete) return std::nullopt;
+    if (press.key() != Qt::Key_Backspace && press.key() != Qt::Key_Delete) return std::nullopt;
     if (!press.editing) {
-        if (press.option || press.control) return KeyResult::passes;
+        if (press.option() || press.control()) return KeyResult::passes;
         m_model->deleteSelection();
         return KeyResult::swallows;
     }
-    if (press.command) {
+    if (press.command()) {
         m_model->clearSearch();
         return KeyResult::swallows;
     }
-    if (press.key == Qt::Key_Backspace && isCaretAtStartOfField()) return swallowsIf(m_model->removeLastToken());
+    if (press.key() == Qt::Key_Backspace && isCaretAtStartOfField()) return swallowsIf(m_model->removeLastToken());
     return KeyResult::passes;
 }
 
 // Every other key without Ctrl goes on to the focused widget; a typed character first takes the focus to the field.
 std::optional<PanelController::KeyResult> PanelController::typeIntoSearch(const PanelKeyPress& press) {
-    if (press.command) return std::nullopt;
+    if (press.command()) return std::nullopt;
     if (isTyping(press.event)) {
         if (m_model->isQuickLookShown()) m_model->setIsQuickLookShown(false);
         if (!press.editing) focusSearchField();
@@ -378,23 +373,21 @@ std::optional<PanelController::KeyResult> PanelController::typeIntoSearch(const 
 
 PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPress& press) {
     PopoverModel& model = *m_model;
-    const bool shift = press.shift;
-    const bool option = press.option;
 
     if (const int digit = digitKey(press.event)) {
-        if (shift || press.control || option) return KeyResult::passes;
+        if (press.shift() || press.control() || press.option()) return KeyResult::passes;
         model.quickPaste(digit);
         return KeyResult::swallows;
     }
-    switch (press.key) {
+    switch (press.key()) {
         case Qt::Key_Z:
-            return shift ? KeyResult::passes : swallowsIf(model.undoDelete());
+            return press.shift() ? KeyResult::passes : swallowsIf(model.undoDelete());
         case Qt::Key_Comma:
             openSettings();
             return KeyResult::swallows;
         case Qt::Key_Slash:
         case Qt::Key_Question:
-            if (option) return KeyResult::passes;
+            if (press.option()) return KeyResult::passes;
             model.toggleShortcutOverlay();
             return KeyResult::swallows;
         case Qt::Key_F:
@@ -404,15 +397,15 @@ PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPre
             closePopover(QStringLiteral("action"));
             return KeyResult::swallows;
         case Qt::Key_A:
-            if (shift || option) return KeyResult::passes;
+            if (press.shift() || press.option()) return KeyResult::passes;
             if (press.editing && !press.queryEmpty) return KeyResult::passes;
             model.selectAll();
             if (press.editing) focusList();
             return KeyResult::swallows;
         case Qt::Key_O:
-            return shift || option ? KeyResult::passes : swallowsIf(model.openSelection());
+            return press.shift() || press.option() ? KeyResult::passes : swallowsIf(model.openSelection());
         case Qt::Key_R:
-            return shift || option ? KeyResult::passes : swallowsIf(model.revealSelection());
+            return press.shift() || press.option() ? KeyResult::passes : swallowsIf(model.revealSelection());
         case Qt::Key_C:
             if (press.editing && hasTextSelectionInField()) return KeyResult::passes;
             return swallowsIf(model.copySelection());

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QtCore/qnamespace.h>
-
-class QKeyEvent;
+#include <QKeyEvent>
 
 namespace vanto {
 
@@ -11,25 +9,26 @@ namespace vanto {
 // Control is Super.
 struct PanelKeyPress {
     const QKeyEvent& event;
-    int key = 0;
     // Shift, Ctrl, Alt and Super only.
     Qt::KeyboardModifiers modifiers;
-    // Each held, alone or with others.
-    bool command = false;
-    bool option = false;
-    bool shift = false;
-    bool control = false;
-    // None of the four held.
-    bool none = false;
     // The search field has the keyboard focus.
     bool editing = false;
     bool queryEmpty = false;
 
-    bool isReturn() const { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+    int key() const { return event.key(); }
+    // Each held, alone or with others.
+    bool command() const { return modifiers.testFlag(Qt::ControlModifier); }
+    bool option() const { return modifiers.testFlag(Qt::AltModifier); }
+    bool shift() const { return modifiers.testFlag(Qt::ShiftModifier); }
+    bool control() const { return modifiers.testFlag(Qt::MetaModifier); }
+    // None of the four held.
+    bool none() const { return modifiers == Qt::NoModifier; }
+
+    bool isReturn() const { return key() == Qt::Key_Return || key() == Qt::Key_Enter; }
     // Shift+Tab arrives as Backtab.
-    bool isTab() const { return key == Qt::Key_Tab || key == Qt::Key_Backtab; }
-    bool isUpOrDown() const { return key == Qt::Key_Up || key == Qt::Key_Down; }
-    bool isLeftOrRight() const { return key == Qt::Key_Left || key == Qt::Key_Right; }
+    bool isTab() const { return key() == Qt::Key_Tab || key() == Qt::Key_Backtab; }
+    bool isUpOrDown() const { return key() == Qt::Key_Up || key() == Qt::Key_Down; }
+    bool isLeftOrRight() const { return key() == Qt::Key_Left || key() == Qt::Key_Right; }
 };
 
 }  // namespace vanto
