@@ -5,6 +5,8 @@
 #include "app/base/services/ApplicationAdaptor.h"
 #include "app/base/services/ServiceProvider.h"
 #include "app/base/store/DataFolder.h"
+#include "app/base/updates/Updates.h"
+#include "app/gui/alerts/UpdateAlerts.h"
 #include "app/gui/lifecycle/AppMover.h"
 #include "app/gui/lifecycle/Uninstaller.h"
 #include "app/gui/look/PanelSurface.h"
@@ -12,7 +14,6 @@
 #include "app/gui/sample/DemoData.h"
 #include "app/gui/sample/SeedData.h"
 #include "app/gui/settings/SettingsWindowController.h"
-#include "app/gui/updates/Updates.h"
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/views/item/ThumbnailCache.h"
 #include "app/gui/views/overlays/ShortcutOverlay.h"
@@ -70,7 +71,7 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::applicationDidFinishLaunching() {
     if (AppMover::offerToMoveIfNeeded()) return;
     m_intents.setTarget(this);
-    m_updates = std::make_unique<Updates>(m_services.updateFramework);
+    m_updates = std::make_unique<Updates>(m_services.updateFramework, std::make_unique<UpdateAlerts>());
     m_temporaryFiles.removeAll();
     ClipHistory::scrubRemovedSecrets(m_services.defaults);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/updates/Updates.h"
+#include "app/base/updates/Updates.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,12 +1,13 @@
 // The General pane over fakes, a real autostart file in the test's config home and caught desktop handlers: what
 // each row writes and when the login item and the permission are read again.
 #include "app/base/preferences/AppSettings.h"
+#include "app/base/updates/Updates.h"
+#include "app/gui/alerts/UpdateAlerts.h"
 #include "app/gui/lifecycle/Feedback.h"
 #include "app/gui/settings/GeneralSettings.h"
 #include "app/gui/settings/RowFix.h"
 #include "app/gui/settings/SettingsHost.h"
 #include "app/gui/settings/UpdateRow.h"
-#include "app/gui/updates/Updates.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakePermissions.h"
 #include "platform/fake/FakeRegionSettings.h"
@@ -71,7 +72,7 @@ protected:
     XdgAutostartLoginItem loginItem{QStringLiteral("/usr/bin/vanto")};
     FakeAccessibilityPermission accessibility;
     FakeRegionSettings regionSettings;
-    Updates updates{nullptr};
+    Updates updates{nullptr, nullptr};
     std::vector<QWidget*> uninstallWindows;
 };
 
@@ -94,7 +95,7 @@ TEST_F(GeneralSettingsTest, WithoutUpdatesTheThirdSectionHoldsOnlyFeedback) {
 TEST_F(GeneralSettingsTest, WithUpdatesTheirSwitchAndRowComeFirst) {
     FakeUpdateFramework framework;
     framework.automatic = true;
-    Updates available(&framework);
+    Updates available(&framework, std::make_unique<UpdateAlerts>());
     auto pane = makePane(&available);
     pane->resize(540, pane->sizeHint().height());
     pane->show();

@@ -1,6 +1,8 @@
 // Every pane of the settings window at the window's width, with the Linux key names and in the states that lengthen
 // its texts: each text fits where it is drawn. A table of panes and their states.
+#include "app/base/updates/Updates.h"
 #include "app/base/words/Texts.h"
+#include "app/gui/alerts/UpdateAlerts.h"
 #include "app/gui/settings/GeneralSettings.h"
 #include "app/gui/settings/HistorySettings.h"
 #include "app/gui/settings/SettingsPane.h"
@@ -9,7 +11,6 @@
 #include "app/gui/settings/ShortcutRecorder.h"
 #include "app/gui/settings/ShortcutSettings.h"
 #include "app/gui/settings/StorageBar.h"
-#include "app/gui/updates/Updates.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePermissions.h"
@@ -53,7 +54,7 @@ TEST(SettingsClippingAudit, EveryPaneFitsTheWindow) {
         accessibility.granted = false;
         FakeRegionSettings regionSettings;
         FakeUpdateFramework framework;
-        Updates updates(&framework);
+        Updates updates(&framework, std::make_unique<UpdateAlerts>());
         parts.controller.setGeneralServices({.loginItem = loginItem,
                                              .accessibility = accessibility,
                                              .regionSettings = &regionSettings,

@@ -1,6 +1,7 @@
 // The update row: what each state shows, what the button does, and what survives closing the window.
+#include "app/base/updates/Updates.h"
+#include "app/gui/alerts/UpdateAlerts.h"
 #include "app/gui/settings/UpdateRow.h"
-#include "app/gui/updates/Updates.h"
 #include "platform/fake/FakeUpdateFramework.h"
 #include "tests/app/gui/settings/SettingsTesting.h"
 
@@ -39,7 +40,7 @@ protected:
     }
 
     FakeUpdateFramework framework;
-    Updates updates{&framework};
+    Updates updates{&framework, std::make_unique<UpdateAlerts>()};
     UpdateRow row{updates};
 };
 

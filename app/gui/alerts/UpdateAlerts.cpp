@@ -1,4 +1,4 @@
-#include "app/gui/updates/UpdateAlerts.h"
+#include "app/gui/alerts/UpdateAlerts.h"
 
 #include "app/gui/windowing/AppPresence.h"
 

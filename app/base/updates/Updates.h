@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/gui/updates/UpdateAlerts.h"
 #include "platform/UpdateFramework.h"
 
 #include <QObject>
@@ -35,8 +34,10 @@ public:
     // "2.1" when both texts agree, else "2.1 (2104)".
     static QString versionLabel(const UpdateFramework::FoundUpdate& update);
 
-    // Starts the framework at once; none means no update support. The framework must outlive this.
-    explicit Updates(UpdateFramework* framework, QObject* parent = nullptr);
+    // Starts the framework at once; none means no update support. The framework must outlive this. `alerts` brings
+    // the framework's own windows in front of the user (windows are the GUI's to move); needed with a framework.
+    Updates(UpdateFramework* framework, std::unique_ptr<UpdateFramework::UserInterfaceDelegate> alerts,
+            QObject* parent = nullptr);
     ~Updates() override;
 
     bool isAvailable() const { return m_framework != nullptr; }
@@ -70,7 +71,7 @@ private:
     void setCheckState(const CheckState& state);
 
     UpdateFramework* m_framework;
-    UpdateAlerts m_alerts;
+    std::unique_ptr<UpdateFramework::UserInterfaceDelegate> m_alerts;
     std::unique_ptr<UpdateEvents> m_events;
     CheckState m_checkState;
     bool m_isProbing = false;

@@ -1,6 +1,6 @@
-#include "app/gui/updates/UpdateEvents.h"
+#include "app/base/updates/UpdateEvents.h"
 
-#include "app/gui/updates/Updates.h"
+#include "app/base/updates/Updates.h"
 
 namespace vanto {
 

@@ -1,8 +1,8 @@
-#include "app/gui/updates/Updates.h"
+#include "app/base/updates/Updates.h"
 
+#include "app/base/updates/UpdateEvents.h"
 #include "app/base/words/Announcement.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/updates/UpdateEvents.h"
 #include "core/support/Log.h"
 
 namespace vanto {
@@ -12,9 +12,13 @@ QString Updates::versionLabel(const UpdateFramework::FoundUpdate& update) {
     return update.displayVersion + QStringLiteral(" (") + update.version + QLatin1Char(')');
 }
 
-Updates::Updates(UpdateFramework* framework, QObject* parent)
-    : QObject(parent), m_framework(framework), m_events(std::make_unique<UpdateEvents>(this)) {
-    if (m_framework) m_framework->start(*m_events, m_alerts);
+Updates::Updates(UpdateFramework* framework, std::unique_ptr<UpdateFramework::UserInterfaceDelegate> alerts,
+                 QObject* parent)
+    : QObject(parent),
+      m_framework(framework),
+      m_alerts(std::move(alerts)),
+      m_events(std::make_unique<UpdateEvents>(this)) {
+    if (m_framework) m_framework->start(*m_events, *m_alerts);
 }
 
 Updates::~Updates() = default;

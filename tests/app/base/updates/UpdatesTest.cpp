@@ -1,32 +1,25 @@
-// Software updates over a fake framework: what each outcome shows and speaks, which outcomes count only after a
-// check the user started, and how the framework's own windows come forward.
+// Software updates over a fake framework: what each outcome shows and speaks, and which outcomes count only after a
+// check the user started.
+#include "app/base/updates/Updates.h"
 #include "app/base/words/Announcement.h"
-#include "app/gui/updates/UpdateAlerts.h"
-#include "app/gui/updates/Updates.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeUpdateFramework.h"
-#include "tests/app/gui/settings/SettingsTesting.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QDialog>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-namespace vanto {
-
-// A window of the framework's own, told by its class name.
-class UpdaterWindow : public QWidget {
-    Q_OBJECT
-};
-
-}  // namespace vanto
-
 using namespace vanto;
 
 namespace {
+
+// The framework's windows are the GUI's to bring forward; none are shown here.
+class NoAlerts : public UpdateFramework::UserInterfaceDelegate {
+public:
+    void willShowModalAlert() override {}
+    void willShowUpdate(bool, bool) override {}
+};
 
 using Kind = Updates::CheckState::Kind;
 using Error = UpdateFramework::Error;
@@ -45,11 +38,11 @@ protected:
 
     FakeAnnouncer announcer;
     FakeUpdateFramework framework;
-    Updates updates{&framework};
+    Updates updates{&framework, std::make_unique<NoAlerts>()};
 };
 
 TEST(UpdatesWithoutFramework, NothingIsAvailableAndEveryOperationDoesNothing) {
-    Updates updates(nullptr);
+    Updates updates(nullptr, nullptr);
     EXPECT_FALSE(updates.isAvailable());
     updates.setChecksAutomatically(true);
     EXPECT_FALSE(updates.checksAutomatically());
@@ -61,6 +54,7 @@ TEST(UpdatesWithoutFramework, NothingIsAvailableAndEveryOperationDoesNothing) {
 TEST_F(UpdatesTest, TheFrameworkStartsAtOnceAndKeepsTheAutomaticSetting) {
     EXPECT_TRUE(updates.isAvailable());
     EXPECT_EQ(framework.startCount, 1);
+    EXPECT_NE(dynamic_cast<NoAlerts*>(framework.userInterface), nullptr);
     updates.setChecksAutomatically(true);
     EXPECT_TRUE(framework.automatic);
     EXPECT_TRUE(updates.checksAutomatically());
@@ -117,7 +111,7 @@ TEST_F(UpdatesTest, EachProbeOutcomeIsShownAndSpokenOnce) {
         FakeAnnouncer spoken;
         Announcement::install(&spoken);
         FakeUpdateFramework framework;
-        Updates updates(&framework);
+        Updates updates(&framework, std::make_unique<NoAlerts>());
         updates.checkNow();
         c.outcome(*framework.updater);
         EXPECT_EQ(updates.checkState(), c.state);
@@ -178,39 +172,4 @@ TEST_F(UpdatesTest, ResetStatusClearsOnlyFinishedOutcomes) {
     EXPECT_EQ(updates.checkState(), Updates::CheckState::available("3.0 (300)"));
 }
 
-TEST(UpdateAlerts, AModalAlertIsBroughtForwardOnceItRuns) {
-    QDialog alert;
-    alert.setModal(true);
-    alert.open();
-    UpdateAlerts alerts;
-    alerts.willShowModalAlert();
-    EXPECT_FALSE(alert.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QApplication::processEvents();
-    EXPECT_TRUE(alert.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(alert.isVisible());
-}
-
-TEST(UpdateAlerts, OnlyTheFrameworksUpdateWindowComesForwardAndOnlyForTheUser) {
-    struct Case {
-        bool handledByFramework;
-        bool userInitiated;
-        bool comesForward;
-    };
-    for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
-        UpdaterWindow framework;
-        QWidget other;
-        framework.show();
-        other.show();
-        UpdateAlerts alerts;
-        alerts.willShowUpdate(c.handledByFramework, c.userInitiated);
-        QApplication::processEvents();
-        EXPECT_EQ(framework.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.comesForward);
-        EXPECT_FALSE(other.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    }
-    EXPECT_TRUE(UpdateAlerts::isFrameworkWindow(UpdaterWindow::staticMetaObject.className()));
-    EXPECT_FALSE(UpdateAlerts::isFrameworkWindow("vanto::SettingsWindow"));
-}
-
 }  // namespace
-
-#include "UpdatesTest.moc"
