@@ -1,7 +1,7 @@
 #include "app/startup/AboutPanel.h"
 
+#include "app/base/lifecycle/Feedback.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/lifecycle/Feedback.h"
 #include "app/gui/onboarding/ApplicationIcon.h"
 #include "app/gui/windowing/AppPresence.h"
 #include "app/gui/windowing/MainMenu.h"

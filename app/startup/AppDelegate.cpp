@@ -1,14 +1,15 @@
 #include "app/startup/AppDelegate.h"
 
 #include "app/base/history/ClipHistory.h"
+#include "app/base/lifecycle/AppMover.h"
+#include "app/base/lifecycle/Uninstaller.h"
 #include "app/base/paste/Paster.h"
 #include "app/base/services/ApplicationAdaptor.h"
 #include "app/base/services/ServiceProvider.h"
 #include "app/base/store/DataFolder.h"
 #include "app/base/updates/Updates.h"
+#include "app/gui/alerts/UninstallAlerts.h"
 #include "app/gui/alerts/UpdateAlerts.h"
-#include "app/gui/lifecycle/AppMover.h"
-#include "app/gui/lifecycle/Uninstaller.h"
 #include "app/gui/look/PanelSurface.h"
 #include "app/gui/onboarding/OnboardingWindowController.h"
 #include "app/gui/sample/DemoData.h"
@@ -361,6 +362,7 @@ void AppDelegate::uninstall(QWidget* window) {
         .home = QFile::encodeName(QDir::homePath()).toStdString(),
         .beginUninstalling = [this] { beginUninstalling(); },
         .quit = [this] { quit(); },
+        .showWhatIsLeft = UninstallAlerts::showWhatIsLeft,
         .packages = m_services.packages,
     };
     QPointer<AppDelegate> self(this);
@@ -368,10 +370,10 @@ void AppDelegate::uninstall(QWidget* window) {
     // The confirmation says what becomes of the program, so the way it was installed is found first.
     Uninstaller::findInstallation(services, [self, asker, services](const Uninstaller::Installation& installation) {
         if (!self) return;
-        Uninstaller::confirmAndUninstall(asker, Uninstaller::confirmationText(installation, services.executable),
-                                         [self, services] {
-                                             if (self) Uninstaller::uninstall(Uninstaller::steps(services));
-                                         });
+        UninstallAlerts::confirmAndUninstall(asker, Uninstaller::confirmationText(installation, services.executable),
+                                             [self, services] {
+                                                 if (self) Uninstaller::uninstall(Uninstaller::steps(services));
+                                             });
     });
 }
 

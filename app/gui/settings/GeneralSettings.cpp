@@ -1,9 +1,9 @@
 #include "app/gui/settings/GeneralSettings.h"
 
+#include "app/base/lifecycle/Feedback.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/updates/Updates.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/lifecycle/Feedback.h"
 #include "app/gui/settings/RowFix.h"
 #include "app/gui/settings/SettingsHost.h"
 #include "app/gui/settings/SettingsSection.h"

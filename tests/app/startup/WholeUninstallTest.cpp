@@ -7,7 +7,8 @@
 #include "platform/linux/JsonFileDefaults.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "tests/app/base/history/HistoryTesting.h"
-#include "tests/app/gui/lifecycle/UninstallTesting.h"
+#include "tests/app/base/lifecycle/UninstallTesting.h"
+#include "tests/app/gui/alerts/AlertsTesting.h"
 #include "tests/app/startup/StartupTesting.h"
 
 #include <QMessageBox>

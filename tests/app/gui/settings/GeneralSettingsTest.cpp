@@ -1,9 +1,9 @@
 // The General pane over fakes, a real autostart file in the test's config home and caught desktop handlers: what
 // each row writes and when the login item and the permission are read again.
+#include "app/base/lifecycle/Feedback.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/updates/Updates.h"
 #include "app/gui/alerts/UpdateAlerts.h"
-#include "app/gui/lifecycle/Feedback.h"
 #include "app/gui/settings/GeneralSettings.h"
 #include "app/gui/settings/RowFix.h"
 #include "app/gui/settings/SettingsHost.h"

@@ -4,7 +4,7 @@
 
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
-#include "app/gui/lifecycle/Uninstaller.h"
+#include "app/base/lifecycle/Uninstaller.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeFileManager.h"
 #include "platform/fake/FakeLoginItem.h"
@@ -45,7 +45,8 @@ TEST_F(MigrationKeyringTest, UninstallingDeletesBothKeyItems) {
                                          .executable = {},
                                          .home = {},
                                          .beginUninstalling = [] {},
-                                         .quit = [] {}};
+                                         .quit = [] {},
+                                         .showWhatIsLeft = [](const QString&, std::function<void(bool)>) {}};
     // The steps that reach the keyring (the others show alerts).
     std::vector<Uninstaller::Step> keyringSteps;
     for (Uninstaller::Step& step : Uninstaller::steps(services))

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace vanto {
 
 class AccessibilityPermission;
@@ -24,7 +22,8 @@ class TemporaryFiles;
 // Removes everything Vanto keeps for the user (history, key, settings, login item, temporary files, what the
 // earlier edition left, the files it placed in the user's folders) and finally the program itself when it is the
 // user's own; then the application quits. No failure stops the sequence: each step runs whatever became of the
-// ones before. Main thread only.
+// ones before. Its alerts (the confirmation, what is left) are the GUI's: this runs the removals and says what to
+// tell. Main thread only.
 namespace Uninstaller {
 
 // One removal. `run` calls `done` once it has finished, whether or not it succeeded; a step that throws has failed
@@ -54,6 +53,10 @@ struct Services {
     std::function<void()> beginUninstalling;
     // Ends the application.
     std::function<void()> quit;
+    // Shows the alert that says what is left to remove (`whatIsLeft`, from whatIsLeftText), modal to the whole
+    // application, and answers whether the user asked to see the program in the file manager rather than just
+    // quit. Required.
+    std::function<void(const QString& whatIsLeft, std::function<void(bool showInFiles)> answered)> showWhatIsLeft;
     // Which package installed the program, for the alert when it stays; none: the alert names the program's path.
     PackageDatabase* packages = nullptr;
 };
@@ -79,12 +82,7 @@ std::vector<Step> steps(const Services& services);
 // Runs the steps in order, each once the one before has finished.
 void uninstall(std::vector<Step> steps);
 
-// Asks first, in a warning whose "Uninstall" button never answers Return ("Cancel" does), on `window` (modal to
-// it) or, without one, modal to the whole application; starts `uninstall` from the event loop when confirmed.
-// `consequences` is its explanation (confirmationText).
-void confirmAndUninstall(QWidget* window, const QString& consequences, std::function<void()> uninstall);
-
-// What the confirmation says happens, for the way the program was installed.
+// What the confirmation asked before uninstalling says happens, for the way the program was installed.
 QString confirmationText(const Installation& installation, const std::filesystem::path& executable);
 
 // Whether the program may go to the Trash: a regular file (not a link) of this user's, inside `home`.

@@ -1,7 +1,7 @@
 // The feedback message: its version text, its body, and a mailto URL that carries every character intact to the
 // desktop's mail handler.
-#include "app/gui/lifecycle/Feedback.h"
-#include "tests/app/gui/settings/SettingsTesting.h"
+#include "app/base/lifecycle/Feedback.h"
+#include "tests/app/base/lifecycle/LifecycleTesting.h"
 
 #include <gtest/gtest.h>
 #include <QDesktopServices>

@@ -1,21 +1,19 @@
-// The uninstaller: its confirmation, its steps in order whatever fails, and the program's way to the Trash or the
-// alert that says what is left.
+// The uninstaller: what its confirmation says, its steps in order whatever fails, and the program's way to the
+// Trash or the alert that says what is left.
 #include "app/base/history/ClipHistory.h"
+#include "app/base/lifecycle/Uninstaller.h"
 #include "app/base/store/DataFolder.h"
-#include "app/gui/lifecycle/Uninstaller.h"
 #include "platform/fake/FakeFileManager.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePackageDatabase.h"
 #include "platform/fake/FakePermissions.h"
 #include "tests/app/base/history/HistoryTesting.h"
-#include "tests/app/gui/lifecycle/UninstallTesting.h"
-#include "tests/app/gui/settings/SettingsTesting.h"
+#include "tests/app/base/lifecycle/LifecycleTesting.h"
+#include "tests/app/base/lifecycle/UninstallTesting.h"
 #include "tests/support/FakeKeyring.h"
 #include "tests/support/ManualTime.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
+#include <QCoreApplication>
 
 #include <fstream>
 
@@ -28,49 +26,6 @@ namespace {
 const QString movesToTrash = QString::fromUtf8(
     "Your clipboard history, its encryption key and your settings are deleted, Vanto is removed from Startup "
     "Applications, and the app is moved to the Trash.");
-
-TEST(UninstallConfirmation, ReturnCancelsEvenWithTheUninstallButtonFocused) {
-    ensureApplication();
-    QWidget window;
-    window.show();
-    int started = 0;
-    Uninstaller::confirmAndUninstall(&window, movesToTrash, [&] { ++started; });
-
-    QMessageBox* alert = window.findChild<QMessageBox*>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->isVisible());
-    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(alert->icon(), QMessageBox::Warning);
-    EXPECT_EQ(alert->text(), "Uninstall Vanto?");
-    EXPECT_EQ(alert->informativeText(), movesToTrash);
-    auto* confirm = qobject_cast<QPushButton*>(buttonOf(alert, "Uninstall"));
-    auto* cancel = qobject_cast<QPushButton*>(buttonOf(alert, "Cancel"));
-    ASSERT_TRUE(confirm && cancel);
-    EXPECT_EQ(alert->buttonRole(confirm), QMessageBox::DestructiveRole);
-    EXPECT_EQ(alert->defaultButton(), cancel);
-    EXPECT_EQ(alert->escapeButton(), cancel);
-
-    confirm->setFocus();
-    QTest::keyClick(confirm, Qt::Key_Return);
-    EXPECT_EQ(alert->clickedButton(), cancel);
-    settleAlerts();
-    EXPECT_EQ(started, 0);
-    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr);
-}
-
-TEST(UninstallConfirmation, WithoutAWindowItAsksTheWholeApplicationAndStartsLater) {
-    ensureApplication();
-    int started = 0;
-    Uninstaller::confirmAndUninstall(nullptr, movesToTrash, [&] { ++started; });
-    QMessageBox* alert = visibleAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
-    buttonOf(alert, "Uninstall")->click();
-    // From the event loop, not from inside the alert's click.
-    EXPECT_EQ(started, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started == 1; }));
-    settleAlerts();
-}
 
 TEST(UninstallConfirmation, SaysWhatBecomesOfTheProgramForTheWayItWasInstalled) {
     const QString removed = QString::fromUtf8(
@@ -153,6 +108,11 @@ protected:
             .home = environmentPath("HOME"),
             .beginUninstalling = [this] { calls.push_back("begin"); },
             .quit = [this] { calls.push_back("quit"); },
+            .showWhatIsLeft =
+                [this](const QString& text, std::function<void(bool)> answered) {
+                    whatIsLeft = text;
+                    answer = std::move(answered);
+                },
         };
     }
 
@@ -167,6 +127,9 @@ protected:
     fs::path executable;
     std::vector<std::string> calls;
     LogRecorder log;
+    // The alert that says what is left, shown with this text, and its answer to give.
+    std::optional<QString> whatIsLeft;
+    std::function<void(bool showInFiles)> answer;
 };
 
 TEST_F(UninstallStepsTest, WithEveryRemovalFailingEachStillRunsAndTheAlertSaysWhatIsLeft) {
@@ -175,13 +138,8 @@ TEST_F(UninstallStepsTest, WithEveryRemovalFailingEachStillRunsAndTheAlertSaysWh
     defaults.set("hotKey", DefaultsValue{std::string("9:393216")});
     Uninstaller::uninstall(Uninstaller::steps(services()));
 
-    QMessageBox* alert = visibleAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), dataRemoved);
-    EXPECT_EQ(alert->informativeText(), "To finish uninstalling, remove " +
-                                            QString::fromStdString(executable.string()) +
-                                            " or the package that installed it.");
-    EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(whatIsLeft, "To finish uninstalling, remove " + QString::fromStdString(executable.string()) +
+                              " or the package that installed it.");
     std::vector<std::string> uninstallLines = log.lines();
     EXPECT_EQ(uninstallLines,
               (std::vector<std::string>{
@@ -195,10 +153,9 @@ TEST_F(UninstallStepsTest, WithEveryRemovalFailingEachStillRunsAndTheAlertSaysWh
     // The settings went all the same, last.
     EXPECT_EQ(defaults.entries(), std::nullopt);
 
-    buttonOf(alert, "Show in Files")->click();
+    answer(true);
     EXPECT_EQ(fileManager.shown, std::vector<fs::path>{executable});
     EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
-    settleAlerts();
 }
 
 TEST_F(UninstallStepsTest, TheAlertNamesThePackageThatInstalledTheProgram) {
@@ -208,26 +165,19 @@ TEST_F(UninstallStepsTest, TheAlertNamesThePackageThatInstalledTheProgram) {
     withPackages.packages = &packages;
     Uninstaller::uninstall(Uninstaller::steps(withPackages));
 
-    QMessageBox* alert = visibleAlert();
-    ASSERT_NE(alert, nullptr);
     EXPECT_EQ(packages.asked, std::vector<fs::path>{executable});
-    EXPECT_EQ(alert->text(), dataRemoved);
-    EXPECT_EQ(alert->informativeText(),
-              QString::fromUtf8("To finish uninstalling, remove the package vanto with your software manager or "
-                                "“sudo apt remove vanto”."));
-    buttonOf(alert, "Quit")->click();
+    EXPECT_EQ(whatIsLeft, QString::fromUtf8("To finish uninstalling, remove the package vanto with your software "
+                                            "manager or “sudo apt remove vanto”."));
+    answer(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
-    settleAlerts();
 }
 
 TEST_F(UninstallStepsTest, QuitLeavesTheProgramUnshown) {
     Uninstaller::uninstall(Uninstaller::steps(services()));
-    QMessageBox* alert = visibleAlert();
-    ASSERT_NE(alert, nullptr);
-    buttonOf(alert, "Quit")->click();
+    ASSERT_TRUE(whatIsLeft.has_value());
+    answer(false);
     EXPECT_TRUE(fileManager.shown.empty());
     EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));
-    settleAlerts();
 }
 
 TEST_F(UninstallStepsTest, TheUsersOwnProgramGoesToTheTrashWithoutAnAlert) {
@@ -237,7 +187,7 @@ TEST_F(UninstallStepsTest, TheUsersOwnProgramGoesToTheTrashWithoutAnAlert) {
     std::ofstream(executable) << "program";
     Uninstaller::uninstall(Uninstaller::steps(services()));
 
-    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_EQ(whatIsLeft, std::nullopt);
     EXPECT_FALSE(fs::exists(executable));
     EXPECT_TRUE(fs::exists(environmentPath("XDG_DATA_HOME") / "Trash" / "files" / "vanto"));
     EXPECT_EQ(calls, (std::vector<std::string>{"begin", "quit"}));

@@ -1,25 +1,16 @@
 #pragma once
 
-// What the uninstaller's tests read of its alerts, and the test's own folders.
+// What the tests read of the uninstaller's alerts.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace vanto::testing {
 
 // The alert's text once the data is gone.
 inline const QString dataRemoved = QString::fromUtf8("Vanto’s data was removed");
-
-// The folder an environment variable names (the isolation wrapper sets the test's own); empty when unset.
-inline std::filesystem::path environmentPath(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::filesystem::path(value) : std::filesystem::path();
-}
 
 inline QMessageBox* visibleAlert() {
     for (QWidget* widget : QApplication::topLevelWidgets())

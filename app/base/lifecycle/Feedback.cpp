@@ -1,4 +1,4 @@
-#include "app/gui/lifecycle/Feedback.h"
+#include "app/base/lifecycle/Feedback.h"
 
 #include "app/base/words/Texts.h"
 #include "platform/linux/ChildProcesses.h"

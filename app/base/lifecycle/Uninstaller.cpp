@@ -1,4 +1,4 @@
-#include "app/gui/lifecycle/Uninstaller.h"
+#include "app/base/lifecycle/Uninstaller.h"
 
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
@@ -14,9 +14,6 @@
 #include "platform/PackageDatabase.h"
 
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,16 +31,6 @@ constexpr const char* installedFiles[] = {"applications/app.vanto.Vanto.desktop"
                                           "dbus-1/services/app.vanto.Vanto.service",
                                           "metainfo/app.vanto.Vanto.metainfo.xml", "man/man1/vanto.1.gz"};
 constexpr const char* iconNames[] = {"app.vanto.Vanto", "app.vanto.Vanto-symbolic", "app.vanto.Vanto-paused-symbolic"};
-
-// Modal to the window, else to the whole application; returns at once.
-void showModal(QMessageBox* alert, QWidget* window) {
-    if (window) {
-        alert->open();
-        return;
-    }
-    alert->setWindowModality(Qt::ApplicationModal);
-    alert->show();
-}
 
 void logFailure(const char* what, const std::string& failure) {
     Log::error(Log::Category::app) << "Uninstall: " << what << " not removed: " << failure;
@@ -95,26 +82,17 @@ void removeKey(const Services& services) {
     }
 }
 
-// The alert that tells what is left to remove, then quits.
+// The alert that tells what is left to remove, then quits (once the file manager shows the program, when asked).
 void showWhatIsLeft(const Services& services, const std::optional<std::string>& package,
                     const std::function<void()>& quit) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, localized("Vanto"), localized("Vanto’s data was removed"));
-    alert->setInformativeText(whatIsLeftText(services.executable, package));
-    QPushButton* show = alert->addButton(localized("Show in Files"), QMessageBox::ActionRole);
-    alert->addButton(localized("Quit"), QMessageBox::AcceptRole);
-    alert->setDefaultButton(show);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     FileManager& fileManager = services.fileManager;
-    QObject::connect(alert, &QMessageBox::finished, alert,
-                     [alert, show, &fileManager, executable = services.executable, quit] {
-                         if (alert->clickedButton() == show)
-                             fileManager.showItem(executable, quit);
-                         else
-                             quit();
-                     });
-    showModal(alert, nullptr);
-    alert->raise();
-    alert->activateWindow();
+    services.showWhatIsLeft(whatIsLeftText(services.executable, package),
+                            [&fileManager, executable = services.executable, quit](bool showInFiles) {
+                                if (showInFiles)
+                                    fileManager.showItem(executable, quit);
+                                else
+                                    quit();
+                            });
 }
 
 // The program to the Trash; when it cannot go, the alert tells what is left. Quits in every case.
@@ -185,23 +163,6 @@ void findInstallation(const Services& services, std::function<void(Installation)
     services.packages->findOwner(services.executable, [done = std::move(done)](const PackageDatabase::Owner& package) {
         done(Installation{.movesToTrash = false, .package = package});
     });
-}
-
-void confirmAndUninstall(QWidget* window, const QString& consequences, std::function<void()> uninstall) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, localized("Vanto"), localized("Uninstall Vanto?"),
-                                  QMessageBox::NoButton, window);
-    alert->setInformativeText(consequences);
-    QPushButton* confirm = alert->addButton(localized("Uninstall"), QMessageBox::DestructiveRole);
-    // Never the default, not even while it has the focus: Return always cancels.
-    confirm->setAutoDefault(false);
-    QPushButton* cancel = alert->addButton(localized("Cancel"), QMessageBox::RejectRole);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(alert, &QMessageBox::finished, alert, [alert, confirm, uninstall = std::move(uninstall)] {
-        if (alert->clickedButton() == confirm) QTimer::singleShot(0, uninstall);
-    });
-    showModal(alert, window);
 }
 
 bool mayMoveToTrash(const std::filesystem::path& executable, const std::filesystem::path& home) {

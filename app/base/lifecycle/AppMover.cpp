@@ -1,4 +1,4 @@
-#include "app/gui/lifecycle/AppMover.h"
+#include "app/base/lifecycle/AppMover.h"
 
 namespace vanto::AppMover {
 
