@@ -4,6 +4,8 @@
 #include "app/base/lifecycle/AppMover.h"
 #include "app/base/lifecycle/Uninstaller.h"
 #include "app/base/paste/Paster.h"
+#include "app/base/sample/DemoData.h"
+#include "app/base/sample/SeedData.h"
 #include "app/base/services/ApplicationAdaptor.h"
 #include "app/base/services/ServiceProvider.h"
 #include "app/base/store/DataFolder.h"
@@ -11,9 +13,8 @@
 #include "app/gui/alerts/UninstallAlerts.h"
 #include "app/gui/alerts/UpdateAlerts.h"
 #include "app/gui/look/PanelSurface.h"
+#include "app/gui/look/ThemedSampleArt.h"
 #include "app/gui/onboarding/OnboardingWindowController.h"
-#include "app/gui/sample/DemoData.h"
-#include "app/gui/sample/SeedData.h"
 #include "app/gui/settings/SettingsWindowController.h"
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/views/item/ThumbnailCache.h"
@@ -188,12 +189,13 @@ void AppDelegate::runStartupTask() {
 void AppDelegate::addSampleItems() {
     const Seconds start = m_services.capture.clock.uptime();
     const Date now = m_services.capture.clock.now();
+    const ThemedSampleArt art;
     std::vector<SampleItem> samples;
     if (m_options.usesDemoData) {
-        samples = DemoData::items(now, m_services.capture.clock, m_services.defaults, m_temporaryFiles);
+        samples = DemoData::items(now, m_services.capture.clock, m_services.defaults, m_temporaryFiles, art);
     } else {
         for (const ClipItem& item : SeedData::items(now))
-            samples.push_back(SeedData::withRealData(item, m_temporaryFiles));
+            samples.push_back(SeedData::withRealData(item, art, m_temporaryFiles));
     }
     // Added last to first, so that the first ends on top.
     for (auto sample = samples.rbegin(); sample != samples.rend(); ++sample)

@@ -2,12 +2,12 @@
 
 #include "app/base/words/Texts.h"
 #include "app/gui/look/MediaArt.h"
+#include "app/gui/look/SeedPalettes.h"
 #include "app/gui/look/ViewEnvironment.h"
 #include "app/gui/previews/AnimatedImage.h"
 #include "app/gui/previews/FileGroupGrid.h"
 #include "app/gui/previews/FilePreview.h"
 #include "app/gui/previews/VideoPlayerView.h"
-#include "app/gui/sample/SeedData.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const Theme theme = Theme::current();
         QPainter painter(this);
-        MediaArt{m_art, SeedData::palette(m_id, theme)}.paint(painter, QRectF(rect()), theme);
+        MediaArt{m_art, SeedPalettes::palette(m_id, theme)}.paint(painter, QRectF(rect()), theme);
     }
 
 private:

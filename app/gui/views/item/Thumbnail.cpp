@@ -1,7 +1,7 @@
 #include "app/gui/views/item/Thumbnail.h"
 
 #include "app/gui/look/MediaArt.h"
-#include "app/gui/sample/SeedData.h"
+#include "app/gui/look/SeedPalettes.h"
 #include "app/gui/views/item/ThumbnailCache.h"
 
 #include <QPainter>
@@ -18,7 +18,7 @@ void Thumbnail::paint(QPainter& painter, const QRectF& frame, const Theme& theme
             return;
         }
     }
-    MediaArt{media.art, SeedData::palette(id, theme)}.paint(painter, frame, theme);
+    MediaArt{media.art, SeedPalettes::palette(id, theme)}.paint(painter, frame, theme);
 }
 
 }  // namespace vanto

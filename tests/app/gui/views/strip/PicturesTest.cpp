@@ -1,9 +1,10 @@
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
+#include "app/base/sample/SeedData.h"
 #include "app/gui/look/MediaArt.h"
 #include "app/gui/look/MediaPalette.h"
+#include "app/gui/look/SeedPalettes.h"
 #include "app/gui/previews/FileThumbnail.h"
-#include "app/gui/sample/SeedData.h"
 #include "app/gui/views/item/Thumbnail.h"
 #include "app/gui/views/item/ThumbnailCache.h"
 #include "app/gui/views/strip/MediaBadge.h"
@@ -154,13 +155,13 @@ TEST_F(PicturesTest, TheCacheIsBoundedByBytes) {
 TEST_F(PicturesTest, SeedItemsHaveTheirOwnPalettes) {
     EXPECT_EQ(SeedData::identifier(3).text(), "00000000-0000-0000-0000-000000000003");
     const Theme theme = lightTheme();
-    const MediaPalette third = SeedData::palette(SeedData::identifier(3), theme);
+    const MediaPalette third = SeedPalettes::palette(SeedData::identifier(3), theme);
     EXPECT_EQ(third.window, QColor::fromRgb(0x1E1E20));
     EXPECT_EQ(third.background, QColor::fromRgb(0x2B2F3D));
     EXPECT_EQ(third.blocks.size(), 3u);
-    EXPECT_EQ(SeedData::palette(SeedData::identifier(4), theme).blocks, std::vector{QColor::fromRgb(0x0A84FF)});
+    EXPECT_EQ(SeedPalettes::palette(SeedData::identifier(4), theme).blocks, std::vector{QColor::fromRgb(0x0A84FF)});
     for (const Uuid& other : {SeedData::identifier(8), SeedData::identifier(0), Uuid::random()})
-        EXPECT_EQ(SeedData::palette(other, theme), MediaPalette::neutral(theme));
+        EXPECT_EQ(SeedPalettes::palette(other, theme), MediaPalette::neutral(theme));
 
     // A seed item without a thumbnail is drawn in its palette.
     const MediaInfo media = picture(MediaInfo::Art::photo);
@@ -228,7 +229,7 @@ TEST_F(PicturesTest, PlaceholderArtForEveryKindOfMedia) {
             for (int seed = 1; seed <= 7; ++seed)
                 renderAndSave(QString("media-art-%1-seed%2%3").arg(name).arg(seed).arg(suffix), {104, 68},
                               [&](QPainter& p) {
-                                  MediaArt{art, SeedData::palette(SeedData::identifier(seed), theme)}.paint(
+                                  MediaArt{art, SeedPalettes::palette(SeedData::identifier(seed), theme)}.paint(
                                       p, {0, 0, 104, 68}, theme);
                               });
         }

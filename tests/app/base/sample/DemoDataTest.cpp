@@ -1,9 +1,10 @@
 // The demo history: text samples through the real classifier, photos from the folder the settings name, and the
 // seed history's photos when there are none.
 #include "app/base/files/TemporaryFiles.h"
-#include "app/gui/sample/DemoData.h"
+#include "app/base/sample/DemoData.h"
 #include "platform/fake/FakeDefaults.h"
-#include "tests/app/gui/sample/SampleTesting.h"
+#include "tests/app/base/sample/FilledArt.h"
+#include "tests/app/base/sample/SampleTesting.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
-    std::vector<SampleItem> items() { return DemoData::items(now, time, defaults, temporaryFiles); }
+    std::vector<SampleItem> items() { return DemoData::items(now, time, defaults, temporaryFiles, art); }
 
     static std::vector<SampleItem> media(const std::vector<SampleItem>& items) {
         std::vector<SampleItem> media;
@@ -58,6 +59,7 @@ protected:
     FakeDefaults defaults;
     TemporaryFiles temporaryFiles{time};
     QTemporaryDir assets;
+    const FilledArt art;
 };
 
 TEST_F(DemoDataTest, WithoutPhotosTheTextsSurroundTheSeedPhotos) {

@@ -18,11 +18,8 @@ constexpr double day = 86400;
 // The offscreen application the sample tests render in. Call first.
 void ensureApplication();
 QImage decoded(const Bytes& data);
-// Keeps the image under the build folder (sample-png/<name>.png) for a person to look at; answers its path.
-QString save(const QImage& image, const QString& name);
+// Where an image for a person to look at is kept under the build folder: sample-png/<name>.png.
 QString savedPath(const QString& name);
-// The seed number of an item with a "seed-n" key.
-int seedNumber(const ClipItem& item);
 // How far before `now` the item counts as copied, in seconds.
 double age(const ClipItem& item, Date now);
 

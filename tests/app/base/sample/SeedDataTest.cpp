@@ -1,10 +1,11 @@
 // The seed history: its fixed items, and its media made real (pictures rendered offscreen, the document written
-// as a PDF into the real temporary folder). The pictures and the PDF's page are kept under the build folder.
+// as a PDF into the real temporary folder), drawn by a stand-in art. The PDF's page is kept under the build folder.
 #include "app/base/files/TemporaryFiles.h"
-#include "app/gui/sample/SeedData.h"
+#include "app/base/sample/SeedData.h"
 #include "core/sensitive/CardNetwork.h"
 #include "core/sensitive/SensitiveDataDetector.h"
-#include "tests/app/gui/sample/SampleTesting.h"
+#include "tests/app/base/sample/FilledArt.h"
+#include "tests/app/base/sample/SampleTesting.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
     TemporaryFiles temporaryFiles{time};
     const Date now{812345678.0};
     const std::vector<ClipItem> items = SeedData::items(now);
+    const FilledArt art;
 };
 
 TEST_F(SeedDataTest, TheItemsInListOrderWithTheirIdentifiersKeysSourcesAndAges) {
@@ -127,7 +129,7 @@ TEST_F(SeedDataTest, TheCardItemHoldsARealTestNumberAndExpiresSoon) {
     EXPECT_EQ(card.expiresAt, now + 84);
 }
 
-TEST_F(SeedDataTest, PicturesAreRenderedAsPNGsInTheirPalettes) {
+TEST_F(SeedDataTest, PicturesAreRenderedAsPNGsByTheArt) {
     const struct {
         int n;
         MediaInfo::Art art;
@@ -140,20 +142,20 @@ TEST_F(SeedDataTest, PicturesAreRenderedAsPNGsInTheirPalettes) {
         {6, MediaInfo::Art::video, "Product-demo.mov"},
         {7, MediaInfo::Art::animatedImage, "celebrate.gif"},
     };
-    for (const auto& [n, art, name] : pictures) {
+    for (const auto& [n, kind, name] : pictures) {
         SCOPED_TRACE(name);
         const ClipItem item = seed(n);
-        const SampleItem real = SeedData::withRealData(item, temporaryFiles);
+        const SampleItem real = SeedData::withRealData(item, art, temporaryFiles);
         ASSERT_TRUE(real.data.has_value());
         const QImage image = decoded(*real.data);
-        save(image, QStringLiteral("seed-%1").arg(n));
         EXPECT_EQ(image.size(), QSize(1040, 680));
-        // The palette's background at the corner.
-        EXPECT_EQ(image.pixelColor(1, 1), SeedData::palette(item.id, Theme(QPalette(), {})).background);
+        // The art's picture of this item fills it.
+        EXPECT_EQ(art.drawn.back(), (std::pair{item.id, QRectF(0, 0, 1040, 680)}));
+        EXPECT_EQ(image.pixelColor(1, 1), QColor::fromRgb(FilledArt::colour));
 
         const MediaInfo& media = *real.item.content.asMedia();
         EXPECT_EQ(media.name, name);
-        EXPECT_EQ(media.art, art);
+        EXPECT_EQ(media.art, kind);
         EXPECT_EQ(media.typeIdentifier, "public.png");
         EXPECT_EQ(media.byteCount, static_cast<std::int64_t>(real.data->size()));
         EXPECT_EQ(media.pixelWidth, 1040);
@@ -168,14 +170,14 @@ TEST_F(SeedDataTest, PicturesAreRenderedAsPNGsInTheirPalettes) {
         EXPECT_EQ(real.item.copiedAt, item.copiedAt);
         EXPECT_EQ(real.item.sourceAppName, item.sourceAppName);
     }
-    const ClipItem video = SeedData::withRealData(seed(6), temporaryFiles).item;
+    const ClipItem video = SeedData::withRealData(seed(6), art, temporaryFiles).item;
     EXPECT_EQ(video.content.asMedia()->durationSeconds, 42.0);
-    EXPECT_EQ(SeedData::withRealData(seed(1), temporaryFiles).item.liveText,
+    EXPECT_EQ(SeedData::withRealData(seed(1), art, temporaryFiles).item.liveText,
               "launch review checkout redesign hero copy");
 }
 
 TEST_F(SeedDataTest, TheDocumentBecomesAOnePagePDFInTheTemporaryFolder) {
-    const SampleItem real = SeedData::withRealData(seed(4), temporaryFiles);
+    const SampleItem real = SeedData::withRealData(seed(4), art, temporaryFiles);
     EXPECT_FALSE(real.data.has_value());
     const std::filesystem::path file = temporaryFiles.directory() / "Launch-plan.pdf";
     const MediaInfo& media = *real.item.content.asMedia();
@@ -196,14 +198,10 @@ TEST_F(SeedDataTest, TheDocumentBecomesAOnePagePDFInTheTemporaryFolder) {
     ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
     const QImage image(page);
     EXPECT_EQ(image.size(), QSize(612, 792));
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
-               std::abs(a.blue() - b.blue()) <= 3;
-    };
-    // The palette's background, and its one block colour as the page's title line.
-    EXPECT_TRUE(near(image.pixelColor(5, 5), QColor::fromRgb(0xDCDCE2))) << image.pixelColor(5, 5).name().toStdString();
-    EXPECT_TRUE(near(image.pixelColor(270, 123), QColor::fromRgb(0x0A84FF)))
-        << image.pixelColor(270, 123).name().toStdString();
+    // The art's page fills it.
+    EXPECT_EQ(art.drawn.back(), (std::pair{seed(4).id, QRectF(0, 0, 612, 792)}));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor::fromRgb(FilledArt::colour))
+        << image.pixelColor(5, 5).name().toStdString();
 }
 
 TEST_F(SeedDataTest, ADocumentWithoutAUsableFolderStaysAsItWas) {
@@ -211,7 +209,7 @@ TEST_F(SeedDataTest, ADocumentWithoutAUsableFolderStaysAsItWas) {
     QFile blocker(scratch.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     TemporaryFiles unusable(time, std::filesystem::path(blocker.fileName().toStdString()) / "vanto");
-    const SampleItem result = SeedData::withRealData(seed(4), unusable);
+    const SampleItem result = SeedData::withRealData(seed(4), art, unusable);
     EXPECT_EQ(result.item, seed(4));
     EXPECT_FALSE(result.data.has_value());
 }
@@ -220,7 +218,7 @@ TEST_F(SeedDataTest, ItemsOtherThanMediaComeBackUnchanged) {
     int checked = 0;
     for (const ClipItem& item : items) {
         if (item.kind() == ClipKind::media) continue;
-        const SampleItem result = SeedData::withRealData(item, temporaryFiles);
+        const SampleItem result = SeedData::withRealData(item, art, temporaryFiles);
         EXPECT_EQ(result.item, item) << item.contentKey;
         EXPECT_FALSE(result.data.has_value()) << item.contentKey;
         ++checked;

@@ -1,4 +1,4 @@
-#include "tests/app/gui/sample/SampleTesting.h"
+#include "tests/app/base/sample/SampleTesting.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -21,16 +21,6 @@ QImage decoded(const Bytes& data) {
 QString savedPath(const QString& name) {
     QDir().mkpath(QStringLiteral(VANTO_SAMPLE_PNG));
     return QStringLiteral(VANTO_SAMPLE_PNG "/%1.png").arg(name);
-}
-
-QString save(const QImage& image, const QString& name) {
-    const QString path = savedPath(name);
-    image.save(path);
-    return path;
-}
-
-int seedNumber(const ClipItem& item) {
-    return std::stoi(item.contentKey.substr(std::string("seed-").size()));
 }
 
 double age(const ClipItem& item, Date now) {

@@ -1,7 +1,7 @@
-#include "app/gui/sample/DemoData.h"
+#include "app/base/sample/DemoData.h"
 
 #include "app/base/capture/Thumbnails.h"
-#include "app/gui/sample/SeedData.h"
+#include "app/base/sample/SeedData.h"
 #include "core/classify/Classifier.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/support/Clock.h"
@@ -130,7 +130,8 @@ SampleItem photo(const fs::path& file, Bytes data, int position, Date now) {
 }
 
 // The first photos of the folder; without any there, the seed history's photos, rendered.
-std::vector<SampleItem> photos(Date now, const Defaults& defaults, TemporaryFiles& temporaryFiles) {
+std::vector<SampleItem> photos(Date now, const Defaults& defaults, TemporaryFiles& temporaryFiles,
+                               const SampleArt& art) {
     const std::optional<fs::path> folder = photoFolder(defaults);
     const std::vector<fs::path> files = folder ? photoFiles(*folder) : std::vector<fs::path>{};
     std::vector<SampleItem> rows;
@@ -138,7 +139,7 @@ std::vector<SampleItem> photos(Date now, const Defaults& defaults, TemporaryFile
         for (const ClipItem& item : SeedData::items(now)) {
             const MediaInfo* media = item.content.asMedia();
             if (media && media->art == MediaInfo::Art::photo)
-                rows.push_back(SeedData::withRealData(item, temporaryFiles));
+                rows.push_back(SeedData::withRealData(item, art, temporaryFiles));
         }
         return rows;
     }
@@ -152,11 +153,12 @@ std::vector<SampleItem> photos(Date now, const Defaults& defaults, TemporaryFile
 
 }  // namespace
 
-std::vector<SampleItem> items(Date now, const Clock& clock, const Defaults& defaults, TemporaryFiles& temporaryFiles) {
+std::vector<SampleItem> items(Date now, const Clock& clock, const Defaults& defaults, TemporaryFiles& temporaryFiles,
+                              const SampleArt& art) {
     const Date currentDate = clock.now();
     std::vector<SampleItem> items;
     appendClassified(items, leadingSamples, now, currentDate);
-    for (SampleItem& row : photos(now, defaults, temporaryFiles)) items.push_back(std::move(row));
+    for (SampleItem& row : photos(now, defaults, temporaryFiles, art)) items.push_back(std::move(row));
     appendClassified(items, trailingSamples, now, currentDate);
     return items;
 }

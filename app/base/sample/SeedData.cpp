@@ -1,12 +1,11 @@
-#include "app/gui/sample/SeedData.h"
+#include "app/base/sample/SeedData.h"
 
 #include "app/base/capture/Thumbnails.h"
 #include "app/base/files/TemporaryFiles.h"
-#include "app/gui/look/MediaArt.h"
+#include "app/base/sample/SampleArt.h"
 #include "core/classify/TypeIdentifiers.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,24 +28,6 @@ constexpr double day = 24 * hour;
 // A US Letter page, in points.
 constexpr qreal pageWidth = 612;
 constexpr qreal pageHeight = 792;
-
-QColor hex(QRgb value) {
-    return QColor::fromRgb(value);
-}
-
-const std::map<Uuid, MediaPalette>& palettes() {
-    const QColor white = hex(0xFFFFFF);
-    static const std::map<Uuid, MediaPalette> table = {
-        {identifier(1), {hex(0xC9D4EA), white, {hex(0xF0E6DC), hex(0xDFE9F5), hex(0xE4EFE2)}}},
-        {identifier(2), {hex(0x8FBBE3), white, {hex(0x7FA36B), hex(0x5C7F4E)}}},
-        {identifier(3), {hex(0x2B2F3D), hex(0x1E1E20), {hex(0x3A4A6B), hex(0x4A3A5C), hex(0x2F4F45)}}},
-        {identifier(4), {hex(0xDCDCE2), white, {hex(0x0A84FF)}}},
-        {identifier(5), {hex(0xF2A6A0), white, {hex(0x6B5B7A), hex(0x3F3552)}}},
-        {identifier(6), {hex(0x1F2A44), white, {hex(0x3E6CB5), hex(0x24467F)}}},
-        {identifier(7), {hex(0xFFD36E), white, {hex(0x5FC27E), hex(0x2E8B57)}}},
-    };
-    return table;
-}
 
 struct Source {
     const char* name;
@@ -181,12 +162,6 @@ std::optional<int> seedNumber(std::string_view contentKey) {
     return n;
 }
 
-// Rendered pictures are content, not views: always in the light appearance, so they are dimmed only where they
-// are shown in the dark.
-Theme renderingTheme() {
-    return Theme(QGuiApplication::palette(), Appearance{});
-}
-
 std::optional<Bytes> pngData(const QImage& image) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -196,7 +171,7 @@ std::optional<Bytes> pngData(const QImage& image) {
 }
 
 // One page of the size of a US Letter sheet with the picture filling it.
-bool writePDF(const MediaArt& art, const Theme& theme, const std::filesystem::path& file) {
+bool writePDF(const ClipItem& item, const SampleArt& art, const std::filesystem::path& file) {
     QPdfWriter writer(QString::fromStdString(file.string()));
     writer.setPageSize(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point));
     writer.setPageMargins(QMarginsF());
@@ -204,17 +179,17 @@ bool writePDF(const MediaArt& art, const Theme& theme, const std::filesystem::pa
     writer.setCreator(QStringLiteral("Vanto"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    art.draw(painter, QRectF(0, 0, pageWidth, pageHeight), theme);
+    art.draw(item, painter, QRectF(0, 0, pageWidth, pageHeight));
     return painter.end();
 }
 
-SampleItem withDocument(const ClipItem& item, const MediaArt& art, const Theme& theme, TemporaryFiles& temporaryFiles) {
+SampleItem withDocument(const ClipItem& item, const SampleArt& art, TemporaryFiles& temporaryFiles) {
     const MediaInfo& media = *item.content.asMedia();
     const std::filesystem::path name = std::filesystem::path(media.name).filename();
     const std::optional<std::filesystem::path> folder = temporaryFiles.preparedDirectory();
     if (!folder || name.empty() || name == "." || name == "..") return {item};
     const std::filesystem::path file = *folder / name;
-    if (!writePDF(art, theme, file)) return {item};
+    if (!writePDF(item, art, file)) return {item};
 
     ClipItem real = item;
     MediaInfo& info = *real.content.asMedia();
@@ -225,12 +200,12 @@ SampleItem withDocument(const ClipItem& item, const MediaArt& art, const Theme& 
     return {std::move(real)};
 }
 
-SampleItem withPicture(const ClipItem& item, const MediaArt& art, const Theme& theme) {
+SampleItem withPicture(const ClipItem& item, const SampleArt& art) {
     QImage image(pictureWidth, pictureHeight, QImage::Format_RGB32);
     if (image.isNull()) return {item};
     {
         QPainter painter(&image);
-        art.draw(painter, QRectF(0, 0, pictureWidth, pictureHeight), theme);
+        art.draw(item, painter, QRectF(0, 0, pictureWidth, pictureHeight));
     }
     std::optional<Bytes> png = pngData(image);
     if (!png) return {item};
@@ -252,11 +227,6 @@ Uuid identifier(int n) {
     return *Uuid::parse(text.toStdString());
 }
 
-MediaPalette palette(const Uuid& id, const Theme& theme) {
-    const auto found = palettes().find(id);
-    return found == palettes().end() ? MediaPalette::neutral(theme) : found->second;
-}
-
 std::vector<ClipItem> items(Date now) {
     std::vector<ClipItem> items = sampleItems(now);
     for (ClipItem& item : items) {
@@ -269,13 +239,11 @@ std::vector<ClipItem> items(Date now) {
     return items;
 }
 
-SampleItem withRealData(const ClipItem& item, TemporaryFiles& temporaryFiles) {
+SampleItem withRealData(const ClipItem& item, const SampleArt& art, TemporaryFiles& temporaryFiles) {
     const MediaInfo* media = item.content.asMedia();
     if (!media) return {item};
-    const Theme theme = renderingTheme();
-    const MediaArt art{media->art, palette(item.id, theme)};
-    if (media->art == MediaInfo::Art::document) return withDocument(item, art, theme, temporaryFiles);
-    return withPicture(item, art, theme);
+    if (media->art == MediaInfo::Art::document) return withDocument(item, art, temporaryFiles);
+    return withPicture(item, art);
 }
 
 }  // namespace vanto::SeedData
