@@ -105,6 +105,7 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
                       services.platform.fileManager ? *services.platform.fileManager : noDesktop(),
                       services.platform.opener ? *services.platform.opener : noDesktop(), m_beeper},
                      [this](const QString& reason) { closePopover(reason); }),
+      m_keyMap({services.settings, services.platform.announcer, m_beeper}, *this),
       m_focusReturn(services.workspace, services.clock, services.scheduler) {
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
@@ -274,9 +275,8 @@ void PanelController::installMonitors() {
 }
 
 void PanelController::removeMonitors() {
-    m_heldKeyUsed = false;
-    m_composing = false;
-    m_waitingKeys.clear();
+    m_heldKey.reset();
+    m_keyMap.reset();
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
     m_services.platform.pointerWatcher.stop();
     m_services.workspace.observeActiveWindow({});
@@ -291,11 +291,11 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event) {
         return panel && widget && widget->window() == panel;
     };
     if (event->type() == QEvent::InputMethod && inPanel(watched)) {
-        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        m_keyMap.setComposing(!static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty());
         return false;
     }
     if (event->type() == QEvent::ShortcutOverride && inPanel(watched) &&
-        overridesShortcut(*static_cast<QKeyEvent*>(event))) {
+        m_keyMap.overridesShortcut(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -305,18 +305,14 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto& key = *static_cast<QKeyEvent*>(event);
-            if (const std::optional<Qt::KeyboardModifiers> modifiers = modifiersAfter(key))
-                trackHeldKey(*modifiers, true);
-            else if (event->type() == QEvent::KeyPress)
-                trackHeldKey(key.modifiers(), false);
-            if (event->type() != QEvent::KeyPress || m_replayingKey || !panel || watched != panel->windowHandle())
-                return false;
-            return handleKeyPress(key);
+            m_heldKey.keyEvent(*m_model, key, isEditingSearchField());
+            if (event->type() != QEvent::KeyPress || !panel || watched != panel->windowHandle()) return false;
+            return m_keyMap.handleKeyPress(key);
         }
         case QEvent::MouseButtonPress: {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::LeftButton || button == Qt::RightButton)
-                trackHeldKey(QGuiApplication::keyboardModifiers(), false);
+                m_heldKey.clicked(*m_model, isEditingSearchField());
             return false;
         }
         default:

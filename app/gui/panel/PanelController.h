@@ -4,7 +4,9 @@
 #include "app/base/paste/PasteReport.h"
 #include "app/gui/panel/CaretLocator.h"
 #include "app/gui/panel/FocusReturn.h"
+#include "app/gui/panel/HeldKeyTracker.h"
 #include "app/gui/panel/OpeningTimer.h"
+#include "app/gui/panel/PanelKeyMap.h"
 #include "app/gui/panel/PanelOtherActions.h"
 #include "app/gui/panel/PopoverPresenter.h"
 #include "app/gui/popover/Beeper.h"
@@ -23,7 +25,6 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
 class QLineEdit;
 
 namespace vanto {
@@ -40,7 +41,6 @@ class KeyInjection;
 class KeyboardFocus;
 class KeyboardLayout;
 class OverlayPanel;
-struct PanelKeyPress;
 class PasteQueue;
 class OtherClipboardManagers;
 class Paster;
@@ -56,8 +56,8 @@ class TextAccessibility;
 // records that application as the paste destination and shows the model's view; closing, for whatever reason,
 // happens in closePopover(reason). While the panel is open it watches the application's keys and clicks, clicks
 // anywhere else on the display, the active window, and the panel's keyboard focus. It is the model's actions
-// target. Main thread only.
-class PanelController : public PopoverActions {
+// target, and what its key map acts on. Main thread only.
+class PanelController : public PopoverActions, private PanelKeyMap::Panel {
     Q_OBJECT
 
 public:
@@ -155,10 +155,10 @@ public:
     // ones.
     void prepare();
     // Also ends an opening under way; logs nothing when nothing is open.
-    void closePopover(const QString& reason);
+    void closePopover(const QString& reason) override;
 
     // The model of the open panel; none while closed.
-    PopoverModel* model() const { return m_model.get(); }
+    PopoverModel* model() const override { return m_model.get(); }
     // The application that was in front when the panel last opened, with its process: where pastes go. It outlives
     // the panel.
     const std::optional<RunningApplication>& previousApp() const { return m_previousApp; }
@@ -223,10 +223,6 @@ private:
     void finishOpening(OpeningTimer timer);
     void installMonitors();
     void removeMonitors();
-    // The four modifiers held after a modifier key's press or release; none for other keys.
-    static std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event);
-    // The held-modifier hint and the image-text peek, after a modifier change or a key press.
-    void trackHeldKey(Qt::KeyboardModifiers modifiers, bool isFlagsChanged);
     void announceOpening();
     // Lowers the shortcut tip's count of openings, when this opening still owes it.
     void lowerTipCount();
@@ -234,9 +230,10 @@ private:
     OtherClipboardManagers& otherManagers();
     // What each of the panel's models is made with.
     PopoverModel::Services modelServices();
-    // The first editable line field of the panel's content.
-    QLineEdit* searchField() const;
-    bool isEditingSearchField() const;
+    // PanelKeyMap::Panel
+    QWidget* window() const override { return m_presenter.window(); }
+    QLineEdit* searchField() const override;
+    bool isEditingSearchField() const override;
     // Reads the destination and the placement, then closes the panel.
     HandOff beginHandOff(const PasteOptions& requested);
     // The options aimed at the application the panel opened over: its kind, its paste key and its process.
@@ -255,37 +252,6 @@ private:
     void showInfoBubble(const InfoBubble& bubble);
     void placeBesidePanel(OverlayPanel& panel, QSize size);
     void hideSidePanels();
-
-    // The key map. A key waits when the search it acts on has not settled yet.
-    enum class KeyResult { passes, swallows, waits };
-    // True when the key press is used and goes no further.
-    bool handleKeyPress(const QKeyEvent& event);
-    KeyResult handleKey(const QKeyEvent& event);
-    // A handler of one family of keys: how it decided the key, or none to leave it to the next handler.
-    using KeyHandler = std::optional<KeyResult> (PanelController::*)(const PanelKeyPress& press);
-    std::optional<KeyResult> settleSearchFirst(const PanelKeyPress& press);
-    std::optional<KeyResult> hideShortcutOverlay(const PanelKeyPress& press);
-    std::optional<KeyResult> steerTagSuggestions(const PanelKeyPress& press);
-    std::optional<KeyResult> jumpToListEnd(const PanelKeyPress& press);
-    std::optional<KeyResult> moveByPage(const PanelKeyPress& press);
-    std::optional<KeyResult> moveVertically(const PanelKeyPress& press);
-    std::optional<KeyResult> moveHorizontally(const PanelKeyPress& press);
-    std::optional<KeyResult> pressReturn(const PanelKeyPress& press);
-    std::optional<KeyResult> moveFocusArea(const PanelKeyPress& press);
-    std::optional<KeyResult> pressSpace(const PanelKeyPress& press);
-    std::optional<KeyResult> pressEscape(const PanelKeyPress& press);
-    std::optional<KeyResult> deleteRowsOrText(const PanelKeyPress& press);
-    std::optional<KeyResult> typeIntoSearch(const PanelKeyPress& press);
-    // The Ctrl chords, the keys no handler before took.
-    KeyResult runCommandShortcut(const PanelKeyPress& press);
-    static KeyResult swallowsIf(bool used) { return used ? KeyResult::swallows : KeyResult::passes; }
-    // Once the search settled: the keys that waited, in order.
-    void runWaitingKeys();
-    bool overridesShortcut(const QKeyEvent& event) const;
-    // A key that types text (Space included; no Ctrl or Super chord, no control or function key).
-    static bool isTyping(const QKeyEvent& event);
-    bool isCaretAtStartOfField() const;
-    bool hasTextSelectionInField() const;
 
     Services m_services;
     ViewFactory m_viewFactory;
@@ -306,14 +272,9 @@ private:
     Seconds m_requestedAt{};
     ScheduledCall m_pollWait;
     bool m_monitorsInstalled = false;
-    // The modifier held now was used with a key or a click: it shows no hint.
-    bool m_heldKeyUsed = false;
+    PanelKeyMap m_keyMap;
+    HeldKeyTracker m_heldKey;
     FocusReturn m_focusReturn;
-    std::vector<std::unique_ptr<QKeyEvent>> m_waitingKeys;
-    // A waiting key is being delivered to the panel's widgets now.
-    bool m_replayingKey = false;
-    // An input method is composing text in the search field.
-    bool m_composing = false;
     std::unique_ptr<OverlayPanel> m_toastPanel;
     ScheduledCall m_toastHide;
     std::unique_ptr<PasteQueue> m_pasteQueue;
