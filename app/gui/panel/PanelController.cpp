@@ -4,7 +4,6 @@
 #include "app/base/history/ClipHistory.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/panel/PasteQueue.h"
 #include "app/gui/views/search/SearchTextField.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/PlacementCalculator.h"
@@ -67,6 +66,14 @@ public:
     }
 };
 
+// What Paste in Order needs; none where keys cannot be watched.
+std::optional<PasteQueue::Services> pasteInOrderServices(const PanelController::Services& services) {
+    const PanelController::Platform& platform = services.platform;
+    if (!platform.keyListener || !platform.keys || !platform.keyboardLayout) return std::nullopt;
+    return PasteQueue::Services{*platform.keyListener, *platform.keys, *platform.keyboardLayout, platform.announcer,
+                                platform.screens,      services.clock, services.scheduler};
+}
+
 NoDesktop& noDesktop() {
     static NoDesktop none;
     return none;
@@ -106,7 +113,10 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
                       services.platform.opener ? *services.platform.opener : noDesktop(), m_beeper},
                      [this](const QString& reason) { closePopover(reason); }),
       m_keyMap({services.settings, services.platform.announcer, m_beeper}, *this),
-      m_focusReturn(services.workspace, services.clock, services.scheduler) {
+      m_toast({services.platform.screens, services.platform.announcer, services.scheduler, m_presenter}),
+      m_handOff({services.paster, services.history, services.workspace, services.clock, services.scheduler, m_toast,
+                 pasteInOrderServices(services), services.ownProcess},
+                [this](const QString& reason) { closePopover(reason); }) {
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
     });
@@ -138,7 +148,7 @@ void PanelController::show() {
     m_requestedAt = m_services.clock.uptime();
     closePopover(QStringLiteral("action"));
     // A Paste in Order still running ends: the user has moved on.
-    if (m_pasteQueue) m_pasteQueue->stop();
+    m_handOff.stopPasteInOrder();
     // A copy made a moment before the hot key belongs in this opening's list: the clipboard is polled first, for a
     // short while at most (an owner that does not answer must not hold the panel back).
     const std::uint64_t opening = ++m_opening;
@@ -384,7 +394,29 @@ void PanelController::closePopover() {
     closePopover(QStringLiteral("action"));
 }
 
-// The paste and copy requests are in PanelHandOff.cpp.
+PanelHandOff::Origin PanelController::handOffOrigin() const {
+    return {m_model ? std::optional(m_model->placement()) : std::nullopt, m_previousApp};
+}
+
+void PanelController::paste(const ClipItem& item, const PasteOptions& options) {
+    m_handOff.paste(handOffOrigin(), item, options);
+}
+
+void PanelController::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& options) {
+    m_handOff.pasteAll(handOffOrigin(), items, options);
+}
+
+void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const PasteOptions& options) {
+    m_handOff.pasteInOrder(handOffOrigin(), items, options);
+}
+
+void PanelController::copy(const ClipItem& item, const PasteOptions& options) {
+    m_handOff.copy(handOffOrigin(), item, options);
+}
+
+void PanelController::stopPasteInOrder() {
+    m_handOff.stopPasteInOrder();
+}
 
 void PanelController::openSettings() {
     closePopover(QStringLiteral("settings"));

@@ -3,12 +3,14 @@
 #include "app/base/paste/PasteOptions.h"
 #include "app/base/paste/PasteReport.h"
 #include "app/gui/panel/CaretLocator.h"
-#include "app/gui/panel/FocusReturn.h"
 #include "app/gui/panel/HeldKeyTracker.h"
 #include "app/gui/panel/OpeningTimer.h"
+#include "app/gui/panel/PanelHandOff.h"
 #include "app/gui/panel/PanelKeyMap.h"
 #include "app/gui/panel/PanelOtherActions.h"
+#include "app/gui/panel/PasteToasts.h"
 #include "app/gui/panel/PopoverPresenter.h"
+#include "app/gui/panel/ToastWindow.h"
 #include "app/gui/popover/Beeper.h"
 #include "app/gui/popover/PopoverActions.h"
 #include "app/gui/popover/PopoverModel.h"
@@ -41,7 +43,6 @@ class KeyInjection;
 class KeyboardFocus;
 class KeyboardLayout;
 class OverlayPanel;
-class PasteQueue;
 class OtherClipboardManagers;
 class Paster;
 class PasteboardMonitor;
@@ -110,36 +111,28 @@ public:
     static constexpr Seconds announcementDelay{0.3};
     // From closing the panel to showing the settings window.
     static constexpr Seconds settingsDelay{0.2};
-    // How long a toast stays; longer while a screen reader speaks it.
-    static constexpr Seconds toastDuration{3};
-    static constexpr Seconds toastSpokenDuration{6};
     // A pointer resting on a badge this long shows its explanation.
     static constexpr Seconds infoBubbleDelay{0.4};
     // Large side panels sit this far above the middle of the screen (or beside the panel, where the middle would
     // cover it).
     static constexpr qreal sidePanelRaise = 60;
 
-    // A toast's two lines.
-    struct ToastText {
-        QString title;
-        QString detail;
-        friend bool operator==(const ToastText&, const ToastText&) = default;
-    };
-    // The name of the key that pastes into the destination ("Ctrl+V", "Ctrl+Shift+V", "Shift+Insert"); Ctrl+V,
-    // what most applications take, when the destination's key is not known.
-    static QString pasteKeyName(const std::optional<PasteKey>& key);
-    // The toast of every outcome that leaves the item on the clipboard for the user to paste; none for pasted and
-    // failed.
+    // The toasts of pasting and copying (PasteToasts).
+    using ToastText = PasteToasts::Text;
     static std::optional<ToastText> sharedToast(const PasteReport& report,
                                                 const std::optional<std::string>& destinationName,
-                                                const std::optional<PasteKey>& key);
-    // Paste All's own toast for `count` items; none where the shared one applies.
-    static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count);
-    // How many of the items the first part holds when Paste All sends them as parts in a row; none when they go out
-    // in one write. The clipboard holds one part, so a destination that is not ready gets only that one.
-    static std::optional<std::int64_t> firstPartCount(const std::vector<ClipItem>& items, TextFormat format);
-    // The shared toast, saying how many of `count` items the clipboard holds.
-    static ToastText partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count);
+                                                const std::optional<PasteKey>& key) {
+        return PasteToasts::shared(report, destinationName, key);
+    }
+    static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count) {
+        return PasteToasts::pasteAll(report, count);
+    }
+    static std::optional<std::int64_t> firstPartCount(const std::vector<ClipItem>& items, TextFormat format) {
+        return PasteToasts::firstPartCount(items, format);
+    }
+    static ToastText partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count) {
+        return PasteToasts::partlyCopied(std::move(shared), copied, count);
+    }
 
     PanelController(Services services, ViewFactory viewFactory, QObject* parent = nullptr);
     ~PanelController() override;
@@ -164,7 +157,7 @@ public:
     const std::optional<RunningApplication>& previousApp() const { return m_previousApp; }
     PopoverPresenter& presenter() { return m_presenter; }
     // The toast window, once a toast was shown.
-    OverlayPanel* toastPanel() const { return m_toastPanel.get(); }
+    OverlayPanel* toastPanel() const { return m_toast.panel(); }
     OverlayPanel* quickLookPanel() const { return m_quickLookPanel.get(); }
     OverlayPanel* shortcutsPanel() const { return m_shortcutsPanel.get(); }
     OverlayPanel* infoBubblePanel() const { return m_infoBubblePanel.get(); }
@@ -201,19 +194,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using PasteFunction = std::function<void(const PasteOptions&, std::function<void(PasteReport)>)>;
-    // Given the shared toast of the outcome, answers the toast to show.
-    using ToastFunction =
-        std::function<std::optional<ToastText>(const PasteReport&, const PasteOptions&, std::optional<ToastText>)>;
-    // What a paste request takes from the panel before closing it.
-    struct HandOff {
-        std::optional<Placement> placement;
-        PasteOptions options;
-        std::optional<std::string> destinationName;
-        std::optional<RunningApplication> application;
-        bool thisAppIsActive = false;
-    };
-
     // The deferred deletion of models: closing may come from inside one of the model's own calls.
     struct DeleteLater {
         void operator()(QObject* object) const { object->deleteLater(); }
@@ -234,15 +214,8 @@ private:
     QWidget* window() const override { return m_presenter.window(); }
     QLineEdit* searchField() const override;
     bool isEditingSearchField() const override;
-    // Reads the destination and the placement, then closes the panel.
-    HandOff beginHandOff(const PasteOptions& requested);
-    // The options aimed at the application the panel opened over: its kind, its paste key and its process.
-    PasteOptions aimedAtPreviousApp(const PasteOptions& requested) const;
-    void deliver(const PasteOptions& requested, PasteFunction paste, ToastFunction toast);
-    void showToast(const std::optional<Placement>& placement, const QString& title, const QString& detail);
-    // Made on first use; none where keys cannot be watched.
-    PasteQueue* pasteQueue();
-    static void explainPasteInOrderPermission();
+    // Where a paste or copy asked for now comes from.
+    PanelHandOff::Origin handOffOrigin() const;
 
     // The side panels follow the model of each opening.
     void observeSidePanels(PopoverModel& model);
@@ -274,10 +247,8 @@ private:
     bool m_monitorsInstalled = false;
     PanelKeyMap m_keyMap;
     HeldKeyTracker m_heldKey;
-    FocusReturn m_focusReturn;
-    std::unique_ptr<OverlayPanel> m_toastPanel;
-    ScheduledCall m_toastHide;
-    std::unique_ptr<PasteQueue> m_pasteQueue;
+    ToastWindow m_toast;
+    PanelHandOff m_handOff;
     std::unique_ptr<OverlayPanel> m_quickLookPanel;
     std::unique_ptr<OverlayPanel> m_shortcutsPanel;
     std::unique_ptr<OverlayPanel> m_infoBubblePanel;
