@@ -5,7 +5,6 @@
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/views/search/SearchTextField.h"
-#include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/PlacementCalculator.h"
 #include "app/gui/windowing/ScreenSpace.h"
 #include "core/paste/PasteDestination.h"
@@ -116,7 +115,11 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
       m_toast({services.platform.screens, services.platform.announcer, services.scheduler, m_presenter}),
       m_handOff({services.paster, services.history, services.workspace, services.clock, services.scheduler, m_toast,
                  pasteInOrderServices(services), services.ownProcess},
-                [this](const QString& reason) { closePopover(reason); }) {
+                [this](const QString& reason) { closePopover(reason); }),
+      m_sidePanels(
+          {services.history, services.settings, services.paster, services.platform.screens, services.platform.announcer,
+           services.clock, services.scheduler, m_presenter, m_otherActions,
+           [this](PopoverModel& model) { return shortcutOverlayView ? shortcutOverlayView(model) : nullptr; }}) {
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
     });
@@ -239,7 +242,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
         Qt::QueuedConnection);
     removeMonitors();
     installMonitors();
-    observeSidePanels(*m_model);
+    m_sidePanels.observe(*m_model);
     announceOpening();
     timer.mark("after");
     Log::info(Log::Category::app) << "Popover opened in " << timer.summary() << " (window show "
@@ -255,7 +258,7 @@ void PanelController::closePopover(const QString& reason) {
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();
-    hideSidePanels();
+    m_sidePanels.hide();
     m_presenter.dismiss();
     m_model.reset();
 }

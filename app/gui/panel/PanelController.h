@@ -8,6 +8,7 @@
 #include "app/gui/panel/PanelHandOff.h"
 #include "app/gui/panel/PanelKeyMap.h"
 #include "app/gui/panel/PanelOtherActions.h"
+#include "app/gui/panel/PanelSidePanels.h"
 #include "app/gui/panel/PasteToasts.h"
 #include "app/gui/panel/PopoverPresenter.h"
 #include "app/gui/panel/ToastWindow.h"
@@ -111,11 +112,9 @@ public:
     static constexpr Seconds announcementDelay{0.3};
     // From closing the panel to showing the settings window.
     static constexpr Seconds settingsDelay{0.2};
-    // A pointer resting on a badge this long shows its explanation.
-    static constexpr Seconds infoBubbleDelay{0.4};
-    // Large side panels sit this far above the middle of the screen (or beside the panel, where the middle would
-    // cover it).
-    static constexpr qreal sidePanelRaise = 60;
+    // The side panels' timing and place (PanelSidePanels).
+    static constexpr Seconds infoBubbleDelay = PanelSidePanels::infoBubbleDelay;
+    static constexpr qreal sidePanelRaise = PanelSidePanels::raise;
 
     // The toasts of pasting and copying (PasteToasts).
     using ToastText = PasteToasts::Text;
@@ -158,9 +157,9 @@ public:
     PopoverPresenter& presenter() { return m_presenter; }
     // The toast window, once a toast was shown.
     OverlayPanel* toastPanel() const { return m_toast.panel(); }
-    OverlayPanel* quickLookPanel() const { return m_quickLookPanel.get(); }
-    OverlayPanel* shortcutsPanel() const { return m_shortcutsPanel.get(); }
-    OverlayPanel* infoBubblePanel() const { return m_infoBubblePanel.get(); }
+    OverlayPanel* quickLookPanel() const { return m_sidePanels.quickLookPanel(); }
+    OverlayPanel* shortcutsPanel() const { return m_sidePanels.shortcutsPanel(); }
+    OverlayPanel* infoBubblePanel() const { return m_sidePanels.infoBubblePanel(); }
 
     // The tray menu's paste: the item as copied, as the menu shows it, into the application in front; the panel is not
     // involved.
@@ -217,15 +216,6 @@ private:
     // Where a paste or copy asked for now comes from.
     PanelHandOff::Origin handOffOrigin() const;
 
-    // The side panels follow the model of each opening.
-    void observeSidePanels(PopoverModel& model);
-    void updateQuickLook(PopoverModel& model);
-    void updateShortcuts(PopoverModel& model);
-    void updateInfoBubble(PopoverModel& model);
-    void showInfoBubble(const InfoBubble& bubble);
-    void placeBesidePanel(OverlayPanel& panel, QSize size);
-    void hideSidePanels();
-
     Services m_services;
     ViewFactory m_viewFactory;
     CaretLocator m_caretLocator;
@@ -249,10 +239,7 @@ private:
     HeldKeyTracker m_heldKey;
     ToastWindow m_toast;
     PanelHandOff m_handOff;
-    std::unique_ptr<OverlayPanel> m_quickLookPanel;
-    std::unique_ptr<OverlayPanel> m_shortcutsPanel;
-    std::unique_ptr<OverlayPanel> m_infoBubblePanel;
-    ScheduledCall m_infoBubbleShow;
+    PanelSidePanels m_sidePanels;
 };
 
 }  // namespace vanto
