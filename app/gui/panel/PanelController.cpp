@@ -4,9 +4,7 @@
 #include "app/base/history/ClipHistory.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/panel/PasteQueue.h"
 #include "app/gui/views/search/SearchTextField.h"
-#include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/PlacementCalculator.h"
 #include "app/gui/windowing/ScreenSpace.h"
 #include "core/paste/PasteDestination.h"
@@ -67,6 +65,14 @@ public:
     }
 };
 
+// What Paste in Order needs; none where keys cannot be watched.
+std::optional<PasteQueue::Services> pasteInOrderServices(const PanelController::Services& services) {
+    const PanelController::Platform& platform = services.platform;
+    if (!platform.keyListener || !platform.keys || !platform.keyboardLayout) return std::nullopt;
+    return PasteQueue::Services{*platform.keyListener, *platform.keys, *platform.keyboardLayout, platform.announcer,
+                                platform.screens,      services.clock, services.scheduler};
+}
+
 NoDesktop& noDesktop() {
     static NoDesktop none;
     return none;
@@ -105,7 +111,15 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
                       services.platform.fileManager ? *services.platform.fileManager : noDesktop(),
                       services.platform.opener ? *services.platform.opener : noDesktop(), m_beeper},
                      [this](const QString& reason) { closePopover(reason); }),
-      m_focusReturn(services.workspace, services.clock, services.scheduler) {
+      m_keyMap({services.settings, services.platform.announcer, m_beeper}, *this),
+      m_toast({services.platform.screens, services.platform.announcer, services.scheduler, m_presenter}),
+      m_handOff({services.paster, services.history, services.workspace, services.clock, services.scheduler, m_toast,
+                 pasteInOrderServices(services), services.ownProcess},
+                [this](const QString& reason) { closePopover(reason); }),
+      m_sidePanels(
+          {services.history, services.settings, services.paster, services.platform.screens, services.platform.announcer,
+           services.clock, services.scheduler, m_presenter, m_otherActions,
+           [this](PopoverModel& model) { return shortcutOverlayView ? shortcutOverlayView(model) : nullptr; }}) {
     connect(&m_presenter, &PopoverPresenter::lostKey, this, [this] {
         if (m_monitorsInstalled) closePopover(QStringLiteral("popover lost key"));
     });
@@ -137,7 +151,7 @@ void PanelController::show() {
     m_requestedAt = m_services.clock.uptime();
     closePopover(QStringLiteral("action"));
     // A Paste in Order still running ends: the user has moved on.
-    if (m_pasteQueue) m_pasteQueue->stop();
+    m_handOff.stopPasteInOrder();
     // A copy made a moment before the hot key belongs in this opening's list: the clipboard is polled first, for a
     // short while at most (an owner that does not answer must not hold the panel back).
     const std::uint64_t opening = ++m_opening;
@@ -228,7 +242,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
         Qt::QueuedConnection);
     removeMonitors();
     installMonitors();
-    observeSidePanels(*m_model);
+    m_sidePanels.observe(*m_model);
     announceOpening();
     timer.mark("after");
     Log::info(Log::Category::app) << "Popover opened in " << timer.summary() << " (window show "
@@ -244,7 +258,7 @@ void PanelController::closePopover(const QString& reason) {
     if (!m_model && !m_presenter.isVisible()) return;
     Log::info(Log::Category::app) << "Popover closed: " << reason.toStdString();
     removeMonitors();
-    hideSidePanels();
+    m_sidePanels.hide();
     m_presenter.dismiss();
     m_model.reset();
 }
@@ -274,9 +288,8 @@ void PanelController::installMonitors() {
 }
 
 void PanelController::removeMonitors() {
-    m_heldKeyUsed = false;
-    m_composing = false;
-    m_waitingKeys.clear();
+    m_heldKey.reset();
+    m_keyMap.reset();
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
     m_services.platform.pointerWatcher.stop();
     m_services.workspace.observeActiveWindow({});
@@ -291,11 +304,11 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event) {
         return panel && widget && widget->window() == panel;
     };
     if (event->type() == QEvent::InputMethod && inPanel(watched)) {
-        m_composing = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        m_keyMap.setComposing(!static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty());
         return false;
     }
     if (event->type() == QEvent::ShortcutOverride && inPanel(watched) &&
-        overridesShortcut(*static_cast<QKeyEvent*>(event))) {
+        m_keyMap.overridesShortcut(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -305,18 +318,14 @@ bool PanelController::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto& key = *static_cast<QKeyEvent*>(event);
-            if (const std::optional<Qt::KeyboardModifiers> modifiers = modifiersAfter(key))
-                trackHeldKey(*modifiers, true);
-            else if (event->type() == QEvent::KeyPress)
-                trackHeldKey(key.modifiers(), false);
-            if (event->type() != QEvent::KeyPress || m_replayingKey || !panel || watched != panel->windowHandle())
-                return false;
-            return handleKeyPress(key);
+            m_heldKey.keyEvent(*m_model, key, isEditingSearchField());
+            if (event->type() != QEvent::KeyPress || !panel || watched != panel->windowHandle()) return false;
+            return m_keyMap.handleKeyPress(key);
         }
         case QEvent::MouseButtonPress: {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
             if (button == Qt::LeftButton || button == Qt::RightButton)
-                trackHeldKey(QGuiApplication::keyboardModifiers(), false);
+                m_heldKey.clicked(*m_model, isEditingSearchField());
             return false;
         }
         default:
@@ -388,7 +397,29 @@ void PanelController::closePopover() {
     closePopover(QStringLiteral("action"));
 }
 
-// The paste and copy requests are in PanelHandOff.cpp.
+PanelHandOff::Origin PanelController::handOffOrigin() const {
+    return {m_model ? std::optional(m_model->placement()) : std::nullopt, m_previousApp};
+}
+
+void PanelController::paste(const ClipItem& item, const PasteOptions& options) {
+    m_handOff.paste(handOffOrigin(), item, options);
+}
+
+void PanelController::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& options) {
+    m_handOff.pasteAll(handOffOrigin(), items, options);
+}
+
+void PanelController::pasteInOrder(const std::vector<ClipItem>& items, const PasteOptions& options) {
+    m_handOff.pasteInOrder(handOffOrigin(), items, options);
+}
+
+void PanelController::copy(const ClipItem& item, const PasteOptions& options) {
+    m_handOff.copy(handOffOrigin(), item, options);
+}
+
+void PanelController::stopPasteInOrder() {
+    m_handOff.stopPasteInOrder();
+}
 
 void PanelController::openSettings() {
     closePopover(QStringLiteral("settings"));

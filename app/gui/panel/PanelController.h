@@ -3,10 +3,15 @@
 #include "app/base/paste/PasteOptions.h"
 #include "app/base/paste/PasteReport.h"
 #include "app/gui/panel/CaretLocator.h"
-#include "app/gui/panel/FocusReturn.h"
+#include "app/gui/panel/HeldKeyTracker.h"
 #include "app/gui/panel/OpeningTimer.h"
+#include "app/gui/panel/PanelHandOff.h"
+#include "app/gui/panel/PanelKeyMap.h"
 #include "app/gui/panel/PanelOtherActions.h"
+#include "app/gui/panel/PanelSidePanels.h"
+#include "app/gui/panel/PasteToasts.h"
 #include "app/gui/panel/PopoverPresenter.h"
+#include "app/gui/panel/ToastWindow.h"
 #include "app/gui/popover/Beeper.h"
 #include "app/gui/popover/PopoverActions.h"
 #include "app/gui/popover/PopoverModel.h"
@@ -23,7 +28,6 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
 class QLineEdit;
 
 namespace vanto {
@@ -40,8 +44,6 @@ class KeyInjection;
 class KeyboardFocus;
 class KeyboardLayout;
 class OverlayPanel;
-struct PanelKeyPress;
-class PasteQueue;
 class OtherClipboardManagers;
 class Paster;
 class PasteboardMonitor;
@@ -56,8 +58,8 @@ class TextAccessibility;
 // records that application as the paste destination and shows the model's view; closing, for whatever reason,
 // happens in closePopover(reason). While the panel is open it watches the application's keys and clicks, clicks
 // anywhere else on the display, the active window, and the panel's keyboard focus. It is the model's actions
-// target. Main thread only.
-class PanelController : public PopoverActions {
+// target, and what its key map acts on. Main thread only.
+class PanelController : public PopoverActions, private PanelKeyMap::Panel {
     Q_OBJECT
 
 public:
@@ -110,36 +112,26 @@ public:
     static constexpr Seconds announcementDelay{0.3};
     // From closing the panel to showing the settings window.
     static constexpr Seconds settingsDelay{0.2};
-    // How long a toast stays; longer while a screen reader speaks it.
-    static constexpr Seconds toastDuration{3};
-    static constexpr Seconds toastSpokenDuration{6};
-    // A pointer resting on a badge this long shows its explanation.
-    static constexpr Seconds infoBubbleDelay{0.4};
-    // Large side panels sit this far above the middle of the screen (or beside the panel, where the middle would
-    // cover it).
-    static constexpr qreal sidePanelRaise = 60;
+    // The side panels' timing and place (PanelSidePanels).
+    static constexpr Seconds infoBubbleDelay = PanelSidePanels::infoBubbleDelay;
+    static constexpr qreal sidePanelRaise = PanelSidePanels::raise;
 
-    // A toast's two lines.
-    struct ToastText {
-        QString title;
-        QString detail;
-        friend bool operator==(const ToastText&, const ToastText&) = default;
-    };
-    // The name of the key that pastes into the destination ("Ctrl+V", "Ctrl+Shift+V", "Shift+Insert"); Ctrl+V,
-    // what most applications take, when the destination's key is not known.
-    static QString pasteKeyName(const std::optional<PasteKey>& key);
-    // The toast of every outcome that leaves the item on the clipboard for the user to paste; none for pasted and
-    // failed.
+    // The toasts of pasting and copying (PasteToasts).
+    using ToastText = PasteToasts::Text;
     static std::optional<ToastText> sharedToast(const PasteReport& report,
                                                 const std::optional<std::string>& destinationName,
-                                                const std::optional<PasteKey>& key);
-    // Paste All's own toast for `count` items; none where the shared one applies.
-    static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count);
-    // How many of the items the first part holds when Paste All sends them as parts in a row; none when they go out
-    // in one write. The clipboard holds one part, so a destination that is not ready gets only that one.
-    static std::optional<std::int64_t> firstPartCount(const std::vector<ClipItem>& items, TextFormat format);
-    // The shared toast, saying how many of `count` items the clipboard holds.
-    static ToastText partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count);
+                                                const std::optional<PasteKey>& key) {
+        return PasteToasts::shared(report, destinationName, key);
+    }
+    static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count) {
+        return PasteToasts::pasteAll(report, count);
+    }
+    static std::optional<std::int64_t> firstPartCount(const std::vector<ClipItem>& items, TextFormat format) {
+        return PasteToasts::firstPartCount(items, format);
+    }
+    static ToastText partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count) {
+        return PasteToasts::partlyCopied(std::move(shared), copied, count);
+    }
 
     PanelController(Services services, ViewFactory viewFactory, QObject* parent = nullptr);
     ~PanelController() override;
@@ -155,19 +147,19 @@ public:
     // ones.
     void prepare();
     // Also ends an opening under way; logs nothing when nothing is open.
-    void closePopover(const QString& reason);
+    void closePopover(const QString& reason) override;
 
     // The model of the open panel; none while closed.
-    PopoverModel* model() const { return m_model.get(); }
+    PopoverModel* model() const override { return m_model.get(); }
     // The application that was in front when the panel last opened, with its process: where pastes go. It outlives
     // the panel.
     const std::optional<RunningApplication>& previousApp() const { return m_previousApp; }
     PopoverPresenter& presenter() { return m_presenter; }
     // The toast window, once a toast was shown.
-    OverlayPanel* toastPanel() const { return m_toastPanel.get(); }
-    OverlayPanel* quickLookPanel() const { return m_quickLookPanel.get(); }
-    OverlayPanel* shortcutsPanel() const { return m_shortcutsPanel.get(); }
-    OverlayPanel* infoBubblePanel() const { return m_infoBubblePanel.get(); }
+    OverlayPanel* toastPanel() const { return m_toast.panel(); }
+    OverlayPanel* quickLookPanel() const { return m_sidePanels.quickLookPanel(); }
+    OverlayPanel* shortcutsPanel() const { return m_sidePanels.shortcutsPanel(); }
+    OverlayPanel* infoBubblePanel() const { return m_sidePanels.infoBubblePanel(); }
 
     // The tray menu's paste: the item as copied, as the menu shows it, into the application in front; the panel is not
     // involved.
@@ -201,19 +193,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using PasteFunction = std::function<void(const PasteOptions&, std::function<void(PasteReport)>)>;
-    // Given the shared toast of the outcome, answers the toast to show.
-    using ToastFunction =
-        std::function<std::optional<ToastText>(const PasteReport&, const PasteOptions&, std::optional<ToastText>)>;
-    // What a paste request takes from the panel before closing it.
-    struct HandOff {
-        std::optional<Placement> placement;
-        PasteOptions options;
-        std::optional<std::string> destinationName;
-        std::optional<RunningApplication> application;
-        bool thisAppIsActive = false;
-    };
-
     // The deferred deletion of models: closing may come from inside one of the model's own calls.
     struct DeleteLater {
         void operator()(QObject* object) const { object->deleteLater(); }
@@ -223,10 +202,6 @@ private:
     void finishOpening(OpeningTimer timer);
     void installMonitors();
     void removeMonitors();
-    // The four modifiers held after a modifier key's press or release; none for other keys.
-    static std::optional<Qt::KeyboardModifiers> modifiersAfter(const QKeyEvent& event);
-    // The held-modifier hint and the image-text peek, after a modifier change or a key press.
-    void trackHeldKey(Qt::KeyboardModifiers modifiers, bool isFlagsChanged);
     void announceOpening();
     // Lowers the shortcut tip's count of openings, when this opening still owes it.
     void lowerTipCount();
@@ -234,58 +209,12 @@ private:
     OtherClipboardManagers& otherManagers();
     // What each of the panel's models is made with.
     PopoverModel::Services modelServices();
-    // The first editable line field of the panel's content.
-    QLineEdit* searchField() const;
-    bool isEditingSearchField() const;
-    // Reads the destination and the placement, then closes the panel.
-    HandOff beginHandOff(const PasteOptions& requested);
-    // The options aimed at the application the panel opened over: its kind, its paste key and its process.
-    PasteOptions aimedAtPreviousApp(const PasteOptions& requested) const;
-    void deliver(const PasteOptions& requested, PasteFunction paste, ToastFunction toast);
-    void showToast(const std::optional<Placement>& placement, const QString& title, const QString& detail);
-    // Made on first use; none where keys cannot be watched.
-    PasteQueue* pasteQueue();
-    static void explainPasteInOrderPermission();
-
-    // The side panels follow the model of each opening.
-    void observeSidePanels(PopoverModel& model);
-    void updateQuickLook(PopoverModel& model);
-    void updateShortcuts(PopoverModel& model);
-    void updateInfoBubble(PopoverModel& model);
-    void showInfoBubble(const InfoBubble& bubble);
-    void placeBesidePanel(OverlayPanel& panel, QSize size);
-    void hideSidePanels();
-
-    // The key map. A key waits when the search it acts on has not settled yet.
-    enum class KeyResult { passes, swallows, waits };
-    // True when the key press is used and goes no further.
-    bool handleKeyPress(const QKeyEvent& event);
-    KeyResult handleKey(const QKeyEvent& event);
-    // A handler of one family of keys: how it decided the key, or none to leave it to the next handler.
-    using KeyHandler = std::optional<KeyResult> (PanelController::*)(const PanelKeyPress& press);
-    std::optional<KeyResult> settleSearchFirst(const PanelKeyPress& press);
-    std::optional<KeyResult> hideShortcutOverlay(const PanelKeyPress& press);
-    std::optional<KeyResult> steerTagSuggestions(const PanelKeyPress& press);
-    std::optional<KeyResult> jumpToListEnd(const PanelKeyPress& press);
-    std::optional<KeyResult> moveByPage(const PanelKeyPress& press);
-    std::optional<KeyResult> moveVertically(const PanelKeyPress& press);
-    std::optional<KeyResult> moveHorizontally(const PanelKeyPress& press);
-    std::optional<KeyResult> pressReturn(const PanelKeyPress& press);
-    std::optional<KeyResult> moveFocusArea(const PanelKeyPress& press);
-    std::optional<KeyResult> pressSpace(const PanelKeyPress& press);
-    std::optional<KeyResult> pressEscape(const PanelKeyPress& press);
-    std::optional<KeyResult> deleteRowsOrText(const PanelKeyPress& press);
-    std::optional<KeyResult> typeIntoSearch(const PanelKeyPress& press);
-    // The Ctrl chords, the keys no handler before took.
-    KeyResult runCommandShortcut(const PanelKeyPress& press);
-    static KeyResult swallowsIf(bool used) { return used ? KeyResult::swallows : KeyResult::passes; }
-    // Once the search settled: the keys that waited, in order.
-    void runWaitingKeys();
-    bool overridesShortcut(const QKeyEvent& event) const;
-    // A key that types text (Space included; no Ctrl or Super chord, no control or function key).
-    static bool isTyping(const QKeyEvent& event);
-    bool isCaretAtStartOfField() const;
-    bool hasTextSelectionInField() const;
+    // PanelKeyMap::Panel
+    QWidget* window() const override { return m_presenter.window(); }
+    QLineEdit* searchField() const override;
+    bool isEditingSearchField() const override;
+    // Where a paste or copy asked for now comes from.
+    PanelHandOff::Origin handOffOrigin() const;
 
     Services m_services;
     ViewFactory m_viewFactory;
@@ -306,21 +235,11 @@ private:
     Seconds m_requestedAt{};
     ScheduledCall m_pollWait;
     bool m_monitorsInstalled = false;
-    // The modifier held now was used with a key or a click: it shows no hint.
-    bool m_heldKeyUsed = false;
-    FocusReturn m_focusReturn;
-    std::vector<std::unique_ptr<QKeyEvent>> m_waitingKeys;
-    // A waiting key is being delivered to the panel's widgets now.
-    bool m_replayingKey = false;
-    // An input method is composing text in the search field.
-    bool m_composing = false;
-    std::unique_ptr<OverlayPanel> m_toastPanel;
-    ScheduledCall m_toastHide;
-    std::unique_ptr<PasteQueue> m_pasteQueue;
-    std::unique_ptr<OverlayPanel> m_quickLookPanel;
-    std::unique_ptr<OverlayPanel> m_shortcutsPanel;
-    std::unique_ptr<OverlayPanel> m_infoBubblePanel;
-    ScheduledCall m_infoBubbleShow;
+    PanelKeyMap m_keyMap;
+    HeldKeyTracker m_heldKey;
+    ToastWindow m_toast;
+    PanelHandOff m_handOff;
+    PanelSidePanels m_sidePanels;
 };
 
 }  // namespace vanto

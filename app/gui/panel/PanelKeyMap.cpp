@@ -1,26 +1,21 @@
-// The panel's key map: the panel's views handle no navigation or command keys themselves; every key press of the
-// panel window passes here first and is either used (swallowed) or passed on to the focused widget, where the
-// search field may type it. Command is Ctrl, Option is Alt, Control is Super.
+#include "app/gui/panel/PanelKeyMap.h"
 
-#include "app/base/paste/Paster.h"
 #include "app/base/preferences/AppSettings.h"
-#include "app/gui/panel/PanelController.h"
 #include "app/gui/panel/PanelKeyPress.h"
-#include "app/gui/views/search/SearchTextField.h"
+#include "app/gui/popover/Beeper.h"
+#include "app/gui/popover/PopoverModel.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/Announcer.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
 
 namespace vanto {
 
 namespace {
-
-constexpr Qt::KeyboardModifiers fourModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // X11 key codes of the digit row 1 to 9 (evdev + 8), whatever the layout puts on those keys.
 constexpr quint32 digitOneScanCode = 10;
@@ -45,61 +40,17 @@ int digitKey(const QKeyEvent& event) {
 
 }  // namespace
 
-std::optional<Qt::KeyboardModifiers> PanelController::modifiersAfter(const QKeyEvent& event) {
-    Qt::KeyboardModifier changed = Qt::NoModifier;
-    switch (event.key()) {
-        case Qt::Key_Shift:
-            changed = Qt::ShiftModifier;
-            break;
-        case Qt::Key_Control:
-            changed = Qt::ControlModifier;
-            break;
-        case Qt::Key_Alt:
-            changed = Qt::AltModifier;
-            break;
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-            changed = Qt::MetaModifier;
-            break;
-        case Qt::Key_CapsLock:
-            break;
-        default:
-            return std::nullopt;
-    }
-    // Whether the event's own flags already count the key differs between sources: set or clear it here.
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & fourModifiers;
-    return event.type() == QEvent::KeyRelease ? modifiers & ~changed : modifiers | changed;
+PanelKeyMap::PanelKeyMap(Services services, Panel& panel, QObject* parent)
+    : QObject(parent), m_services(services), m_panel(panel) {}
+
+PanelKeyMap::~PanelKeyMap() = default;
+
+void PanelKeyMap::reset() {
+    m_composing = false;
+    m_waitingKeys.clear();
 }
 
-// A modifier held alone shows its hint; pressed together with a key, a click or another modifier, it no longer may
-// until every modifier is up. Shift held alone over an image in Quick Look shows the image's text.
-void PanelController::trackHeldKey(Qt::KeyboardModifiers modifiers, bool isFlagsChanged) {
-    if (!m_model) return;
-    PopoverModel& model = *m_model;
-    modifiers &= fourModifiers;
-    if (!isFlagsChanged) {
-        if (modifiers != Qt::NoModifier || model.heldKey() || (QGuiApplication::keyboardModifiers() & fourModifiers))
-            m_heldKeyUsed = true;
-    } else if (modifiers == Qt::NoModifier) {
-        m_heldKeyUsed = false;
-    }
-    std::optional<PopoverModel::HeldKey> candidate;
-    if (modifiers == Qt::ControlModifier)
-        candidate = PopoverModel::HeldKey::command;
-    else if (modifiers == Qt::ShiftModifier && !isEditingSearchField() && !model.isQuickLookShown() &&
-             !model.isMultiSelecting())
-        candidate = PopoverModel::HeldKey::shift;
-    const std::optional<PopoverModel::HeldKey> hint = isFlagsChanged && !m_heldKeyUsed ? candidate : std::nullopt;
-    if (model.heldKey() != hint) model.setHeldKey(hint);
-
-    bool peeking = false;
-    if (isFlagsChanged && modifiers == Qt::ShiftModifier && model.isQuickLookShown())
-        if (const std::optional<ClipItem> item = model.selectedItem()) peeking = Paster::imageText(*item).has_value();
-    if (model.isPeekingImageText() != peeking) model.setIsPeekingImageText(peeking);
-}
-
-bool PanelController::isTyping(const QKeyEvent& event) {
+bool PanelKeyMap::isTyping(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
     const QString text = event.text();
     if (text.isEmpty()) return false;
@@ -112,28 +63,28 @@ bool PanelController::isTyping(const QKeyEvent& event) {
     return true;
 }
 
-bool PanelController::isCaretAtStartOfField() const {
-    const QLineEdit* field = searchField();
-    return isEditingSearchField() && field->cursorPosition() == 0 && !field->hasSelectedText();
+bool PanelKeyMap::isCaretAtStartOfField() const {
+    const QLineEdit* field = m_panel.searchField();
+    return m_panel.isEditingSearchField() && field->cursorPosition() == 0 && !field->hasSelectedText();
 }
 
-bool PanelController::hasTextSelectionInField() const {
-    return isEditingSearchField() && searchField()->hasSelectedText();
+bool PanelKeyMap::hasTextSelectionInField() const {
+    return m_panel.isEditingSearchField() && m_panel.searchField()->hasSelectedText();
 }
 
-bool PanelController::handleKeyPress(const QKeyEvent& event) {
-    if (!m_model) return false;
+bool PanelKeyMap::handleKeyPress(const QKeyEvent& event) {
+    if (m_replayingKey || !m_panel.model()) return false;
     // Keys after one that waits for a search keep their order.
     if (!m_waitingKeys.empty()) {
         m_waitingKeys.emplace_back(event.clone());
         return true;
     }
-    const bool listening = m_services.platform.announcer.isListening();
+    const bool listening = m_services.announcer.isListening();
     const auto snapshot = [this] {
-        return std::tuple(m_model->currentSelection().selectedID, m_model->multiSelection().count(),
-                          m_model->formatChoices());
+        return std::tuple(model().currentSelection().selectedID, model().multiSelection().count(),
+                          model().formatChoices());
     };
-    PopoverModel* model = m_model.get();
+    const PopoverModel* opened = m_panel.model();
     const auto before = listening ? std::optional(snapshot()) : std::nullopt;
     const KeyResult result = handleKey(event);
     if (result == KeyResult::waits) {
@@ -141,19 +92,19 @@ bool PanelController::handleKeyPress(const QKeyEvent& event) {
         return true;
     }
     if (result == KeyResult::passes) return false;
-    if (before && m_model.get() == model && m_presenter.window() && snapshot() != *before &&
-        (m_model->hasVisibleSelection() || m_model->isMultiSelecting()))
-        if (const std::optional<QString> text = m_model->spokenSelection())
-            m_services.platform.announcer.post(*text, Announcer::mediumPriority, m_presenter.window());
+    if (before && m_panel.model() == opened && m_panel.window() && snapshot() != *before &&
+        (model().hasVisibleSelection() || model().isMultiSelecting()))
+        if (const std::optional<QString> text = model().spokenSelection())
+            m_services.announcer.post(*text, Announcer::mediumPriority, m_panel.window());
     return true;
 }
 
-void PanelController::runWaitingKeys() {
+void PanelKeyMap::runWaitingKeys() {
     std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_waitingKeys);
     m_waitingKeys.clear();
     for (std::size_t index = 0; index < keys.size(); ++index) {
-        QWidget* window = m_presenter.window();
-        if (!m_model || !window) return;
+        QWidget* window = m_panel.window();
+        if (!m_panel.model() || !window) return;
         const KeyResult result = handleKey(*keys[index]);
         if (result == KeyResult::waits) {
             // The rest waits again, behind this one.
@@ -172,26 +123,26 @@ void PanelController::runWaitingKeys() {
 // Each family of keys has its handler; they are asked in this order, and the first that decides the key wins. The
 // order matters where families overlap: a running search settles before any key acts on the selection, the shortcut
 // overlay and the tag suggestions take their keys before the list does, and typing comes after every named key.
-PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
+PanelKeyMap::KeyResult PanelKeyMap::handleKey(const QKeyEvent& event) {
     if (m_composing) return KeyResult::passes;
     const PanelKeyPress press{.event = event,
-                              .modifiers = event.modifiers() & fourModifiers,
-                              .editing = isEditingSearchField(),
-                              .queryEmpty = m_model->query().empty()};
+                              .modifiers = event.modifiers() & PanelKeyPress::fourModifiers,
+                              .editing = m_panel.isEditingSearchField(),
+                              .queryEmpty = model().query().empty()};
     static constexpr KeyHandler handlers[] = {
-        &PanelController::settleSearchFirst,    // arrows, Return, Tab, Space in the list, Ctrl without Alt
-        &PanelController::hideShortcutOverlay,  // any key but a Ctrl chord
-        &PanelController::steerTagSuggestions,  // Return, Tab, Escape, Up, Down
-        &PanelController::jumpToListEnd,        // Ctrl+Up, Ctrl+Down, Home, End
-        &PanelController::moveByPage,           // Page Up, Page Down
-        &PanelController::moveVertically,       // Up, Down
-        &PanelController::moveHorizontally,     // Left, Right
-        &PanelController::pressReturn,          // Return, Enter
-        &PanelController::moveFocusArea,        // Tab, Shift+Tab
-        &PanelController::pressSpace,           // Space
-        &PanelController::pressEscape,          // Escape
-        &PanelController::deleteRowsOrText,     // Backspace, Delete
-        &PanelController::typeIntoSearch,       // every other key without Ctrl
+        &PanelKeyMap::settleSearchFirst,    // arrows, Return, Tab, Space in the list, Ctrl without Alt
+        &PanelKeyMap::hideShortcutOverlay,  // any key but a Ctrl chord
+        &PanelKeyMap::steerTagSuggestions,  // Return, Tab, Escape, Up, Down
+        &PanelKeyMap::jumpToListEnd,        // Ctrl+Up, Ctrl+Down, Home, End
+        &PanelKeyMap::moveByPage,           // Page Up, Page Down
+        &PanelKeyMap::moveVertically,       // Up, Down
+        &PanelKeyMap::moveHorizontally,     // Left, Right
+        &PanelKeyMap::pressReturn,          // Return, Enter
+        &PanelKeyMap::moveFocusArea,        // Tab, Shift+Tab
+        &PanelKeyMap::pressSpace,           // Space
+        &PanelKeyMap::pressEscape,          // Escape
+        &PanelKeyMap::deleteRowsOrText,     // Backspace, Delete
+        &PanelKeyMap::typeIntoSearch,       // every other key without Ctrl
     };
     for (const KeyHandler handler : handlers)
         if (const std::optional<KeyResult> result = (this->*handler)(press)) return *result;
@@ -199,13 +150,13 @@ PanelController::KeyResult PanelController::handleKey(const QKeyEvent& event) {
 }
 
 // Keys that act on the selection act on the final results of a search still running: they wait for it.
-std::optional<PanelController::KeyResult> PanelController::settleSearchFirst(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::settleSearchFirst(const PanelKeyPress& press) {
     const bool actsOnSelection = press.isUpOrDown() || press.isLeftOrRight() || press.isReturn() || press.isTab() ||
                                  (press.command() && !press.option()) ||
                                  (press.key() == Qt::Key_Space && !press.editing);
     if (!actsOnSelection) return std::nullopt;
-    QPointer<PanelController> self(this);
-    if (m_model->settleSearch([self] {
+    QPointer<PanelKeyMap> self(this);
+    if (model().settleSearch([self] {
             if (self) self->runWaitingKeys();
         }))
         return std::nullopt;
@@ -213,16 +164,16 @@ std::optional<PanelController::KeyResult> PanelController::settleSearchFirst(con
 }
 
 // Any key but a Ctrl chord closes the shortcut overlay; a typed character goes on to the search.
-std::optional<PanelController::KeyResult> PanelController::hideShortcutOverlay(const PanelKeyPress& press) {
-    if (!m_model->isShortcutOverlayShown() || press.command()) return std::nullopt;
-    m_model->setIsShortcutOverlayShown(false);
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::hideShortcutOverlay(const PanelKeyPress& press) {
+    if (!model().isShortcutOverlayShown() || press.command()) return std::nullopt;
+    model().setIsShortcutOverlayShown(false);
     if (isTyping(press.event)) return std::nullopt;
     return KeyResult::swallows;
 }
 
 // A Return or Tab that finds no suggestion to accept goes on to its own handler.
-std::optional<PanelController::KeyResult> PanelController::steerTagSuggestions(const PanelKeyPress& press) {
-    PopoverModel& model = *m_model;
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::steerTagSuggestions(const PanelKeyPress& press) {
+    PopoverModel& model = *m_panel.model();
     if (!model.isShowingTagSuggestions()) return std::nullopt;
     if (press.isReturn() || press.isTab()) {
         if (model.acceptTagSuggestion()) return KeyResult::swallows;
@@ -241,35 +192,35 @@ std::optional<PanelController::KeyResult> PanelController::steerTagSuggestions(c
 
 // Ctrl+Up/Down, and Home/End alone outside the search field, jump to an end of the list. In the field Home and
 // End move its caret, as in every Linux text field.
-std::optional<PanelController::KeyResult> PanelController::jumpToListEnd(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::jumpToListEnd(const PanelKeyPress& press) {
     const bool commandArrow = press.isUpOrDown() && press.command() && !press.shift() && !press.option();
     const bool homeOrEnd =
         (press.key() == Qt::Key_Home || press.key() == Qt::Key_End) && press.none() && !press.editing;
     if (!commandArrow && !homeOrEnd) return std::nullopt;
     const bool last = press.key() == Qt::Key_Down || press.key() == Qt::Key_End;
     if (!press.editing) {
-        m_model->jumpToEnd(last);
+        model().jumpToEnd(last);
     } else if (!press.queryEmpty || last) {
-        focusList();
-        m_model->jumpToEnd(last);
+        m_panel.focusList();
+        model().jumpToEnd(last);
     }
     return KeyResult::swallows;
 }
 
-std::optional<PanelController::KeyResult> PanelController::moveByPage(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveByPage(const PanelKeyPress& press) {
     if ((press.key() != Qt::Key_PageUp && press.key() != Qt::Key_PageDown) || !press.none()) return std::nullopt;
-    if (press.editing) focusList();
-    m_model->movePage(press.key() == Qt::Key_PageDown);
+    if (press.editing) m_panel.focusList();
+    model().movePage(press.key() == Qt::Key_PageDown);
     return KeyResult::swallows;
 }
 
-std::optional<PanelController::KeyResult> PanelController::moveVertically(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveVertically(const PanelKeyPress& press) {
     if (!press.isUpOrDown()) return std::nullopt;
-    PopoverModel& model = *m_model;
+    PopoverModel& model = *m_panel.model();
     const int by = press.key() == Qt::Key_Down ? 1 : -1;
     if (press.modifiers == Qt::ShiftModifier) {
         model.extendSelection(by);
-        if (press.editing) focusList();
+        if (press.editing) m_panel.focusList();
         return KeyResult::swallows;
     }
     if (!press.none()) return std::nullopt;
@@ -278,7 +229,7 @@ std::optional<PanelController::KeyResult> PanelController::moveVertically(const 
     } else if (press.editing && press.queryEmpty) {
         model.clearMultiSelection();
         if (by > 0) {
-            focusList();
+            m_panel.focusList();
             model.enterListFromSearch();
         }
     } else if (press.editing) {
@@ -287,7 +238,7 @@ std::optional<PanelController::KeyResult> PanelController::moveVertically(const 
     } else {
         model.clearMultiSelection();
         if (by < 0 && model.isAtTopOfList()) {
-            focusSearchField();
+            m_panel.focusSearchField();
         } else {
             model.moveSelection(by);
         }
@@ -296,9 +247,9 @@ std::optional<PanelController::KeyResult> PanelController::moveVertically(const 
 }
 
 // In a typed search Left and Right belong to the field's caret.
-std::optional<PanelController::KeyResult> PanelController::moveHorizontally(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveHorizontally(const PanelKeyPress& press) {
     if (!press.isLeftOrRight()) return std::nullopt;
-    PopoverModel& model = *m_model;
+    PopoverModel& model = *m_panel.model();
     const int by = press.key() == Qt::Key_Right ? 1 : -1;
     const bool inTypedSearch = press.editing && !press.queryEmpty;
     if (press.modifiers == Qt::ShiftModifier)
@@ -313,66 +264,66 @@ std::optional<PanelController::KeyResult> PanelController::moveHorizontally(cons
     return swallowsIf(model.stepHorizontally(by));
 }
 
-std::optional<PanelController::KeyResult> PanelController::pressReturn(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::pressReturn(const PanelKeyPress& press) {
     if (!press.isReturn()) return std::nullopt;
-    if (press.none() && m_model->isMultiSelecting()) {
-        m_model->pressBarFocus();
+    if (press.none() && model().isMultiSelecting()) {
+        model().pressBarFocus();
     } else if (const auto chord = ReturnShortcuts::fromFlags(storedFlags(press.modifiers))) {
-        if (const auto action = m_services.settings.pasteAction(*chord)) m_model->activateSelection(*action);
+        if (const auto action = m_services.settings.pasteAction(*chord)) model().activateSelection(*action);
     }
     return KeyResult::swallows;
 }
 
-std::optional<PanelController::KeyResult> PanelController::moveFocusArea(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveFocusArea(const PanelKeyPress& press) {
     if (!press.isTab() || press.command() || press.option() || press.control()) return std::nullopt;
-    m_model->advanceFocusArea(press.key() == Qt::Key_Tab && !press.shift());
+    model().advanceFocusArea(press.key() == Qt::Key_Tab && !press.shift());
     return KeyResult::swallows;
 }
 
-std::optional<PanelController::KeyResult> PanelController::pressSpace(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::pressSpace(const PanelKeyPress& press) {
     if (press.key() != Qt::Key_Space || !press.none() || press.editing) return std::nullopt;
-    if (m_model->isMultiSelecting()) {
-        m_beeper.beep();
-    } else if (m_model->hasVisibleSelection()) {
-        m_model->toggleQuickLook();
+    if (model().isMultiSelecting()) {
+        m_services.beeper.beep();
+    } else if (model().hasVisibleSelection()) {
+        model().toggleQuickLook();
     }
     return KeyResult::swallows;
 }
 
-std::optional<PanelController::KeyResult> PanelController::pressEscape(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::pressEscape(const PanelKeyPress& press) {
     if (press.key() != Qt::Key_Escape) return std::nullopt;
-    if (!m_model->escape()) closePopover(QStringLiteral("esc"));
+    if (!model().escape()) m_panel.closePopover(QStringLiteral("esc"));
     return KeyResult::swallows;
 }
 
 // Backspace deletes backwards, Delete forwards: rows in the list, text in the field.
-std::optional<PanelController::KeyResult> PanelController::deleteRowsOrText(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::deleteRowsOrText(const PanelKeyPress& press) {
     if (press.key() != Qt::Key_Backspace && press.key() != Qt::Key_Delete) return std::nullopt;
     if (!press.editing) {
         if (press.option() || press.control()) return KeyResult::passes;
-        m_model->deleteSelection();
+        model().deleteSelection();
         return KeyResult::swallows;
     }
     if (press.command()) {
-        m_model->clearSearch();
+        model().clearSearch();
         return KeyResult::swallows;
     }
-    if (press.key() == Qt::Key_Backspace && isCaretAtStartOfField()) return swallowsIf(m_model->removeLastToken());
+    if (press.key() == Qt::Key_Backspace && isCaretAtStartOfField()) return swallowsIf(model().removeLastToken());
     return KeyResult::passes;
 }
 
 // Every other key without Ctrl goes on to the focused widget; a typed character first takes the focus to the field.
-std::optional<PanelController::KeyResult> PanelController::typeIntoSearch(const PanelKeyPress& press) {
+std::optional<PanelKeyMap::KeyResult> PanelKeyMap::typeIntoSearch(const PanelKeyPress& press) {
     if (press.command()) return std::nullopt;
     if (isTyping(press.event)) {
-        if (m_model->isQuickLookShown()) m_model->setIsQuickLookShown(false);
-        if (!press.editing) focusSearchField();
+        if (model().isQuickLookShown()) model().setIsQuickLookShown(false);
+        if (!press.editing) m_panel.focusSearchField();
     }
     return KeyResult::passes;
 }
 
-PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPress& press) {
-    PopoverModel& model = *m_model;
+PanelKeyMap::KeyResult PanelKeyMap::runCommandShortcut(const PanelKeyPress& press) {
+    PopoverModel& model = *m_panel.model();
 
     if (const int digit = digitKey(press.event)) {
         if (press.shift() || press.control() || press.option()) return KeyResult::passes;
@@ -383,7 +334,7 @@ PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPre
         case Qt::Key_Z:
             return press.shift() ? KeyResult::passes : swallowsIf(model.undoDelete());
         case Qt::Key_Comma:
-            openSettings();
+            m_panel.openSettings();
             return KeyResult::swallows;
         case Qt::Key_Slash:
         case Qt::Key_Question:
@@ -391,16 +342,16 @@ PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPre
             model.toggleShortcutOverlay();
             return KeyResult::swallows;
         case Qt::Key_F:
-            focusSearchField();
+            m_panel.focusSearchField();
             return KeyResult::swallows;
         case Qt::Key_W:
-            closePopover(QStringLiteral("action"));
+            m_panel.closePopover(QStringLiteral("action"));
             return KeyResult::swallows;
         case Qt::Key_A:
             if (press.shift() || press.option()) return KeyResult::passes;
             if (press.editing && !press.queryEmpty) return KeyResult::passes;
             model.selectAll();
-            if (press.editing) focusList();
+            if (press.editing) m_panel.focusList();
             return KeyResult::swallows;
         case Qt::Key_O:
             return press.shift() || press.option() ? KeyResult::passes : swallowsIf(model.openSelection());
@@ -414,9 +365,8 @@ PanelController::KeyResult PanelController::runCommandShortcut(const PanelKeyPre
     }
 }
 
-// Ctrl chords the search field would take as its own shortcuts (select all, copy, undo) reach the key map first.
-bool PanelController::overridesShortcut(const QKeyEvent& event) const {
-    return m_model && (event.modifiers() & Qt::ControlModifier);
+bool PanelKeyMap::overridesShortcut(const QKeyEvent& event) const {
+    return m_panel.model() && (event.modifiers() & Qt::ControlModifier);
 }
 
 }  // namespace vanto

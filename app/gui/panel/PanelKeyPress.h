@@ -8,6 +8,10 @@ namespace vanto {
 // so every handler judges the key by the panel as it was when the key came. Command is Ctrl, Option is Alt,
 // Control is Super.
 struct PanelKeyPress {
+    // The modifiers the panel's keys read.
+    static constexpr Qt::KeyboardModifiers fourModifiers =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
     const QKeyEvent& event;
     // Shift, Ctrl, Alt and Super only.
     Qt::KeyboardModifiers modifiers;

@@ -1,12 +1,12 @@
-// The surfaces beside the open panel (Quick Look, the shortcut overlay, the info bubble) follow flags of the
-// panel's model: keys and clicks only change the model, and each change queues an update that runs while that model
-// is still the current one.
+#include "app/gui/panel/PanelSidePanels.h"
 
 #include "app/base/history/ClipHistory.h"
 #include "app/base/paste/Paster.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/panel/PanelController.h"
+#include "app/gui/panel/PanelOtherActions.h"
+#include "app/gui/panel/PopoverPresenter.h"
+#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/previews/QuickLookView.h"
 #include "app/gui/views/notices/InfoBubbleView.h"
 #include "app/gui/windowing/OverlayPanel.h"
@@ -21,18 +21,24 @@
 
 namespace vanto {
 
-void PanelController::observeSidePanels(PopoverModel& model) {
-    const auto queue = [this, &model](void (PanelController::*update)(PopoverModel&)) {
-        return [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(&model), update] {
+PanelSidePanels::PanelSidePanels(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)) {}
+
+PanelSidePanels::~PanelSidePanels() = default;
+
+void PanelSidePanels::observe(PopoverModel& model) {
+    m_model = &model;
+    const auto queue = [this, &model](void (PanelSidePanels::*update)(PopoverModel&)) {
+        return [self = QPointer<PanelSidePanels>(this), model = QPointer<PopoverModel>(&model), update] {
             QMetaObject::invokeMethod(
                 self,
                 [self, model, update] {
-                    if (self && model && self->m_model.get() == model) (self.data()->*update)(*model);
+                    if (self && model && self->m_model == model) (self.data()->*update)(*model);
                 },
                 Qt::QueuedConnection);
         };
     };
-    const auto quickLook = queue(&PanelController::updateQuickLook);
+    const auto quickLook = queue(&PanelSidePanels::updateQuickLook);
     for (auto signal : {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged,
                         &PopoverModel::selectionChanged, &PopoverModel::formatChoicesChanged,
                         &PopoverModel::multiSelectionChanged, &PopoverModel::searchGenerationChanged})
@@ -41,19 +47,19 @@ void PanelController::observeSidePanels(PopoverModel& model) {
     // its lifetime, say) the card must follow, never keep showing what is gone. The model is the context, so the
     // connection ends with this opening.
     connect(&m_services.history, &ClipHistory::versionChanged, &model, quickLook);
-    connect(&model, &PopoverModel::isShortcutOverlayShownChanged, this, queue(&PanelController::updateShortcuts));
-    connect(&model, &PopoverModel::infoBubbleChanged, this, queue(&PanelController::updateInfoBubble));
+    connect(&model, &PopoverModel::isShortcutOverlayShownChanged, this, queue(&PanelSidePanels::updateShortcuts));
+    connect(&model, &PopoverModel::infoBubbleChanged, this, queue(&PanelSidePanels::updateInfoBubble));
     updateQuickLook(model);
     updateShortcuts(model);
 }
 
 // Centred on the visible frame of the panel's screen and raised a little, as large previews sit, unless that would
 // cover the panel: then beside it, so that the selected row stays in sight.
-void PanelController::placeBesidePanel(OverlayPanel& panel, QSize size) {
-    Screens& screens = m_services.platform.screens;
+void PanelSidePanels::placeBesidePanel(OverlayPanel& panel, QSize size) {
+    Screens& screens = m_services.screens;
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
-    QWidget* window = m_presenter.window();
+    QWidget* window = m_services.presenter.window();
     const ScreenFrame* screen =
         window ? layout.screenAt(space.toPlacement(QRectF(window->geometry()).center())) : layout.mainScreen();
     panel.resize(size);
@@ -63,12 +69,11 @@ void PanelController::placeBesidePanel(OverlayPanel& panel, QSize size) {
         const qreal margin = PlacementCalculator::shadowMargin;
         outline = space.toPlacement(QRectF(window->geometry()).adjusted(margin, margin, -margin, -margin));
     }
-    const QPointF origin =
-        PlacementCalculator::besidePanelOrigin(QSizeF(size), screen->visibleFrame, sidePanelRaise, outline);
+    const QPointF origin = PlacementCalculator::besidePanelOrigin(QSizeF(size), screen->visibleFrame, raise, outline);
     panel.move(space.fromPlacement(QRectF(origin, QSizeF(size))).topLeft().toPoint());
 }
 
-void PanelController::updateQuickLook(PopoverModel& model) {
+void PanelSidePanels::updateQuickLook(PopoverModel& model) {
     if (model.isMultiSelecting() && model.isQuickLookShown()) model.setIsQuickLookShown(false);
     if (!m_quickLookPanel) m_quickLookPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
     const std::optional<ClipItem> item =
@@ -109,13 +114,14 @@ void PanelController::updateQuickLook(PopoverModel& model) {
         if (weakModel) weakModel->setIsQuickLookShown(false);
     };
     // The card may stay open while its item goes: its actions find the item by its id when they run.
-    inputs.openWithPreview = [self = QPointer<PanelController>(this), id] {
+    inputs.openWithPreview = [self = QPointer<PanelSidePanels>(this), id] {
         if (!self) return;
-        if (const ClipItem* current = self->m_services.history.find(id)) self->openWithPreview(*current);
+        if (const ClipItem* current = self->m_services.history.find(id))
+            self->m_services.otherActions.openInViewer(*current);
     };
     // Part of a protected value leaves the card only as Vanto's own protected copy, which the lifetime and a lock
     // clear, and only while the item still holds its value.
-    inputs.copyProtected = [self = QPointer<PanelController>(this), id](const QString& selected) {
+    inputs.copyProtected = [self = QPointer<PanelSidePanels>(this), id](const QString& selected) {
         if (!self || selected.isEmpty()) return;
         const ClipItem* current = self->m_services.history.find(id);
         const Secret* secret = current && !current->isExpired() ? current->content.asSecret() : nullptr;
@@ -141,23 +147,22 @@ void PanelController::updateQuickLook(PopoverModel& model) {
     if (!m_quickLookPanel->isVisible()) m_quickLookPanel->fadeIn();
 }
 
-void PanelController::updateShortcuts(PopoverModel& model) {
+void PanelSidePanels::updateShortcuts(PopoverModel& model) {
     if (!m_shortcutsPanel) m_shortcutsPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
     if (!model.isShortcutOverlayShown()) {
         if (m_shortcutsPanel->isVisible()) m_shortcutsPanel->fadeOut();
         return;
     }
     if (model.isQuickLookShown()) model.setIsQuickLookShown(false);
-    QWidget* overlay = shortcutOverlayView ? shortcutOverlayView(model) : nullptr;
+    QWidget* overlay = m_services.shortcutOverlayView(model);
     if (!overlay) return;
     placeBesidePanel(*m_shortcutsPanel, m_shortcutsPanel->setContent(overlay));
     if (!m_shortcutsPanel->isVisible() || m_shortcutsPanel->windowOpacity() < 1) m_shortcutsPanel->fadeIn();
     // As the separate window does: the panel keeps the keys, so the overlay is never read by taking the focus.
-    m_services.platform.announcer.post(localized("Keyboard shortcuts"), Announcer::mediumPriority,
-                                       m_shortcutsPanel.get());
+    m_services.announcer.post(localized("Keyboard shortcuts"), Announcer::mediumPriority, m_shortcutsPanel.get());
 }
 
-void PanelController::updateInfoBubble(PopoverModel& model) {
+void PanelSidePanels::updateInfoBubble(PopoverModel& model) {
     m_infoBubbleShow.cancel();
     if (!m_infoBubblePanel) {
         m_infoBubblePanel = std::make_unique<OverlayPanel>(m_services.scheduler);
@@ -169,16 +174,16 @@ void PanelController::updateInfoBubble(PopoverModel& model) {
         return;
     }
     m_infoBubbleShow = m_services.scheduler.after(
-        infoBubbleDelay, [self = QPointer<PanelController>(this), model = QPointer<PopoverModel>(&model), bubble] {
+        infoBubbleDelay, [self = QPointer<PanelSidePanels>(this), model = QPointer<PopoverModel>(&model), bubble] {
             // The pointer may have moved on, or the panel closed.
-            if (!self || !model || self->m_model.get() != model || model->infoBubble() != bubble) return;
+            if (!self || !model || self->m_model != model || model->infoBubble() != bubble) return;
             self->showInfoBubble(*bubble);
         });
 }
 
-void PanelController::showInfoBubble(const InfoBubble& bubble) {
+void PanelSidePanels::showInfoBubble(const InfoBubble& bubble) {
     const QSize size = m_infoBubblePanel->setContent(InfoBubbleView::make(bubble.content).release());
-    Screens& screens = m_services.platform.screens;
+    Screens& screens = m_services.screens;
     const ScreenSpace space(screens.screens(), screens.activeWindowFrame());
     const ScreenLayout layout = space.layout();
     const QRectF anchor = space.toPlacement(bubble.frame);
@@ -196,7 +201,8 @@ void PanelController::showInfoBubble(const InfoBubble& bubble) {
     m_infoBubblePanel->fadeIn();
 }
 
-void PanelController::hideSidePanels() {
+void PanelSidePanels::hide() {
+    m_model = nullptr;
     m_infoBubbleShow.cancel();
     for (OverlayPanel* panel : {m_quickLookPanel.get(), m_shortcutsPanel.get(), m_infoBubblePanel.get()})
         if (panel) panel->hide();
