@@ -21,7 +21,9 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
               storeBlockageChanged(blockage, error);
           },
           [this] { recordUnwritten(); }),
-      m_deletions(scheduler) {
+      m_deletions(scheduler),
+      m_maintenance(clock, scheduler, *this,
+                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {
     m_writes.setStore(m_store.get());
     connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
 }
@@ -30,7 +32,6 @@ ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
     m_store.reset();
     m_writes.setStore(nullptr);
-    m_maintenance.cancel();
     m_limitCheck.cancel();
     m_memoryReturn.cancel();
 }
@@ -48,7 +49,7 @@ std::string ClipHistory::describe(const std::exception_ptr& error) {
 void ClipHistory::setPausedUntil(std::optional<Date> date) {
     if (date == m_pausedUntil) return;
     m_pausedUntil = date;
-    maintenanceMayBeDueSooner();
+    m_maintenance.mayBeDueSooner();
     emit pausedUntilChanged();
 }
 
@@ -91,6 +92,22 @@ void ClipHistory::closeStore() {
     m_store.reset();
     m_writes.setStore(nullptr);
     m_displacedRows.clear();
+}
+
+void ClipHistory::startMaintenance(std::function<int()> retentionDays) {
+    m_maintenance.start(std::move(retentionDays));
+}
+
+void ClipHistory::removeSecrets() {
+    m_maintenance.wipeSecrets();
+}
+
+void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
+    RemovedSecretRecords::save(defaults, items(), m_clock);
+}
+
+void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
+    RemovedSecretRecords::scrub(defaults);
 }
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
@@ -138,7 +155,7 @@ std::vector<ClipItem>& ClipHistory::writableItems() {
 
 void ClipHistory::didWriteItems(bool notifiesItems) {
     ++m_version;
-    maintenanceMayBeDueSooner();
+    m_maintenance.mayBeDueSooner();
     refreshSearchIndex();
     if (notifiesItems) emit itemsChanged();
     emit versionChanged();

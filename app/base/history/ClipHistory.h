@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/history/BlobCache.h"
+#include "app/base/history/HistoryMaintenance.h"
 #include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
 #include "app/base/history/StoreCall.h"
@@ -303,13 +304,6 @@ private:
     void deleteRemovedItem(const PendingDeletions::Due& due);
     void finishDeletion(const PendingDeletions::Due& due, Blob blob);
 
-    void scheduleMaintenanceTick(std::uint64_t generation);
-    Seconds nextMaintenanceDelay() const;
-    // Wakes the maintenance loop sooner when a change brings a deadline before its next tick.
-    void maintenanceMayBeDueSooner();
-    void maintenanceTick(std::uint64_t generation);
-    void removeExpired(Date now);
-
     // A store failure as the log shows it.
     static std::string describe(const std::exception_ptr& error);
 
@@ -381,11 +375,7 @@ private:
     };
     std::optional<ClearsDuringLoad> m_clearsDuringLoad;
 
-    ScheduledCall m_maintenance;
-    std::uint64_t m_maintenanceGeneration = 0;
-    std::function<int()> m_retentionDays;
-    Seconds m_lastHourlyPass{0.0};
-    Seconds m_maintenanceDue{0.0};
+    HistoryMaintenance m_maintenance;
     ScheduledCall m_limitCheck;
     ScheduledCall m_memoryReturn;
 };
