@@ -20,8 +20,11 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
           [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
               storeBlockageChanged(blockage, error);
           },
-          [this] { recordUnwritten(); }),
+          [this] { m_unwritten.record(); }),
       m_deletions(scheduler),
+      m_unwritten(
+          m_writes, [this](const Uuid& id) { return find(id) != nullptr; },
+          [this] { emit unsavedAtLastQuitChanged(); }),
       m_maintenance(clock, scheduler, *this,
                     [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {
     m_writes.setStore(m_store.get());
@@ -108,6 +111,18 @@ void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
 
 void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
     RemovedSecretRecords::scrub(defaults);
+}
+
+void ClipHistory::saveUnwritten(Defaults& defaults) const {
+    m_unwritten.save(defaults);
+}
+
+void ClipHistory::takeUnwritten(Defaults& defaults) {
+    m_unwritten.take(defaults);
+}
+
+void ClipHistory::dismissUnsavedAtLastQuit() {
+    m_unwritten.dismissUnsavedAtLastQuit();
 }
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {

@@ -6,6 +6,7 @@
 #include "app/base/history/RemovedSecretRecords.h"
 #include "app/base/history/StoreCall.h"
 #include "app/base/history/UnwrittenRecord.h"
+#include "app/base/history/UnwrittenWrites.h"
 #include "app/base/history/WriteQueue.h"
 #include "core/model/ClipItem.h"
 #include "core/search/SearchIndex.h"
@@ -206,7 +207,7 @@ public:
     // loses no deletion, and the next start says how many copies it lost. `defaults` must outlive the history.
     void takeUnwritten(Defaults& defaults);
     // Copies the last session could not save before it quit; 0 once the user has been told.
-    std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
+    std::int64_t unsavedAtLastQuit() const { return m_unwritten.unsavedAtLastQuit(); }
     void dismissUnsavedAtLastQuit();
 
     // Every second: wipes protected items whose lifetime ran out, drops placeholders after an hour, ends a past
@@ -296,10 +297,6 @@ private:
     void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
     // Queues the deletions that wait for the load, ahead of every other write.
     void queueDeletionsBeforeLoad();
-    // Keeps what waits for the file now in the settings given to takeUnwritten, when it changed.
-    void recordUnwritten();
-    // At quit, once the last attempt has run: counts and logs what the file never took.
-    void countUnwrittenAtQuit();
 
     void deleteRemovedItem(const PendingDeletions::Due& due);
     void finishDeletion(const PendingDeletions::Due& due, Blob blob);
@@ -357,16 +354,7 @@ private:
     // deletes them in its own transaction, so that a copy at the limits writes the file once, its row taking their
     // pages; any other write, the hourly purge among them, deletes them first, and so does the quit.
     std::vector<Uuid> m_displacedRows;
-    std::int64_t m_unsavedCopies = 0;
-    std::int64_t m_unsavedAtLastQuit = 0;
-    std::optional<WriteQueue::Deletion> m_unmadeDeletions;
-    // Deletions the last session could not make, and a clear of a saved history not read yet: made before the load,
-    // and kept until made.
-    std::optional<WriteQueue::Deletion> m_deletionsBeforeLoad;
-    bool m_areDeletionsBeforeLoadQueued = false;
-    // Where what waits for the file is recorded, and what the record holds now.
-    Defaults* m_unwrittenDefaults = nullptr;
-    UnwrittenRecord::Contents m_recorded;
+    UnwrittenWrites m_unwritten;
     // What was cleared while a load was on its way: the rows it read of those are gone from the file as well, as the
     // clears reach the file after it.
     struct ClearsDuringLoad {

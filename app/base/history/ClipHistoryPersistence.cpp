@@ -44,23 +44,6 @@ struct SessionContent {
     bool holds(const ClipItem& item) const { return ids.contains(item.id) || keys.contains(item.contentKey); }
 };
 
-// Why the writes still waiting at quit were not made.
-const char* unwrittenReason(WriteQueue::Blockage blockage) {
-    switch (blockage) {
-        case WriteQueue::Blockage::locked:
-            return "the history file is still locked by another program";
-        case WriteQueue::Blockage::diskFull:
-            return "the disk is still full";
-        case WriteQueue::Blockage::readOnly:
-            return "the history file still cannot be written";
-        case WriteQueue::Blockage::notAFile:
-            return "something other than a file still stands at the history file's path";
-        case WriteQueue::Blockage::none:
-            break;
-    }
-    return "the history file could not be written";
-}
-
 // What became of the displaced rows that a save carried.
 struct CarriedRows {
     // Deleted, or tried on their own and failed: no longer due either way.
@@ -374,10 +357,11 @@ void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std:
 }
 
 void ClipHistory::queueDeletionsBeforeLoad() {
-    if (!m_store || !m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return;
-    m_areDeletionsBeforeLoadQueued = true;
+    if (!m_store) return;
+    const std::optional<WriteQueue::Deletion> rows = m_unwritten.deletionsToQueueBeforeLoad();
+    if (!rows) return;
     writeToStore(
-        [rows = *m_deletionsBeforeLoad](HistoryStore& store) {
+        [rows = *rows](HistoryStore& store) {
             if (rows.isEverything)
                 store.removeAll(false);
             else
@@ -386,75 +370,9 @@ void ClipHistory::queueDeletionsBeforeLoad() {
         [this](const std::exception_ptr& error) {
             if (error)
                 Log::error(Log::Category::store) << "Deleting what the last session left failed: " << describe(error);
-            m_deletionsBeforeLoad.reset();
-            m_areDeletionsBeforeLoadQueued = false;
-            recordUnwritten();
+            m_unwritten.deletionsBeforeLoadEnded();
         },
-        *m_deletionsBeforeLoad);
-}
-
-void ClipHistory::recordUnwritten() {
-    if (!m_unwrittenDefaults) return;
-    UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
-    // Writes under way are not waiting: only a blockage holds them back for long.
-    if (m_writes.blockage() != WriteQueue::Blockage::none) {
-        contents.unsavedCopies =
-            static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
-        if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
-            if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
-            contents.deletions->add(*waiting);
-        }
-    }
-    contents = UnwrittenRecord::bounded(std::move(contents));
-    if (contents == m_recorded) return;
-    UnwrittenRecord::write(*m_unwrittenDefaults, contents, &m_recorded);
-    m_recorded = std::move(contents);
-}
-
-void ClipHistory::countUnwrittenAtQuit() {
-    m_unsavedCopies =
-        static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
-    m_unmadeDeletions = m_writes.unmadeDeletions();
-    const char* reason = unwrittenReason(m_writes.blockage());
-    if (m_unsavedCopies > 0)
-        Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
-                                         << " copies not saved: " << reason;
-    if (m_unmadeDeletions)
-        Log::error(Log::Category::store) << "Quitting with deletions not made: " << reason
-                                         << "; they are made at the next start";
-}
-
-void ClipHistory::saveUnwritten(Defaults& defaults) const {
-    // Those of the last session still wait when this one never came to load.
-    UnwrittenRecord::Contents contents{.unsavedCopies = m_unsavedCopies, .deletions = m_deletionsBeforeLoad};
-    if (m_unmadeDeletions) {
-        if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
-        contents.deletions->add(*m_unmadeDeletions);
-    }
-    UnwrittenRecord::write(defaults, contents);
-}
-
-void ClipHistory::takeUnwritten(Defaults& defaults) {
-    m_unwrittenDefaults = &defaults;
-    UnwrittenRecord::Contents contents = UnwrittenRecord::read(defaults);
-    if (contents.unsavedCopies > 0) {
-        Log::info(Log::Category::store) << "The last session quit with "
-                                        << static_cast<long long>(contents.unsavedCopies) << " copies not saved";
-        m_unsavedAtLastQuit = contents.unsavedCopies;
-        emit unsavedAtLastQuitChanged();
-    }
-    // The copies are told once; the deletions stay recorded until they are made.
-    contents.unsavedCopies = 0;
-    m_deletionsBeforeLoad = contents.deletions;
-    m_recorded = contents;
-    // What was read is written back as it is kept, or removed when nothing in it could be used.
-    UnwrittenRecord::write(defaults, contents);
-}
-
-void ClipHistory::dismissUnsavedAtLastQuit() {
-    if (m_unsavedAtLastQuit == 0) return;
-    m_unsavedAtLastQuit = 0;
-    emit unsavedAtLastQuitChanged();
+        *rows);
 }
 
 void ClipHistory::enforceLimits(std::function<void()> done) {

@@ -127,10 +127,7 @@ void ClipHistory::clear() {
     if (!m_store) {
         for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
         // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
-        if (m_isSavedHistoryPending) {
-            m_deletionsBeforeLoad = WriteQueue::Deletion{.ids = {}, .isEverything = true};
-            recordUnwritten();
-        }
+        if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
         enforceLimits();
         return;
     }
@@ -199,7 +196,7 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
         // The store runs operations in order, so this one's end means that everything submitted before has run.
         submitToStore([](HistoryStore&) {},
                       [this, done](StoreOutcome<void>) {
-                          countUnwrittenAtQuit();
+                          m_unwritten.countAtQuit();
                           if (done) done();
                       });
     });
