@@ -14,6 +14,7 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_clock(clock),
       m_scheduler(scheduler),
       m_temporaryFiles(temporaryFiles),
+      m_diskSpace(*this, [this] { emit isLowOnSpaceChanged(); }),
       m_store(std::move(store)),
       m_writes(
           *this, scheduler,
@@ -61,7 +62,11 @@ bool ClipHistory::isPaused() const {
 }
 
 void ClipHistory::setStorageDirectory(std::optional<std::filesystem::path> directory) {
-    m_storageDirectory = std::move(directory);
+    m_diskSpace.setFolder(std::move(directory));
+}
+
+void ClipHistory::checkDiskSpace() {
+    m_diskSpace.check();
 }
 
 void ClipHistory::setStoreWait(StoreWait wait) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/history/BlobCache.h"
+#include "app/base/history/DiskSpaceWatch.h"
 #include "app/base/history/HistoryMaintenance.h"
 #include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
@@ -97,11 +98,11 @@ public:
     void setPausedUntil(std::optional<Date> date);
     bool isPaused() const;
     const StorageBreakdown& storage() const { return m_storage; }
-    bool isLowOnSpace() const { return m_isLowOnSpace; }
-    bool lastSaveRanOutOfSpace() const { return m_lastSaveRanOutOfSpace; }
+    bool isLowOnSpace() const { return m_diskSpace.isLow(); }
+    bool lastSaveRanOutOfSpace() const { return m_diskSpace.lastSaveRanOutOfSpace(); }
 
     // The folder of the database, whose volume the disk-space check watches.
-    const std::optional<std::filesystem::path>& storageDirectory() const { return m_storageDirectory; }
+    const std::optional<std::filesystem::path>& storageDirectory() const { return m_diskSpace.folder(); }
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
     bool hasStore() const { return m_store != nullptr; }
@@ -261,7 +262,6 @@ private:
     void forgetBlobsOfRemovedItems();
 
     void setStorage(StorageBreakdown storage);
-    void updateLowSpace(std::optional<std::int64_t> availableBytes);
     void startIndexing();
     void indexRebuilt();
 
@@ -325,11 +325,9 @@ private:
     std::int64_t m_wholeListRevision = 0;
     std::optional<Date> m_pausedUntil;
     StorageBreakdown m_storage;
-    bool m_isLowOnSpace = false;
+    DiskSpaceWatch m_diskSpace;
     StoreWait m_storeWait = StoreWait::none;
     bool m_isSavedHistoryPending = false;
-    bool m_lastSaveRanOutOfSpace = false;
-    std::optional<std::filesystem::path> m_storageDirectory;
 
     SearchIndex m_searchIndex;
     QFutureWatcher<SearchIndex> m_indexing;

@@ -1,16 +1,11 @@
-// Loading, saving, the limits, purging by age and the disk-space check.
+// Loading, saving, the limits and purging by age.
 #include "app/base/history/ClipHistory.h"
 
 #include "core/store/HistoryLimits.h"
-#include "core/store/StorageSpace.h"
 #include "core/support/Log.h"
 #include "platform/Defaults.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <malloc.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <iterator>
@@ -21,13 +16,6 @@ namespace vanto {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
-
-// Free bytes of the folder's volume for an ordinary user; none when it cannot be read.
-std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) {
-    struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
-}
 
 // The items a session holds, by id and by content key.
 struct SessionContent {
@@ -290,10 +278,7 @@ void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::excepti
     if (!error) {
         m_blobs.release(id, blob);
         // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
-        if (m_lastSaveRanOutOfSpace && m_writes.blockage() != WriteQueue::Blockage::diskFull) {
-            m_lastSaveRanOutOfSpace = false;
-            checkDiskSpace();
-        }
+        if (m_writes.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
         return;
     }
     Log::error(Log::Category::store) << "Saving failed: " << describe(error);
@@ -325,10 +310,7 @@ void ClipHistory::removeFromStore(std::vector<Uuid> ids, const char* failure, st
 }
 
 void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
-    if (blockage != WriteQueue::Blockage::diskFull && m_lastSaveRanOutOfSpace) {
-        m_lastSaveRanOutOfSpace = false;
-        checkDiskSpace();
-    }
+    if (blockage != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
     switch (blockage) {
         case WriteQueue::Blockage::none:
             Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
@@ -341,8 +323,7 @@ void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std:
         case WriteQueue::Blockage::diskFull:
             // What the warning of a full disk goes by, whatever the free space reads.
             Log::error(Log::Category::store) << "Saving failed: " << describe(error);
-            m_lastSaveRanOutOfSpace = true;
-            checkDiskSpace();
+            m_diskSpace.ranOutOfSpace();
             setStoreWait(StoreWait::diskFull);
             return;
         case WriteQueue::Blockage::readOnly:
@@ -445,28 +426,6 @@ void ClipHistory::purge(int olderThanDays) {
     // Its failure is not told: the next purge deletes those rows.
     writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); },
                  [this](const std::exception_ptr&) { enforceLimits(); });
-}
-
-void ClipHistory::checkDiskSpace() {
-    if (!m_storageDirectory) {
-        updateLowSpace(std::nullopt);
-        return;
-    }
-    auto* watcher = new QFutureWatcher<std::optional<std::int64_t>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        updateLowSpace(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [folder = *m_storageDirectory] { return availableBytes(folder); }));
-}
-
-void ClipHistory::updateLowSpace(std::optional<std::int64_t> available) {
-    const bool low = StorageSpace::isLow(available, m_lastSaveRanOutOfSpace);
-    if (low == m_isLowOnSpace) return;
-    m_isLowOnSpace = low;
-    if (low) Log::info(Log::Category::store) << "Disk space is low";
-    emit isLowOnSpaceChanged();
 }
 
 }  // namespace vanto
