@@ -1,8 +1,5 @@
 #include "app/base/history/ClipHistory.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <atomic>
 #include <unordered_set>
 
@@ -29,7 +26,6 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_maintenance(clock, scheduler, *this,
                     [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {
     m_writes.setStore(m_store.get());
-    connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
 }
 
 ClipHistory::~ClipHistory() {
@@ -132,7 +128,7 @@ void ClipHistory::dismissUnsavedAtLastQuit() {
 
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
     change(writableItems());
-    m_writtenSinceIndexing.reset();
+    m_searchIndex.listWritten();
     reviseWholeList();
     didWriteItems(true);
 }
@@ -141,15 +137,12 @@ void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector
     change(writableItems());
     // Read by those the write tells, after the version is raised below.
     m_revisions[id] = m_version + 1;
-    if (m_writtenSinceIndexing && m_writtenSinceIndexing->size() < writtenIDsLimit)
-        m_writtenSinceIndexing->push_back(id);
-    else
-        m_writtenSinceIndexing.reset();
+    m_searchIndex.itemWritten(id);
     didWriteItems(true);
 }
 
 void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
-    m_writtenSinceIndexing.reset();
+    m_searchIndex.listWritten();
     reviseWholeList();
     const bool changed = assigned != *m_items;
     if (m_items.use_count() > 1)
@@ -250,67 +243,16 @@ void ClipHistory::setStorage(StorageBreakdown storage) {
 }
 
 void ClipHistory::refreshSearchIndex() {
-    if (m_isIndexing) {
-        m_indexIsBehind = true;
-        return;
-    }
-    m_isIndexing = true;
-    // Starts once this turn's writes are done: an add that replaces an older item writes twice, and one rebuild
-    // over the final list then covers both without a copy of the list for the first.
-    QMetaObject::invokeMethod(this, &ClipHistory::startIndexing, Qt::QueuedConnection);
-}
-
-void ClipHistory::startIndexing() {
-    m_indexingEpoch = m_indexEpoch;
-    m_indexingVersion = m_version;
-    std::optional<std::vector<Uuid>> written = std::exchange(m_writtenSinceIndexing, std::vector<Uuid>{});
-    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = snapshot(), index = m_searchIndex,
-                                                                           written = std::move(written)]() mutable {
-        SearchIndex updated = index;
-        // A pass over every item costs a cache miss each, hundreds of microseconds in all, and a write to the list
-        // while it holds the list copies the list: only the items written are read when they are known.
-        if (written)
-            updated.updateChanged(std::move(items), *written);
-        else
-            updated.update(*items);
-        return updated;
-    }));
-}
-
-void ClipHistory::indexRebuilt() {
-    if (m_indexingEpoch == m_indexEpoch) {
-        SearchIndex previous = std::exchange(m_searchIndex, m_indexing.result());
-        // Freeing a table of thousands of entries takes a tenth of a millisecond: not on this thread.
-        QThreadPool::globalInstance()->start([previous = std::move(previous)] {});
-        m_indexedVersion = m_indexingVersion;
-    } else {
-        // The writes recorded since are not all the index lacks.
-        m_writtenSinceIndexing.reset();
-    }
-    m_isIndexing = false;
-    const std::vector<IndexWaiter> waiters = std::exchange(m_indexWaiters, {});
-    for (const IndexWaiter& waiter : waiters)
-        if (waiter.context) waiter.then(m_searchIndex);
-    if (m_indexIsBehind) {
-        m_indexIsBehind = false;
-        refreshSearchIndex();
-    }
+    m_searchIndex.refresh();
 }
 
 void ClipHistory::readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then) {
-    if (!m_isIndexing) {
-        then(m_searchIndex);
-        return;
-    }
-    m_indexWaiters.push_back({context, std::move(then)});
+    m_searchIndex.ready(context, std::move(then));
 }
 
 void ClipHistory::setSearchIndex(SearchIndex index, std::int64_t madeForVersion) {
     if (madeForVersion != m_version) return;
-    m_searchIndex = std::move(index);
-    // Only the history's own rebuild vouches for an index describing its items exactly: the next reads them all.
-    m_indexedVersion = -1;
-    m_writtenSinceIndexing.reset();
+    m_searchIndex.take(std::move(index));
 }
 
 }  // namespace vanto

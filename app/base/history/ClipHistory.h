@@ -3,6 +3,7 @@
 #include "app/base/history/BlobCache.h"
 #include "app/base/history/DiskSpaceWatch.h"
 #include "app/base/history/HistoryMaintenance.h"
+#include "app/base/history/HistorySearchIndex.h"
 #include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
 #include "app/base/history/StoreCall.h"
@@ -16,7 +17,6 @@
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
@@ -144,9 +144,9 @@ public:
     // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
     void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);
 
-    const SearchIndex& searchIndex() const { return m_searchIndex; }
+    const SearchIndex& searchIndex() const { return m_searchIndex.index(); }
     // The version whose items the index describes exactly (nothing to bring up to date), or -1 when unknown.
-    std::int64_t searchIndexVersion() const { return m_indexedVersion; }
+    std::int64_t searchIndexVersion() const { return m_searchIndex.version(); }
     // Rebuilds the index in the background: one rebuild at a time, any changes during it cause one more.
     void refreshSearchIndex();
     // Hands over the index once the rebuild running now (if any) has finished; at once when none runs.
@@ -240,10 +240,6 @@ private:
         std::int64_t version = 0;
         std::unordered_map<Uuid, std::size_t> byID;
     };
-    struct IndexWaiter {
-        QPointer<QObject> context;
-        std::function<void(const SearchIndex&)> then;
-    };
 
     // Writes to `items`: an in-place change, and the whole assignment of the load.
     void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
@@ -262,8 +258,6 @@ private:
     void forgetBlobsOfRemovedItems();
 
     void setStorage(StorageBreakdown storage);
-    void startIndexing();
-    void indexRebuilt();
 
     struct LoadedRows;
     void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
@@ -329,20 +323,7 @@ private:
     StoreWait m_storeWait = StoreWait::none;
     bool m_isSavedHistoryPending = false;
 
-    SearchIndex m_searchIndex;
-    QFutureWatcher<SearchIndex> m_indexing;
-    bool m_isIndexing = false;
-    bool m_indexIsBehind = false;
-    // Raised by clear(): a rebuild started before it would bring cleared items back into the index.
-    std::uint64_t m_indexEpoch = 0;
-    std::uint64_t m_indexingEpoch = 0;
-    std::int64_t m_indexingVersion = 0;
-    std::int64_t m_indexedVersion = -1;
-    // The ids writeItem wrote since the last rebuild started; none when another write came or no rebuild started.
-    std::optional<std::vector<Uuid>> m_writtenSinceIndexing;
-    // Beyond this many, a rebuild reads the whole list.
-    static constexpr std::size_t writtenIDsLimit = 32;
-    std::vector<IndexWaiter> m_indexWaiters;
+    HistorySearchIndex m_searchIndex{*this};
 
     std::unique_ptr<StoreExecutor> m_store;
     WriteQueue m_writes;

@@ -105,10 +105,7 @@ void ClipHistory::restore(const Removal& removal) {
 }
 
 void ClipHistory::clear() {
-    // Whatever an index rebuild still running holds belongs to the items cleared now.
-    m_searchIndex = SearchIndex();
-    m_indexedVersion = -1;
-    ++m_indexEpoch;
+    m_searchIndex.clear();
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
     if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
 
