@@ -1,8 +1,5 @@
 #include "app/base/history/ClipHistory.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <atomic>
 #include <unordered_set>
 
@@ -14,23 +11,27 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_clock(clock),
       m_scheduler(scheduler),
       m_temporaryFiles(temporaryFiles),
+      m_diskSpace(*this, [this] { emit isLowOnSpaceChanged(); }),
       m_store(std::move(store)),
       m_writes(
           *this, scheduler,
           [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
               storeBlockageChanged(blockage, error);
           },
-          [this] { recordUnwritten(); }),
-      m_deletions(scheduler) {
+          [this] { m_unwritten.record(); }),
+      m_deletions(scheduler),
+      m_unwritten(
+          m_writes, [this](const Uuid& id) { return find(id) != nullptr; },
+          [this] { emit unsavedAtLastQuitChanged(); }),
+      m_maintenance(clock, scheduler, *this,
+                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {
     m_writes.setStore(m_store.get());
-    connect(&m_indexing, &QFutureWatcher<SearchIndex>::finished, this, &ClipHistory::indexRebuilt);
 }
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
     m_store.reset();
     m_writes.setStore(nullptr);
-    m_maintenance.cancel();
     m_limitCheck.cancel();
     m_memoryReturn.cancel();
 }
@@ -48,7 +49,7 @@ std::string ClipHistory::describe(const std::exception_ptr& error) {
 void ClipHistory::setPausedUntil(std::optional<Date> date) {
     if (date == m_pausedUntil) return;
     m_pausedUntil = date;
-    maintenanceMayBeDueSooner();
+    m_maintenance.mayBeDueSooner();
     emit pausedUntilChanged();
 }
 
@@ -57,7 +58,11 @@ bool ClipHistory::isPaused() const {
 }
 
 void ClipHistory::setStorageDirectory(std::optional<std::filesystem::path> directory) {
-    m_storageDirectory = std::move(directory);
+    m_diskSpace.setFolder(std::move(directory));
+}
+
+void ClipHistory::checkDiskSpace() {
+    m_diskSpace.check();
 }
 
 void ClipHistory::setStoreWait(StoreWait wait) {
@@ -93,9 +98,37 @@ void ClipHistory::closeStore() {
     m_displacedRows.clear();
 }
 
+void ClipHistory::startMaintenance(std::function<int()> retentionDays) {
+    m_maintenance.start(std::move(retentionDays));
+}
+
+void ClipHistory::removeSecrets() {
+    m_maintenance.wipeSecrets();
+}
+
+void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
+    RemovedSecretRecords::save(defaults, items(), m_clock);
+}
+
+void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
+    RemovedSecretRecords::scrub(defaults);
+}
+
+void ClipHistory::saveUnwritten(Defaults& defaults) const {
+    m_unwritten.save(defaults);
+}
+
+void ClipHistory::takeUnwritten(Defaults& defaults) {
+    m_unwritten.take(defaults);
+}
+
+void ClipHistory::dismissUnsavedAtLastQuit() {
+    m_unwritten.dismissUnsavedAtLastQuit();
+}
+
 void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
     change(writableItems());
-    m_writtenSinceIndexing.reset();
+    m_searchIndex.listWritten();
     reviseWholeList();
     didWriteItems(true);
 }
@@ -104,15 +137,12 @@ void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector
     change(writableItems());
     // Read by those the write tells, after the version is raised below.
     m_revisions[id] = m_version + 1;
-    if (m_writtenSinceIndexing && m_writtenSinceIndexing->size() < writtenIDsLimit)
-        m_writtenSinceIndexing->push_back(id);
-    else
-        m_writtenSinceIndexing.reset();
+    m_searchIndex.itemWritten(id);
     didWriteItems(true);
 }
 
 void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
-    m_writtenSinceIndexing.reset();
+    m_searchIndex.listWritten();
     reviseWholeList();
     const bool changed = assigned != *m_items;
     if (m_items.use_count() > 1)
@@ -138,7 +168,7 @@ std::vector<ClipItem>& ClipHistory::writableItems() {
 
 void ClipHistory::didWriteItems(bool notifiesItems) {
     ++m_version;
-    maintenanceMayBeDueSooner();
+    m_maintenance.mayBeDueSooner();
     refreshSearchIndex();
     if (notifiesItems) emit itemsChanged();
     emit versionChanged();
@@ -213,67 +243,16 @@ void ClipHistory::setStorage(StorageBreakdown storage) {
 }
 
 void ClipHistory::refreshSearchIndex() {
-    if (m_isIndexing) {
-        m_indexIsBehind = true;
-        return;
-    }
-    m_isIndexing = true;
-    // Starts once this turn's writes are done: an add that replaces an older item writes twice, and one rebuild
-    // over the final list then covers both without a copy of the list for the first.
-    QMetaObject::invokeMethod(this, &ClipHistory::startIndexing, Qt::QueuedConnection);
-}
-
-void ClipHistory::startIndexing() {
-    m_indexingEpoch = m_indexEpoch;
-    m_indexingVersion = m_version;
-    std::optional<std::vector<Uuid>> written = std::exchange(m_writtenSinceIndexing, std::vector<Uuid>{});
-    m_indexing.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = snapshot(), index = m_searchIndex,
-                                                                           written = std::move(written)]() mutable {
-        SearchIndex updated = index;
-        // A pass over every item costs a cache miss each, hundreds of microseconds in all, and a write to the list
-        // while it holds the list copies the list: only the items written are read when they are known.
-        if (written)
-            updated.updateChanged(std::move(items), *written);
-        else
-            updated.update(*items);
-        return updated;
-    }));
-}
-
-void ClipHistory::indexRebuilt() {
-    if (m_indexingEpoch == m_indexEpoch) {
-        SearchIndex previous = std::exchange(m_searchIndex, m_indexing.result());
-        // Freeing a table of thousands of entries takes a tenth of a millisecond: not on this thread.
-        QThreadPool::globalInstance()->start([previous = std::move(previous)] {});
-        m_indexedVersion = m_indexingVersion;
-    } else {
-        // The writes recorded since are not all the index lacks.
-        m_writtenSinceIndexing.reset();
-    }
-    m_isIndexing = false;
-    const std::vector<IndexWaiter> waiters = std::exchange(m_indexWaiters, {});
-    for (const IndexWaiter& waiter : waiters)
-        if (waiter.context) waiter.then(m_searchIndex);
-    if (m_indexIsBehind) {
-        m_indexIsBehind = false;
-        refreshSearchIndex();
-    }
+    m_searchIndex.refresh();
 }
 
 void ClipHistory::readySearchIndex(QObject* context, std::function<void(const SearchIndex&)> then) {
-    if (!m_isIndexing) {
-        then(m_searchIndex);
-        return;
-    }
-    m_indexWaiters.push_back({context, std::move(then)});
+    m_searchIndex.ready(context, std::move(then));
 }
 
 void ClipHistory::setSearchIndex(SearchIndex index, std::int64_t madeForVersion) {
     if (madeForVersion != m_version) return;
-    m_searchIndex = std::move(index);
-    // Only the history's own rebuild vouches for an index describing its items exactly: the next reads them all.
-    m_indexedVersion = -1;
-    m_writtenSinceIndexing.reset();
+    m_searchIndex.take(std::move(index));
 }
 
 }  // namespace vanto

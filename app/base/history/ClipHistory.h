@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/base/history/BlobCache.h"
+#include "app/base/history/DiskSpaceWatch.h"
+#include "app/base/history/HistoryMaintenance.h"
+#include "app/base/history/HistorySearchIndex.h"
 #include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
 #include "app/base/history/StoreCall.h"
 #include "app/base/history/UnwrittenRecord.h"
+#include "app/base/history/UnwrittenWrites.h"
 #include "app/base/history/WriteQueue.h"
 #include "core/model/ClipItem.h"
 #include "core/search/SearchIndex.h"
@@ -13,7 +17,6 @@
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
@@ -95,11 +98,11 @@ public:
     void setPausedUntil(std::optional<Date> date);
     bool isPaused() const;
     const StorageBreakdown& storage() const { return m_storage; }
-    bool isLowOnSpace() const { return m_isLowOnSpace; }
-    bool lastSaveRanOutOfSpace() const { return m_lastSaveRanOutOfSpace; }
+    bool isLowOnSpace() const { return m_diskSpace.isLow(); }
+    bool lastSaveRanOutOfSpace() const { return m_diskSpace.lastSaveRanOutOfSpace(); }
 
     // The folder of the database, whose volume the disk-space check watches.
-    const std::optional<std::filesystem::path>& storageDirectory() const { return m_storageDirectory; }
+    const std::optional<std::filesystem::path>& storageDirectory() const { return m_diskSpace.folder(); }
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
     bool hasStore() const { return m_store != nullptr; }
@@ -141,9 +144,9 @@ public:
     // this thread (none when absent or unreadable). Nothing is called once `context` is gone.
     void blob(const Uuid& id, QObject* context, std::function<void(Blob)> then);
 
-    const SearchIndex& searchIndex() const { return m_searchIndex; }
+    const SearchIndex& searchIndex() const { return m_searchIndex.index(); }
     // The version whose items the index describes exactly (nothing to bring up to date), or -1 when unknown.
-    std::int64_t searchIndexVersion() const { return m_indexedVersion; }
+    std::int64_t searchIndexVersion() const { return m_searchIndex.version(); }
     // Rebuilds the index in the background: one rebuild at a time, any changes during it cause one more.
     void refreshSearchIndex();
     // Hands over the index once the rebuild running now (if any) has finished; at once when none runs.
@@ -205,7 +208,7 @@ public:
     // loses no deletion, and the next start says how many copies it lost. `defaults` must outlive the history.
     void takeUnwritten(Defaults& defaults);
     // Copies the last session could not save before it quit; 0 once the user has been told.
-    std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
+    std::int64_t unsavedAtLastQuit() const { return m_unwritten.unsavedAtLastQuit(); }
     void dismissUnsavedAtLastQuit();
 
     // Every second: wipes protected items whose lifetime ran out, drops placeholders after an hour, ends a past
@@ -237,10 +240,6 @@ private:
         std::int64_t version = 0;
         std::unordered_map<Uuid, std::size_t> byID;
     };
-    struct IndexWaiter {
-        QPointer<QObject> context;
-        std::function<void(const SearchIndex&)> then;
-    };
 
     // Writes to `items`: an in-place change, and the whole assignment of the load.
     void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
@@ -259,9 +258,6 @@ private:
     void forgetBlobsOfRemovedItems();
 
     void setStorage(StorageBreakdown storage);
-    void updateLowSpace(std::optional<std::int64_t> availableBytes);
-    void startIndexing();
-    void indexRebuilt();
 
     struct LoadedRows;
     void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
@@ -295,20 +291,9 @@ private:
     void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
     // Queues the deletions that wait for the load, ahead of every other write.
     void queueDeletionsBeforeLoad();
-    // Keeps what waits for the file now in the settings given to takeUnwritten, when it changed.
-    void recordUnwritten();
-    // At quit, once the last attempt has run: counts and logs what the file never took.
-    void countUnwrittenAtQuit();
 
     void deleteRemovedItem(const PendingDeletions::Due& due);
     void finishDeletion(const PendingDeletions::Due& due, Blob blob);
-
-    void scheduleMaintenanceTick(std::uint64_t generation);
-    Seconds nextMaintenanceDelay() const;
-    // Wakes the maintenance loop sooner when a change brings a deadline before its next tick.
-    void maintenanceMayBeDueSooner();
-    void maintenanceTick(std::uint64_t generation);
-    void removeExpired(Date now);
 
     // A store failure as the log shows it.
     static std::string describe(const std::exception_ptr& error);
@@ -334,26 +319,11 @@ private:
     std::int64_t m_wholeListRevision = 0;
     std::optional<Date> m_pausedUntil;
     StorageBreakdown m_storage;
-    bool m_isLowOnSpace = false;
+    DiskSpaceWatch m_diskSpace;
     StoreWait m_storeWait = StoreWait::none;
     bool m_isSavedHistoryPending = false;
-    bool m_lastSaveRanOutOfSpace = false;
-    std::optional<std::filesystem::path> m_storageDirectory;
 
-    SearchIndex m_searchIndex;
-    QFutureWatcher<SearchIndex> m_indexing;
-    bool m_isIndexing = false;
-    bool m_indexIsBehind = false;
-    // Raised by clear(): a rebuild started before it would bring cleared items back into the index.
-    std::uint64_t m_indexEpoch = 0;
-    std::uint64_t m_indexingEpoch = 0;
-    std::int64_t m_indexingVersion = 0;
-    std::int64_t m_indexedVersion = -1;
-    // The ids writeItem wrote since the last rebuild started; none when another write came or no rebuild started.
-    std::optional<std::vector<Uuid>> m_writtenSinceIndexing;
-    // Beyond this many, a rebuild reads the whole list.
-    static constexpr std::size_t writtenIDsLimit = 32;
-    std::vector<IndexWaiter> m_indexWaiters;
+    HistorySearchIndex m_searchIndex{*this};
 
     std::unique_ptr<StoreExecutor> m_store;
     WriteQueue m_writes;
@@ -363,16 +333,7 @@ private:
     // deletes them in its own transaction, so that a copy at the limits writes the file once, its row taking their
     // pages; any other write, the hourly purge among them, deletes them first, and so does the quit.
     std::vector<Uuid> m_displacedRows;
-    std::int64_t m_unsavedCopies = 0;
-    std::int64_t m_unsavedAtLastQuit = 0;
-    std::optional<WriteQueue::Deletion> m_unmadeDeletions;
-    // Deletions the last session could not make, and a clear of a saved history not read yet: made before the load,
-    // and kept until made.
-    std::optional<WriteQueue::Deletion> m_deletionsBeforeLoad;
-    bool m_areDeletionsBeforeLoadQueued = false;
-    // Where what waits for the file is recorded, and what the record holds now.
-    Defaults* m_unwrittenDefaults = nullptr;
-    UnwrittenRecord::Contents m_recorded;
+    UnwrittenWrites m_unwritten;
     // What was cleared while a load was on its way: the rows it read of those are gone from the file as well, as the
     // clears reach the file after it.
     struct ClearsDuringLoad {
@@ -381,11 +342,7 @@ private:
     };
     std::optional<ClearsDuringLoad> m_clearsDuringLoad;
 
-    ScheduledCall m_maintenance;
-    std::uint64_t m_maintenanceGeneration = 0;
-    std::function<int()> m_retentionDays;
-    Seconds m_lastHourlyPass{0.0};
-    Seconds m_maintenanceDue{0.0};
+    HistoryMaintenance m_maintenance;
     ScheduledCall m_limitCheck;
     ScheduledCall m_memoryReturn;
 };

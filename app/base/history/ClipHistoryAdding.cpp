@@ -44,7 +44,7 @@ const ClipItem& ClipHistory::add(ClipItem item, Blob blob) {
 void ClipHistory::returnMemoryWhenWritten() {
     m_memoryReturn.cancel();
     m_memoryReturn = m_scheduler.after(memoryReturnDelay, [this] {
-        if (m_isIndexing || m_indexIsBehind) {
+        if (m_searchIndex.isRebuilding()) {
             returnMemoryWhenWritten();
             return;
         }

@@ -1,16 +1,11 @@
-// Loading, saving, the limits, purging by age and the disk-space check.
+// Loading, saving, the limits and purging by age.
 #include "app/base/history/ClipHistory.h"
 
 #include "core/store/HistoryLimits.h"
-#include "core/store/StorageSpace.h"
 #include "core/support/Log.h"
 #include "platform/Defaults.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <malloc.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <iterator>
@@ -21,13 +16,6 @@ namespace vanto {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
-
-// Free bytes of the folder's volume for an ordinary user; none when it cannot be read.
-std::optional<std::int64_t> availableBytes(const std::filesystem::path& folder) {
-    struct statvfs info {};
-    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-    return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
-}
 
 // The items a session holds, by id and by content key.
 struct SessionContent {
@@ -43,23 +31,6 @@ struct SessionContent {
     // A stored item that gives way to the session's own.
     bool holds(const ClipItem& item) const { return ids.contains(item.id) || keys.contains(item.contentKey); }
 };
-
-// Why the writes still waiting at quit were not made.
-const char* unwrittenReason(WriteQueue::Blockage blockage) {
-    switch (blockage) {
-        case WriteQueue::Blockage::locked:
-            return "the history file is still locked by another program";
-        case WriteQueue::Blockage::diskFull:
-            return "the disk is still full";
-        case WriteQueue::Blockage::readOnly:
-            return "the history file still cannot be written";
-        case WriteQueue::Blockage::notAFile:
-            return "something other than a file still stands at the history file's path";
-        case WriteQueue::Blockage::none:
-            break;
-    }
-    return "the history file could not be written";
-}
 
 // What became of the displaced rows that a save carried.
 struct CarriedRows {
@@ -307,10 +278,7 @@ void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::excepti
     if (!error) {
         m_blobs.release(id, blob);
         // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
-        if (m_lastSaveRanOutOfSpace && m_writes.blockage() != WriteQueue::Blockage::diskFull) {
-            m_lastSaveRanOutOfSpace = false;
-            checkDiskSpace();
-        }
+        if (m_writes.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
         return;
     }
     Log::error(Log::Category::store) << "Saving failed: " << describe(error);
@@ -342,10 +310,7 @@ void ClipHistory::removeFromStore(std::vector<Uuid> ids, const char* failure, st
 }
 
 void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
-    if (blockage != WriteQueue::Blockage::diskFull && m_lastSaveRanOutOfSpace) {
-        m_lastSaveRanOutOfSpace = false;
-        checkDiskSpace();
-    }
+    if (blockage != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
     switch (blockage) {
         case WriteQueue::Blockage::none:
             Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
@@ -358,8 +323,7 @@ void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std:
         case WriteQueue::Blockage::diskFull:
             // What the warning of a full disk goes by, whatever the free space reads.
             Log::error(Log::Category::store) << "Saving failed: " << describe(error);
-            m_lastSaveRanOutOfSpace = true;
-            checkDiskSpace();
+            m_diskSpace.ranOutOfSpace();
             setStoreWait(StoreWait::diskFull);
             return;
         case WriteQueue::Blockage::readOnly:
@@ -374,10 +338,11 @@ void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std:
 }
 
 void ClipHistory::queueDeletionsBeforeLoad() {
-    if (!m_store || !m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return;
-    m_areDeletionsBeforeLoadQueued = true;
+    if (!m_store) return;
+    const std::optional<WriteQueue::Deletion> rows = m_unwritten.deletionsToQueueBeforeLoad();
+    if (!rows) return;
     writeToStore(
-        [rows = *m_deletionsBeforeLoad](HistoryStore& store) {
+        [rows = *rows](HistoryStore& store) {
             if (rows.isEverything)
                 store.removeAll(false);
             else
@@ -386,75 +351,9 @@ void ClipHistory::queueDeletionsBeforeLoad() {
         [this](const std::exception_ptr& error) {
             if (error)
                 Log::error(Log::Category::store) << "Deleting what the last session left failed: " << describe(error);
-            m_deletionsBeforeLoad.reset();
-            m_areDeletionsBeforeLoadQueued = false;
-            recordUnwritten();
+            m_unwritten.deletionsBeforeLoadEnded();
         },
-        *m_deletionsBeforeLoad);
-}
-
-void ClipHistory::recordUnwritten() {
-    if (!m_unwrittenDefaults) return;
-    UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
-    // Writes under way are not waiting: only a blockage holds them back for long.
-    if (m_writes.blockage() != WriteQueue::Blockage::none) {
-        contents.unsavedCopies =
-            static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
-        if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
-            if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
-            contents.deletions->add(*waiting);
-        }
-    }
-    contents = UnwrittenRecord::bounded(std::move(contents));
-    if (contents == m_recorded) return;
-    UnwrittenRecord::write(*m_unwrittenDefaults, contents, &m_recorded);
-    m_recorded = std::move(contents);
-}
-
-void ClipHistory::countUnwrittenAtQuit() {
-    m_unsavedCopies =
-        static_cast<std::int64_t>(m_writes.unwrittenSaves([this](const Uuid& id) { return find(id) != nullptr; }));
-    m_unmadeDeletions = m_writes.unmadeDeletions();
-    const char* reason = unwrittenReason(m_writes.blockage());
-    if (m_unsavedCopies > 0)
-        Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
-                                         << " copies not saved: " << reason;
-    if (m_unmadeDeletions)
-        Log::error(Log::Category::store) << "Quitting with deletions not made: " << reason
-                                         << "; they are made at the next start";
-}
-
-void ClipHistory::saveUnwritten(Defaults& defaults) const {
-    // Those of the last session still wait when this one never came to load.
-    UnwrittenRecord::Contents contents{.unsavedCopies = m_unsavedCopies, .deletions = m_deletionsBeforeLoad};
-    if (m_unmadeDeletions) {
-        if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
-        contents.deletions->add(*m_unmadeDeletions);
-    }
-    UnwrittenRecord::write(defaults, contents);
-}
-
-void ClipHistory::takeUnwritten(Defaults& defaults) {
-    m_unwrittenDefaults = &defaults;
-    UnwrittenRecord::Contents contents = UnwrittenRecord::read(defaults);
-    if (contents.unsavedCopies > 0) {
-        Log::info(Log::Category::store) << "The last session quit with "
-                                        << static_cast<long long>(contents.unsavedCopies) << " copies not saved";
-        m_unsavedAtLastQuit = contents.unsavedCopies;
-        emit unsavedAtLastQuitChanged();
-    }
-    // The copies are told once; the deletions stay recorded until they are made.
-    contents.unsavedCopies = 0;
-    m_deletionsBeforeLoad = contents.deletions;
-    m_recorded = contents;
-    // What was read is written back as it is kept, or removed when nothing in it could be used.
-    UnwrittenRecord::write(defaults, contents);
-}
-
-void ClipHistory::dismissUnsavedAtLastQuit() {
-    if (m_unsavedAtLastQuit == 0) return;
-    m_unsavedAtLastQuit = 0;
-    emit unsavedAtLastQuitChanged();
+        *rows);
 }
 
 void ClipHistory::enforceLimits(std::function<void()> done) {
@@ -527,28 +426,6 @@ void ClipHistory::purge(int olderThanDays) {
     // Its failure is not told: the next purge deletes those rows.
     writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); },
                  [this](const std::exception_ptr&) { enforceLimits(); });
-}
-
-void ClipHistory::checkDiskSpace() {
-    if (!m_storageDirectory) {
-        updateLowSpace(std::nullopt);
-        return;
-    }
-    auto* watcher = new QFutureWatcher<std::optional<std::int64_t>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        updateLowSpace(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [folder = *m_storageDirectory] { return availableBytes(folder); }));
-}
-
-void ClipHistory::updateLowSpace(std::optional<std::int64_t> available) {
-    const bool low = StorageSpace::isLow(available, m_lastSaveRanOutOfSpace);
-    if (low == m_isLowOnSpace) return;
-    m_isLowOnSpace = low;
-    if (low) Log::info(Log::Category::store) << "Disk space is low";
-    emit isLowOnSpaceChanged();
 }
 
 }  // namespace vanto

@@ -105,10 +105,7 @@ void ClipHistory::restore(const Removal& removal) {
 }
 
 void ClipHistory::clear() {
-    // Whatever an index rebuild still running holds belongs to the items cleared now.
-    m_searchIndex = SearchIndex();
-    m_indexedVersion = -1;
-    ++m_indexEpoch;
+    m_searchIndex.clear();
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
     if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
 
@@ -127,10 +124,7 @@ void ClipHistory::clear() {
     if (!m_store) {
         for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
         // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
-        if (m_isSavedHistoryPending) {
-            m_deletionsBeforeLoad = WriteQueue::Deletion{.ids = {}, .isEverything = true};
-            recordUnwritten();
-        }
+        if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
         enforceLimits();
         return;
     }
@@ -199,7 +193,7 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
         // The store runs operations in order, so this one's end means that everything submitted before has run.
         submitToStore([](HistoryStore&) {},
                       [this, done](StoreOutcome<void>) {
-                          countUnwrittenAtQuit();
+                          m_unwritten.countAtQuit();
                           if (done) done();
                       });
     });

@@ -1,0 +1,115 @@
+#include "app/base/history/UnwrittenWrites.h"
+
+#include "core/support/Log.h"
+
+#include <utility>
+
+namespace vanto {
+
+namespace {
+
+// Why the writes still waiting at quit were not made.
+const char* unwrittenReason(WriteQueue::Blockage blockage) {
+    switch (blockage) {
+        case WriteQueue::Blockage::locked:
+            return "the history file is still locked by another program";
+        case WriteQueue::Blockage::diskFull:
+            return "the disk is still full";
+        case WriteQueue::Blockage::readOnly:
+            return "the history file still cannot be written";
+        case WriteQueue::Blockage::notAFile:
+            return "something other than a file still stands at the history file's path";
+        case WriteQueue::Blockage::none:
+            break;
+    }
+    return "the history file could not be written";
+}
+
+}  // namespace
+
+UnwrittenWrites::UnwrittenWrites(const WriteQueue& writes, std::function<bool(const Uuid&)> isListed,
+                                 std::function<void()> unsavedAtLastQuitChanged)
+    : m_writes(writes),
+      m_isListed(std::move(isListed)),
+      m_unsavedAtLastQuitChanged(std::move(unsavedAtLastQuitChanged)) {}
+
+void UnwrittenWrites::record() {
+    if (!m_defaults) return;
+    UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
+    // Writes under way are not waiting: only a blockage holds them back for long.
+    if (m_writes.blockage() != WriteQueue::Blockage::none) {
+        contents.unsavedCopies = static_cast<std::int64_t>(m_writes.unwrittenSaves(m_isListed));
+        if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
+            if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
+            contents.deletions->add(*waiting);
+        }
+    }
+    contents = UnwrittenRecord::bounded(std::move(contents));
+    if (contents == m_recorded) return;
+    UnwrittenRecord::write(*m_defaults, contents, &m_recorded);
+    m_recorded = std::move(contents);
+}
+
+void UnwrittenWrites::countAtQuit() {
+    m_unsavedCopies = static_cast<std::int64_t>(m_writes.unwrittenSaves(m_isListed));
+    m_unmadeDeletions = m_writes.unmadeDeletions();
+    const char* reason = unwrittenReason(m_writes.blockage());
+    if (m_unsavedCopies > 0)
+        Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
+                                         << " copies not saved: " << reason;
+    if (m_unmadeDeletions)
+        Log::error(Log::Category::store) << "Quitting with deletions not made: " << reason
+                                         << "; they are made at the next start";
+}
+
+void UnwrittenWrites::save(Defaults& defaults) const {
+    // Those of the last session still wait when this one never came to load.
+    UnwrittenRecord::Contents contents{.unsavedCopies = m_unsavedCopies, .deletions = m_deletionsBeforeLoad};
+    if (m_unmadeDeletions) {
+        if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
+        contents.deletions->add(*m_unmadeDeletions);
+    }
+    UnwrittenRecord::write(defaults, contents);
+}
+
+void UnwrittenWrites::take(Defaults& defaults) {
+    m_defaults = &defaults;
+    UnwrittenRecord::Contents contents = UnwrittenRecord::read(defaults);
+    if (contents.unsavedCopies > 0) {
+        Log::info(Log::Category::store) << "The last session quit with "
+                                        << static_cast<long long>(contents.unsavedCopies) << " copies not saved";
+        m_unsavedAtLastQuit = contents.unsavedCopies;
+        m_unsavedAtLastQuitChanged();
+    }
+    // The copies are told once; the deletions stay recorded until they are made.
+    contents.unsavedCopies = 0;
+    m_deletionsBeforeLoad = contents.deletions;
+    m_recorded = contents;
+    // What was read is written back as it is kept, or removed when nothing in it could be used.
+    UnwrittenRecord::write(defaults, contents);
+}
+
+void UnwrittenWrites::dismissUnsavedAtLastQuit() {
+    if (m_unsavedAtLastQuit == 0) return;
+    m_unsavedAtLastQuit = 0;
+    m_unsavedAtLastQuitChanged();
+}
+
+std::optional<WriteQueue::Deletion> UnwrittenWrites::deletionsToQueueBeforeLoad() {
+    if (!m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return std::nullopt;
+    m_areDeletionsBeforeLoadQueued = true;
+    return m_deletionsBeforeLoad;
+}
+
+void UnwrittenWrites::deletionsBeforeLoadEnded() {
+    m_deletionsBeforeLoad.reset();
+    m_areDeletionsBeforeLoadQueued = false;
+    record();
+}
+
+void UnwrittenWrites::deleteEverythingBeforeLoad() {
+    m_deletionsBeforeLoad = WriteQueue::Deletion{.ids = {}, .isEverything = true};
+    record();
+}
+
+}  // namespace vanto
