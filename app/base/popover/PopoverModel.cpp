@@ -7,8 +7,13 @@ namespace vanto {
 
 PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placement placement, Services services,
                            QObject* parent)
-    : QObject(parent), m_history(history), m_settings(settings), m_placement(placement), m_services(services) {
-    seedFormatChoices();
+    : QObject(parent),
+      m_history(history),
+      m_settings(settings),
+      m_placement(placement),
+      m_services(services),
+      m_formats(history, settings) {
+    connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
     for (auto changed :
          {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
         connect(&m_history, changed, this, &PopoverModel::historyChanged);
@@ -131,15 +136,6 @@ void PopoverModel::setIsSearchSlow(bool slow) {
     assign(m_isSearchSlow, slow, &PopoverModel::isSearchSlowChanged);
 }
 
-void PopoverModel::setFormatChoices(FormatChoices choices) {
-    assign(m_formatChoices, std::move(choices), &PopoverModel::formatChoicesChanged);
-}
-
-void PopoverModel::editFormatChoices(const std::function<void(FormatChoices&)>& edit) {
-    edit(m_formatChoices);
-    emit formatChoicesChanged();
-}
-
 void PopoverModel::setPasteDestination(PasteDestination destination) {
     assign(m_pasteDestination, destination, &PopoverModel::pasteDestinationChanged);
 }
@@ -188,20 +184,6 @@ void PopoverModel::multiSelectionDidChange(const MultiSelection& previous) {
 
 void PopoverModel::setBarFocus(SelectionBarControl control) {
     assign(m_barFocus, control, &PopoverModel::barFocusChanged);
-}
-
-void PopoverModel::seedFormatChoices() {
-    for (const ClipItem& item : m_history.items()) {
-        if (!item.pastedFormatID) continue;
-        const std::optional<PasteFormats::Offer>& offer = formats(item);
-        if (!offer) continue;
-        const std::optional<std::string> id = PasteFormats::remembered(item.pastedFormatID, offer->formats);
-        // The first format is the item as copied: it needs no entry.
-        if (id && *id != offer->formats.front().id)
-            m_formatChoices[item.id] = *id;
-        else
-            m_formatChoices.erase(item.id);
-    }
 }
 
 }  // namespace vanto

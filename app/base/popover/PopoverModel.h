@@ -4,14 +4,12 @@
 #include "app/base/popover/Banner.h"
 #include "app/base/popover/Beeper.h"
 #include "app/base/popover/InfoBubble.h"
+#include "app/base/popover/ItemFormats.h"
 #include "app/base/popover/Placement.h"
 #include "app/base/popover/PopoverActions.h"
 #include "app/base/popover/SearchRunner.h"
 #include "core/model/CanonicalText.h"
-#include "core/paste/FormatContext.h"
 #include "core/paste/PasteDestination.h"
-#include "core/paste/PasteFormats.h"
-#include "core/paste/SmartPaste.h"
 #include "core/search/MultiSelection.h"
 #include "core/search/PopoverLayout.h"
 #include "core/search/SearchQuery.h"
@@ -78,7 +76,7 @@ public:
     // A modifier key held down alone.
     enum class HeldKey { command, shift };
     using InfoBubble = vanto::InfoBubble;
-    using FormatChoices = std::unordered_map<Uuid, std::string>;
+    using FormatChoices = ItemFormats::Choices;
 
     // What the model works with besides the history and the settings; each must outlive the model.
     struct Services {
@@ -118,7 +116,7 @@ public:
     // The wall clock the panel tells copy times by.
     Clock& clock() const { return m_services.clock; }
     const PopoverMetrics& metrics() const { return m_placement.metrics; }
-    const FormatContext& formatContext() const { return m_formatContext; }
+    const FormatContext& formatContext() const { return m_formats.context(); }
     // None before the panel sets it and once the panel controller is gone.
     PopoverActions* actions() const { return m_actions; }
     void setActions(PopoverActions* actions) { m_actions = actions; }
@@ -172,9 +170,9 @@ public:
     std::int64_t searchGeneration() const { return m_searchGeneration; }
     bool isSearchSlow() const { return m_isSearchSlow; }
     // The chosen paste format of an item, only where it is not the item's first format.
-    const FormatChoices& formatChoices() const { return m_formatChoices; }
-    void setFormatChoices(FormatChoices choices);
-    void editFormatChoices(const std::function<void(FormatChoices&)>& edit);
+    const FormatChoices& formatChoices() const { return m_formats.choices(); }
+    void setFormatChoices(FormatChoices choices) { m_formats.setChoices(std::move(choices)); }
+    void editFormatChoices(const std::function<void(FormatChoices&)>& edit) { m_formats.edit(edit); }
     PasteDestination pasteDestination() const { return m_pasteDestination; }
     void setPasteDestination(PasteDestination destination);
     // The localised name of the application that receives pastes.
@@ -275,23 +273,25 @@ public:
     // Paste formats, destination and smart paste.
 
     // The item's alternative formats, asked once per item and opening (absent answers too).
-    const std::optional<PasteFormats::Offer>& formats(const ClipItem& item);
-    std::optional<PasteFormat> chosenFormat(const ClipItem& item);
+    const std::optional<PasteFormats::Offer>& formats(const ClipItem& item) { return m_formats.offer(item); }
+    std::optional<PasteFormat> chosenFormat(const ClipItem& item) { return m_formats.chosen(item); }
     // The text of an explicit choice only.
-    std::optional<std::string> chosenText(const Uuid& id);
+    std::optional<std::string> chosenText(const Uuid& id) { return m_formats.chosenText(id); }
     // The replacement texts a paste request carries.
-    std::unordered_map<Uuid, std::string> textOverrides();
-    void stepFormat(const ClipItem& item, int by);
+    std::unordered_map<Uuid, std::string> textOverrides() { return m_formats.textOverrides(); }
+    void stepFormat(const ClipItem& item, int by) { m_formats.step(item, by); }
     // The multi-selection's items in picking order, without gone items and placeholders.
     std::vector<ClipItem> multiSelectedItems() const;
     // The same as listed, valid until the history's next write.
     std::vector<const ClipItem*> findMultiSelected() const;
-    std::optional<FormatFamily> sharedFamily();
-    std::optional<std::string> sharedFormatLabel();
+    std::optional<FormatFamily> sharedFamily() { return m_formats.sharedFamily(findMultiSelected()); }
+    std::optional<std::string> sharedFormatLabel() { return m_formats.sharedLabel(findMultiSelected()); }
     // Steps every picked item to the next format of the shared family that one of them offers. Whether it acted.
-    bool stepSelectionFormat(int by);
+    bool stepSelectionFormat(int by) { return m_formats.stepShared(findMultiSelected(), by); }
     // What smart paste would change in the item for the destination; none when nothing or when a format is chosen.
-    std::optional<SmartPaste::Preview> smartPastePreview(const ClipItem& item);
+    std::optional<SmartPaste::Preview> smartPastePreview(const ClipItem& item) {
+        return m_formats.smartPastePreview(item, m_pasteDestination);
+    }
 
     // Banners and other clipboard managers.
 
@@ -458,7 +458,6 @@ private:
     void searchInputDidChange();
     // The change rule of the multi-selection.
     void multiSelectionDidChange(const MultiSelection& previous);
-    void seedFormatChoices();
     void setQuitManagerName(std::optional<std::string> name);
 
     PasteOptions requestOptions(TextFormat format, bool viaPlainTextKey);
@@ -491,7 +490,6 @@ private:
     const Placement m_placement;
     Services m_services;
     QPointer<PopoverActions> m_actions;
-    const FormatContext m_formatContext;
 
     std::string m_query;
     std::vector<SearchToken> m_searchTokens;
@@ -519,8 +517,7 @@ private:
     bool m_clipboardAccessAsks = false;
     std::int64_t m_searchGeneration = 0;
     bool m_isSearchSlow = false;
-    FormatChoices m_formatChoices;
-    std::unordered_map<Uuid, std::optional<PasteFormats::Offer>> m_formatCache;
+    ItemFormats m_formats;
     PasteDestination m_pasteDestination = PasteDestination::other;
     std::optional<std::string> m_destinationName;
     std::optional<InfoBubble> m_infoBubble;

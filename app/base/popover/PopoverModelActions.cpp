@@ -45,8 +45,8 @@ void PopoverModel::confirm(const std::vector<Uuid>& blinking, const std::vector<
     if (m_isConfirming) return;
     // Only a request that goes ahead records its format: a dropped one must not change what the item remembers.
     for (const Uuid& id : remembering) {
-        const auto choice = m_formatChoices.find(id);
-        m_history.setPastedFormat(choice == m_formatChoices.end() ? std::nullopt : std::optional(choice->second), id);
+        const auto choice = formatChoices().find(id);
+        m_history.setPastedFormat(choice == formatChoices().end() ? std::nullopt : std::optional(choice->second), id);
     }
     m_isConfirming = true;
     setBlinkingIDs({blinking.begin(), blinking.end()});

@@ -111,6 +111,21 @@ void PopoverModel::modifierClick(const Uuid& id, bool command, bool shift) {
     if (m_actions) m_actions->focusList();
 }
 
+std::vector<ClipItem> PopoverModel::multiSelectedItems() const {
+    std::vector<ClipItem> items;
+    for (const ClipItem* item : findMultiSelected()) items.push_back(*item);
+    return items;
+}
+
+std::vector<const ClipItem*> PopoverModel::findMultiSelected() const {
+    std::vector<const ClipItem*> items;
+    for (const Uuid& id : m_multiSelection.ids) {
+        const ClipItem* item = m_history.find(id);
+        if (item && !item->isPlaceholder()) items.push_back(item);
+    }
+    return items;
+}
+
 bool PopoverModel::showsSelected(const Uuid& id) {
     // The first half of the blink before a request.
     if (m_blinkingIDs.contains(id)) return false;
