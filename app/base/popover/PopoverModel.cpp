@@ -1,7 +1,6 @@
 #include "app/base/popover/PopoverModel.h"
 
 #include "app/base/words/Texts.h"
-#include "core/model/CanonicalText.h"
 
 namespace vanto {
 
@@ -12,7 +11,11 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_settings(settings),
       m_placement(placement),
       m_services(services),
+      m_search(history, {services.scheduler, services.announcer, services.searchRunner},
+               [this] { return spokenSelection(); }),
       m_formats(history, settings) {
+    connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
+    connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
     connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
     for (auto changed :
          {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
@@ -37,25 +40,19 @@ QString PopoverModel::accessibilityName(FocusArea area) {
 }
 
 void PopoverModel::setQuery(std::string query) {
-    const bool differs = !CanonicalText::equal(m_query, query);
-    m_query = std::move(query);
-    if (!differs) return;
+    if (!m_search.setQuery(std::move(query))) return;
     searchInputDidChange();
     emit queryChanged();
 }
 
 void PopoverModel::setSearchTokens(std::vector<SearchToken> tokens) {
-    const bool differs = m_searchTokens != tokens;
-    m_searchTokens = std::move(tokens);
-    if (!differs) return;
+    if (!m_search.setTokens(std::move(tokens))) return;
     searchInputDidChange();
     emit searchTokensChanged();
 }
 
 void PopoverModel::editSearchTokens(const std::function<void(std::vector<SearchToken>&)>& edit) {
-    const std::vector<SearchToken> previous = m_searchTokens;
-    edit(m_searchTokens);
-    if (m_searchTokens != previous) searchInputDidChange();
+    if (m_search.editTokens(edit)) searchInputDidChange();
     emit searchTokensChanged();
 }
 
@@ -130,10 +127,6 @@ void PopoverModel::setClipboardAccessDenied(bool denied) {
 
 void PopoverModel::setClipboardAccessAsks(bool asks) {
     assign(m_clipboardAccessAsks, asks, &PopoverModel::clipboardAccessAsksChanged);
-}
-
-void PopoverModel::setIsSearchSlow(bool slow) {
-    assign(m_isSearchSlow, slow, &PopoverModel::isSearchSlowChanged);
 }
 
 void PopoverModel::setPasteDestination(PasteDestination destination) {

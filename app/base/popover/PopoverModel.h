@@ -5,10 +5,10 @@
 #include "app/base/popover/Beeper.h"
 #include "app/base/popover/InfoBubble.h"
 #include "app/base/popover/ItemFormats.h"
+#include "app/base/popover/LayoutSearch.h"
 #include "app/base/popover/Placement.h"
 #include "app/base/popover/PopoverActions.h"
 #include "app/base/popover/SearchRunner.h"
-#include "core/model/CanonicalText.h"
 #include "core/paste/PasteDestination.h"
 #include "core/search/MultiSelection.h"
 #include "core/search/PopoverLayout.h"
@@ -30,7 +30,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -58,12 +57,9 @@ class TemporaryFiles;
 // drop the row selection (the remembered strip item stays) and empty the multi-selection; a multi-selection that
 // begins moves the bar focus back to its initial control. Signals are emitted once the state is complete.
 //
-// What the panel lists (`layout()`) comes from the history's version, the query and the chips, through caches that
-// make repeated reads cost a key comparison. An empty search is laid out at once; any other is searched on the
-// search runner while the panel keeps showing the previous result, and only the result of the search still
-// pending is installed (searchGeneration then grows by one). Background work reaches the model through QPointer
-// and ends without effect once it is gone, except the confirmation blink before a paste or copy: it makes its
-// request even when the panel closed meanwhile.
+// What the panel lists (`layout()`) comes from the history's version, the query and the chips (LayoutSearch).
+// Background work reaches the model through QPointer and ends without effect once it is gone, except the
+// confirmation blink before a paste or copy: it makes its request even when the panel closed meanwhile.
 //
 // Views read the history's items and learn of its changes only here (find, revision, historyChanged,
 // historyStatusChanged), so that one place knows which items the panel shows and when they changed.
@@ -91,15 +87,11 @@ public:
         TemporaryFiles& temporaryFiles;
     };
 
-    // A pending search shows as slow after this long.
-    static constexpr Seconds slowSearchDelay{0.15};
-    // From an installed search result to its spoken announcement.
-    static constexpr Seconds resultsAnnouncementDelay{0.7};
+    static constexpr Seconds slowSearchDelay = LayoutSearch::slowSearchDelay;
+    static constexpr Seconds resultsAnnouncementDelay = LayoutSearch::resultsAnnouncementDelay;
     // Rows moved by Page Up and Page Down.
     static constexpr int pageSize = 8;
-    // settleSearch() folds at most this many bytes of item text on the main thread (about 10 ms for text in other
-    // scripts, the slowest to fold; see docs/decisions.md); with more left to fold it waits for the search runner.
-    static constexpr std::size_t settleBudgetBytes = 32 * 1024;
+    static constexpr std::size_t settleBudgetBytes = LayoutSearch::settleBudgetBytes;
     // How long the banner that says the other clipboard manager has quit stays.
     static constexpr Seconds quitBannerDuration{5.0};
     // Each half of the blink of the chosen rows before a paste or copy request.
@@ -126,9 +118,9 @@ public:
     // Observed state.
 
     // The search field's text, without the chips.
-    const std::string& query() const { return m_query; }
+    const std::string& query() const { return m_search.query(); }
     void setQuery(std::string query);
-    const std::vector<SearchToken>& searchTokens() const { return m_searchTokens; }
+    const std::vector<SearchToken>& searchTokens() const { return m_search.tokens(); }
     void setSearchTokens(std::vector<SearchToken> tokens);
     void editSearchTokens(const std::function<void(std::vector<SearchToken>&)>& edit);
     bool isSearchFocused() const { return m_isSearchFocused; }
@@ -167,8 +159,8 @@ public:
     bool clipboardAccessAsks() const { return m_clipboardAccessAsks; }
     void setClipboardAccessAsks(bool asks);
     // The number of layouts installed; its signal tells readers of the layout and the selection to read again.
-    std::int64_t searchGeneration() const { return m_searchGeneration; }
-    bool isSearchSlow() const { return m_isSearchSlow; }
+    std::int64_t searchGeneration() const { return m_search.generation(); }
+    bool isSearchSlow() const { return m_search.isSlow(); }
     // The chosen paste format of an item, only where it is not the item's first format.
     const FormatChoices& formatChoices() const { return m_formats.choices(); }
     void setFormatChoices(FormatChoices choices) { m_formats.setChoices(std::move(choices)); }
@@ -199,21 +191,21 @@ public:
     // Layout and search.
 
     // What the panel lists now. While a search is pending, the previous result (or, before any, the browse view).
-    std::shared_ptr<const PopoverLayout> layout();
+    std::shared_ptr<const PopoverLayout> layout() { return m_search.layout(); }
     // A search for the current input runs while `layout` gives the previous result, and nothing was chosen since the
     // input changed (no row, no picked items): a view may leave that result as it drew it until the new one comes.
     bool showsPreviousResult() const;
     // The parsed query: the chips, then the tokens typed in the text that are not chips, and the free text.
-    SearchQuery search();
+    SearchQuery search() { return m_search.search(); }
     // The application filters of the history's items.
-    const std::vector<AppFilter>& appsInHistory();
+    const std::vector<AppFilter>& appsInHistory() { return m_search.appsInHistory(); }
     // Makes the layout final before a key acts on it: true when it is final now. Folding is left to the search
     // runner when more than settleBudgetBytes are left to fold (a cold index just after launch): the answer is then
     // false, a search for the current key runs, and `whenFinal` is called once the layout is final. Several waiting
     // callbacks run in the order they were given.
-    bool settleSearch(std::function<void()> whenFinal = {});
+    bool settleSearch(std::function<void()> whenFinal = {}) { return m_search.settle(std::move(whenFinal)); }
     // Starts the history's background index rebuild, so that the first search finds the index warm.
-    void warmSearchIndex();
+    void warmSearchIndex() { m_search.warmIndex(); }
     // The phrase a screen reader speaks for the selection; none without one.
     std::optional<QString> spokenSelection();
     // The stored selection validated against the layout on screen.
@@ -420,29 +412,13 @@ signals:
     void historyStatusChanged();
 
 private:
-    // What a layout was made for. (No member initialisers: the class's own members use it before its end.)
-    struct LayoutKey {
-        std::int64_t version;
-        std::string query;
-        std::vector<SearchToken> tokens;
-
-        friend bool operator==(const LayoutKey& a, const LayoutKey& b) {
-            return a.version == b.version && CanonicalText::equal(a.query, b.query) && a.tokens == b.tokens;
-        }
-    };
     struct SelectionKey {
-        LayoutKey layout;
+        LayoutSearch::Key layout;
         std::int64_t generation;
         Selection selection;
 
         friend bool operator==(const SelectionKey&, const SelectionKey&) = default;
     };
-    // A running search; a newer one cancels it, and a cancelled one that has not started yet never starts. The
-    // runner's thread reads the flag too.
-    struct SearchTask {
-        std::atomic<bool> isCancelled = false;
-    };
-
     // Stores the value; signals and returns true when it differs.
     template <typename T, typename Equal = std::equal_to<>>
     bool assign(T& field, T value, void (PopoverModel::*changed)(), Equal equal = {}) {
@@ -453,7 +429,6 @@ private:
     }
 
     void setSelection(Selection selection);
-    void setIsSearchSlow(bool slow);
     // The change rule of the query and the chips.
     void searchInputDidChange();
     // The change rule of the multi-selection.
@@ -472,15 +447,6 @@ private:
     // The caret when it names a position in the query.
     std::optional<std::size_t> caretInQuery(int caretUTF16Offset) const;
 
-    LayoutKey currentKey() const;
-    void startSearch(const SearchQuery& search, const LayoutKey& key);
-    void searchFinished(const LayoutKey& key, SearchRunner::Result result);
-    void install(PopoverLayout layout, const LayoutKey& key);
-    void announceResults(const PopoverLayout& layout);
-    // Settles within the budget, or makes sure a search for the current key runs; whether the layout is final.
-    bool settleWithinBudget();
-    void resumeSettling();
-
     std::vector<Uuid> ids(FocusArea area, const PopoverLayout& layout) const;
     // The item that opening or revealing acts on: none while no row shows as selected or several are picked.
     std::optional<ClipItem> singleVisibleItem();
@@ -491,8 +457,7 @@ private:
     Services m_services;
     QPointer<PopoverActions> m_actions;
 
-    std::string m_query;
-    std::vector<SearchToken> m_searchTokens;
+    LayoutSearch m_search;
     bool m_isSearchFocused = false;
     // Tab moved the focus from a selected row into the empty search field: the row stays selected there.
     bool m_keepsSelectionInSearch = false;
@@ -515,8 +480,6 @@ private:
     bool m_pastingIsOff = false;
     bool m_clipboardAccessDenied = false;
     bool m_clipboardAccessAsks = false;
-    std::int64_t m_searchGeneration = 0;
-    bool m_isSearchSlow = false;
     ItemFormats m_formats;
     PasteDestination m_pasteDestination = PasteDestination::other;
     std::optional<std::string> m_destinationName;
@@ -530,15 +493,8 @@ private:
     MultiSelection m_multiSelection;
     SelectionBarControl m_barFocus = SelectionBarFocus::initial;
 
-    // Caches of the layout pipeline, keyed by what they were computed from.
-    std::optional<std::pair<LayoutKey, std::shared_ptr<const PopoverLayout>>> m_cachedLayout;
-    std::optional<std::pair<LayoutKey, SearchQuery>> m_cachedSearch;
-    std::optional<std::pair<std::int64_t, std::vector<AppFilter>>> m_cachedApps;
+    // The selection validated against the layout it was validated for.
     std::optional<std::pair<SelectionKey, Selection>> m_cachedSelection;
-    std::shared_ptr<SearchTask> m_searchTask;
-    std::optional<LayoutKey> m_pendingSearch;
-    ScheduledCall m_resultsAnnouncement;
-    std::vector<std::function<void()>> m_settleWaiters;
 };
 
 }  // namespace vanto

@@ -152,7 +152,7 @@ void PopoverModel::deleteSelection() {
 
 void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
     const std::shared_ptr<const PopoverLayout> previousLayout = layout();
-    const LayoutKey previousKey = currentKey();
+    const LayoutSearch::Key previousKey = m_search.key();
     const Selection previousSelection = currentSelection();
 
     std::vector<ClipHistory::Removal> removals;
@@ -161,18 +161,8 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
     // Nothing removed: an earlier undo stays on offer.
     if (removals.empty()) return;
 
-    const bool patchesSearch = previousLayout->isSearching && m_cachedLayout && m_cachedLayout->first == previousKey;
-    if (patchesSearch) {
-        // The results on screen lose the rows; searching again for one deletion would only make the list jump.
-        if (m_searchTask) m_searchTask->isCancelled = true;
-        m_pendingSearch.reset();
-        setIsSearchSlow(false);
-        const std::unordered_set<Uuid> gone(ids.begin(), ids.end());
-        m_cachedLayout.emplace(currentKey(),
-                               std::make_shared<const PopoverLayout>(m_cachedLayout->second->removing(gone)));
-        ++m_searchGeneration;
-        emit searchGenerationChanged();
-    }
+    // The results on screen lose the rows without searching again.
+    const bool patchesSearch = m_search.dropRows(previousKey, {ids.begin(), ids.end()});
 
     const std::shared_ptr<const PopoverLayout> shown = layout();
     if (previousSelection.selectedID && std::find(ids.begin(), ids.end(), *previousSelection.selectedID) != ids.end())
@@ -191,7 +181,7 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
         if (model) model->setLastRemovals({});
     });
     // Keys that waited for the search dropped above act on the patched list, once the delete is complete.
-    if (patchesSearch) resumeSettling();
+    if (patchesSearch) m_search.resumeSettling();
 }
 
 std::optional<QString> PopoverModel::undoLabel() const {

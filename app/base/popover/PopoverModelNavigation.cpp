@@ -137,7 +137,7 @@ QString PopoverModel::openTitle(const ClipItem& item) {
 }
 
 bool PopoverModel::hasVisibleSelection() const {
-    return !m_isSearchFocused || !m_query.empty() || !m_searchTokens.empty() || m_keepsSelectionInSearch;
+    return !m_isSearchFocused || !query().empty() || !searchTokens().empty() || m_keepsSelectionInSearch;
 }
 
 std::vector<PopoverModel::FocusArea> PopoverModel::focusAreas() {

@@ -4,6 +4,7 @@
 #include "app/base/popover/TagSuggestionSize.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
+#include "core/model/CanonicalText.h"
 #include "core/search/SearchFacets.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
@@ -25,30 +26,30 @@ std::vector<std::string> suggestionIDs(const std::vector<SearchSuggestion>& sugg
 std::optional<std::size_t> PopoverModel::caretInQuery(int caretUTF16Offset) const {
     if (caretUTF16Offset < 0) return std::nullopt;
     const auto caret = static_cast<std::size_t>(caretUTF16Offset);
-    if (caret > Utf8::utf16Length(m_query)) return std::nullopt;
+    if (caret > Utf8::utf16Length(query())) return std::nullopt;
     // Between the two halves of a surrogate pair there is no position.
-    if (Utf8::utf16Offset(m_query, Utf8::utf8Offset(m_query, caret)) != caret) return std::nullopt;
+    if (Utf8::utf16Offset(query(), Utf8::utf8Offset(query(), caret)) != caret) return std::nullopt;
     return caret;
 }
 
 void PopoverModel::updateTagSuggestions(int caretUTF16Offset) {
-    if (m_suppressedQuery && CanonicalText::equal(*m_suppressedQuery, m_query)) {
+    if (m_suppressedQuery && CanonicalText::equal(*m_suppressedQuery, query())) {
         dismissTagSuggestions();
         return;
     }
     m_suppressedQuery.reset();
     const std::optional<std::size_t> caret = caretInQuery(caretUTF16Offset);
-    const std::optional<SearchQuery::PartialTag> tag = caret ? SearchQuery::partialTag(m_query, *caret) : std::nullopt;
+    const std::optional<SearchQuery::PartialTag> tag = caret ? SearchQuery::partialTag(query(), *caret) : std::nullopt;
     if (!tag) {
         dismissTagSuggestions();
         return;
     }
     std::vector<SearchSuggestion> suggestions =
-        SearchFacets::suggestions(tag->trigger, tag->prefix, m_history.items(), m_searchTokens);
+        SearchFacets::suggestions(tag->trigger, tag->prefix, m_history.items(), searchTokens());
     // The empty list says nothing of this sort was copied yet: true only when the bare trigger finds nothing
     // either. A typed tag that matches nothing ("#secret") leaves the no-results state to say why.
     if (suggestions.empty() && !tag->prefix.empty() &&
-        !SearchFacets::suggestions(tag->trigger, "", m_history.items(), m_searchTokens).empty()) {
+        !SearchFacets::suggestions(tag->trigger, "", m_history.items(), searchTokens()).empty()) {
         dismissTagSuggestions();
         return;
     }
@@ -60,8 +61,8 @@ void PopoverModel::updateTagSuggestions(int caretUTF16Offset) {
     setSuggestionTrigger(tag->trigger);
     if (suggestionIDs(suggestions) != suggestionIDs(m_tagSuggestions)) setHighlightedSuggestion(0);
     // A tag typed in full highlights the suggestion it names.
-    const std::size_t start = Utf8::utf8Offset(m_query, tag->start);
-    const std::string typed = Text::lowercased(m_query.substr(start, Utf8::utf8Offset(m_query, tag->end) - start));
+    const std::size_t start = Utf8::utf8Offset(query(), tag->start);
+    const std::string typed = Text::lowercased(query().substr(start, Utf8::utf8Offset(query(), tag->end) - start));
     const auto named = std::find_if(suggestions.begin(), suggestions.end(), [&](const SearchSuggestion& suggestion) {
         return suggestion.token.tag() == typed;
     });
@@ -71,8 +72,8 @@ void PopoverModel::updateTagSuggestions(int caretUTF16Offset) {
 }
 
 std::string PopoverModel::textBeforeTag() const {
-    if (!m_partialTagRange || m_partialTagRange->first > Utf8::utf16Length(m_query)) return {};
-    return m_query.substr(0, Utf8::utf8Offset(m_query, m_partialTagRange->first));
+    if (!m_partialTagRange || m_partialTagRange->first > Utf8::utf16Length(query())) return {};
+    return query().substr(0, Utf8::utf8Offset(query(), m_partialTagRange->first));
 }
 
 bool PopoverModel::isAtTopOfList() {
@@ -102,18 +103,18 @@ bool PopoverModel::acceptTagSuggestion(const std::optional<SearchSuggestion>& su
             return false;
         chosen = m_tagSuggestions[static_cast<std::size_t>(m_highlightedSuggestion)];
     }
-    if (!m_partialTagRange || m_partialTagRange->second > Utf8::utf16Length(m_query)) return false;
+    if (!m_partialTagRange || m_partialTagRange->second > Utf8::utf16Length(query())) return false;
     addToken(chosen->token, *m_partialTagRange);
     if (m_actions) m_actions->focusSearchField();
     return true;
 }
 
 void PopoverModel::addToken(const SearchToken& token, std::pair<std::size_t, std::size_t> range) {
-    const std::string before = m_query.substr(0, Utf8::utf8Offset(m_query, range.first));
-    std::string after = m_query.substr(Utf8::utf8Offset(m_query, range.second));
+    const std::string before = query().substr(0, Utf8::utf8Offset(query(), range.first));
+    std::string after = query().substr(Utf8::utf8Offset(query(), range.second));
     after.erase(0, std::min(after.find_first_not_of(' '), after.size()));
-    if (std::find(m_searchTokens.begin(), m_searchTokens.end(), token) == m_searchTokens.end()) {
-        std::vector<SearchToken> tokens = m_searchTokens;
+    if (std::find(searchTokens().begin(), searchTokens().end(), token) == searchTokens().end()) {
+        std::vector<SearchToken> tokens = searchTokens();
         tokens.push_back(token);
         setSearchTokens(std::move(tokens));
     }
@@ -127,12 +128,12 @@ void PopoverModel::addToken(const SearchToken& token, std::pair<std::size_t, std
 void PopoverModel::absorbFinishedTag(int caretUTF16Offset) {
     const std::optional<std::size_t> caret = caretInQuery(caretUTF16Offset);
     if (!caret || *caret < 1) return;
-    if (m_query[Utf8::utf8Offset(m_query, *caret) - 1] != ' ') return;
-    const std::optional<SearchQuery::PartialTag> tag = SearchQuery::partialTag(m_query, *caret - 1);
+    if (query()[Utf8::utf8Offset(query(), *caret) - 1] != ' ') return;
+    const std::optional<SearchQuery::PartialTag> tag = SearchQuery::partialTag(query(), *caret - 1);
     if (!tag) return;
-    const std::size_t start = Utf8::utf8Offset(m_query, tag->start);
+    const std::size_t start = Utf8::utf8Offset(query(), tag->start);
     const std::optional<SearchToken> token = SearchQuery::token(
-        std::string_view(m_query).substr(start, Utf8::utf8Offset(m_query, tag->end) - start), appsInHistory());
+        std::string_view(query()).substr(start, Utf8::utf8Offset(query(), tag->end) - start), appsInHistory());
     // A word that names no kind and no application here stays text.
     if (!token) return;
     // The tag and the space after it become the chip.
@@ -145,13 +146,13 @@ void PopoverModel::removeToken(const SearchToken& token) {
 }
 
 bool PopoverModel::removeLastToken() {
-    if (m_searchTokens.empty()) return false;
-    removeToken(SearchToken(m_searchTokens.back()));
+    if (searchTokens().empty()) return false;
+    removeToken(SearchToken(searchTokens().back()));
     return true;
 }
 
 void PopoverModel::suppressTagSuggestions() {
-    m_suppressedQuery = m_query;
+    m_suppressedQuery = query();
     dismissTagSuggestions();
 }
 
@@ -178,7 +179,7 @@ bool PopoverModel::escape() {
         suppressTagSuggestions();
     } else if (m_isQuickLookShown) {
         setIsQuickLookShown(false);
-    } else if (!m_query.empty() || !m_searchTokens.empty()) {
+    } else if (!query().empty() || !searchTokens().empty()) {
         clearSearch();
     } else {
         return false;
