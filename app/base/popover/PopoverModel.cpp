@@ -13,10 +13,13 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_services(services),
       m_search(history, {services.scheduler, services.announcer, services.searchRunner},
                [this] { return spokenSelection(); }),
-      m_formats(history, settings) {
+      m_formats(history, settings),
+      m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}) {
     connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
     connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
     connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
+    connect(&m_otherManager, &OtherManagerNotice::managerChanged, this, &PopoverModel::otherManagerChanged);
+    connect(&m_otherManager, &OtherManagerNotice::quitNameChanged, this, &PopoverModel::quitManagerNameChanged);
     for (auto changed :
          {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
         connect(&m_history, changed, this, &PopoverModel::historyChanged);
@@ -139,14 +142,6 @@ void PopoverModel::setDestinationName(std::optional<std::string> name) {
 
 void PopoverModel::setInfoBubble(std::optional<InfoBubble> bubble) {
     assign(m_infoBubble, std::move(bubble), &PopoverModel::infoBubbleChanged);
-}
-
-void PopoverModel::setOtherManager(std::optional<RunningApplication> application) {
-    assign(m_otherManager, std::move(application), &PopoverModel::otherManagerChanged);
-}
-
-void PopoverModel::setQuitManagerName(std::optional<std::string> name) {
-    assign(m_quitManagerName, std::move(name), &PopoverModel::quitManagerNameChanged);
 }
 
 void PopoverModel::setHeldKey(std::optional<HeldKey> key) {

@@ -6,6 +6,7 @@
 #include "app/base/popover/InfoBubble.h"
 #include "app/base/popover/ItemFormats.h"
 #include "app/base/popover/LayoutSearch.h"
+#include "app/base/popover/OtherManagerNotice.h"
 #include "app/base/popover/Placement.h"
 #include "app/base/popover/PopoverActions.h"
 #include "app/base/popover/SearchRunner.h"
@@ -93,7 +94,7 @@ public:
     static constexpr int pageSize = 8;
     static constexpr std::size_t settleBudgetBytes = LayoutSearch::settleBudgetBytes;
     // How long the banner that says the other clipboard manager has quit stays.
-    static constexpr Seconds quitBannerDuration{5.0};
+    static constexpr Seconds quitBannerDuration = OtherManagerNotice::quitNoticeDuration;
     // Each half of the blink of the chosen rows before a paste or copy request.
     static constexpr Seconds blinkStep{0.06};
     // Rows reachable with Ctrl+1 to Ctrl+9.
@@ -173,10 +174,12 @@ public:
     const std::optional<InfoBubble>& infoBubble() const { return m_infoBubble; }
     void setInfoBubble(std::optional<InfoBubble> bubble);
     // Another clipboard manager found running when the panel opened.
-    const std::optional<RunningApplication>& otherManager() const { return m_otherManager; }
-    void setOtherManager(std::optional<RunningApplication> application);
+    const std::optional<RunningApplication>& otherManager() const { return m_otherManager.manager(); }
+    void setOtherManager(std::optional<RunningApplication> application) {
+        m_otherManager.setManager(std::move(application));
+    }
     // The manager just quit from the banner, for the banner that says so.
-    const std::optional<std::string>& quitManagerName() const { return m_quitManagerName; }
+    const std::optional<std::string>& quitManagerName() const { return m_otherManager.quitName(); }
     std::optional<HeldKey> heldKey() const { return m_heldKey; }
     void setHeldKey(std::optional<HeldKey> key);
     // Rows drawn unselected during the confirmation blink.
@@ -291,10 +294,10 @@ public:
     // access, pasting off, and last the other clipboard manager (quit or running). None when nothing holds.
     std::optional<Banner> banner() const;
     // Asks the other manager to quit; a banner says so for quitBannerDuration.
-    void quitOtherManager();
+    void quitOtherManager() { m_otherManager.quit(); }
     // Stops mentioning the other manager: a running one is remembered in the settings, so that later openings
     // leave it out too.
-    void dismissOtherManager();
+    void dismissOtherManager() { m_otherManager.dismiss(); }
     void resumeCapture();
     // The user has read that copies of the last session were not saved.
     void dismissUnsavedAtLastQuit();
@@ -433,7 +436,6 @@ private:
     void searchInputDidChange();
     // The change rule of the multi-selection.
     void multiSelectionDidChange(const MultiSelection& previous);
-    void setQuitManagerName(std::optional<std::string> name);
 
     PasteOptions requestOptions(TextFormat format, bool viaPlainTextKey);
     // Unless a blink runs: writes the remembered formats of `remembering`, blinks `blinking` and then makes the
@@ -484,8 +486,7 @@ private:
     PasteDestination m_pasteDestination = PasteDestination::other;
     std::optional<std::string> m_destinationName;
     std::optional<InfoBubble> m_infoBubble;
-    std::optional<RunningApplication> m_otherManager;
-    std::optional<std::string> m_quitManagerName;
+    OtherManagerNotice m_otherManager;
     std::optional<HeldKey> m_heldKey;
     std::unordered_set<Uuid> m_blinkingIDs;
     bool m_isConfirming = false;

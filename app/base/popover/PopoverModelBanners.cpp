@@ -1,7 +1,6 @@
-// The status banner and the other clipboard manager it may name.
+// The status banner and what it offers to do.
 #include "app/base/popover/PopoverModel.h"
 
-#include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
 
 namespace vanto {
@@ -22,40 +21,14 @@ std::optional<Banner> PopoverModel::banner() const {
         return Banner{.kind = Banner::Kind::unsavedAtLastQuit, .count = unsaved};
     if (m_clipboardAccessAsks) return Banner{.kind = Banner::Kind::accessAsks};
     if (m_pastingIsOff) return Banner{.kind = Banner::Kind::pastingOff};
-    if (m_quitManagerName) return Banner{.kind = Banner::Kind::otherManagerQuit, .name = *m_quitManagerName};
-    if (m_otherManager) {
-        const std::string& name = m_otherManager->name;
+    if (const std::optional<std::string>& quit = quitManagerName())
+        return Banner{.kind = Banner::Kind::otherManagerQuit, .name = *quit};
+    if (const std::optional<RunningApplication>& manager = otherManager()) {
+        const std::string& name = manager->name;
         return Banner{.kind = Banner::Kind::otherManager,
                       .name = name.empty() ? Localization::text("Another clipboard manager") : name};
     }
     return std::nullopt;
-}
-
-void PopoverModel::quitOtherManager() {
-    if (!m_otherManager) return;
-    const RunningApplication application = *m_otherManager;
-    const std::string name = application.name.empty() ? Localization::text("It") : application.name;
-    setQuitManagerName(name);
-    // Nothing waits for it to end; one that refuses stays running and is found again at the next opening.
-    m_services.otherClipboardManagers.terminate(application);
-    setOtherManager(std::nullopt);
-    m_services.announcer.post(localizedFormat("%@ has quit.", {name}));
-    m_services.scheduler.after(quitBannerDuration, [model = QPointer(this), name] {
-        if (model && model->m_quitManagerName == name) model->setQuitManagerName(std::nullopt);
-    });
-}
-
-void PopoverModel::dismissOtherManager() {
-    if (m_otherManager) {
-        // One without an identifier cannot be told apart later: it is left out of this opening only.
-        if (!m_otherManager->bundleID.empty()) {
-            std::set<std::string> dismissed = m_settings.dismissedClipboardManagers();
-            dismissed.insert(m_otherManager->bundleID);
-            m_settings.setDismissedClipboardManagers(dismissed);
-        }
-        setOtherManager(std::nullopt);
-    }
-    setQuitManagerName(std::nullopt);
 }
 
 void PopoverModel::resumeCapture() {
