@@ -14,6 +14,7 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_search(history, {services.scheduler, services.announcer, services.searchRunner},
                [this] { return spokenSelection(); }),
       m_formats(history, settings),
+      m_drags(history, m_formats, services.temporaryFiles),
       m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}) {
     connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
     connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);

@@ -3,6 +3,7 @@
 #include "app/base/history/ClipHistory.h"
 #include "app/base/popover/Banner.h"
 #include "app/base/popover/Beeper.h"
+#include "app/base/popover/DragProvider.h"
 #include "app/base/popover/InfoBubble.h"
 #include "app/base/popover/ItemFormats.h"
 #include "app/base/popover/LayoutSearch.h"
@@ -375,7 +376,7 @@ public:
 
     // What a drop of the item receives: its chosen format's or its own text, a link as a URL, a file as its URL,
     // media kept in the history as its bytes and as a temporary file; nothing for a protected item.
-    std::unique_ptr<QMimeData> dragProvider(const ClipItem& item);
+    std::unique_ptr<QMimeData> dragProvider(const ClipItem& item) { return m_drags.provide(item); }
 
 signals:
     void queryChanged();
@@ -444,8 +445,6 @@ private:
                  std::function<void()> request);
     void extendMultiSelection(const Uuid& target);
     void addToken(const SearchToken& token, std::pair<std::size_t, std::size_t> range);
-    // Media kept only in the history: its bytes, read now, and a temporary copy.
-    std::unique_ptr<QMimeData> mediaFromHistory(const Uuid& id, const MediaInfo& media);
     // The caret when it names a position in the query.
     std::optional<std::size_t> caretInQuery(int caretUTF16Offset) const;
 
@@ -483,6 +482,7 @@ private:
     bool m_clipboardAccessDenied = false;
     bool m_clipboardAccessAsks = false;
     ItemFormats m_formats;
+    DragProvider m_drags;
     PasteDestination m_pasteDestination = PasteDestination::other;
     std::optional<std::string> m_destinationName;
     std::optional<InfoBubble> m_infoBubble;

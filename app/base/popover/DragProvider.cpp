@@ -1,7 +1,8 @@
-// What a row dragged out of the panel gives the drop target.
-#include "app/base/popover/PopoverModel.h"
+#include "app/base/popover/DragProvider.h"
 
 #include "app/base/files/TemporaryFiles.h"
+#include "app/base/history/ClipHistory.h"
+#include "app/base/popover/ItemFormats.h"
 #include "app/base/popover/LinkURL.h"
 #include "app/base/popover/MediaDragData.h"
 #include "core/classify/TypeIdentifiers.h"
@@ -30,9 +31,12 @@ QUrl qurl(const URL& url) {
 
 }  // namespace
 
-std::unique_ptr<QMimeData> PopoverModel::dragProvider(const ClipItem& item) {
+DragProvider::DragProvider(ClipHistory& history, ItemFormats& formats, TemporaryFiles& temporaryFiles)
+    : m_history(history), m_formats(formats), m_temporaryFiles(temporaryFiles) {}
+
+std::unique_ptr<QMimeData> DragProvider::provide(const ClipItem& item) {
     auto data = std::make_unique<QMimeData>();
-    if (const std::optional<std::string> chosen = chosenText(item.id)) {
+    if (const std::optional<std::string> chosen = m_formats.chosenText(item.id)) {
         data->setText(QString::fromStdString(*chosen));
     } else if (const RichText* text = item.content.asRichText()) {
         // The rich forms are not offered: a drop takes the text as the user sees it.
@@ -62,12 +66,12 @@ std::unique_ptr<QMimeData> PopoverModel::dragProvider(const ClipItem& item) {
     return data;
 }
 
-std::unique_ptr<QMimeData> PopoverModel::mediaFromHistory(const Uuid& id, const MediaInfo& media) {
+std::unique_ptr<QMimeData> DragProvider::mediaFromHistory(const Uuid& id, const MediaInfo& media) {
     const std::string_view mimeType = TypeIdentifiers::preferredMIMEType(media.typeIdentifier).value_or("image/png");
     auto data = std::make_unique<MediaDragData>(QString::fromUtf8(mimeType.data(), mimeType.size()));
     // Read when the drag starts: a drop target asks for the data while the drop waits for the answer.
     m_history.blob(id, data.get(),
-                   [data = data.get(), &files = m_services.temporaryFiles, name = baseName(media),
+                   [data = data.get(), &files = m_temporaryFiles, name = baseName(media),
                     type = media.typeIdentifier](ClipHistory::Blob blob) {
                        // Without bytes the drop receives nothing.
                        if (!blob) return;
