@@ -2,12 +2,12 @@
 
 #include "app/base/capture/PasteboardMonitor.h"
 #include "app/base/files/TemporaryFiles.h"
+#include "app/base/popover/SearchRunner.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/services/AppIntents.h"
 #include "app/base/services/IntentTarget.h"
 #include "app/base/store/StoreOpening.h"
 #include "app/gui/panel/PanelController.h"
-#include "app/gui/popover/SearchRunner.h"
 #include "app/gui/settings/SettingsHost.h"
 #include "app/gui/windowing/MainMenu.h"
 

@@ -3,8 +3,8 @@
 // What the panel's benchmarks share: a loaded history with what a model needs beside it.
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
@@ -27,6 +27,12 @@ public:
     void run(Job job, QObject*, std::function<void(Result)> done) override { done(build(job)); }
 };
 
+// The benchmarks make no request the panel refuses: nothing rings.
+class SilentBeeper : public Beeper {
+public:
+    void beep() override {}
+};
+
 // A history holding a fixture, with its index warm, and what a model needs beside it.
 struct Loaded {
     testing::ManualTime time;
@@ -35,7 +41,7 @@ struct Loaded {
     ClipHistory history{time, time, temporaryFiles};
     AppSettings settings{defaults};
     FakeAnnouncer announcer;
-    Beeper beeper;
+    SilentBeeper beeper;
     FakeOtherClipboardManagers otherManagers;
     SearchIndex warmIndex;
     std::vector<AppFilter> apps;

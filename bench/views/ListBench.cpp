@@ -5,9 +5,10 @@
 //  - scroll: the list scrolls by one row and is painted.
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
+#include "app/gui/alerts/SystemBeeper.h"
 #include "app/gui/look/Theme.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/list/CappedScrollList.h"
 #include "bench/search/Fixtures.h"
 #include "platform/fake/FakeAnnouncer.h"
@@ -47,7 +48,7 @@ struct Loaded {
     ClipHistory history{time, time, temporaryFiles};
     AppSettings settings{defaults};
     FakeAnnouncer announcer;
-    Beeper beeper;
+    SystemBeeper beeper;
     FakeOtherClipboardManagers otherManagers;
     DroppingRunner runner;
     std::unique_ptr<PopoverModel> model;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/popover/PopoverMetrics.h"
 #include "app/gui/look/Appearance.h"
 
 #include <QColor>
@@ -58,11 +59,11 @@ public:
     static QColor system(SystemColor color, bool isDark);
 
     static constexpr qreal panelRadius = 22;
-    static constexpr qreal panelPadding = 12;
+    static constexpr qreal panelPadding = PopoverMetrics::panelPadding;
     static constexpr qreal stackSpacing = 10;
     static constexpr qreal rowHeight = 32;
     static constexpr qreal rowRadius = 8;
-    static constexpr qreal fieldHeight = 36;
+    static constexpr qreal fieldHeight = PopoverMetrics::fieldHeight;
     static constexpr qreal thumbnailSpacing = 8;
     static constexpr qreal contentInset = 10;
 

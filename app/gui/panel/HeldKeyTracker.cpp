@@ -1,8 +1,8 @@
 #include "app/gui/panel/HeldKeyTracker.h"
 
 #include "app/base/paste/Paster.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/panel/PanelKeyPress.h"
-#include "app/gui/popover/PopoverModel.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

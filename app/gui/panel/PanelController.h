@@ -2,6 +2,9 @@
 
 #include "app/base/paste/PasteOptions.h"
 #include "app/base/paste/PasteReport.h"
+#include "app/base/popover/PopoverActions.h"
+#include "app/base/popover/PopoverModel.h"
+#include "app/gui/alerts/SystemBeeper.h"
 #include "app/gui/panel/CaretLocator.h"
 #include "app/gui/panel/HeldKeyTracker.h"
 #include "app/gui/panel/OpeningTimer.h"
@@ -12,9 +15,6 @@
 #include "app/gui/panel/PasteToasts.h"
 #include "app/gui/panel/PopoverPresenter.h"
 #include "app/gui/panel/ToastWindow.h"
-#include "app/gui/popover/Beeper.h"
-#include "app/gui/popover/PopoverActions.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 #include "platform/Workspace.h"
@@ -219,7 +219,7 @@ private:
     Services m_services;
     ViewFactory m_viewFactory;
     CaretLocator m_caretLocator;
-    Beeper m_beeper;
+    SystemBeeper m_beeper;
     PopoverPresenter m_presenter;
     PanelOtherActions m_otherActions;
     std::unique_ptr<PopoverModel, DeleteLater> m_model;

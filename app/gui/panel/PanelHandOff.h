@@ -6,10 +6,10 @@
 
 #include "app/base/paste/PasteOptions.h"
 #include "app/base/paste/PasteReport.h"
+#include "app/base/popover/Placement.h"
 #include "app/gui/panel/FocusReturn.h"
 #include "app/gui/panel/PasteQueue.h"
 #include "app/gui/panel/PasteToasts.h"
-#include "app/gui/windowing/Placement.h"
 #include "core/model/ClipItem.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"

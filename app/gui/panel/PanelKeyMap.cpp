@@ -1,9 +1,9 @@
 #include "app/gui/panel/PanelKeyMap.h"
 
+#include "app/base/popover/Beeper.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/gui/panel/PanelKeyPress.h"
-#include "app/gui/popover/Beeper.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "core/settings/ReturnShortcut.h"
 #include "platform/Announcer.h"
 

@@ -1,10 +1,10 @@
 #include "app/gui/panel/PanelOtherActions.h"
 
 #include "app/base/history/ClipHistory.h"
+#include "app/base/popover/Beeper.h"
+#include "app/base/popover/LinkURL.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/gui/panel/SavedCopies.h"
-#include "app/gui/popover/Beeper.h"
-#include "app/gui/popover/LinkURL.h"
 #include "core/support/Log.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileManager.h"

@@ -2,11 +2,11 @@
 
 #include "app/base/history/ClipHistory.h"
 #include "app/base/paste/Paster.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/panel/PanelOtherActions.h"
 #include "app/gui/panel/PopoverPresenter.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/previews/QuickLookView.h"
 #include "app/gui/views/notices/InfoBubbleView.h"
 #include "app/gui/windowing/OverlayPanel.h"

@@ -7,7 +7,7 @@
 
 #include "app/base/paste/PasteOptions.h"
 #include "app/base/paste/PasteQueueState.h"
-#include "app/gui/windowing/Placement.h"
+#include "app/base/popover/Placement.h"
 #include "app/gui/windowing/ScreenLayout.h"
 #include "core/model/ClipItem.h"
 #include "core/support/Clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/popover/Placement.h"
 #include "app/gui/windowing/Fade.h"
-#include "app/gui/windowing/Placement.h"
 #include "app/gui/windowing/ScreenSpace.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"

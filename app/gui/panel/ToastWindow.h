@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/windowing/Placement.h"
+#include "app/base/popover/Placement.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 

@@ -3,7 +3,7 @@
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Announcement.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/popover/Beeper.h"
+#include "app/gui/alerts/SystemBeeper.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/settings/SpokenKeys.h"
 #include "core/text/Text.h"
@@ -46,7 +46,7 @@ bool isModifierKey(int key) {
 }
 
 Beeper& systemBeeper() {
-    static Beeper beeper;
+    static SystemBeeper beeper;
     return beeper;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/gui/popover/PopoverModel.h"
-#include "app/gui/windowing/PopoverMetrics.h"
+#include "app/base/popover/PopoverMetrics.h"
+#include "app/base/popover/PopoverModel.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

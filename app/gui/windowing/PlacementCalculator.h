@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/base/popover/Placement.h"
+#include "app/base/popover/PopoverMetrics.h"
 #include "app/gui/look/OuterShadow.h"
 #include "app/gui/windowing/Anchor.h"
-#include "app/gui/windowing/Placement.h"
-#include "app/gui/windowing/PopoverMetrics.h"
 #include "app/gui/windowing/ScreenLayout.h"
 
 #include <QPointF>

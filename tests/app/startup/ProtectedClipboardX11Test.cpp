@@ -4,8 +4,8 @@
 #include "tests/app/startup/StartupTesting.h"
 
 #include "app/base/paste/Paster.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/panel/PanelController.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/previews/SecretPreview.h"
 #include "app/gui/views/list/ItemRow.h"
 #include "app/gui/windowing/OverlayPanel.h"

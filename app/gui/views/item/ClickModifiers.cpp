@@ -1,6 +1,6 @@
 #include "app/gui/views/item/ClickModifiers.h"
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 
 namespace vanto::ClickModifiers {
 

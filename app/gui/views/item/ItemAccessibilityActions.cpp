@@ -1,8 +1,8 @@
 #include "app/gui/views/item/ItemAccessibilityActions.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/item/ItemContextMenu.h"
 
 #include <QAccessibleActionInterface>

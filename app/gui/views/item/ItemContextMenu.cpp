@@ -1,9 +1,9 @@
 #include "app/gui/views/item/ItemContextMenu.h"
 
 #include "app/base/paste/Paster.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "core/settings/KeyNames.h"
 #include "core/settings/PasteAction.h"
 #include "core/text/Utf8.h"

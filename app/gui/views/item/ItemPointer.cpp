@@ -1,6 +1,6 @@
 #include "app/gui/views/item/ItemPointer.h"
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/views/item/ClickModifiers.h"
 #include "app/gui/views/item/ItemContextMenu.h"
 #include "app/gui/views/item/ItemDrag.h"

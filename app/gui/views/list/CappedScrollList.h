@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 #include "core/search/PopoverLayout.h"
 #include "core/search/Selection.h"
 

@@ -1,8 +1,8 @@
 #include "app/gui/views/list/ItemRow.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/look/Theme.h"
 #include "app/gui/look/ViewEnvironment.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/item/ItemAccessibilityActions.h"
 #include "app/gui/views/item/RowIcon.h"
 #include "app/gui/views/list/RowBadgeElement.h"

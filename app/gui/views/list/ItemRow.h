@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/views/item/ItemAccessibilityActions.h"
 #include "app/gui/views/item/ItemPointer.h"
 #include "app/gui/views/list/ItemRowLook.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/gui/popover/InfoBubble.h"
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/InfoBubble.h"
+#include "app/base/popover/PopoverMetrics.h"
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/views/list/FormatBadge.h"
 #include "app/gui/views/list/NotSavedBadge.h"
 #include "app/gui/views/list/ProtectedBadge.h"
 #include "app/gui/views/list/RowLabel.h"
 #include "app/gui/views/list/SmartPasteBadge.h"
-#include "app/gui/windowing/PopoverMetrics.h"
 #include "core/model/ClipItem.h"
 #include "core/search/MatchReason.h"
 #include "core/settings/ReturnShortcut.h"

@@ -1,9 +1,9 @@
 #include "app/gui/views/list/SelectionBar.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/Theme.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/list/FormatBadge.h"
 #include "app/gui/views/parts/PopoverButton.h"
 #include "app/gui/views/parts/TextBlock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 #include "core/model/ClipItem.h"
 #include "core/paste/PasteDestination.h"
 #include "core/paste/SmartPaste.h"

@@ -1,11 +1,11 @@
 #include "app/gui/views/notices/BannerView.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/words/LocalTime.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/Symbols.h"
 #include "app/gui/look/TapAction.h"
 #include "app/gui/look/ViewEnvironment.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/parts/PopoverButton.h"
 #include "app/gui/views/parts/TextBlock.h"
 #include "core/model/RelativeTime.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/gui/look/Theme.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 

@@ -1,6 +1,6 @@
 #include "app/gui/views/notices/InfoBubbleHover.h"
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 
 #include <QWidget>
 

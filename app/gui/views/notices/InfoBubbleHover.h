@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/popover/InfoBubble.h"
+#include "app/base/popover/InfoBubble.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/popover/InfoBubble.h"
 #include "app/gui/look/PanelSurface.h"
-#include "app/gui/popover/InfoBubble.h"
 #include "app/gui/views/parts/TextBlock.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/popover/PopoverModel.h"
+#include "app/base/popover/PopoverModel.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "app/gui/views/search/SearchField.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/Symbols.h"
 #include "app/gui/look/TapAction.h"
 #include "app/gui/look/Theme.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/search/FilterChip.h"
 #include "app/gui/views/search/SearchTextField.h"
 

@@ -1,8 +1,8 @@
 #include "app/gui/views/search/SearchTextField.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/Theme.h"
-#include "app/gui/popover/PopoverModel.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>

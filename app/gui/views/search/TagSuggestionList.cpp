@@ -1,11 +1,11 @@
 #include "app/gui/views/search/TagSuggestionList.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/AccessibleElement.h"
 #include "app/gui/look/PanelBackground.h"
 #include "app/gui/look/TapAction.h"
 #include "app/gui/look/Theme.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/search/FilterIcon.h"
 
 #include <QFontMetricsF>

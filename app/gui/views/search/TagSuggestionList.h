@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/gui/look/TagSuggestionSize.h"
+#include "app/base/popover/TagSuggestionSize.h"
 #include "core/search/SearchSuggestion.h"
 
 #include <QString>

@@ -1,12 +1,12 @@
 #include "app/gui/views/strip/MediaStrip.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/words/KindNames.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/AppIcons.h"
 #include "app/gui/look/Keycap.h"
 #include "app/gui/look/Theme.h"
 #include "app/gui/look/ViewEnvironment.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/previews/QuickLookView.h"
 #include "app/gui/views/strip/MediaStripThumbnail.h"
 

@@ -1,9 +1,9 @@
 #include "app/gui/views/strip/MediaStripThumbnail.h"
 
+#include "app/base/popover/PopoverModel.h"
 #include "app/base/words/Texts.h"
 #include "app/gui/look/Theme.h"
 #include "app/gui/look/ViewEnvironment.h"
-#include "app/gui/popover/PopoverModel.h"
 #include "app/gui/views/item/ItemAccessibilityActions.h"
 #include "app/gui/views/item/Thumbnail.h"
 #include "app/gui/views/strip/MediaBadge.h"

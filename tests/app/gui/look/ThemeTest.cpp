@@ -1,8 +1,8 @@
+#include "app/base/popover/PopoverMetrics.h"
 #include "app/base/words/KindNames.h"
 #include "app/gui/look/DarkModeImageDimming.h"
 #include "app/gui/look/Theme.h"
 #include "app/gui/views/item/KindTile.h"
-#include "app/gui/windowing/PopoverMetrics.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
 #include "app/base/paste/Paster.h"
+#include "app/base/popover/SearchRunner.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/gui/panel/PanelController.h"
-#include "app/gui/popover/SearchRunner.h"
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "platform/fake/FakeAnnouncer.h"
@@ -22,9 +22,9 @@
 #include "platform/fake/FakeTextRecognizer.h"
 #include "platform/fake/FakeVideoProbe.h"
 #include "platform/fake/FakeWorkspace.h"
+#include "tests/app/base/popover/HeldSearchRunner.h"
 #include "tests/app/gui/panel/PanelFakes.h"
 #include "tests/app/gui/panel/PanelTesting.h"
-#include "tests/app/gui/popover/HeldSearchRunner.h"
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 // The paster's services and the rest of the desktop's fakes, in virtual time: what a panel controller works with in
 // the panel tests.
+#include "app/base/popover/SearchRunner.h"
 #include "app/gui/panel/PanelController.h"
-#include "app/gui/popover/SearchRunner.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeKeyboardFocus.h"
 #include "platform/fake/FakeOtherClipboardManagers.h"

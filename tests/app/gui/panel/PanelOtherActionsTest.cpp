@@ -2,10 +2,10 @@
 // format.
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
+#include "app/base/popover/Beeper.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/gui/panel/PanelOtherActions.h"
 #include "app/gui/panel/SavedCopies.h"
-#include "app/gui/popover/Beeper.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopOpener.h"
 #include "platform/fake/FakeFileManager.h"

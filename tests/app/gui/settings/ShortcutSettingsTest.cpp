@@ -1,9 +1,9 @@
 // The Shortcuts pane: the recorder's decisions over typed combinations, the reserved combinations by what the
 // keys type, a refused registration that keeps the working hot key, the key presses the recorder takes from the
 // application, and the Return-chord pickers.
+#include "app/base/popover/Beeper.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Announcement.h"
-#include "app/gui/popover/Beeper.h"
 #include "app/gui/settings/SettingsHost.h"
 #include "app/gui/settings/ShortcutRecorder.h"
 #include "app/gui/settings/ShortcutSettings.h"

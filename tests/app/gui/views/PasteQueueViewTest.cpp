@@ -2,7 +2,7 @@
 #include "app/gui/views/PasteQueueView.h"
 #include "app/gui/views/parts/TextBlock.h"
 #include "core/model/ClipContent.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "app/gui/views/strip/MediaStrip.h"
 #include "app/gui/views/strip/MediaStripThumbnail.h"
 #include "platform/fake/FakeDesktopPreferences.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/PopoverViewTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 

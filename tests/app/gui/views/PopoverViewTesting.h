@@ -8,7 +8,7 @@
 #include "app/gui/views/search/SearchField.h"
 #include "app/gui/views/search/SearchTextField.h"
 #include "platform/fake/FakeDesktopPreferences.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <QApplication>

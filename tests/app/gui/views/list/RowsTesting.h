@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "app/gui/views/list/SelectionBar.h"
 #include "app/gui/views/parts/PopoverButton.h"
 #include "app/gui/views/parts/TextBlock.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/gui/views/parts/PopoverButton.h"
 #include "app/gui/views/parts/TextBlock.h"
 #include "platform/fake/FakeDiskUsageAnalyzer.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>

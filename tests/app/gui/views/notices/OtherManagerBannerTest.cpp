@@ -6,7 +6,7 @@
 #include "platform/linux/LinuxOtherClipboardManagers.h"
 #include "platform/linux/ProcRunningProcesses.h"
 #include "platform/linux/ProcessSession.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <gtest/gtest.h>

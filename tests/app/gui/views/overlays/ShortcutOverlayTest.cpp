@@ -7,7 +7,7 @@
 #include "app/gui/views/overlays/ShortcutsWindow.h"
 #include "core/settings/SpokenKeys.h"
 #include "tests/app/AccessibleTree.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The shortcuts window under a real window manager: it takes the keyboard when shown, the closing keys typed by
 // xdotool close it, other keys do not, and focusing another window closes it.
 #include "app/gui/views/overlays/ShortcutsWindow.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <QApplication>

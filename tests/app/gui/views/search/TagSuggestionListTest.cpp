@@ -2,7 +2,7 @@
 // selected state follows the highlight.
 #include "app/gui/views/search/TagSuggestionList.h"
 #include "tests/app/AccessibleTree.h"
-#include "tests/app/gui/popover/PopoverTesting.h"
+#include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
 #include <QAccessible>

@@ -1,0 +1,178 @@
+#include "app/base/popover/PopoverModel.h"
+
+#include "app/base/words/Texts.h"
+
+namespace vanto {
+
+PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placement placement, Services services,
+                           QObject* parent)
+    : QObject(parent),
+      m_history(history),
+      m_settings(settings),
+      m_placement(placement),
+      m_services(services),
+      m_search(history, {services.scheduler, services.announcer, services.searchRunner},
+               [this] { return spokenSelection(); }),
+      m_formats(history, settings),
+      m_drags(history, m_formats, services.temporaryFiles),
+      m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}) {
+    connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
+    connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
+    connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
+    connect(&m_otherManager, &OtherManagerNotice::managerChanged, this, &PopoverModel::otherManagerChanged);
+    connect(&m_otherManager, &OtherManagerNotice::quitNameChanged, this, &PopoverModel::quitManagerNameChanged);
+    for (auto changed :
+         {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
+        connect(&m_history, changed, this, &PopoverModel::historyChanged);
+    for (auto changed : {&ClipHistory::pausedUntilChanged, &ClipHistory::isLowOnSpaceChanged,
+                         &ClipHistory::isWaitingForStoreChanged, &ClipHistory::unsavedAtLastQuitChanged})
+        connect(&m_history, changed, this, &PopoverModel::historyStatusChanged);
+}
+
+QString PopoverModel::accessibilityName(FocusArea area) {
+    switch (area) {
+        case FocusArea::search:
+            return localized("Search");
+        case FocusArea::strip:
+            return localized("Images");
+        case FocusArea::recent:
+            return localized("Recent items");
+        case FocusArea::results:
+            return localized("Results");
+    }
+    return {};
+}
+
+void PopoverModel::setQuery(std::string query) {
+    if (!m_search.setQuery(std::move(query))) return;
+    searchInputDidChange();
+    emit queryChanged();
+}
+
+void PopoverModel::setSearchTokens(std::vector<SearchToken> tokens) {
+    if (!m_search.setTokens(std::move(tokens))) return;
+    searchInputDidChange();
+    emit searchTokensChanged();
+}
+
+void PopoverModel::editSearchTokens(const std::function<void(std::vector<SearchToken>&)>& edit) {
+    if (m_search.editTokens(edit)) searchInputDidChange();
+    emit searchTokensChanged();
+}
+
+void PopoverModel::searchInputDidChange() {
+    m_keepsSelectionInSearch = false;
+    // A new search starts from its first row; the strip keeps the item it remembers.
+    setSelection(Selection{std::nullopt, m_selection.stripID});
+    editMultiSelection([](MultiSelection& selection) { selection.clear(); });
+}
+
+void PopoverModel::setIsSearchFocused(bool focused) {
+    if (!focused) m_keepsSelectionInSearch = false;
+    assign(m_isSearchFocused, focused, &PopoverModel::isSearchFocusedChanged);
+}
+
+void PopoverModel::setSelection(Selection selection) {
+    assign(m_selection, std::move(selection), &PopoverModel::selectionChanged);
+}
+
+void PopoverModel::setTagSuggestions(std::vector<SearchSuggestion> suggestions) {
+    assign(m_tagSuggestions, std::move(suggestions), &PopoverModel::tagSuggestionsChanged);
+}
+
+void PopoverModel::setIsShowingTagSuggestions(bool showing) {
+    assign(m_isShowingTagSuggestions, showing, &PopoverModel::isShowingTagSuggestionsChanged);
+}
+
+void PopoverModel::setSuggestionTrigger(char trigger) {
+    assign(m_suggestionTrigger, trigger, &PopoverModel::suggestionTriggerChanged);
+}
+
+void PopoverModel::setHighlightedSuggestion(int index) {
+    assign(m_highlightedSuggestion, index, &PopoverModel::highlightedSuggestionChanged);
+}
+
+void PopoverModel::setSearchChipsWidth(qreal width) {
+    assign(m_searchChipsWidth, width, &PopoverModel::searchChipsWidthChanged);
+}
+
+void PopoverModel::setIsShortcutOverlayShown(bool shown) {
+    assign(m_isShortcutOverlayShown, shown, &PopoverModel::isShortcutOverlayShownChanged);
+}
+
+void PopoverModel::setPendingCaretLocation(std::optional<int> location) {
+    assign(m_pendingCaretLocation, location, &PopoverModel::pendingCaretLocationChanged);
+}
+
+void PopoverModel::setFocusArea(FocusArea area) {
+    assign(m_focusArea, area, &PopoverModel::focusAreaChanged);
+}
+
+void PopoverModel::setIsQuickLookShown(bool shown) {
+    assign(m_isQuickLookShown, shown, &PopoverModel::isQuickLookShownChanged);
+}
+
+void PopoverModel::setIsPeekingImageText(bool peeking) {
+    assign(m_isPeekingImageText, peeking, &PopoverModel::isPeekingImageTextChanged);
+}
+
+void PopoverModel::setLastRemovals(std::vector<ClipHistory::Removal> removals) {
+    m_lastRemovals = std::move(removals);
+    emit lastRemovalsChanged();
+}
+
+void PopoverModel::setPastingIsOff(bool off) {
+    assign(m_pastingIsOff, off, &PopoverModel::pastingIsOffChanged);
+}
+
+void PopoverModel::setClipboardAccessDenied(bool denied) {
+    assign(m_clipboardAccessDenied, denied, &PopoverModel::clipboardAccessDeniedChanged);
+}
+
+void PopoverModel::setClipboardAccessAsks(bool asks) {
+    assign(m_clipboardAccessAsks, asks, &PopoverModel::clipboardAccessAsksChanged);
+}
+
+void PopoverModel::setPasteDestination(PasteDestination destination) {
+    assign(m_pasteDestination, destination, &PopoverModel::pasteDestinationChanged);
+}
+
+void PopoverModel::setDestinationName(std::optional<std::string> name) {
+    assign(m_destinationName, std::move(name), &PopoverModel::destinationNameChanged);
+}
+
+void PopoverModel::setInfoBubble(std::optional<InfoBubble> bubble) {
+    assign(m_infoBubble, std::move(bubble), &PopoverModel::infoBubbleChanged);
+}
+
+void PopoverModel::setHeldKey(std::optional<HeldKey> key) {
+    assign(m_heldKey, key, &PopoverModel::heldKeyChanged);
+}
+
+void PopoverModel::setBlinkingIDs(std::unordered_set<Uuid> ids) {
+    assign(m_blinkingIDs, std::move(ids), &PopoverModel::blinkingIDsChanged);
+}
+
+void PopoverModel::setMultiSelection(MultiSelection selection) {
+    const MultiSelection previous = m_multiSelection;
+    m_multiSelection = std::move(selection);
+    multiSelectionDidChange(previous);
+    if (!(m_multiSelection == previous)) emit multiSelectionChanged();
+}
+
+void PopoverModel::editMultiSelection(const std::function<void(MultiSelection&)>& edit) {
+    const MultiSelection previous = m_multiSelection;
+    edit(m_multiSelection);
+    multiSelectionDidChange(previous);
+    emit multiSelectionChanged();
+}
+
+void PopoverModel::multiSelectionDidChange(const MultiSelection& previous) {
+    if (!previous.isActive() && m_multiSelection.isActive()) setBarFocus(SelectionBarFocus::initial);
+}
+
+void PopoverModel::setBarFocus(SelectionBarControl control) {
+    assign(m_barFocus, control, &PopoverModel::barFocusChanged);
+}
+
+}  // namespace vanto

@@ -1,0 +1,205 @@
+// Turning the chosen items into requests: paste, quick paste, copy, Quick Look, delete and undo.
+#include "app/base/popover/PopoverModel.h"
+
+#include "app/base/words/Texts.h"
+#include "core/settings/SpokenKeys.h"
+#include "core/support/Log.h"
+
+#include <algorithm>
+
+namespace vanto {
+
+std::vector<Uuid> PopoverModel::quickPasteIDs() {
+    if (isMultiSelecting()) return {};
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    // The strip never takes part.
+    std::vector<Uuid> rows = shown->isSearching ? shown->rowIDs() : ids(FocusArea::recent, *shown);
+    if (rows.size() > static_cast<std::size_t>(quickPasteCount)) rows.resize(quickPasteCount);
+    return rows;
+}
+
+std::optional<int> PopoverModel::quickPasteNumber(const Uuid& id) {
+    const std::vector<Uuid> rows = quickPasteIDs();
+    const auto at = std::find(rows.begin(), rows.end(), id);
+    if (at == rows.end()) return std::nullopt;
+    return static_cast<int>(at - rows.begin()) + 1;
+}
+
+void PopoverModel::quickPaste(int number) {
+    const std::vector<Uuid> rows = quickPasteIDs();
+    if (number < 1 || static_cast<std::size_t>(number) > rows.size()) return;
+    const std::optional<ClipItem> item = m_history.item(rows[static_cast<std::size_t>(number - 1)]);
+    if (!item) return;
+    setShowsShortcutHints(false);
+    select(item->id);
+    activate(*item, TextFormat::original, false);
+}
+
+PasteOptions PopoverModel::requestOptions(TextFormat format, bool viaPlainTextKey) {
+    // The panel controller fills in the destination and its process.
+    return PasteOptions{.format = format, .textOverrides = textOverrides(), .viaPlainTextKey = viaPlainTextKey};
+}
+
+void PopoverModel::confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
+                           std::function<void()> request) {
+    if (m_isConfirming) return;
+    // Only a request that goes ahead records its format: a dropped one must not change what the item remembers.
+    for (const Uuid& id : remembering) {
+        const auto choice = formatChoices().find(id);
+        m_history.setPastedFormat(choice == formatChoices().end() ? std::nullopt : std::optional(choice->second), id);
+    }
+    m_isConfirming = true;
+    setBlinkingIDs({blinking.begin(), blinking.end()});
+    // The blink does not depend on the model: a panel closed meanwhile still gets its request (the scheduler lives
+    // as long as the application).
+    Scheduler& scheduler = m_services.scheduler;
+    scheduler.after(blinkStep, [model = QPointer(this), &scheduler, request = std::move(request)] {
+        if (model) model->setBlinkingIDs({});
+        scheduler.after(blinkStep, [model, request] {
+            if (model) model->m_isConfirming = false;
+            request();
+        });
+    });
+}
+
+void PopoverModel::activate(const ClipItem& item, TextFormat format, bool viaPlainTextKey) {
+    if (item.isPlaceholder()) {
+        m_services.beeper.beep();
+        return;
+    }
+    const PasteOptions options = requestOptions(format, viaPlainTextKey);
+    confirm({item.id}, {item.id}, [actions = m_actions, item, options] {
+        if (actions) actions->paste(item, options);
+    });
+}
+
+void PopoverModel::activateSelection(PasteAction action) {
+    Log::info(Log::Category::paste) << "Paste requested: " << PasteActions::rawValue(action) << ", "
+                                    << static_cast<long long>(m_multiSelection.count()) << " selected";
+    const bool viaPlainTextKey = action == PasteAction::plain;
+    if (!isMultiSelecting()) {
+        if (!hasVisibleSelection()) return;
+        // A single item is never queued: in order it pastes as it is.
+        if (const std::optional<ClipItem> item = selectedItem())
+            activate(*item, PasteActions::format(action), viaPlainTextKey);
+        return;
+    }
+    const PasteOptions options = requestOptions(PasteActions::format(action), viaPlainTextKey);
+    const std::vector<ClipItem> items = multiSelectedItems();
+    std::vector<Uuid> ids;
+    for (const ClipItem& item : items) ids.push_back(item.id);
+    // Without the keyboard access that pasting needs, Paste in Order becomes Paste All.
+    const bool inOrder = action == PasteAction::inOrder && !m_pastingIsOff;
+    confirm(ids, ids, [actions = m_actions, items, options, inOrder] {
+        if (!actions) return;
+        if (inOrder)
+            actions->pasteInOrder(items, options);
+        else
+            actions->pasteAll(items, options);
+    });
+}
+
+void PopoverModel::copy(const ClipItem& item) {
+    if (item.isPlaceholder()) {
+        m_services.beeper.beep();
+        return;
+    }
+    const PasteOptions options = requestOptions(TextFormat::original, false);
+    confirm({item.id}, {item.id}, [actions = m_actions, item, options] {
+        if (actions) actions->copy(item, options);
+    });
+}
+
+void PopoverModel::copyText(const ClipItem& item) {
+    if (item.isPlaceholder()) {
+        m_services.beeper.beep();
+        return;
+    }
+    const PasteOptions options = requestOptions(TextFormat::plain, false);
+    confirm({item.id}, {}, [actions = m_actions, item, options] {
+        if (actions) actions->copy(item, options);
+    });
+}
+
+bool PopoverModel::copySelection() {
+    if (!hasVisibleSelection() || isMultiSelecting()) return false;
+    const std::optional<ClipItem> item = selectedItem();
+    if (!item) return false;
+    copy(*item);
+    return true;
+}
+
+void PopoverModel::showQuickLook(const ClipItem& item) {
+    if (isMultiSelecting()) return;
+    // A wiped protected item can be previewed; a copy too large to keep has nothing to show.
+    if (item.notSaved) {
+        m_services.beeper.beep();
+        return;
+    }
+    select(item.id);
+    setIsQuickLookShown(true);
+}
+
+void PopoverModel::deleteSelection() {
+    if (isMultiSelecting()) {
+        const std::vector<Uuid> picked = m_multiSelection.ids;
+        deleteItems(picked);
+        editMultiSelection([](MultiSelection& selection) { selection.clear(); });
+        return;
+    }
+    if (const std::optional<Uuid> selected = currentSelection().selectedID) deleteItem(*selected);
+}
+
+void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
+    const std::shared_ptr<const PopoverLayout> previousLayout = layout();
+    const LayoutSearch::Key previousKey = m_search.key();
+    const Selection previousSelection = currentSelection();
+
+    std::vector<ClipHistory::Removal> removals;
+    for (const Uuid& id : ids)
+        if (std::optional<ClipHistory::Removal> removal = m_history.remove(id)) removals.push_back(std::move(*removal));
+    // Nothing removed: an earlier undo stays on offer.
+    if (removals.empty()) return;
+
+    // The results on screen lose the rows without searching again.
+    const bool patchesSearch = m_search.dropRows(previousKey, {ids.begin(), ids.end()});
+
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    if (previousSelection.selectedID && std::find(ids.begin(), ids.end(), *previousSelection.selectedID) != ids.end())
+        setSelection(
+            Selection::afterRemoving(*previousSelection.selectedID, *previousLayout, *shown, previousSelection));
+    const std::vector<Uuid> offered = shown->navigableIDs();
+    editMultiSelection([&](MultiSelection& selection) { selection.keep(offered); });
+    setLastRemovals(std::move(removals));
+    if (m_isQuickLookShown && !findSelected()) setIsQuickLookShown(false);
+
+    m_services.announcer.post(localizedFormat("Deleted %@. Press %@ to undo.",
+                                              {undoLabel().value_or(QString()).toStdString(), SpokenKeys::text("⌘Z")}),
+                              Announcer::highPriority);
+    m_undoExpiry.cancel();
+    m_undoExpiry = m_services.scheduler.after(ClipHistory::undoWindow, [model = QPointer(this)] {
+        if (model) model->setLastRemovals({});
+    });
+    // Keys that waited for the search dropped above act on the patched list, once the delete is complete.
+    if (patchesSearch) m_search.resumeSettling();
+}
+
+std::optional<QString> PopoverModel::undoLabel() const {
+    if (m_lastRemovals.empty()) return std::nullopt;
+    if (m_lastRemovals.size() == 1) return localizedFormat("“%@”", {m_lastRemovals.front().item.title()});
+    return localizedFormat("%lld items", {}, {static_cast<long long>(m_lastRemovals.size())});
+}
+
+bool PopoverModel::undoDelete() {
+    if (m_lastRemovals.empty()) return false;
+    const std::vector<ClipHistory::Removal> removals = m_lastRemovals;
+    // Each removal knows the index its item had then: the last one back first puts every item where it was.
+    for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal) m_history.restore(*removal);
+    setLastRemovals({});
+    m_undoExpiry.cancel();
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    setSelection(currentSelection().selecting(removals.front().item.id, *shown));
+    return true;
+}
+
+}  // namespace vanto

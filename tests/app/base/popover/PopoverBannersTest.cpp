@@ -1,0 +1,151 @@
+// The one banner above the list, and quitting or dismissing another clipboard manager from it.
+#include "tests/app/base/popover/PopoverTesting.h"
+
+#include <functional>
+
+using namespace vanto;
+using namespace vanto::testing;
+
+namespace {
+
+using Kind = Banner::Kind;
+
+const RunningApplication keeper{.bundleID = "org.example.Keeper", .name = "Keeper", .pid = 4242, .startTime = 7};
+
+class PopoverBannersTest : public PopoverTest {
+protected:
+    PopoverBannersTest() { makeModel(); }
+
+    // "paused", "otherManager Keeper", … or "none".
+    std::string shown() const {
+        static const char* names[] = {
+            "paused",     "otherManager", "otherManagerQuit",  "pastingOff", "accessDenied",     "lowDiskSpace",
+            "accessAsks", "notSaving",    "waitingForKeyring", "fileLocked", "unsavedAtLastQuit"};
+        const std::optional<Banner> banner = model->banner();
+        if (!banner) return "none";
+        std::string out = names[static_cast<int>(banner->kind)];
+        if (!banner->name.empty()) out += " " + banner->name;
+        return out;
+    }
+};
+
+TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
+    struct Input {
+        const char* banner;
+        std::function<void(PopoverModel&)> turnOn;
+    };
+    // By rank. (A full disk ranks between not saving and asking access; the history alone decides it.)
+    const std::vector<Input> inputs = {
+        {"paused", [this](PopoverModel&) { history.setPausedUntil(time.now() + 60); }},
+        {"accessDenied", [](PopoverModel& m) { m.setClipboardAccessDenied(true); }},
+        {"waitingForKeyring", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::keyring); }},
+        {"fileLocked", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::fileLocked); }},
+        {"notSaving", [this](PopoverModel&) { history.setStoreWait(ClipHistory::StoreWait::file); }},
+        {"accessAsks", [](PopoverModel& m) { m.setClipboardAccessAsks(true); }},
+        {"pastingOff", [](PopoverModel& m) { m.setPastingIsOff(true); }},
+        {"otherManagerQuit Keeper",
+         [](PopoverModel& m) {
+             m.setOtherManager(keeper);
+             m.quitOtherManager();
+         }},
+        {"otherManager Clipster",
+         [](PopoverModel& m) { m.setOtherManager(RunningApplication{.bundleID = "clipster", .name = "Clipster"}); }},
+    };
+    // Each row turns on its own input and every one ranked below it.
+    for (std::size_t row = 0; row < inputs.size(); ++row) {
+        SCOPED_TRACE(inputs[row].banner);
+        history.setPausedUntil(std::nullopt);
+        history.setStoreWait(ClipHistory::StoreWait::none);
+        makeModel();
+        // The running manager first, so that quitting Keeper comes after it.
+        for (std::size_t i = inputs.size(); i-- > row;) inputs[i].turnOn(*model);
+        EXPECT_EQ(shown(), inputs[row].banner);
+    }
+    history.setPausedUntil(std::nullopt);
+    history.setStoreWait(ClipHistory::StoreWait::none);
+    makeModel();
+    EXPECT_EQ(shown(), "none");
+}
+
+// A full disk keeps the banner that offers to free space; copies the last quit could not save are told until the
+// user has read it.
+TEST_F(PopoverBannersTest, WhyCopiesAreNotSavedNowOrWereNotAtTheLastQuit) {
+    defaults.set(ClipHistory::unsavedCopiesKey, DefaultsValue{std::int64_t{2}});
+    history.takeUnwritten(defaults);
+    EXPECT_EQ(shown(), "unsavedAtLastQuit");
+    EXPECT_EQ(model->banner()->count, 2);
+    history.setStoreWait(ClipHistory::StoreWait::diskFull);
+    EXPECT_EQ(shown(), "lowDiskSpace");
+    history.setStoreWait(ClipHistory::StoreWait::readOnly);
+    EXPECT_EQ(shown(), "notSaving");
+    history.setStoreWait(ClipHistory::StoreWait::none);
+    model->dismissUnsavedAtLastQuit();
+    EXPECT_EQ(shown(), "none");
+    EXPECT_EQ(history.unsavedAtLastQuit(), 0);
+}
+
+TEST_F(PopoverBannersTest, APauseThatRanOutShowsNothing) {
+    history.setPausedUntil(time.now() + 10);
+    EXPECT_EQ(shown(), "paused");
+    time.setWallClock(time.now() + 10);
+    EXPECT_EQ(shown(), "none") << "pausedUntil is still set";
+    EXPECT_TRUE(history.pausedUntil().has_value());
+
+    history.setPausedUntil(time.now() + 10);
+    model->resumeCapture();
+    EXPECT_EQ(history.pausedUntil(), std::nullopt);
+}
+
+TEST_F(PopoverBannersTest, QuittingShowsTheQuitBannerForFiveSeconds) {
+    model->setOtherManager(keeper);
+    EXPECT_EQ(shown(), "otherManager Keeper");
+    model->quitOtherManager();
+    EXPECT_EQ(otherManagers.terminated, std::vector{keeper}) << "that very process";
+    EXPECT_EQ(model->otherManager(), std::nullopt);
+    EXPECT_EQ(shown(), "otherManagerQuit Keeper");
+    EXPECT_EQ(announcer.texts(), std::vector<QString>{"Keeper has quit."});
+    time.advance(PopoverModel::quitBannerDuration - Seconds(0.01));
+    EXPECT_EQ(shown(), "otherManagerQuit Keeper");
+    time.advance(Seconds(0.01));
+    EXPECT_EQ(shown(), "none");
+    EXPECT_TRUE(settings.dismissedClipboardManagers().empty());
+}
+
+TEST_F(PopoverBannersTest, DismissingTheQuitBannerEndsItAtOnceAndRemembersNothing) {
+    model->setOtherManager(keeper);
+    model->quitOtherManager();
+    time.advance(Seconds(1));
+    model->dismissOtherManager();
+    EXPECT_EQ(shown(), "none");
+    EXPECT_TRUE(settings.dismissedClipboardManagers().empty());
+    // The timer then finds no name and changes nothing.
+    QSignalSpy names(model.get(), &PopoverModel::quitManagerNameChanged);
+    time.advance(PopoverModel::quitBannerDuration);
+    EXPECT_EQ(names.count(), 0);
+}
+
+TEST_F(PopoverBannersTest, DismissingARunningManagerRemembersItForLaterOpenings) {
+    otherManagers.applications = {keeper};
+    model->setOtherManager(otherManagers.running(settings.dismissedClipboardManagers()));
+    model->dismissOtherManager();
+    EXPECT_EQ(shown(), "none");
+    EXPECT_EQ(settings.dismissedClipboardManagers(), std::set<std::string>{keeper.bundleID});
+    EXPECT_EQ(otherManagers.running(settings.dismissedClipboardManagers()), std::nullopt);
+    EXPECT_TRUE(otherManagers.terminated.empty());
+
+    // One without an identifier goes for this opening only.
+    model->setOtherManager(RunningApplication{.bundleID = "", .name = "Nameless"});
+    model->dismissOtherManager();
+    EXPECT_EQ(shown(), "none");
+    EXPECT_EQ(settings.dismissedClipboardManagers().size(), 1u);
+}
+
+TEST_F(PopoverBannersTest, AManagerWithoutANameHasAGenericOne) {
+    model->setOtherManager(RunningApplication{.bundleID = "x", .name = ""});
+    EXPECT_EQ(shown(), "otherManager Another clipboard manager");
+    model->quitOtherManager();
+    EXPECT_EQ(shown(), "otherManagerQuit It");
+    EXPECT_EQ(announcer.texts(), std::vector<QString>{"It has quit."});
+}
+
+}  // namespace
