@@ -179,7 +179,7 @@ void measureLargeArguments(benchmark::State& state, const QString& method) {
         const long before = bench::residentKiB(vanto.pid());
         QElapsedTimer clock;
         clock.start();
-        for (int call = 0; call < 10; ++call) {
+        for (int call = 0; call < bench::measuredOr(10, 2); ++call) {
             QDBusMessage request = QDBusMessage::createMethodCall(service, path, interface, method);
             request << large;
             QDBusConnection::sessionBus().call(request, QDBus::Block, 60000);
