@@ -331,8 +331,7 @@ std::unique_ptr<Running> start(benchmark::State& state) {
         state.SkipWithError("the clipboard manager did not start");
         return nullptr;
     }
-    // Settled, except in the smoke pass.
-    processEventsFor(measuredOr(1000, 200));
+    processEventsFor(1000);
     if (manager->process.state() != QProcess::Running) {
         manager->count("");
         state.SkipWithError(("the clipboard manager ended; its log ends: " + manager->log.right(600)).constData());
