@@ -16,6 +16,7 @@
 #include "app/base/preferences/AppSettings.h"
 #include "bench/support/Percentiles.h"
 #include "bench/support/PrivateDisplay.h"
+#include "bench/support/SmokePass.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/StoreExecutor.h"
 #include "core/store/SymmetricKey.h"
@@ -192,7 +193,8 @@ void mainThreadStall(benchmark::State& state, std::size_t bytes) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QElapsedTimer after;
         after.start();
-        while (after.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (after.elapsed() < bench::measuredOr(1000, 200))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         state.SetIterationTime(probe.longest() / 1000);
         stalls.push_back(probe.longest());
     }
@@ -227,7 +229,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name, [bytes](benchmark::State& state) { mainThreadStall(state, bytes); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(bench::measuredOr(5, 1));
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,7 @@
 #include "bench/startup/VantoSession.h"
 #include "bench/support/IsolatedSession.h"
 #include "bench/support/OtherProcess.h"
+#include "bench/support/SmokePass.h"
 #include "platform/linux/X11Pasteboard.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ namespace {
 
 constexpr const char* floorVariable = "VANTO_BENCH_LOOP_FLOOR";
 int loopRate = 10'000;
-int loopSeconds = 10;
+int loopSeconds = measuredOr(10, 1);
 const QByteArray recordedLine = "Recorded a copy";
 
 // What vanto and the floor did over `milliseconds` of the event loop: their CPU shares of one core, and the copies
@@ -78,7 +79,7 @@ void BM_LoopingOwner(benchmark::State& state) {
         environment.insert(floorVariable, "1");
         floor.setProcessEnvironment(environment);
         floor.start(QCoreApplication::applicationFilePath(), {});
-        processEventsFor(2000);
+        processEventsFor(measuredOr(2000, 500));
         X11Pasteboard clipboard;
 
         QProcess loop;
@@ -94,14 +95,15 @@ void BM_LoopingOwner(benchmark::State& state) {
         loop.kill();
         loop.waitForFinished();
 
-        // A person's copies once it is gone.
-        processEventsFor(1000);
+        // A person's copies once it is gone (in the smoke pass, quicker ones).
+        const int pause = measuredOr(1000, 500);
+        processEventsFor(pause);
         log += vanto.readAllStandardError();
         const qsizetype recordedBefore = log.count(recordedLine);
         for (int copy = 1; copy <= 4; ++copy) {
             const std::string text = "copied by hand " + std::to_string(copy);
             clipboard.write({{"text/plain;charset=utf-8", Bytes(text.begin(), text.end())}});
-            processEventsFor(1000);
+            processEventsFor(pause);
         }
         log += vanto.readAllStandardError();
         const qsizetype userCopies = log.count(recordedLine) - recordedBefore;

@@ -17,6 +17,7 @@
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
 #include "app/base/preferences/AppSettings.h"
+#include "bench/support/SmokePass.h"
 #include "core/classify/Classifier.h"
 #include "core/search/SearchIndex.h"
 #include "core/store/HistoryStore.h"
@@ -179,8 +180,8 @@ void captureFiles(benchmark::State& state) {
 
         capture->monitor.pollNow({});
         handleEvents(10, [&] { return !capture->history.items().empty(); });
-        // Saving, indexing and giving memory back follow the add.
-        handleEvents(2 * ClipHistory::memoryReturnDelay.count() + 1);
+        // Saving, indexing and giving memory back follow the add (the smoke pass only lets the save start).
+        handleEvents(bench::measuredOr(2 * ClipHistory::memoryReturnDelay.count() + 1, 0.5));
 
         const double heap = heapBytes() - heapBefore;
         state.counters["heap_MiB"] = heap / (1024 * 1024);
@@ -194,8 +195,17 @@ void captureFiles(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(copyFiles)->Name("CopyFiles/Baseline")->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(copyFiles)->Name("CopyFiles")->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The smoke pass copies fewer files.
+BENCHMARK(copyFiles)
+    ->Name("CopyFiles")
+    ->Arg(bench::measuredOr(100'000, 1'000))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(captureFiles)->Name("CaptureFiles/Baseline")->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(captureFiles)->Name("CaptureFiles")->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(captureFiles)
+    ->Name("CaptureFiles")
+    ->Arg(bench::measuredOr(100'000, 1'000))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include "app/gui/panel/PasteQueue.h"
 #include "bench/support/Percentiles.h"
 #include "bench/support/PrivateDisplay.h"
+#include "bench/support/SmokePass.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
                                      [throughQueue](benchmark::State& state) { nextItemStaged(state, throughQueue); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(20);
+            ->Iterations(vanto::bench::measuredOr(20, 1));
     }
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());

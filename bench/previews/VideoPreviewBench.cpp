@@ -12,6 +12,8 @@
 
 #include "app/gui/previews/VideoPlayerView.h"
 
+#include "bench/support/SmokePass.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,7 +32,8 @@ using namespace vanto;
 
 namespace {
 
-constexpr int openMilliseconds = 1500;
+// Long enough for the valid video to play through.
+const int openMilliseconds = bench::measuredOr(1500, 500);
 
 ClipHistory::Blob validVideo() {
     QFile file(QStringLiteral(VANTO_PREVIEWS_DATA "/ball.webm"));
@@ -139,15 +142,15 @@ void BM_VideoPreviewStall(benchmark::State& state, ClipHistory::Blob (*video)(),
 }
 BENCHMARK_CAPTURE(BM_VideoPreviewStall, baseline, validVideo, emptyView)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(bench::measuredOr(5, 1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VideoPreviewStall, malformed, malformedVideo, videoView)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(bench::measuredOr(5, 1))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VideoPreviewStall, valid, validVideo, videoView)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(bench::measuredOr(5, 1))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

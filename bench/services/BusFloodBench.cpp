@@ -15,6 +15,7 @@
 
 #include "bench/support/IsolatedSession.h"
 #include "bench/support/ResidentMemory.h"
+#include "bench/support/SmokePass.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -39,7 +40,8 @@ constexpr const char* service = "app.vanto.Vanto";
 constexpr const char* path = "/app/vanto/Vanto";
 constexpr const char* interface = "app.vanto.Vanto1";
 constexpr int callsPerSecond = 1000;
-constexpr int floodSeconds = 5;
+// The smoke pass floods for a second.
+const int floodSeconds = bench::measuredOr(5, 1);
 
 QString executable() {
     const QString chosen = qEnvironmentVariable("VANTO_BENCH_EXECUTABLE");
@@ -177,13 +179,13 @@ void measureLargeArguments(benchmark::State& state, const QString& method) {
         const long before = bench::residentKiB(vanto.pid());
         QElapsedTimer clock;
         clock.start();
-        for (int call = 0; call < 10; ++call) {
+        for (int call = 0; call < bench::measuredOr(10, 2); ++call) {
             QDBusMessage request = QDBusMessage::createMethodCall(service, path, interface, method);
             request << large;
             QDBusConnection::sessionBus().call(request, QDBus::Block, 60000);
         }
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        QThread::sleep(3);
+        QThread::sleep(bench::measuredOr(3UL, 1UL));
         state.counters["rss_before_MiB"] = static_cast<double>(before) / 1024.0;
         state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB(vanto.pid())) / 1024.0;
     }

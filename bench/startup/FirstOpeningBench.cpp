@@ -11,6 +11,7 @@
 
 #include "bench/support/IsolatedSession.h"
 #include "bench/support/Median.h"
+#include "bench/support/SmokePass.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11KeyInjection.h"
@@ -32,7 +33,8 @@ using namespace vanto::bench;
 
 namespace {
 
-constexpr int openingCount = 8;
+// The smoke pass opens it twice: a first opening and one later.
+const int openingCount = measuredOr(8, 2);
 // The stored key code of V; the hot key is Ctrl+Shift+V.
 constexpr std::uint32_t vKey = 9;
 constexpr std::uint32_t returnKey = 36;
@@ -141,12 +143,12 @@ void timeOpenings(benchmark::State& state, bool afterOnboarding) {
 void BM_FirstOpening(benchmark::State& state) {
     timeOpenings(state, false);
 }
-BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(3, 1));
 
 void BM_OpeningAfterOnboarding(benchmark::State& state) {
     timeOpenings(state, true);
 }
-BENCHMARK(BM_OpeningAfterOnboarding)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpeningAfterOnboarding)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(3, 1));
 
 }  // namespace
 

@@ -43,6 +43,7 @@
 #include "bench/support/IsolatedSession.h"
 #include "bench/support/Median.h"
 #include "bench/support/OtherProcess.h"
+#include "bench/support/SmokePass.h"
 #include "bench/support/XcbEvents.h"
 #include "core/settings/ModifierFlags.h"
 #include "platform/linux/SystemClock.h"
@@ -84,9 +85,9 @@ using namespace vanto::bench;
 namespace {
 
 constexpr const char* idleFloorVariable = "VANTO_BENCH_IDLE_FLOOR";
-int idleSeconds = 10;
+int idleSeconds = measuredOr(10, 1);
 // The timed rounds of each row with the newest texts, at most (--rounds; a short pass takes a few).
-int newestTextRounds = 20;
+int newestTextRounds = measuredOr(20, 1);
 // The stored key code of Escape, which closes the panel.
 constexpr std::uint32_t escapeKey = 53;
 // The stored key codes of V (vanto's default hot key is Super+Shift+V) and Return.
@@ -386,10 +387,10 @@ void BM_CopyLarge_Vanto(benchmark::State& state) {
     copyRecorded<RunningVanto>(state, "copy large vanto", largeCopyBytes);
     compare(state, "copy large vanto", "copy large copyq", "vs_copyq");
 }
-BENCHMARK(BM_CopySmall_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_CopySmall_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_CopyLarge_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_CopyLarge_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CopySmall_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(20, 1));
+BENCHMARK(BM_CopySmall_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(20, 1));
+BENCHMARK(BM_CopyLarge_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(3, 1));
+BENCHMARK(BM_CopyLarge_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(3, 1));
 
 // ---- Idle
 
@@ -640,8 +641,8 @@ void BM_SecondStart_Vanto(benchmark::State& state) {
     secondStartShows<RunningVanto>(state, "second start vanto");
     compare(state, "second start vanto", "second start copyq", "vs_copyq");
 }
-BENCHMARK(BM_SecondStart_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_SecondStart_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_SecondStart_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(10, 1));
+BENCHMARK(BM_SecondStart_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(10, 1));
 
 // ---- Keystroke → first repaint
 
@@ -736,8 +737,8 @@ void BM_Keystroke_Vanto(benchmark::State& state) {
     compare(state, "keystroke vanto", "keystroke copyq", "vs_copyq");
     compare(state, "keystroke vanto last", "keystroke copyq last", "vs_copyq_last");
 }
-BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedRounds);
-BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(typedRounds);
+BENCHMARK(BM_Keystroke_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(typedRounds, 1));
+BENCHMARK(BM_Keystroke_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(typedRounds, 1));
 
 // ---- With the newest texts: opening, a copy with the window open, a paste
 
@@ -907,9 +908,9 @@ void BM_Help_Vanto(benchmark::State& state) {
     compare(state, "help vanto", "help floor", "vs_floor");
     compare(state, "help vanto", "help copyq", "vs_copyq");
 }
-BENCHMARK(BM_Help_Floor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_Help_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_Help_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_Help_Floor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(20, 1));
+BENCHMARK(BM_Help_CopyQ)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(20, 1));
+BENCHMARK(BM_Help_Vanto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(20, 1));
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "bench/startup/VantoSession.h"
 #include "bench/support/IsolatedSession.h"
 #include "bench/support/ResidentMemory.h"
+#include "bench/support/SmokePass.h"
 #include "core/store/HistoryStore.h"
 
 #include <benchmark/benchmark.h>
@@ -87,7 +88,7 @@ StartFigures startToCapture(benchmark::State& state, int rows) {
 void BM_StartToCapture(benchmark::State& state) {
     ordinaryStart = startToCapture(state, storedItems);
 }
-BENCHMARK(BM_StartToCapture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartToCapture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(5, 1));
 
 void BM_StartToCaptureOversized(benchmark::State& state) {
     const StartFigures figures = startToCapture(state, oversizedRows);
@@ -96,7 +97,7 @@ void BM_StartToCaptureOversized(benchmark::State& state) {
         state.counters["rss_vs_2000"] = figures.residentMiB / ordinaryStart.residentMiB;
     }
 }
-BENCHMARK(BM_StartToCaptureOversized)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StartToCaptureOversized)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(measuredOr(3, 1));
 
 }  // namespace
 

@@ -65,6 +65,9 @@ ClipItem storedItem(int index, Date copiedAt) {
                     .copiedAt = copiedAt};
 }
 
+// When the 2000 items were written: the older rows of the oversized history follow from it.
+Date preparedAt;
+
 std::filesystem::path templateFile(int rows) {
     return historyFile().parent_path() / ("History-" + std::to_string(rows) + ".template");
 }
@@ -103,8 +106,9 @@ std::optional<std::string> storedText(int index) {
     return prose(index);
 }
 
-// The session's key (as vanto will find it) and the two history files, written once as templates: the newest item
-// a minute old, each earlier one of the 2000 a minute before.
+// The session's key (as vanto will find it) and the history of 2000 items, written once as a template: the newest
+// item a minute old, each earlier one of the 2000 a minute before. The oversized template follows from it when first
+// used (only some benchmarks start vanto with it).
 const SymmetricKey& preparedHistory() {
     static const SymmetricKey key = [] {
         SecretServiceKeyring keyring;
@@ -120,8 +124,7 @@ const SymmetricKey& preparedHistory() {
             }
         }
         std::filesystem::copy_file(historyFile(), templateFile(storedItems));
-        std::filesystem::copy_file(historyFile(), templateFile(oversizedRows));
-        appendOlderRows(templateFile(oversizedRows), made, now - 60.0 * (storedItems + 1));
+        preparedAt = now;
         return made;
     }();
     return key;
@@ -129,7 +132,11 @@ const SymmetricKey& preparedHistory() {
 
 // Puts the template of `rows` in place of the history file, as the last run of vanto left it.
 void useHistory(int rows) {
-    preparedHistory();
+    const SymmetricKey& key = preparedHistory();
+    if (rows == oversizedRows && !std::filesystem::exists(templateFile(oversizedRows))) {
+        std::filesystem::copy_file(templateFile(storedItems), templateFile(oversizedRows));
+        appendOlderRows(templateFile(oversizedRows), key, preparedAt - 60.0 * (storedItems + 1));
+    }
     for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(historyFile().string() + suffix);
     std::filesystem::copy_file(templateFile(rows), historyFile(), std::filesystem::copy_options::overwrite_existing);
 }

@@ -25,10 +25,10 @@ inline constexpr int oversizedRows = 100'000;
 std::filesystem::path historyFile();
 // The text of stored item `index` (0 the newest); none for the images among them.
 std::optional<std::string> storedText(int index);
-// The session's history key; writes the templates of both histories the first time.
+// The session's history key; writes the template of the 2000 items the first time.
 const SymmetricKey& preparedHistory();
-// Puts the template of `rows` (storedItems or oversizedRows) in place of the history file, as the last run of
-// vanto left it.
+// Puts the template of `rows` (storedItems or oversizedRows, written the first time) in place of the history file, as
+// the last run of vanto left it.
 void useHistory(int rows);
 
 // Starts vanto (`arguments` added) and reads its log into `log` until it watches the clipboard with its history

@@ -1,6 +1,7 @@
 // The history store's costs on a typical history: loading 2000 rows beside the unavoidable work on the same rows
 // (read the payloads, open them, parse the JSON), the throughput of saves and deletes, and a copy at the limits of a
 // full history beside one in an empty history.
+#include "bench/support/SmokePass.h"
 #include "core/model/ItemJson.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SealedBox.h"
@@ -223,8 +224,10 @@ void BM_DeleteHundred(benchmark::State& state) {
     const std::filesystem::path path = folder().file("DeleteMany.sqlite");
     std::filesystem::remove(path);
     HistoryStore store(path, benchKey());
-    for (int row = 0; row < 1900; ++row) store.save(textItem(row, row), std::nullopt);
-    int row = 1900;
+    // Saved one by one, each with its fsync: the smoke pass keeps fewer.
+    const int kept = bench::measuredOr(1900, 100);
+    for (int row = 0; row < kept; ++row) store.save(textItem(row, row), std::nullopt);
+    int row = kept;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<Uuid> ids;
@@ -244,7 +247,8 @@ BENCHMARK(BM_DeleteHundred)->Unit(benchmark::kMillisecond)->UseRealTime();
 // row the copy before displaced (its content overwritten, its pages taken by the new row), and the sizes for the limit
 // check; in a 500 MB history (2000 pictures of 250 KB), beside the same copy in an empty history, which deletes
 // nothing. The file is compacted only once a quarter of it is free, so neither rewrites it.
-constexpr int fullRows = 2000;
+// The smoke pass writes a smaller history of the same pictures.
+const int fullRows = bench::measuredOr(2000, 20);
 constexpr std::size_t pictureBytes = 250'000;
 
 ClipItem picture(int row) {
@@ -280,7 +284,7 @@ std::deque<Uuid> idsOldestFirst(HistoryStore& store) {
 void BM_CopyAtTheLimitsOf500MB(benchmark::State& state) {
     HistoryStore store(fullHistory(), benchKey());
     std::deque<Uuid> ids = idsOldestFirst(store);
-    if (ids.size() != fullRows) state.SkipWithError("the full history did not load");
+    if (ids.size() != static_cast<std::size_t>(fullRows)) state.SkipWithError("the full history did not load");
     // Measured once, as the history's load does.
     benchmark::DoNotOptimize(store.sizes());
     int row = fullRows;
@@ -291,7 +295,8 @@ void BM_CopyAtTheLimitsOf500MB(benchmark::State& state) {
         ids.push_back(item.id);
         benchmark::DoNotOptimize(store.sizes());
     }
-    if (store.sizes().size() != fullRows) state.SkipWithError("the history did not stay at its limits");
+    if (store.sizes().size() != static_cast<std::size_t>(fullRows))
+        state.SkipWithError("the history did not stay at its limits");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CopyAtTheLimitsOf500MB)->Unit(benchmark::kMillisecond)->UseRealTime();
