@@ -59,7 +59,7 @@ protected:
     FakeDefaults defaults;
     TemporaryFiles temporaryFiles{time};
     QTemporaryDir assets;
-    const FilledArt art;
+    const FilledArt art{};
 };
 
 TEST_F(DemoDataTest, WithoutPhotosTheTextsSurroundTheSeedPhotos) {

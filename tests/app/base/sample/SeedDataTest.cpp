@@ -38,7 +38,7 @@ protected:
     TemporaryFiles temporaryFiles{time};
     const Date now{812345678.0};
     const std::vector<ClipItem> items = SeedData::items(now);
-    const FilledArt art;
+    const FilledArt art{};
 };
 
 TEST_F(SeedDataTest, TheItemsInListOrderWithTheirIdentifiersKeysSourcesAndAges) {
