@@ -89,13 +89,8 @@ public:
         TemporaryFiles& temporaryFiles;
     };
 
-    static constexpr Seconds slowSearchDelay = LayoutSearch::slowSearchDelay;
-    static constexpr Seconds resultsAnnouncementDelay = LayoutSearch::resultsAnnouncementDelay;
     // Rows moved by Page Up and Page Down.
     static constexpr int pageSize = 8;
-    static constexpr std::size_t settleBudgetBytes = LayoutSearch::settleBudgetBytes;
-    // How long the banner that says the other clipboard manager has quit stays.
-    static constexpr Seconds quitBannerDuration = OtherManagerNotice::quitNoticeDuration;
     // Each half of the blink of the chosen rows before a paste or copy request.
     static constexpr Seconds blinkStep{0.06};
     // Rows reachable with Ctrl+1 to Ctrl+9.
@@ -204,9 +199,9 @@ public:
     // The application filters of the history's items.
     const std::vector<AppFilter>& appsInHistory() { return m_search.appsInHistory(); }
     // Makes the layout final before a key acts on it: true when it is final now. Folding is left to the search
-    // runner when more than settleBudgetBytes are left to fold (a cold index just after launch): the answer is then
-    // false, a search for the current key runs, and `whenFinal` is called once the layout is final. Several waiting
-    // callbacks run in the order they were given.
+    // runner when more than LayoutSearch::settleBudgetBytes are left to fold (a cold index just after launch): the
+    // answer is then false, a search for the current key runs, and `whenFinal` is called once the layout is final.
+    // Several waiting callbacks run in the order they were given.
     bool settleSearch(std::function<void()> whenFinal = {}) { return m_search.settle(std::move(whenFinal)); }
     // Starts the history's background index rebuild, so that the first search finds the index warm.
     void warmSearchIndex() { m_search.warmIndex(); }
@@ -294,7 +289,7 @@ public:
     // The one banner to show: a pause that has not run out, then missing clipboard access, a full disk, asking
     // access, pasting off, and last the other clipboard manager (quit or running). None when nothing holds.
     std::optional<Banner> banner() const;
-    // Asks the other manager to quit; a banner says so for quitBannerDuration.
+    // Asks the other manager to quit; a banner says so for OtherManagerNotice::quitNoticeDuration.
     void quitOtherManager() { m_otherManager.quit(); }
     // Stops mentioning the other manager: a running one is remembered in the settings, so that later openings
     // leave it out too.

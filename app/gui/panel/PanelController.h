@@ -12,7 +12,6 @@
 #include "app/gui/panel/PanelKeyMap.h"
 #include "app/gui/panel/PanelOtherActions.h"
 #include "app/gui/panel/PanelSidePanels.h"
-#include "app/gui/panel/PasteToasts.h"
 #include "app/gui/panel/PopoverPresenter.h"
 #include "app/gui/panel/ToastWindow.h"
 #include "core/support/Clock.h"
@@ -112,27 +111,6 @@ public:
     static constexpr Seconds announcementDelay{0.3};
     // From closing the panel to showing the settings window.
     static constexpr Seconds settingsDelay{0.2};
-    // The side panels' timing and place (PanelSidePanels).
-    static constexpr Seconds infoBubbleDelay = PanelSidePanels::infoBubbleDelay;
-    static constexpr qreal sidePanelRaise = PanelSidePanels::raise;
-
-    // The toasts of pasting and copying (PasteToasts).
-    using ToastText = PasteToasts::Text;
-    static std::optional<ToastText> sharedToast(const PasteReport& report,
-                                                const std::optional<std::string>& destinationName,
-                                                const std::optional<PasteKey>& key) {
-        return PasteToasts::shared(report, destinationName, key);
-    }
-    static std::optional<ToastText> pasteAllToast(const PasteReport& report, std::int64_t count) {
-        return PasteToasts::pasteAll(report, count);
-    }
-    static std::optional<std::int64_t> firstPartCount(const std::vector<ClipItem>& items, TextFormat format) {
-        return PasteToasts::firstPartCount(items, format);
-    }
-    static ToastText partlyCopied(ToastText shared, std::int64_t copied, std::int64_t count) {
-        return PasteToasts::partlyCopied(std::move(shared), copied, count);
-    }
-
     PanelController(Services services, ViewFactory viewFactory, QObject* parent = nullptr);
     ~PanelController() override;
 

@@ -280,7 +280,7 @@ TEST_F(PopoverActionsTest, DeletingDuringASearchTakesTheRowsOutWithoutSearchingA
 
 TEST_F(PopoverActionsTest, ADeleteDropsTheSearchStillPendingAndLetsWaitingKeysAct) {
     // A cold index over more text than a settle folds defers the settle to the pending search.
-    add({textItem("note " + std::string(PopoverModel::settleBudgetBytes, 'x')), textItem("note b"),
+    add({textItem("note " + std::string(LayoutSearch::settleBudgetBytes, 'x')), textItem("note b"),
          textItem("note a")});
     PopoverModel& m = makeModel();
     search("note");

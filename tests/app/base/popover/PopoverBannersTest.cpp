@@ -104,7 +104,7 @@ TEST_F(PopoverBannersTest, QuittingShowsTheQuitBannerForFiveSeconds) {
     EXPECT_EQ(model->otherManager(), std::nullopt);
     EXPECT_EQ(shown(), "otherManagerQuit Keeper");
     EXPECT_EQ(announcer.texts(), std::vector<QString>{"Keeper has quit."});
-    time.advance(PopoverModel::quitBannerDuration - Seconds(0.01));
+    time.advance(OtherManagerNotice::quitNoticeDuration - Seconds(0.01));
     EXPECT_EQ(shown(), "otherManagerQuit Keeper");
     time.advance(Seconds(0.01));
     EXPECT_EQ(shown(), "none");
@@ -120,7 +120,7 @@ TEST_F(PopoverBannersTest, DismissingTheQuitBannerEndsItAtOnceAndRemembersNothin
     EXPECT_TRUE(settings.dismissedClipboardManagers().empty());
     // The timer then finds no name and changes nothing.
     QSignalSpy names(model.get(), &PopoverModel::quitManagerNameChanged);
-    time.advance(PopoverModel::quitBannerDuration);
+    time.advance(OtherManagerNotice::quitNoticeDuration);
     EXPECT_EQ(names.count(), 0);
 }
 

@@ -662,7 +662,7 @@ TEST_F(PanelControllerTest, KeysWaitForARunningSearchAndKeepTheirOrder) {
     controller.closePopover("test");
     HeldSearchRunner runner;
     PanelController panel(services(runner), [](PopoverModel& model) { return new PopoverView(model); });
-    const std::string padding(2 * PopoverModel::settleBudgetBytes, 'x');
+    const std::string padding(2 * LayoutSearch::settleBudgetBytes, 'x');
     history.add(ClipItem{.content = ClipContent::text({.plain = "needle two"}), .contentKey = "text:two"});
     history.add(ClipItem{.content = ClipContent::text({.plain = "other"}), .contentKey = "text:other"});
     history.add(ClipItem{.content = ClipContent::text({.plain = "needle one " + padding}), .contentKey = "text:one"});

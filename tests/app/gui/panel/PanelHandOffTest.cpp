@@ -1,5 +1,6 @@
 #include "app/gui/panel/FocusReturn.h"
 #include "app/gui/panel/PanelController.h"
+#include "app/gui/panel/PasteToasts.h"
 #include "platform/fake/FakeWorkspace.h"
 #include "tests/app/gui/panel/PanelTesting.h"
 #include "tests/support/ManualTime.h"
@@ -99,7 +100,7 @@ TEST(FocusReturnSkipTest, NothingIsWaitedForWithoutAnotherApplicationOrWhenNotIn
     EXPECT_TRUE(log.starting("Returned focus").empty());
 }
 
-using Toast = PanelController::ToastText;
+using Toast = PasteToasts::Text;
 
 // A report with what was skipped and who holds the keyboard ("" for nobody).
 struct Report {
@@ -170,10 +171,10 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
          Toast{"Copied", "Vanto doesn’t know which key pastes in Eterm. Paste it there yourself."}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PanelController::sharedToast(c.report.made(), c.name, c.key), c.toast)
+        EXPECT_EQ(PasteToasts::shared(c.report.made(), c.name, c.key), c.toast)
             << PasteOutcomes::name(c.report.outcome);
     const auto accessibility =
-        PanelController::sharedToast({.outcome = PasteOutcome::needsAccessibility}, std::nullopt, PasteKeys::ctrlV);
+        PasteToasts::shared({.outcome = PasteOutcome::needsAccessibility}, std::nullopt, PasteKeys::ctrlV);
     ASSERT_TRUE(accessibility);
     EXPECT_EQ(accessibility->title, "Copied — press Ctrl+V to paste");
 }
@@ -199,7 +200,7 @@ TEST(PasteToastTextTest, PasteAllCountsWhatWasLeftOut) {
          4,
          Toast{"Pasted 2 items", "1 concealed item was left out of the text. 1 image was skipped."}},
     };
-    for (const Case& c : cases) EXPECT_EQ(PanelController::pasteAllToast(c.report.made(), c.count), c.toast);
+    for (const Case& c : cases) EXPECT_EQ(PasteToasts::pasteAll(c.report.made(), c.count), c.toast);
 }
 
 // X11's clipboard holds one part: when Paste All goes out as parts and the destination is not ready, the toast says
@@ -222,13 +223,13 @@ TEST(PasteToastTextTest, PasteAllInPartsNamesWhatTheClipboardHolds) {
         {"an image first", {image, text("a")}, TextFormat::original, 1},
         {"one image alone is one part", {image}, TextFormat::original, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(PanelController::firstPartCount(c.items, c.format), c.first) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(PasteToasts::firstPartCount(c.items, c.format), c.first) << c.name;
 
     const Toast shared{"Copied — press Ctrl+V to paste", "Vanto is set to copy only."};
-    EXPECT_EQ(PanelController::partlyCopied(shared, 2, 4),
+    EXPECT_EQ(PasteToasts::partlyCopied(shared, 2, 4),
               (Toast{"Copied — press Ctrl+V to paste",
                      "Vanto is set to copy only. Only the first 2 of 4 items were copied."}));
-    EXPECT_EQ(PanelController::partlyCopied(shared, 1, 2).detail,
+    EXPECT_EQ(PasteToasts::partlyCopied(shared, 1, 2).detail,
               "Vanto is set to copy only. Only the first of 2 items was copied.");
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/gui/panel/PanelController.h"
 #include "app/gui/panel/PasteQueue.h"
+#include "app/gui/panel/PasteToasts.h"
 #include "app/gui/views/PasteQueueView.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeScreens.h"
@@ -139,8 +140,8 @@ TEST_F(PanelTerminalsX11Test, ACopyOnlyToastNamesOnlyAKeyThatPastesTheItem) {
         ASSERT_EQ(options.pasteKey, c.terminal.key);
         const PasteReport report = paste(textItem("copied only"), options);
         ASSERT_EQ(report.outcome, PasteOutcome::copied);
-        const std::optional<PanelController::ToastText> toast =
-            PanelController::sharedToast(report, std::string(c.terminal.program), options.pasteKey);
+        const std::optional<PasteToasts::Text> toast =
+            PasteToasts::shared(report, std::string(c.terminal.program), options.pasteKey);
         ASSERT_TRUE(toast);
         EXPECT_EQ(toast->title.toStdString(), c.toast);
         EXPECT_EQ(selected(), "an older selection");

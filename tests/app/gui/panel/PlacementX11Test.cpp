@@ -6,6 +6,7 @@
 #include "app/gui/look/PanelSurface.h"
 #include "app/gui/look/Theme.h"
 #include "app/gui/panel/PanelController.h"
+#include "app/gui/panel/PanelSidePanels.h"
 #include "app/gui/views/PasteQueueView.h"
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/views/list/ItemRow.h"
@@ -116,7 +117,7 @@ TEST_P(PlacementX11Test, LargeSurfacesSitBesideThePanelOnItsScreenRaised) {
     const QRect area = primaryArea();
     const auto expectBeside = [&](QWidget& surface) {
         const QRect content = settledFrame(surface).adjusted(shadow, shadow, -shadow, -shadow);
-        EXPECT_NEAR(content.center().y(), area.center().y() - PanelController::sidePanelRaise, 1) << GetParam().name;
+        EXPECT_NEAR(content.center().y(), area.center().y() - PanelSidePanels::raise, 1) << GetParam().name;
         if (GetParam().hasRoomBesideThePanel) {
             EXPECT_EQ(content.x(), outline.x() + outline.width() + 8) << GetParam().name;
         } else {
@@ -157,7 +158,7 @@ TEST_P(PlacementX11Test, AnInfoBubbleHangsUnderTheBadgeThePointerRestsOn) {
     // The controller's update is queued; then its 0.4 s run on the test's clock.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    time.advance(PanelController::infoBubbleDelay + Seconds(0.05));
+    time.advance(PanelSidePanels::infoBubbleDelay + Seconds(0.05));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.infoBubblePanel() && panel.infoBubblePanel()->isVisible(); }));
     const QRect bubble = settledFrame(*panel.infoBubblePanel());
     EXPECT_NEAR(bubble.x() + shadow, badge.x(), 1) << GetParam().name;

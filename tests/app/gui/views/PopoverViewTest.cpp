@@ -58,7 +58,7 @@ TEST_F(PopoverViewTest, ASlowSearchShowsTheSpinnerUntilItsResultArrives) {
     model->setQuery("one");
     // The view reads the new layout on its next turn, which starts the search.
     QCoreApplication::processEvents();
-    time.advance(PopoverModel::slowSearchDelay);
+    time.advance(LayoutSearch::slowSearchDelay);
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->searchField().showsSpinner());
     settle();
