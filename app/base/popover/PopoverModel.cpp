@@ -1,6 +1,9 @@
 #include "app/base/popover/PopoverModel.h"
 
+#include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
+
+#include <algorithm>
 
 namespace vanto {
 
@@ -13,11 +16,16 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_services(services),
       m_search(history, {services.scheduler, services.announcer, services.searchRunner},
                [this] { return spokenSelection(); }),
+      m_tags(history, m_search, placement.maxHeight, services.announcer),
       m_formats(history, settings),
       m_drags(history, m_formats, services.temporaryFiles),
       m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}) {
     connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
     connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
+    connect(&m_tags, &TagSuggestions::suggestionsChanged, this, &PopoverModel::tagSuggestionsChanged);
+    connect(&m_tags, &TagSuggestions::isShowingChanged, this, &PopoverModel::isShowingTagSuggestionsChanged);
+    connect(&m_tags, &TagSuggestions::triggerChanged, this, &PopoverModel::suggestionTriggerChanged);
+    connect(&m_tags, &TagSuggestions::highlightedChanged, this, &PopoverModel::highlightedSuggestionChanged);
     connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
     connect(&m_otherManager, &OtherManagerNotice::managerChanged, this, &PopoverModel::otherManagerChanged);
     connect(&m_otherManager, &OtherManagerNotice::quitNameChanged, this, &PopoverModel::quitManagerNameChanged);
@@ -74,22 +82,6 @@ void PopoverModel::setIsSearchFocused(bool focused) {
 
 void PopoverModel::setSelection(Selection selection) {
     assign(m_selection, std::move(selection), &PopoverModel::selectionChanged);
-}
-
-void PopoverModel::setTagSuggestions(std::vector<SearchSuggestion> suggestions) {
-    assign(m_tagSuggestions, std::move(suggestions), &PopoverModel::tagSuggestionsChanged);
-}
-
-void PopoverModel::setIsShowingTagSuggestions(bool showing) {
-    assign(m_isShowingTagSuggestions, showing, &PopoverModel::isShowingTagSuggestionsChanged);
-}
-
-void PopoverModel::setSuggestionTrigger(char trigger) {
-    assign(m_suggestionTrigger, trigger, &PopoverModel::suggestionTriggerChanged);
-}
-
-void PopoverModel::setHighlightedSuggestion(int index) {
-    assign(m_highlightedSuggestion, index, &PopoverModel::highlightedSuggestionChanged);
 }
 
 void PopoverModel::setSearchChipsWidth(qreal width) {
@@ -173,6 +165,72 @@ void PopoverModel::multiSelectionDidChange(const MultiSelection& previous) {
 
 void PopoverModel::setBarFocus(SelectionBarControl control) {
     assign(m_barFocus, control, &PopoverModel::barFocusChanged);
+}
+
+bool PopoverModel::acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion) {
+    const std::optional<TagSuggestions::Chip> chip = m_tags.accepted(suggestion);
+    if (!chip) return false;
+    addChip(*chip);
+    if (m_actions) m_actions->focusSearchField();
+    return true;
+}
+
+void PopoverModel::absorbFinishedTag(int caretUTF16Offset) {
+    if (const std::optional<TagSuggestions::Chip> chip = m_tags.finishedTag(caretUTF16Offset)) addChip(*chip);
+}
+
+void PopoverModel::addChip(const TagSuggestions::Chip& chip) {
+    if (std::find(searchTokens().begin(), searchTokens().end(), chip.token) == searchTokens().end()) {
+        std::vector<SearchToken> tokens = searchTokens();
+        tokens.push_back(chip.token);
+        setSearchTokens(std::move(tokens));
+    }
+    setQuery(chip.query);
+    setPendingCaretLocation(chip.caret);
+    dismissTagSuggestions();
+    m_services.announcer.post(localizedFormat("Filter added: %@", {chip.token.displayName()}));
+}
+
+void PopoverModel::removeToken(const SearchToken& token) {
+    editSearchTokens([&](std::vector<SearchToken>& tokens) { std::erase(tokens, token); });
+    m_services.announcer.post(localizedFormat("Filter removed: %@", {token.displayName()}));
+}
+
+bool PopoverModel::removeLastToken() {
+    if (searchTokens().empty()) return false;
+    removeToken(SearchToken(searchTokens().back()));
+    return true;
+}
+
+void PopoverModel::clearSearch() {
+    setQuery("");
+    setSearchTokens({});
+    dismissTagSuggestions();
+}
+
+void PopoverModel::toggleShortcutOverlay() {
+    m_isShortcutOverlayShown = !m_isShortcutOverlayShown;
+    emit isShortcutOverlayShownChanged();
+    // Seen once, the tip that points at the overlay is not offered again.
+    if (m_isShortcutOverlayShown) m_settings.setShortcutTipOpensLeft(0);
+}
+
+bool PopoverModel::escape() {
+    if (m_isShortcutOverlayShown) {
+        setIsShortcutOverlayShown(false);
+    } else if (m_multiSelection.count() > 0) {
+        // Also a single pick that is not yet a multi-selection.
+        clearMultiSelection();
+    } else if (isShowingTagSuggestions()) {
+        suppressTagSuggestions();
+    } else if (m_isQuickLookShown) {
+        setIsQuickLookShown(false);
+    } else if (!query().empty() || !searchTokens().empty()) {
+        clearSearch();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vanto

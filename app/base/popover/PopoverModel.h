@@ -11,6 +11,7 @@
 #include "app/base/popover/Placement.h"
 #include "app/base/popover/PopoverActions.h"
 #include "app/base/popover/SearchRunner.h"
+#include "app/base/popover/TagSuggestions.h"
 #include "core/paste/PasteDestination.h"
 #include "core/search/MultiSelection.h"
 #include "core/search/PopoverLayout.h"
@@ -124,15 +125,15 @@ public:
     void setIsSearchFocused(bool focused);
     // The raw selection; everyone else reads currentSelection().
     const Selection& selection() const { return m_selection; }
-    const std::vector<SearchSuggestion>& tagSuggestions() const { return m_tagSuggestions; }
-    void setTagSuggestions(std::vector<SearchSuggestion> suggestions);
-    bool isShowingTagSuggestions() const { return m_isShowingTagSuggestions; }
-    void setIsShowingTagSuggestions(bool showing);
+    const std::vector<SearchSuggestion>& tagSuggestions() const { return m_tags.suggestions(); }
+    void setTagSuggestions(std::vector<SearchSuggestion> suggestions) { m_tags.setSuggestions(std::move(suggestions)); }
+    bool isShowingTagSuggestions() const { return m_tags.isShowing(); }
+    void setIsShowingTagSuggestions(bool showing) { m_tags.setIsShowing(showing); }
     // '#' for kinds, '@' for applications.
-    char suggestionTrigger() const { return m_suggestionTrigger; }
-    void setSuggestionTrigger(char trigger);
-    int highlightedSuggestion() const { return m_highlightedSuggestion; }
-    void setHighlightedSuggestion(int index);
+    char suggestionTrigger() const { return m_tags.trigger(); }
+    void setSuggestionTrigger(char trigger) { m_tags.setTrigger(trigger); }
+    int highlightedSuggestion() const { return m_tags.highlighted(); }
+    void setHighlightedSuggestion(int index) { m_tags.setHighlighted(index); }
     qreal searchChipsWidth() const { return m_searchChipsWidth; }
     void setSearchChipsWidth(qreal width);
     bool isShortcutOverlayShown() const { return m_isShortcutOverlayShown; }
@@ -232,7 +233,7 @@ public:
     std::optional<FocusArea> area(const Uuid& id);
     void click(const Uuid& id);
     void clearMultiSelection();
-    void dismissTagSuggestions();
+    void dismissTagSuggestions() { m_tags.dismiss(); }
     // Rows to move, negative upwards.
     void moveSelection(int by);
     void jumpToEnd(bool last);
@@ -346,12 +347,12 @@ public:
     // Search chips, tag suggestions and Escape. Carets are UTF-16 offsets into the query, as the search field
     // counts; one past the end or inside a surrogate pair names no position.
 
-    void updateTagSuggestions(int caretUTF16Offset);
+    void updateTagSuggestions(int caretUTF16Offset) { m_tags.update(caretUTF16Offset); }
     // The query before the tag being typed, to place the suggestion list under it.
-    std::string textBeforeTag() const;
+    std::string textBeforeTag() const { return m_tags.textBeforeTag(); }
     // Up from here leaves the list for the search field.
     bool isAtTopOfList();
-    void moveTagHighlight(int by);
+    void moveTagHighlight(int by) { m_tags.moveHighlight(by); }
     // The given suggestion, else the highlighted one, becomes a chip in place of the tag; whether it did.
     bool acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion = std::nullopt);
     // A complete "#kind" or "@app" word followed by a space becomes a chip.
@@ -360,7 +361,7 @@ public:
     // Backspace at the start of the field; whether there was a chip.
     bool removeLastToken();
     // Escape on the suggestions: none until the query changes.
-    void suppressTagSuggestions();
+    void suppressTagSuggestions() { m_tags.suppress(); }
     void clearSearch();
     void toggleShortcutOverlay();
     // Undoes one layer: the overlay, the picked items, the suggestions, Quick Look, the search. False when none
@@ -439,9 +440,8 @@ private:
     void confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
                  std::function<void()> request);
     void extendMultiSelection(const Uuid& target);
-    void addToken(const SearchToken& token, std::pair<std::size_t, std::size_t> range);
-    // The caret when it names a position in the query.
-    std::optional<std::size_t> caretInQuery(int caretUTF16Offset) const;
+    // The tag gives way to its chip.
+    void addChip(const TagSuggestions::Chip& chip);
 
     std::vector<Uuid> ids(FocusArea area, const PopoverLayout& layout) const;
     // The item that opening or revealing acts on: none while no row shows as selected or several are picked.
@@ -458,14 +458,7 @@ private:
     // Tab moved the focus from a selected row into the empty search field: the row stays selected there.
     bool m_keepsSelectionInSearch = false;
     Selection m_selection;
-    std::vector<SearchSuggestion> m_tagSuggestions;
-    bool m_isShowingTagSuggestions = false;
-    char m_suggestionTrigger = '#';
-    int m_highlightedSuggestion = 0;
-    // Where the partial tag stands in the query (UTF-16 units).
-    std::optional<std::pair<std::size_t, std::size_t>> m_partialTagRange;
-    // The query for which Escape dismissed the suggestions.
-    std::optional<std::string> m_suppressedQuery;
+    TagSuggestions m_tags;
     qreal m_searchChipsWidth = 0;
     bool m_isShortcutOverlayShown = false;
     std::optional<int> m_pendingCaretLocation;

@@ -51,10 +51,14 @@ void PopoverModel::clearMultiSelection() {
     if (m_multiSelection.count() > 0) editMultiSelection([](MultiSelection& selection) { selection.clear(); });
 }
 
-void PopoverModel::dismissTagSuggestions() {
-    setTagSuggestions({});
-    setIsShowingTagSuggestions(false);
-    m_partialTagRange.reset();
+bool PopoverModel::isAtTopOfList() {
+    const Selection current = currentSelection();
+    if (!current.selectedID) return true;
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    // Browsing with media, the strip is the top row.
+    if (!shown->isSearching && !shown->mediaIDs.empty()) return current.isInStrip(*shown);
+    const std::vector<Uuid> rows = shown->rowIDs();
+    return !rows.empty() && rows.front() == *current.selectedID;
 }
 
 void PopoverModel::moveSelection(int by) {
