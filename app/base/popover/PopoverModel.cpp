@@ -19,7 +19,8 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_tags(history, m_search, placement.maxHeight, services.announcer),
       m_formats(history, settings),
       m_drags(history, m_formats, services.temporaryFiles),
-      m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}) {
+      m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}),
+      m_picked(history, m_formats, services.announcer) {
     connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
     connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
     connect(&m_tags, &TagSuggestions::suggestionsChanged, this, &PopoverModel::tagSuggestionsChanged);
@@ -29,6 +30,8 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
     connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
     connect(&m_otherManager, &OtherManagerNotice::managerChanged, this, &PopoverModel::otherManagerChanged);
     connect(&m_otherManager, &OtherManagerNotice::quitNameChanged, this, &PopoverModel::quitManagerNameChanged);
+    connect(&m_picked, &PickedItems::selectionChanged, this, &PopoverModel::multiSelectionChanged);
+    connect(&m_picked, &PickedItems::barFocusChanged, this, &PopoverModel::barFocusChanged);
     for (auto changed :
          {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
         connect(&m_history, changed, this, &PopoverModel::historyChanged);
@@ -145,28 +148,6 @@ void PopoverModel::setBlinkingIDs(std::unordered_set<Uuid> ids) {
     assign(m_blinkingIDs, std::move(ids), &PopoverModel::blinkingIDsChanged);
 }
 
-void PopoverModel::setMultiSelection(MultiSelection selection) {
-    const MultiSelection previous = m_multiSelection;
-    m_multiSelection = std::move(selection);
-    multiSelectionDidChange(previous);
-    if (!(m_multiSelection == previous)) emit multiSelectionChanged();
-}
-
-void PopoverModel::editMultiSelection(const std::function<void(MultiSelection&)>& edit) {
-    const MultiSelection previous = m_multiSelection;
-    edit(m_multiSelection);
-    multiSelectionDidChange(previous);
-    emit multiSelectionChanged();
-}
-
-void PopoverModel::multiSelectionDidChange(const MultiSelection& previous) {
-    if (!previous.isActive() && m_multiSelection.isActive()) setBarFocus(SelectionBarFocus::initial);
-}
-
-void PopoverModel::setBarFocus(SelectionBarControl control) {
-    assign(m_barFocus, control, &PopoverModel::barFocusChanged);
-}
-
 bool PopoverModel::acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion) {
     const std::optional<TagSuggestions::Chip> chip = m_tags.accepted(suggestion);
     if (!chip) return false;
@@ -218,7 +199,7 @@ void PopoverModel::toggleShortcutOverlay() {
 bool PopoverModel::escape() {
     if (m_isShortcutOverlayShown) {
         setIsShortcutOverlayShown(false);
-    } else if (m_multiSelection.count() > 0) {
+    } else if (multiSelection().count() > 0) {
         // Also a single pick that is not yet a multi-selection.
         clearMultiSelection();
     } else if (isShowingTagSuggestions()) {
@@ -231,6 +212,70 @@ bool PopoverModel::escape() {
         return false;
     }
     return true;
+}
+
+void PopoverModel::pressBarFocus() {
+    switch (m_picked.pressedControl(m_pastingIsOff)) {
+        case SelectionBarControl::format:
+            // Up and Down change it.
+            break;
+        case SelectionBarControl::clear:
+            clearMultiSelection();
+            break;
+        case SelectionBarControl::inOrder:
+            activateSelection(PasteAction::inOrder);
+            break;
+        case SelectionBarControl::pasteAll:
+            activateSelection(m_settings.pasteAction(ReturnShortcut::returnKey).value_or(PasteAction::original));
+            break;
+    }
+}
+
+void PopoverModel::extendSelection(int by) {
+    if (multiSelection().count() == 0) {
+        if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.begin(*selected);
+    }
+    moveSelection(by);
+    if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.extendTo(*selected, *layout());
+}
+
+bool PopoverModel::extendSelectionHorizontally(int by) {
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    const Selection current = currentSelection();
+    if (!current.isInStrip(*shown)) return false;
+    if (multiSelection().count() == 0 && current.selectedID) m_picked.begin(*current.selectedID);
+    const Selection stepped = current.stepped(by, *shown);
+    setSelection(stepped);
+    if (stepped.selectedID) m_picked.extendTo(*stepped.selectedID, *layout());
+    return true;
+}
+
+void PopoverModel::modifierClick(const Uuid& id, bool command, bool shift) {
+    if (multiSelection().count() == 0) {
+        const std::optional<Uuid> selected = currentSelection().selectedID;
+        m_picked.begin(selected && *selected != id ? *selected : id);
+    }
+    if (shift)
+        m_picked.extendTo(id, *layout());
+    else if (command)
+        m_picked.toggle(id);
+    select(id);
+    if (m_actions) m_actions->focusList();
+}
+
+bool PopoverModel::showsSelected(const Uuid& id) {
+    // The first half of the blink before a request.
+    if (m_blinkingIDs.contains(id)) return false;
+    if (isMultiSelecting()) return multiSelection().contains(id);
+    return hasVisibleSelection() && currentSelection().selectedID == id;
+}
+
+void PopoverModel::toggleQuickLook() {
+    if (m_isQuickLookShown) {
+        setIsQuickLookShown(false);
+        return;
+    }
+    if (!isMultiSelecting() && findSelected()) setIsQuickLookShown(true);
 }
 
 }  // namespace vanto

@@ -8,6 +8,7 @@
 #include "app/base/popover/ItemFormats.h"
 #include "app/base/popover/LayoutSearch.h"
 #include "app/base/popover/OtherManagerNotice.h"
+#include "app/base/popover/PickedItems.h"
 #include "app/base/popover/Placement.h"
 #include "app/base/popover/PopoverActions.h"
 #include "app/base/popover/SearchRunner.h"
@@ -182,11 +183,11 @@ public:
     // Rows drawn unselected during the confirmation blink.
     const std::unordered_set<Uuid>& blinkingIDs() const { return m_blinkingIDs; }
     void setBlinkingIDs(std::unordered_set<Uuid> ids);
-    const MultiSelection& multiSelection() const { return m_multiSelection; }
-    void setMultiSelection(MultiSelection selection);
-    void editMultiSelection(const std::function<void(MultiSelection&)>& edit);
-    SelectionBarControl barFocus() const { return m_barFocus; }
-    void setBarFocus(SelectionBarControl control);
+    const MultiSelection& multiSelection() const { return m_picked.selection(); }
+    void setMultiSelection(MultiSelection selection) { m_picked.set(std::move(selection)); }
+    void editMultiSelection(const std::function<void(MultiSelection&)>& edit) { m_picked.edit(edit); }
+    SelectionBarControl barFocus() const { return m_picked.barFocus(); }
+    void setBarFocus(SelectionBarControl control) { m_picked.setBarFocus(control); }
 
     // Layout and search.
 
@@ -232,7 +233,7 @@ public:
     // The first of strip, recent and results that shows the item.
     std::optional<FocusArea> area(const Uuid& id);
     void click(const Uuid& id);
-    void clearMultiSelection();
+    void clearMultiSelection() { m_picked.clear(); }
     void dismissTagSuggestions() { m_tags.dismiss(); }
     // Rows to move, negative upwards.
     void moveSelection(int by);
@@ -248,7 +249,7 @@ public:
     // False while the search field holds focus with an empty query and no chips (no row shows as selected then),
     // unless Tab brought the focus there from a selected row, which stays selected for Return.
     bool hasVisibleSelection() const;
-    bool isMultiSelecting() const { return m_multiSelection.isActive(); }
+    bool isMultiSelecting() const { return m_picked.isActive(); }
     // The areas Tab visits, in order; the search field always first.
     std::vector<FocusArea> focusAreas();
     void advanceFocusArea(bool forward);
@@ -273,9 +274,9 @@ public:
     std::unordered_map<Uuid, std::string> textOverrides() { return m_formats.textOverrides(); }
     void stepFormat(const ClipItem& item, int by) { m_formats.step(item, by); }
     // The multi-selection's items in picking order, without gone items and placeholders.
-    std::vector<ClipItem> multiSelectedItems() const;
+    std::vector<ClipItem> multiSelectedItems() const { return m_picked.items(); }
     // The same as listed, valid until the history's next write.
-    std::vector<const ClipItem*> findMultiSelected() const;
+    std::vector<const ClipItem*> findMultiSelected() const { return m_picked.find(); }
     std::optional<FormatFamily> sharedFamily() { return m_formats.sharedFamily(findMultiSelected()); }
     std::optional<std::string> sharedFormatLabel() { return m_formats.sharedLabel(findMultiSelected()); }
     // Steps every picked item to the next format of the shared family that one of them offers. Whether it acted.
@@ -329,10 +330,10 @@ public:
 
     // Multi-selection and selection bar.
 
-    std::vector<SelectionBarControl> barControls();
-    void moveBarFocus(int by);
+    std::vector<SelectionBarControl> barControls() { return m_picked.barControls(m_pastingIsOff); }
+    void moveBarFocus(int by) { m_picked.moveBarFocus(by, m_pastingIsOff); }
     void pressBarFocus();
-    bool isInMultiSelection(const Uuid& id) const { return isMultiSelecting() && m_multiSelection.contains(id); }
+    bool isInMultiSelection(const Uuid& id) const { return m_picked.contains(id); }
     // Shift+Up and Shift+Down.
     void extendSelection(int by);
     // Shift+Left and Shift+Right in the strip; whether it acted.
@@ -431,15 +432,12 @@ private:
     void setSelection(Selection selection);
     // The change rule of the query and the chips.
     void searchInputDidChange();
-    // The change rule of the multi-selection.
-    void multiSelectionDidChange(const MultiSelection& previous);
 
     PasteOptions requestOptions(TextFormat format, bool viaPlainTextKey);
     // Unless a blink runs: writes the remembered formats of `remembering`, blinks `blinking` and then makes the
     // request; while one runs the request is dropped.
     void confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
                  std::function<void()> request);
-    void extendMultiSelection(const Uuid& target);
     // The tag gives way to its chip.
     void addChip(const TagSuggestions::Chip& chip);
 
@@ -479,8 +477,7 @@ private:
     std::unordered_set<Uuid> m_blinkingIDs;
     bool m_isConfirming = false;
     ScheduledCall m_undoExpiry;
-    MultiSelection m_multiSelection;
-    SelectionBarControl m_barFocus = SelectionBarFocus::initial;
+    PickedItems m_picked;
 
     // The selection validated against the layout it was validated for.
     std::optional<std::pair<SelectionKey, Selection>> m_cachedSelection;

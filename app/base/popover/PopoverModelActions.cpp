@@ -75,7 +75,7 @@ void PopoverModel::activate(const ClipItem& item, TextFormat format, bool viaPla
 
 void PopoverModel::activateSelection(PasteAction action) {
     Log::info(Log::Category::paste) << "Paste requested: " << PasteActions::rawValue(action) << ", "
-                                    << static_cast<long long>(m_multiSelection.count()) << " selected";
+                                    << static_cast<long long>(multiSelection().count()) << " selected";
     const bool viaPlainTextKey = action == PasteAction::plain;
     if (!isMultiSelecting()) {
         if (!hasVisibleSelection()) return;
@@ -142,7 +142,7 @@ void PopoverModel::showQuickLook(const ClipItem& item) {
 
 void PopoverModel::deleteSelection() {
     if (isMultiSelecting()) {
-        const std::vector<Uuid> picked = m_multiSelection.ids;
+        const std::vector<Uuid> picked = multiSelection().ids;
         deleteItems(picked);
         editMultiSelection([](MultiSelection& selection) { selection.clear(); });
         return;

@@ -47,10 +47,6 @@ void PopoverModel::click(const Uuid& id) {
     if (m_actions) m_actions->focusList();
 }
 
-void PopoverModel::clearMultiSelection() {
-    if (m_multiSelection.count() > 0) editMultiSelection([](MultiSelection& selection) { selection.clear(); });
-}
-
 bool PopoverModel::isAtTopOfList() {
     const Selection current = currentSelection();
     if (!current.selectedID) return true;
@@ -96,12 +92,7 @@ void PopoverModel::selectAll() {
     const std::shared_ptr<const PopoverLayout> shown = layout();
     const std::vector<Uuid> list = currentSelection().isInStrip(*shown) ? shown->mediaIDs : shown->rowIDs();
     if (list.empty()) return;
-    MultiSelection begun = m_multiSelection;
-    begun.begin(list.front());
-    setMultiSelection(std::move(begun));
-    MultiSelection extended = m_multiSelection;
-    extended.extend(list.back(), list);
-    setMultiSelection(std::move(extended));
+    m_picked.pickAll(list);
     select(list.back());
 }
 

@@ -11,12 +11,12 @@
 namespace vanto {
 
 bool PopoverModel::showsPreviousResult() const {
-    return m_search.showsPreviousResult() && !m_selection.selectedID && !m_multiSelection.isActive();
+    return m_search.showsPreviousResult() && !m_selection.selectedID && !isMultiSelecting();
 }
 
 std::optional<QString> PopoverModel::spokenSelection() {
-    if (m_multiSelection.isActive())
-        return localizedFormat("%lld selected", {}, {static_cast<long long>(m_multiSelection.count())});
+    if (isMultiSelecting())
+        return localizedFormat("%lld selected", {}, {static_cast<long long>(multiSelection().count())});
     const ClipItem* item = findSelected();
     if (!item) return std::nullopt;
     const std::shared_ptr<const PopoverLayout> shown = layout();
