@@ -20,6 +20,8 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_formats(history, settings),
       m_drags(history, m_formats, services.temporaryFiles),
       m_otherManager(settings, {services.scheduler, services.announcer, services.otherClipboardManagers}),
+      m_blink(services.scheduler),
+      m_undo(history, services.scheduler),
       m_picked(history, m_formats, services.announcer) {
     connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
     connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
@@ -30,6 +32,8 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
     connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
     connect(&m_otherManager, &OtherManagerNotice::managerChanged, this, &PopoverModel::otherManagerChanged);
     connect(&m_otherManager, &OtherManagerNotice::quitNameChanged, this, &PopoverModel::quitManagerNameChanged);
+    connect(&m_blink, &ConfirmationBlink::idsChanged, this, &PopoverModel::blinkingIDsChanged);
+    connect(&m_undo, &UndoOffer::removalsChanged, this, &PopoverModel::lastRemovalsChanged);
     connect(&m_picked, &PickedItems::selectionChanged, this, &PopoverModel::multiSelectionChanged);
     connect(&m_picked, &PickedItems::barFocusChanged, this, &PopoverModel::barFocusChanged);
     for (auto changed :
@@ -111,11 +115,6 @@ void PopoverModel::setIsPeekingImageText(bool peeking) {
     assign(m_isPeekingImageText, peeking, &PopoverModel::isPeekingImageTextChanged);
 }
 
-void PopoverModel::setLastRemovals(std::vector<ClipHistory::Removal> removals) {
-    m_lastRemovals = std::move(removals);
-    emit lastRemovalsChanged();
-}
-
 void PopoverModel::setPastingIsOff(bool off) {
     assign(m_pastingIsOff, off, &PopoverModel::pastingIsOffChanged);
 }
@@ -142,10 +141,6 @@ void PopoverModel::setInfoBubble(std::optional<InfoBubble> bubble) {
 
 void PopoverModel::setHeldKey(std::optional<HeldKey> key) {
     assign(m_heldKey, key, &PopoverModel::heldKeyChanged);
-}
-
-void PopoverModel::setBlinkingIDs(std::unordered_set<Uuid> ids) {
-    assign(m_blinkingIDs, std::move(ids), &PopoverModel::blinkingIDsChanged);
 }
 
 bool PopoverModel::acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion) {
@@ -265,7 +260,7 @@ void PopoverModel::modifierClick(const Uuid& id, bool command, bool shift) {
 
 bool PopoverModel::showsSelected(const Uuid& id) {
     // The first half of the blink before a request.
-    if (m_blinkingIDs.contains(id)) return false;
+    if (blinkingIDs().contains(id)) return false;
     if (isMultiSelecting()) return multiSelection().contains(id);
     return hasVisibleSelection() && currentSelection().selectedID == id;
 }

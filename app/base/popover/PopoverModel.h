@@ -3,6 +3,7 @@
 #include "app/base/history/ClipHistory.h"
 #include "app/base/popover/Banner.h"
 #include "app/base/popover/Beeper.h"
+#include "app/base/popover/ConfirmationBlink.h"
 #include "app/base/popover/DragProvider.h"
 #include "app/base/popover/InfoBubble.h"
 #include "app/base/popover/ItemFormats.h"
@@ -13,6 +14,7 @@
 #include "app/base/popover/PopoverActions.h"
 #include "app/base/popover/SearchRunner.h"
 #include "app/base/popover/TagSuggestions.h"
+#include "app/base/popover/UndoOffer.h"
 #include "core/paste/PasteDestination.h"
 #include "core/search/MultiSelection.h"
 #include "core/search/PopoverLayout.h"
@@ -94,7 +96,7 @@ public:
     // Rows moved by Page Up and Page Down.
     static constexpr int pageSize = 8;
     // Each half of the blink of the chosen rows before a paste or copy request.
-    static constexpr Seconds blinkStep{0.06};
+    static constexpr Seconds blinkStep = ConfirmationBlink::step;
     // Rows reachable with Ctrl+1 to Ctrl+9.
     static constexpr int quickPasteCount = 9;
 
@@ -149,8 +151,8 @@ public:
     bool isPeekingImageText() const { return m_isPeekingImageText; }
     void setIsPeekingImageText(bool peeking);
     // What undo would restore; every write signals (removals have no equality).
-    const std::vector<ClipHistory::Removal>& lastRemovals() const { return m_lastRemovals; }
-    void setLastRemovals(std::vector<ClipHistory::Removal> removals);
+    const std::vector<ClipHistory::Removal>& lastRemovals() const { return m_undo.removals(); }
+    void setLastRemovals(std::vector<ClipHistory::Removal> removals) { m_undo.setRemovals(std::move(removals)); }
     bool pastingIsOff() const { return m_pastingIsOff; }
     void setPastingIsOff(bool off);
     bool clipboardAccessDenied() const { return m_clipboardAccessDenied; }
@@ -181,8 +183,8 @@ public:
     std::optional<HeldKey> heldKey() const { return m_heldKey; }
     void setHeldKey(std::optional<HeldKey> key);
     // Rows drawn unselected during the confirmation blink.
-    const std::unordered_set<Uuid>& blinkingIDs() const { return m_blinkingIDs; }
-    void setBlinkingIDs(std::unordered_set<Uuid> ids);
+    const std::unordered_set<Uuid>& blinkingIDs() const { return m_blink.ids(); }
+    void setBlinkingIDs(std::unordered_set<Uuid> ids) { m_blink.setIDs(std::move(ids)); }
     const MultiSelection& multiSelection() const { return m_picked.selection(); }
     void setMultiSelection(MultiSelection selection) { m_picked.set(std::move(selection)); }
     void editMultiSelection(const std::function<void(MultiSelection&)>& edit) { m_picked.edit(edit); }
@@ -324,7 +326,7 @@ public:
     void deleteItems(const std::vector<Uuid>& ids);
     void deleteItem(const Uuid& id) { deleteItems({id}); }
     // The deleted item's title in quotes, or the number of items; none with nothing to undo.
-    std::optional<QString> undoLabel() const;
+    std::optional<QString> undoLabel() const { return m_undo.label(); }
     // Puts the last deleted items back where they were and selects the first; whether there was anything.
     bool undoDelete();
 
@@ -463,7 +465,6 @@ private:
     FocusArea m_focusArea = FocusArea::search;
     bool m_isQuickLookShown = false;
     bool m_isPeekingImageText = false;
-    std::vector<ClipHistory::Removal> m_lastRemovals;
     bool m_pastingIsOff = false;
     bool m_clipboardAccessDenied = false;
     bool m_clipboardAccessAsks = false;
@@ -474,9 +475,8 @@ private:
     std::optional<InfoBubble> m_infoBubble;
     OtherManagerNotice m_otherManager;
     std::optional<HeldKey> m_heldKey;
-    std::unordered_set<Uuid> m_blinkingIDs;
-    bool m_isConfirming = false;
-    ScheduledCall m_undoExpiry;
+    ConfirmationBlink m_blink;
+    UndoOffer m_undo;
     PickedItems m_picked;
 
     // The selection validated against the layout it was validated for.

@@ -42,24 +42,13 @@ PasteOptions PopoverModel::requestOptions(TextFormat format, bool viaPlainTextKe
 
 void PopoverModel::confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
                            std::function<void()> request) {
-    if (m_isConfirming) return;
+    if (m_blink.isRunning()) return;
     // Only a request that goes ahead records its format: a dropped one must not change what the item remembers.
     for (const Uuid& id : remembering) {
         const auto choice = formatChoices().find(id);
         m_history.setPastedFormat(choice == formatChoices().end() ? std::nullopt : std::optional(choice->second), id);
     }
-    m_isConfirming = true;
-    setBlinkingIDs({blinking.begin(), blinking.end()});
-    // The blink does not depend on the model: a panel closed meanwhile still gets its request (the scheduler lives
-    // as long as the application).
-    Scheduler& scheduler = m_services.scheduler;
-    scheduler.after(blinkStep, [model = QPointer(this), &scheduler, request = std::move(request)] {
-        if (model) model->setBlinkingIDs({});
-        scheduler.after(blinkStep, [model, request] {
-            if (model) model->m_isConfirming = false;
-            request();
-        });
-    });
+    m_blink.run(blinking, std::move(request));
 }
 
 void PopoverModel::activate(const ClipItem& item, TextFormat format, bool viaPlainTextKey) {
@@ -170,35 +159,21 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
             Selection::afterRemoving(*previousSelection.selectedID, *previousLayout, *shown, previousSelection));
     const std::vector<Uuid> offered = shown->navigableIDs();
     editMultiSelection([&](MultiSelection& selection) { selection.keep(offered); });
-    setLastRemovals(std::move(removals));
+    m_undo.offer(std::move(removals));
     if (m_isQuickLookShown && !findSelected()) setIsQuickLookShown(false);
 
     m_services.announcer.post(localizedFormat("Deleted %@. Press %@ to undo.",
                                               {undoLabel().value_or(QString()).toStdString(), SpokenKeys::text("⌘Z")}),
                               Announcer::highPriority);
-    m_undoExpiry.cancel();
-    m_undoExpiry = m_services.scheduler.after(ClipHistory::undoWindow, [model = QPointer(this)] {
-        if (model) model->setLastRemovals({});
-    });
     // Keys that waited for the search dropped above act on the patched list, once the delete is complete.
     if (patchesSearch) m_search.resumeSettling();
 }
 
-std::optional<QString> PopoverModel::undoLabel() const {
-    if (m_lastRemovals.empty()) return std::nullopt;
-    if (m_lastRemovals.size() == 1) return localizedFormat("“%@”", {m_lastRemovals.front().item.title()});
-    return localizedFormat("%lld items", {}, {static_cast<long long>(m_lastRemovals.size())});
-}
-
 bool PopoverModel::undoDelete() {
-    if (m_lastRemovals.empty()) return false;
-    const std::vector<ClipHistory::Removal> removals = m_lastRemovals;
-    // Each removal knows the index its item had then: the last one back first puts every item where it was.
-    for (auto removal = removals.rbegin(); removal != removals.rend(); ++removal) m_history.restore(*removal);
-    setLastRemovals({});
-    m_undoExpiry.cancel();
+    const std::optional<Uuid> first = m_undo.restore();
+    if (!first) return false;
     const std::shared_ptr<const PopoverLayout> shown = layout();
-    setSelection(currentSelection().selecting(removals.front().item.id, *shown));
+    setSelection(currentSelection().selecting(*first, *shown));
     return true;
 }
 
