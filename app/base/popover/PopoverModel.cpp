@@ -16,6 +16,7 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_services(services),
       m_search(history, {services.scheduler, services.announcer, services.searchRunner},
                [this] { return spokenSelection(); }),
+      m_nav(history, m_search),
       m_tags(history, m_search, placement.maxHeight, services.announcer),
       m_formats(history, settings),
       m_drags(history, m_formats, services.temporaryFiles),
@@ -25,6 +26,8 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_picked(history, m_formats, services.announcer) {
     connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
     connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
+    connect(&m_nav, &ListNavigation::selectionChanged, this, &PopoverModel::selectionChanged);
+    connect(&m_nav, &ListNavigation::focusAreaChanged, this, &PopoverModel::focusAreaChanged);
     connect(&m_tags, &TagSuggestions::suggestionsChanged, this, &PopoverModel::tagSuggestionsChanged);
     connect(&m_tags, &TagSuggestions::isShowingChanged, this, &PopoverModel::isShowingTagSuggestionsChanged);
     connect(&m_tags, &TagSuggestions::triggerChanged, this, &PopoverModel::suggestionTriggerChanged);
@@ -78,17 +81,13 @@ void PopoverModel::editSearchTokens(const std::function<void(std::vector<SearchT
 void PopoverModel::searchInputDidChange() {
     m_keepsSelectionInSearch = false;
     // A new search starts from its first row; the strip keeps the item it remembers.
-    setSelection(Selection{std::nullopt, m_selection.stripID});
+    m_nav.setSelection(Selection{std::nullopt, selection().stripID});
     editMultiSelection([](MultiSelection& selection) { selection.clear(); });
 }
 
 void PopoverModel::setIsSearchFocused(bool focused) {
     if (!focused) m_keepsSelectionInSearch = false;
     assign(m_isSearchFocused, focused, &PopoverModel::isSearchFocusedChanged);
-}
-
-void PopoverModel::setSelection(Selection selection) {
-    assign(m_selection, std::move(selection), &PopoverModel::selectionChanged);
 }
 
 void PopoverModel::setSearchChipsWidth(qreal width) {
@@ -101,10 +100,6 @@ void PopoverModel::setIsShortcutOverlayShown(bool shown) {
 
 void PopoverModel::setPendingCaretLocation(std::optional<int> location) {
     assign(m_pendingCaretLocation, location, &PopoverModel::pendingCaretLocationChanged);
-}
-
-void PopoverModel::setFocusArea(FocusArea area) {
-    assign(m_focusArea, area, &PopoverModel::focusAreaChanged);
 }
 
 void PopoverModel::setIsQuickLookShown(bool shown) {
@@ -240,7 +235,7 @@ bool PopoverModel::extendSelectionHorizontally(int by) {
     if (!current.isInStrip(*shown)) return false;
     if (multiSelection().count() == 0 && current.selectedID) m_picked.begin(*current.selectedID);
     const Selection stepped = current.stepped(by, *shown);
-    setSelection(stepped);
+    m_nav.setSelection(stepped);
     if (stepped.selectedID) m_picked.extendTo(*stepped.selectedID, *layout());
     return true;
 }

@@ -8,6 +8,7 @@
 #include "app/base/popover/InfoBubble.h"
 #include "app/base/popover/ItemFormats.h"
 #include "app/base/popover/LayoutSearch.h"
+#include "app/base/popover/ListNavigation.h"
 #include "app/base/popover/OtherManagerNotice.h"
 #include "app/base/popover/PickedItems.h"
 #include "app/base/popover/Placement.h"
@@ -23,7 +24,6 @@
 #include "core/search/SearchToken.h"
 #include "core/search/Selection.h"
 #include "core/search/SelectionBarControl.h"
-#include "core/search/SelectionBarFocus.h"
 #include "core/settings/PasteAction.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
@@ -63,6 +63,13 @@ class TemporaryFiles;
 // drop the row selection (the remembered strip item stays) and empty the multi-selection; a multi-selection that
 // begins moves the bar focus back to its initial control. Signals are emitted once the state is complete.
 //
+// Each part with state of its own is a type of its own that the model owns: the search and what it lists
+// (LayoutSearch), the keyboard selection and focus (ListNavigation), the tag suggestions (TagSuggestions), the
+// picked items and the selection bar (PickedItems), the paste formats (ItemFormats), the blink before a request
+// (ConfirmationBlink), the undo of a delete (UndoOffer), the other clipboard manager (OtherManagerNotice) and
+// drags (DragProvider). The model applies the change rules that cross them, turns choices into requests, and
+// passes their signals on as its own.
+//
 // What the panel lists (`layout()`) comes from the history's version, the query and the chips (LayoutSearch).
 // Background work reaches the model through QPointer and ends without effect once it is gone, except the
 // confirmation blink before a paste or copy: it makes its request even when the panel closed meanwhile.
@@ -74,7 +81,7 @@ class PopoverModel : public QObject {
 
 public:
     // The regions of the panel that hold keyboard focus, in Tab order.
-    enum class FocusArea { search, strip, recent, results };
+    using FocusArea = ListNavigation::FocusArea;
     // A modifier key held down alone.
     enum class HeldKey { command, shift };
     using InfoBubble = vanto::InfoBubble;
@@ -93,8 +100,6 @@ public:
         TemporaryFiles& temporaryFiles;
     };
 
-    // Rows moved by Page Up and Page Down.
-    static constexpr int pageSize = 8;
     // Each half of the blink of the chosen rows before a paste or copy request.
     static constexpr Seconds blinkStep = ConfirmationBlink::step;
     // Rows reachable with Ctrl+1 to Ctrl+9.
@@ -127,7 +132,7 @@ public:
     bool isSearchFocused() const { return m_isSearchFocused; }
     void setIsSearchFocused(bool focused);
     // The raw selection; everyone else reads currentSelection().
-    const Selection& selection() const { return m_selection; }
+    const Selection& selection() const { return m_nav.selection(); }
     const std::vector<SearchSuggestion>& tagSuggestions() const { return m_tags.suggestions(); }
     void setTagSuggestions(std::vector<SearchSuggestion> suggestions) { m_tags.setSuggestions(std::move(suggestions)); }
     bool isShowingTagSuggestions() const { return m_tags.isShowing(); }
@@ -144,8 +149,8 @@ public:
     // A caret offset in UTF-16 units that the search field applies once and then clears.
     std::optional<int> pendingCaretLocation() const { return m_pendingCaretLocation; }
     void setPendingCaretLocation(std::optional<int> location);
-    FocusArea focusArea() const { return m_focusArea; }
-    void setFocusArea(FocusArea area);
+    FocusArea focusArea() const { return m_nav.focusArea(); }
+    void setFocusArea(FocusArea area) { m_nav.setFocusArea(area); }
     bool isQuickLookShown() const { return m_isQuickLookShown; }
     void setIsQuickLookShown(bool shown);
     bool isPeekingImageText() const { return m_isPeekingImageText; }
@@ -212,7 +217,7 @@ public:
     // The phrase a screen reader speaks for the selection; none without one.
     std::optional<QString> spokenSelection();
     // The stored selection validated against the layout on screen.
-    Selection currentSelection();
+    Selection currentSelection() { return m_nav.current(); }
     // Copies, for holders that keep the item past the history's next write.
     std::optional<ClipItem> selectedItem();
     std::optional<ClipItem> item(const Uuid& id) const { return m_history.item(id); }
@@ -231,14 +236,14 @@ public:
 
     // Selection, navigation and focus areas.
 
-    void select(const Uuid& id);
+    void select(const Uuid& id) { m_nav.select(id); }
     // The first of strip, recent and results that shows the item.
-    std::optional<FocusArea> area(const Uuid& id);
+    std::optional<FocusArea> area(const Uuid& id) { return m_nav.area(id); }
     void click(const Uuid& id);
     void clearMultiSelection() { m_picked.clear(); }
     void dismissTagSuggestions() { m_tags.dismiss(); }
     // Rows to move, negative upwards.
-    void moveSelection(int by);
+    void moveSelection(int by) { m_nav.move(by); }
     void jumpToEnd(bool last);
     void movePage(bool down);
     void selectAll();
@@ -253,15 +258,15 @@ public:
     bool hasVisibleSelection() const;
     bool isMultiSelecting() const { return m_picked.isActive(); }
     // The areas Tab visits, in order; the search field always first.
-    std::vector<FocusArea> focusAreas();
+    std::vector<FocusArea> focusAreas() { return m_nav.focusAreas(); }
     void advanceFocusArea(bool forward);
     void enter(FocusArea area);
     // Rows show their Ctrl-digit hints exactly while Ctrl is held alone.
     bool showsShortcutHints() const { return m_heldKey == HeldKey::command; }
     void setShowsShortcutHints(bool shows);
-    void selectOnOpen();
+    void selectOnOpen() { m_nav.focusSelection(); }
     // Down in an empty search field: into the strip, else the first row.
-    void enterListFromSearch();
+    void enterListFromSearch() { m_nav.enterList(); }
     // Left and Right: through the strip, else through the selected row's paste formats. Whether it acted.
     bool stepHorizontally(int by);
 
@@ -354,7 +359,7 @@ public:
     // The query before the tag being typed, to place the suggestion list under it.
     std::string textBeforeTag() const { return m_tags.textBeforeTag(); }
     // Up from here leaves the list for the search field.
-    bool isAtTopOfList();
+    bool isAtTopOfList() { return m_nav.isAtTop(); }
     void moveTagHighlight(int by) { m_tags.moveHighlight(by); }
     // The given suggestion, else the highlighted one, becomes a chip in place of the tag; whether it did.
     bool acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion = std::nullopt);
@@ -415,13 +420,6 @@ signals:
     void historyStatusChanged();
 
 private:
-    struct SelectionKey {
-        LayoutSearch::Key layout;
-        std::int64_t generation;
-        Selection selection;
-
-        friend bool operator==(const SelectionKey&, const SelectionKey&) = default;
-    };
     // Stores the value; signals and returns true when it differs.
     template <typename T, typename Equal = std::equal_to<>>
     bool assign(T& field, T value, void (PopoverModel::*changed)(), Equal equal = {}) {
@@ -431,7 +429,6 @@ private:
         return differs;
     }
 
-    void setSelection(Selection selection);
     // The change rule of the query and the chips.
     void searchInputDidChange();
 
@@ -443,7 +440,6 @@ private:
     // The tag gives way to its chip.
     void addChip(const TagSuggestions::Chip& chip);
 
-    std::vector<Uuid> ids(FocusArea area, const PopoverLayout& layout) const;
     // The item that opening or revealing acts on: none while no row shows as selected or several are picked.
     std::optional<ClipItem> singleVisibleItem();
 
@@ -457,12 +453,11 @@ private:
     bool m_isSearchFocused = false;
     // Tab moved the focus from a selected row into the empty search field: the row stays selected there.
     bool m_keepsSelectionInSearch = false;
-    Selection m_selection;
+    ListNavigation m_nav;
     TagSuggestions m_tags;
     qreal m_searchChipsWidth = 0;
     bool m_isShortcutOverlayShown = false;
     std::optional<int> m_pendingCaretLocation;
-    FocusArea m_focusArea = FocusArea::search;
     bool m_isQuickLookShown = false;
     bool m_isPeekingImageText = false;
     bool m_pastingIsOff = false;
@@ -478,9 +473,6 @@ private:
     ConfirmationBlink m_blink;
     UndoOffer m_undo;
     PickedItems m_picked;
-
-    // The selection validated against the layout it was validated for.
-    std::optional<std::pair<SelectionKey, Selection>> m_cachedSelection;
 };
 
 }  // namespace vanto

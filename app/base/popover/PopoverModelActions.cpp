@@ -13,7 +13,7 @@ std::vector<Uuid> PopoverModel::quickPasteIDs() {
     if (isMultiSelecting()) return {};
     const std::shared_ptr<const PopoverLayout> shown = layout();
     // The strip never takes part.
-    std::vector<Uuid> rows = shown->isSearching ? shown->rowIDs() : ids(FocusArea::recent, *shown);
+    std::vector<Uuid> rows = shown->isSearching ? shown->rowIDs() : ListNavigation::ids(FocusArea::recent, *shown);
     if (rows.size() > static_cast<std::size_t>(quickPasteCount)) rows.resize(quickPasteCount);
     return rows;
 }
@@ -155,7 +155,7 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
 
     const std::shared_ptr<const PopoverLayout> shown = layout();
     if (previousSelection.selectedID && std::find(ids.begin(), ids.end(), *previousSelection.selectedID) != ids.end())
-        setSelection(
+        m_nav.setSelection(
             Selection::afterRemoving(*previousSelection.selectedID, *previousLayout, *shown, previousSelection));
     const std::vector<Uuid> offered = shown->navigableIDs();
     editMultiSelection([&](MultiSelection& selection) { selection.keep(offered); });
@@ -173,7 +173,7 @@ bool PopoverModel::undoDelete() {
     const std::optional<Uuid> first = m_undo.restore();
     if (!first) return false;
     const std::shared_ptr<const PopoverLayout> shown = layout();
-    setSelection(currentSelection().selecting(*first, *shown));
+    m_nav.setSelection(currentSelection().selecting(*first, *shown));
     return true;
 }
 

@@ -11,7 +11,7 @@
 namespace vanto {
 
 bool PopoverModel::showsPreviousResult() const {
-    return m_search.showsPreviousResult() && !m_selection.selectedID && !isMultiSelecting();
+    return m_search.showsPreviousResult() && !selection().selectedID && !isMultiSelecting();
 }
 
 std::optional<QString> PopoverModel::spokenSelection() {
@@ -37,17 +37,6 @@ std::optional<QString> PopoverModel::spokenSelection() {
             "%lld of %lld", {},
             {static_cast<long long>(at - reference.begin()) + 1, static_cast<long long>(reference.size())});
     return parts.join(QStringLiteral(", "));
-}
-
-Selection PopoverModel::currentSelection() {
-    const std::shared_ptr<const PopoverLayout> shown = layout();
-    // The generation tells apart the layout shown while a search was pending and the one installed for the same
-    // key afterwards.
-    SelectionKey key{m_search.key(), m_search.generation(), m_selection};
-    if (m_cachedSelection && m_cachedSelection->first == key) return m_cachedSelection->second;
-    const Selection validated = Selection::initial(*shown, m_history.items(), m_selection);
-    m_cachedSelection.emplace(std::move(key), validated);
-    return validated;
 }
 
 std::optional<ClipItem> PopoverModel::selectedItem() {
