@@ -1,7 +1,12 @@
 #include "app/base/popover/PopoverModel.h"
 
 #include "app/base/preferences/AppSettings.h"
+#include "app/base/words/KindNames.h"
 #include "app/base/words/Texts.h"
+#include "core/settings/SpokenKeys.h"
+#include "core/support/Log.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -138,6 +143,434 @@ void PopoverModel::setHeldKey(std::optional<HeldKey> key) {
     assign(m_heldKey, key, &PopoverModel::heldKeyChanged);
 }
 
+// Layout and search: what is selected in the layout on screen, and what a screen reader hears of it.
+
+bool PopoverModel::showsPreviousResult() const {
+    return m_search.showsPreviousResult() && !selection().selectedID && !isMultiSelecting();
+}
+
+std::optional<QString> PopoverModel::spokenSelection() {
+    if (isMultiSelecting())
+        return localizedFormat("%lld selected", {}, {static_cast<long long>(multiSelection().count())});
+    const ClipItem* item = findSelected();
+    if (!item) return std::nullopt;
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    const bool inStrip = std::find(shown->mediaIDs.begin(), shown->mediaIDs.end(), item->id) != shown->mediaIDs.end();
+    const std::vector<Uuid> reference = inStrip ? shown->mediaIDs : shown->rowIDs();
+
+    QStringList parts;
+    const std::optional<std::string> chosen = chosenText(item->id);
+    if (const ColorValue* color = item->content.asColor()) {
+        parts << localized("Color") << QString::fromStdString(chosen ? *chosen : color->string(std::nullopt));
+    } else if (const MediaInfo* media = item->content.asMedia()) {
+        parts << KindNames::spokenKind(*item) << QString::fromStdString(media->name);
+    } else {
+        parts << KindNames::accessibilityName(item->kind()) << QString::fromStdString(chosen ? *chosen : item->title());
+    }
+    if (const auto at = std::find(reference.begin(), reference.end(), item->id); at != reference.end())
+        parts << localizedFormat(
+            "%lld of %lld", {},
+            {static_cast<long long>(at - reference.begin()) + 1, static_cast<long long>(reference.size())});
+    return parts.join(QStringLiteral(", "));
+}
+
+std::optional<ClipItem> PopoverModel::selectedItem() {
+    const ClipItem* item = findSelected();
+    return item ? std::optional<ClipItem>(*item) : std::nullopt;
+}
+
+const ClipItem* PopoverModel::findSelected() {
+    const std::optional<Uuid> id = currentSelection().selectedID;
+    return id ? m_history.find(*id) : nullptr;
+}
+
+bool PopoverModel::isSearching() {
+    return layout()->isSearching;
+}
+
+std::string PopoverModel::searchText() {
+    return search().text;
+}
+
+// Selection, navigation and focus areas.
+
+void PopoverModel::click(const Uuid& id) {
+    clearMultiSelection();
+    dismissTagSuggestions();
+    setFocusArea(area(id).value_or(FocusArea::recent));
+    select(id);
+    if (m_actions) m_actions->focusList();
+}
+
+void PopoverModel::jumpToEnd(bool last) {
+    clearMultiSelection();
+    m_nav.jumpToEnd(last);
+}
+
+void PopoverModel::movePage(bool down) {
+    clearMultiSelection();
+    m_nav.movePage(down);
+}
+
+void PopoverModel::selectAll() {
+    const std::vector<Uuid> list = m_nav.currentList();
+    if (list.empty()) return;
+    m_picked.pickAll(list);
+    select(list.back());
+}
+
+std::optional<ClipItem> PopoverModel::singleVisibleItem() {
+    if (!hasVisibleSelection() || isMultiSelecting()) return std::nullopt;
+    return selectedItem();
+}
+
+bool PopoverModel::openSelection() {
+    const std::optional<ClipItem> item = singleVisibleItem();
+    if (!item || !canOpen(*item)) return false;
+    if (m_actions) m_actions->open(*item);
+    return true;
+}
+
+bool PopoverModel::revealSelection() {
+    const std::optional<ClipItem> item = singleVisibleItem();
+    if (!item || !canReveal(*item)) return false;
+    if (m_actions) m_actions->showInFinder(*item);
+    return true;
+}
+
+bool PopoverModel::canOpen(const ClipItem& item) {
+    return item.kind() == ClipKind::link || item.kind() == ClipKind::media;
+}
+
+bool PopoverModel::canReveal(const ClipItem& item) {
+    const MediaInfo* media = item.content.asMedia();
+    return media && media->fileURL;
+}
+
+QString PopoverModel::openTitle(const ClipItem& item) {
+    if (item.kind() == ClipKind::link) return localized("Open Link");
+    if (const MediaInfo* media = item.content.asMedia(); media && !media->fileURL)
+        return localized("Save and Open in Viewer");
+    return localized("Open");
+}
+
+bool PopoverModel::hasVisibleSelection() const {
+    return !m_isSearchFocused || !query().empty() || !searchTokens().empty() || m_keepsSelectionInSearch;
+}
+
+void PopoverModel::advanceFocusArea(bool forward) {
+    const std::vector<FocusArea> areas = focusAreas();
+    const auto found = std::find(areas.begin(), areas.end(), focusArea());
+    // An area no longer offered counts as the search field.
+    const std::size_t at = found == areas.end() ? 0 : static_cast<std::size_t>(found - areas.begin());
+    const std::size_t count = areas.size();
+    enter(areas[forward ? (at + 1) % count : (at + count - 1) % count]);
+}
+
+void PopoverModel::enter(FocusArea area) {
+    dismissTagSuggestions();
+    setFocusArea(area);
+    if (area == FocusArea::search) {
+        // Tabbing through the panel is no step away from the list: a row selected there stays selected in the empty
+        // field, and Return still pastes it.
+        m_keepsSelectionInSearch = hasVisibleSelection() && currentSelection().selectedID.has_value();
+        if (m_actions) m_actions->focusSearchField();
+        return;
+    }
+    m_nav.selectFirst(area);
+    if (m_actions) m_actions->focusList();
+}
+
+void PopoverModel::setShowsShortcutHints(bool shows) {
+    if (shows)
+        setHeldKey(HeldKey::command);
+    else if (m_heldKey == HeldKey::command)
+        setHeldKey(std::nullopt);
+}
+
+bool PopoverModel::stepHorizontally(int by) {
+    if (m_nav.stepInStrip(by)) return true;
+    if (isMultiSelecting()) return false;
+    const ClipItem* item = findSelected();
+    if (!item || !formats(*item)) return false;
+    stepFormat(*item, by);
+    return true;
+}
+
+// Banners.
+
+std::optional<Banner> PopoverModel::banner() const {
+    // A pause that has run out shows nothing, even before maintenance clears it.
+    if (const std::optional<Date>& until = m_history.pausedUntil(); until && *until > m_services.clock.now())
+        return Banner{.kind = Banner::Kind::paused, .until = *until};
+    if (m_clipboardAccessDenied) return Banner{.kind = Banner::Kind::accessDenied};
+    if (m_history.storeWait() == ClipHistory::StoreWait::keyring)
+        return Banner{.kind = Banner::Kind::waitingForKeyring};
+    if (m_history.storeWait() == ClipHistory::StoreWait::fileLocked) return Banner{.kind = Banner::Kind::fileLocked};
+    // A full disk keeps the banner that offers to free space.
+    if (m_history.storeWait() == ClipHistory::StoreWait::diskFull) return Banner{.kind = Banner::Kind::lowDiskSpace};
+    if (m_history.isWaitingForStore()) return Banner{.kind = Banner::Kind::notSaving};
+    if (m_history.isLowOnSpace()) return Banner{.kind = Banner::Kind::lowDiskSpace};
+    if (const std::int64_t unsaved = m_history.unsavedAtLastQuit(); unsaved > 0)
+        return Banner{.kind = Banner::Kind::unsavedAtLastQuit, .count = unsaved};
+    if (m_clipboardAccessAsks) return Banner{.kind = Banner::Kind::accessAsks};
+    if (m_pastingIsOff) return Banner{.kind = Banner::Kind::pastingOff};
+    if (const std::optional<std::string>& quit = quitManagerName())
+        return Banner{.kind = Banner::Kind::otherManagerQuit, .name = *quit};
+    if (const std::optional<RunningApplication>& manager = otherManager()) {
+        const std::string& name = manager->name;
+        return Banner{.kind = Banner::Kind::otherManager,
+                      .name = name.empty() ? Localization::text("Another clipboard manager") : name};
+    }
+    return std::nullopt;
+}
+
+void PopoverModel::resumeCapture() {
+    m_history.setPausedUntil(std::nullopt);
+}
+
+void PopoverModel::dismissUnsavedAtLastQuit() {
+    m_history.dismissUnsavedAtLastQuit();
+}
+
+// Activation, quick paste, copy, delete and undo: turning the chosen items into requests.
+
+std::vector<Uuid> PopoverModel::quickPasteIDs() {
+    if (isMultiSelecting()) return {};
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    // The strip never takes part.
+    std::vector<Uuid> rows = shown->isSearching ? shown->rowIDs() : ListNavigation::ids(FocusArea::recent, *shown);
+    if (rows.size() > static_cast<std::size_t>(quickPasteCount)) rows.resize(quickPasteCount);
+    return rows;
+}
+
+std::optional<int> PopoverModel::quickPasteNumber(const Uuid& id) {
+    const std::vector<Uuid> rows = quickPasteIDs();
+    const auto at = std::find(rows.begin(), rows.end(), id);
+    if (at == rows.end()) return std::nullopt;
+    return static_cast<int>(at - rows.begin()) + 1;
+}
+
+void PopoverModel::quickPaste(int number) {
+    const std::vector<Uuid> rows = quickPasteIDs();
+    if (number < 1 || static_cast<std::size_t>(number) > rows.size()) return;
+    const std::optional<ClipItem> item = m_history.item(rows[static_cast<std::size_t>(number - 1)]);
+    if (!item) return;
+    setShowsShortcutHints(false);
+    select(item->id);
+    activate(*item, TextFormat::original, false);
+}
+
+PasteOptions PopoverModel::requestOptions(TextFormat format, bool viaPlainTextKey) {
+    // The panel controller fills in the destination and its process.
+    return PasteOptions{.format = format, .textOverrides = textOverrides(), .viaPlainTextKey = viaPlainTextKey};
+}
+
+void PopoverModel::confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
+                           std::function<void()> request) {
+    if (m_blink.isRunning()) return;
+    // Only a request that goes ahead records its format: a dropped one must not change what the item remembers.
+    for (const Uuid& id : remembering) {
+        const auto choice = formatChoices().find(id);
+        m_history.setPastedFormat(choice == formatChoices().end() ? std::nullopt : std::optional(choice->second), id);
+    }
+    m_blink.run(blinking, std::move(request));
+}
+
+void PopoverModel::activate(const ClipItem& item, TextFormat format, bool viaPlainTextKey) {
+    if (item.isPlaceholder()) {
+        m_services.beeper.beep();
+        return;
+    }
+    const PasteOptions options = requestOptions(format, viaPlainTextKey);
+    confirm({item.id}, {item.id}, [actions = m_actions, item, options] {
+        if (actions) actions->paste(item, options);
+    });
+}
+
+void PopoverModel::activateSelection(PasteAction action) {
+    Log::info(Log::Category::paste) << "Paste requested: " << PasteActions::rawValue(action) << ", "
+                                    << static_cast<long long>(multiSelection().count()) << " selected";
+    const bool viaPlainTextKey = action == PasteAction::plain;
+    if (!isMultiSelecting()) {
+        if (!hasVisibleSelection()) return;
+        // A single item is never queued: in order it pastes as it is.
+        if (const std::optional<ClipItem> item = selectedItem())
+            activate(*item, PasteActions::format(action), viaPlainTextKey);
+        return;
+    }
+    const PasteOptions options = requestOptions(PasteActions::format(action), viaPlainTextKey);
+    const std::vector<ClipItem> items = multiSelectedItems();
+    std::vector<Uuid> ids;
+    for (const ClipItem& item : items) ids.push_back(item.id);
+    // Without the keyboard access that pasting needs, Paste in Order becomes Paste All.
+    const bool inOrder = action == PasteAction::inOrder && !m_pastingIsOff;
+    confirm(ids, ids, [actions = m_actions, items, options, inOrder] {
+        if (!actions) return;
+        if (inOrder)
+            actions->pasteInOrder(items, options);
+        else
+            actions->pasteAll(items, options);
+    });
+}
+
+void PopoverModel::copy(const ClipItem& item) {
+    if (item.isPlaceholder()) {
+        m_services.beeper.beep();
+        return;
+    }
+    const PasteOptions options = requestOptions(TextFormat::original, false);
+    confirm({item.id}, {item.id}, [actions = m_actions, item, options] {
+        if (actions) actions->copy(item, options);
+    });
+}
+
+void PopoverModel::copyText(const ClipItem& item) {
+    if (item.isPlaceholder()) {
+        m_services.beeper.beep();
+        return;
+    }
+    const PasteOptions options = requestOptions(TextFormat::plain, false);
+    confirm({item.id}, {}, [actions = m_actions, item, options] {
+        if (actions) actions->copy(item, options);
+    });
+}
+
+bool PopoverModel::copySelection() {
+    if (!hasVisibleSelection() || isMultiSelecting()) return false;
+    const std::optional<ClipItem> item = selectedItem();
+    if (!item) return false;
+    copy(*item);
+    return true;
+}
+
+void PopoverModel::showQuickLook(const ClipItem& item) {
+    if (isMultiSelecting()) return;
+    // A wiped protected item can be previewed; a copy too large to keep has nothing to show.
+    if (item.notSaved) {
+        m_services.beeper.beep();
+        return;
+    }
+    select(item.id);
+    setIsQuickLookShown(true);
+}
+
+void PopoverModel::deleteSelection() {
+    if (isMultiSelecting()) {
+        const std::vector<Uuid> picked = multiSelection().ids;
+        deleteItems(picked);
+        editMultiSelection([](MultiSelection& selection) { selection.clear(); });
+        return;
+    }
+    if (const std::optional<Uuid> selected = currentSelection().selectedID) deleteItem(*selected);
+}
+
+void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
+    const std::shared_ptr<const PopoverLayout> previousLayout = layout();
+    const LayoutSearch::Key previousKey = m_search.key();
+    const Selection previousSelection = currentSelection();
+
+    std::vector<ClipHistory::Removal> removals;
+    for (const Uuid& id : ids)
+        if (std::optional<ClipHistory::Removal> removal = m_history.remove(id)) removals.push_back(std::move(*removal));
+    // Nothing removed: an earlier undo stays on offer.
+    if (removals.empty()) return;
+
+    // The results on screen lose the rows without searching again.
+    const bool patchesSearch = m_search.dropRows(previousKey, {ids.begin(), ids.end()});
+
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    if (previousSelection.selectedID && std::find(ids.begin(), ids.end(), *previousSelection.selectedID) != ids.end())
+        m_nav.setSelection(
+            Selection::afterRemoving(*previousSelection.selectedID, *previousLayout, *shown, previousSelection));
+    const std::vector<Uuid> offered = shown->navigableIDs();
+    editMultiSelection([&](MultiSelection& selection) { selection.keep(offered); });
+    m_undo.offer(std::move(removals));
+    if (m_isQuickLookShown && !findSelected()) setIsQuickLookShown(false);
+
+    m_services.announcer.post(localizedFormat("Deleted %@. Press %@ to undo.",
+                                              {undoLabel().value_or(QString()).toStdString(), SpokenKeys::text("⌘Z")}),
+                              Announcer::highPriority);
+    // Keys that waited for the search dropped above act on the patched list, once the delete is complete.
+    if (patchesSearch) m_search.resumeSettling();
+}
+
+bool PopoverModel::undoDelete() {
+    const std::optional<Uuid> first = m_undo.restore();
+    if (!first) return false;
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    m_nav.setSelection(currentSelection().selecting(*first, *shown));
+    return true;
+}
+
+// Multi-selection and selection bar, where they meet the row selection.
+
+void PopoverModel::pressBarFocus() {
+    switch (m_picked.pressedControl(m_pastingIsOff)) {
+        case SelectionBarControl::format:
+            // Up and Down change it.
+            break;
+        case SelectionBarControl::clear:
+            clearMultiSelection();
+            break;
+        case SelectionBarControl::inOrder:
+            activateSelection(PasteAction::inOrder);
+            break;
+        case SelectionBarControl::pasteAll:
+            activateSelection(m_settings.pasteAction(ReturnShortcut::returnKey).value_or(PasteAction::original));
+            break;
+    }
+}
+
+void PopoverModel::extendSelection(int by) {
+    if (multiSelection().count() == 0) {
+        if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.begin(*selected);
+    }
+    moveSelection(by);
+    if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.extendTo(*selected, *layout());
+}
+
+bool PopoverModel::extendSelectionHorizontally(int by) {
+    const std::shared_ptr<const PopoverLayout> shown = layout();
+    const Selection current = currentSelection();
+    if (!current.isInStrip(*shown)) return false;
+    if (multiSelection().count() == 0 && current.selectedID) m_picked.begin(*current.selectedID);
+    const Selection stepped = current.stepped(by, *shown);
+    m_nav.setSelection(stepped);
+    if (stepped.selectedID) m_picked.extendTo(*stepped.selectedID, *layout());
+    return true;
+}
+
+void PopoverModel::modifierClick(const Uuid& id, bool command, bool shift) {
+    if (multiSelection().count() == 0) {
+        const std::optional<Uuid> selected = currentSelection().selectedID;
+        m_picked.begin(selected && *selected != id ? *selected : id);
+    }
+    if (shift)
+        m_picked.extendTo(id, *layout());
+    else if (command)
+        m_picked.toggle(id);
+    select(id);
+    if (m_actions) m_actions->focusList();
+}
+
+bool PopoverModel::showsSelected(const Uuid& id) {
+    // The first half of the blink before a request.
+    if (blinkingIDs().contains(id)) return false;
+    if (isMultiSelecting()) return multiSelection().contains(id);
+    return hasVisibleSelection() && currentSelection().selectedID == id;
+}
+
+void PopoverModel::toggleQuickLook() {
+    if (m_isQuickLookShown) {
+        setIsQuickLookShown(false);
+        return;
+    }
+    if (!isMultiSelecting() && findSelected()) setIsQuickLookShown(true);
+}
+
+// Search chips, tag suggestions and Escape.
+
 bool PopoverModel::acceptTagSuggestion(const std::optional<SearchSuggestion>& suggestion) {
     const std::optional<TagSuggestions::Chip> chip = m_tags.accepted(suggestion);
     if (!chip) return false;
@@ -202,70 +635,6 @@ bool PopoverModel::escape() {
         return false;
     }
     return true;
-}
-
-void PopoverModel::pressBarFocus() {
-    switch (m_picked.pressedControl(m_pastingIsOff)) {
-        case SelectionBarControl::format:
-            // Up and Down change it.
-            break;
-        case SelectionBarControl::clear:
-            clearMultiSelection();
-            break;
-        case SelectionBarControl::inOrder:
-            activateSelection(PasteAction::inOrder);
-            break;
-        case SelectionBarControl::pasteAll:
-            activateSelection(m_settings.pasteAction(ReturnShortcut::returnKey).value_or(PasteAction::original));
-            break;
-    }
-}
-
-void PopoverModel::extendSelection(int by) {
-    if (multiSelection().count() == 0) {
-        if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.begin(*selected);
-    }
-    moveSelection(by);
-    if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.extendTo(*selected, *layout());
-}
-
-bool PopoverModel::extendSelectionHorizontally(int by) {
-    const std::shared_ptr<const PopoverLayout> shown = layout();
-    const Selection current = currentSelection();
-    if (!current.isInStrip(*shown)) return false;
-    if (multiSelection().count() == 0 && current.selectedID) m_picked.begin(*current.selectedID);
-    const Selection stepped = current.stepped(by, *shown);
-    m_nav.setSelection(stepped);
-    if (stepped.selectedID) m_picked.extendTo(*stepped.selectedID, *layout());
-    return true;
-}
-
-void PopoverModel::modifierClick(const Uuid& id, bool command, bool shift) {
-    if (multiSelection().count() == 0) {
-        const std::optional<Uuid> selected = currentSelection().selectedID;
-        m_picked.begin(selected && *selected != id ? *selected : id);
-    }
-    if (shift)
-        m_picked.extendTo(id, *layout());
-    else if (command)
-        m_picked.toggle(id);
-    select(id);
-    if (m_actions) m_actions->focusList();
-}
-
-bool PopoverModel::showsSelected(const Uuid& id) {
-    // The first half of the blink before a request.
-    if (blinkingIDs().contains(id)) return false;
-    if (isMultiSelecting()) return multiSelection().contains(id);
-    return hasVisibleSelection() && currentSelection().selectedID == id;
-}
-
-void PopoverModel::toggleQuickLook() {
-    if (m_isQuickLookShown) {
-        setIsQuickLookShown(false);
-        return;
-    }
-    if (!isMultiSelecting() && findSelected()) setIsQuickLookShown(true);
 }
 
 }  // namespace vanto
