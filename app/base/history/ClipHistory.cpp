@@ -12,38 +12,24 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_scheduler(scheduler),
       m_temporaryFiles(temporaryFiles),
       m_diskSpace(*this, [this] { emit isLowOnSpaceChanged(); }),
-      m_store(std::move(store)),
-      m_writes(
-          *this, scheduler,
+      m_writer(
+          *this, scheduler, std::move(store), [this] { deleteDisplacedRows(); },
           [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
               storeBlockageChanged(blockage, error);
           },
           [this] { m_unwritten.record(); }),
       m_deletions(scheduler),
       m_unwritten(
-          m_writes, [this](const Uuid& id) { return find(id) != nullptr; },
+          m_writer.queue(), [this](const Uuid& id) { return find(id) != nullptr; },
           [this] { emit unsavedAtLastQuitChanged(); }),
       m_maintenance(clock, scheduler, *this,
-                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {
-    m_writes.setStore(m_store.get());
-}
+                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {}
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
-    m_store.reset();
-    m_writes.setStore(nullptr);
+    m_writer.setStore(nullptr);
     m_limitCheck.cancel();
     m_memoryReturn.cancel();
-}
-
-std::string ClipHistory::describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 void ClipHistory::setPausedUntil(std::optional<Date> date) {
@@ -84,8 +70,7 @@ void ClipHistory::stopExpectingSavedHistory() {
 }
 
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
-    m_store = std::move(store);
-    m_writes.setStore(m_store.get());
+    m_writer.setStore(std::move(store));
     // A clear of everything before the store came must not take the session's copies with it.
     queueDeletionsBeforeLoad();
     for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
@@ -93,8 +78,7 @@ void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
 }
 
 void ClipHistory::closeStore() {
-    m_store.reset();
-    m_writes.setStore(nullptr);
+    m_writer.setStore(nullptr);
     m_displacedRows.clear();
 }
 
@@ -214,11 +198,11 @@ const ClipItem* ClipHistory::find(const Uuid& id) const {
 }
 
 void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob)> then) {
-    if (Blob inMemory = m_blobs.find(id); inMemory || !m_store) {
+    if (Blob inMemory = m_blobs.find(id); inMemory || !hasStore()) {
         then(std::move(inMemory));
         return;
     }
-    submitToStore([id](HistoryStore& store) { return store.blob(id); },
+    m_writer.read([id](HistoryStore& store) { return store.blob(id); },
                   [context = QPointer<QObject>(context), then](StoreOutcome<std::optional<Bytes>> outcome) {
                       if (!context) return;
                       Blob blob;

@@ -4,9 +4,9 @@
 #include "app/base/history/DiskSpaceWatch.h"
 #include "app/base/history/HistoryMaintenance.h"
 #include "app/base/history/HistorySearchIndex.h"
+#include "app/base/history/HistoryWriter.h"
 #include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
-#include "app/base/history/StoreCall.h"
 #include "app/base/history/UnwrittenRecord.h"
 #include "app/base/history/UnwrittenWrites.h"
 #include "app/base/history/WriteQueue.h"
@@ -105,7 +105,7 @@ public:
     const std::optional<std::filesystem::path>& storageDirectory() const { return m_diskSpace.folder(); }
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
-    bool hasStore() const { return m_store != nullptr; }
+    bool hasStore() const { return m_writer.hasStore(); }
     // Why the history, meant to be saved, is not being saved. Without a store (`keyring`: the keyring is locked or
     // out of reach; `file`: the file could not be opened) copies are held in memory and are lost at quit unless a
     // store comes first. With one, the file cannot take writes: `fileLocked`, another program holds it locked
@@ -268,12 +268,6 @@ private:
     void persist(const ClipItem& item, Blob blob);
     // What a save's outcome means: the bytes it carried are safe, or it failed.
     void saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error);
-    // Writes `work` to the file in turn with every other write; `done` gets its outcome once the file took it.
-    // `rows` names what it deletes, if anything.
-    void writeToStore(std::function<void(HistoryStore&)> work, std::function<void(const std::exception_ptr&)> done,
-                      std::optional<WriteQueue::Deletion> rows = std::nullopt);
-    // Deletes the rows of `ids`, logging a failure with `failure` before the error.
-    void removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done = {});
     // When the rows of items over the limits leave the file: at once, or with the next save (see m_displacedRows).
     enum class OverflowRows { deleteAtOnce, deleteWithNextSave };
     void enforceLimits(std::function<void()> done, OverflowRows rows);
@@ -295,16 +289,6 @@ private:
     void deleteRemovedItem(const PendingDeletions::Due& due);
     void finishDeletion(const PendingDeletions::Due& due, Blob blob);
 
-    // A store failure as the log shows it.
-    static std::string describe(const std::exception_ptr& error);
-
-    // Runs `work(HistoryStore&)` on the store's thread after everything submitted before, then `done(outcome)`
-    // on this thread; for reads, which need not wait for the file to take writes.
-    template <class Work, class Done>
-    void submitToStore(Work work, Done done) {
-        callStore(*m_store, *this, std::move(work), std::move(done));
-    }
-
     Clock& m_clock;
     Scheduler& m_scheduler;
     TemporaryFiles& m_temporaryFiles;
@@ -325,8 +309,7 @@ private:
 
     HistorySearchIndex m_searchIndex{*this};
 
-    std::unique_ptr<StoreExecutor> m_store;
-    WriteQueue m_writes;
+    HistoryWriter m_writer;
     BlobCache m_blobs{recentBlobLimit};
     PendingDeletions m_deletions;
     // Rows of items that the limit check after copies took off the list, not deleted from the file yet. The next save

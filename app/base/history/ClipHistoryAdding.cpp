@@ -48,11 +48,11 @@ void ClipHistory::returnMemoryWhenWritten() {
             returnMemoryWhenWritten();
             return;
         }
-        if (!m_store) {
+        if (!hasStore()) {
             ::malloc_trim(0);
             return;
         }
-        submitToStore([](HistoryStore&) {}, [](StoreOutcome<void>) { ::malloc_trim(0); });
+        m_writer.read([](HistoryStore&) {}, [](StoreOutcome<void>) { ::malloc_trim(0); });
     });
 }
 

@@ -70,7 +70,7 @@ struct ClipHistory::LoadedRows {
 };
 
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
-    if (!m_store) {
+    if (!hasStore()) {
         if (done) done();
         return;
     }
@@ -81,10 +81,9 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
     };
     queueDeletionsBeforeLoad();
     m_clearsDuringLoad = ClearsDuringLoad{};
-    // Rows the limits displaced must not be read back.
-    deleteDisplacedRows();
-    // Made when its turn comes, so that the retention and the session's items are those of that moment.
-    m_writes.write(
+    // Made when its turn comes, so that the retention and the session's items are those of that moment. The rows the
+    // limits displaced go first: they must not be read back.
+    m_writer.writeWhenDue(
         [this, retentionDays, &defaults, finish]() -> std::optional<WriteQueue::Run> {
             const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
             // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession):
@@ -110,7 +109,8 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
                 .done =
                     [this, cutoff, rows, &defaults, finish](const std::exception_ptr& error) {
                         if (error) {
-                            Log::error(Log::Category::store) << "Loading history failed: " << describe(error);
+                            Log::error(Log::Category::store)
+                                << "Loading history failed: " << HistoryWriter::describe(error);
                             m_clearsDuringLoad.reset();
                             finish();
                             return;
@@ -132,11 +132,11 @@ void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::
             cleared.push_back(item.id);
             return true;
         });
-        if (!cleared.empty()) removeFromStore(std::move(cleared), "Clearing a kind failed: ");
+        if (!cleared.empty()) m_writer.remove(std::move(cleared), "Clearing a kind failed: ");
     }
     if (rows.isPurgeLate) {
         std::erase_if(rows.newest.items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
-        writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
+        m_writer.write([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
     }
     assignItems(mergedWithSession(std::move(rows.newest.items)));
     if (m_isSavedHistoryPending) {
@@ -160,7 +160,7 @@ void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::
 // limits keep none of them and only the sizes of the rows read count. The unread rows are deleted once the
 // history is in use, as deleting many rows (each overwritten) takes seconds.
 void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> done) {
-    submitToStore(
+    m_writer.read(
         [unreadBefore](HistoryStore& store) { return store.sizesFrom(unreadBefore); },
         [this, unreadBefore, done](StoreOutcome<Sizes> outcome) {
             applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, [this, unreadBefore, done] {
@@ -168,12 +168,12 @@ void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> 
                 ::malloc_trim(0);
                 if (done) done();
                 auto removed = std::make_shared<int>(0);
-                writeToStore(
+                m_writer.write(
                     [unreadBefore, removed](HistoryStore& store) { *removed = store.removeBefore(unreadBefore); },
                     [removed](const std::exception_ptr& error) {
                         if (error)
                             Log::error(Log::Category::store)
-                                << "Removing items over the limits failed: " << describe(error);
+                                << "Removing items over the limits failed: " << HistoryWriter::describe(error);
                         else
                             Log::info(Log::Category::store)
                                 << "Removed " << *removed << " items over the history limits";
@@ -197,7 +197,7 @@ std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loade
         else
             stored.push_back(std::move(item));
     }
-    if (!superseded.empty()) removeFromStore(std::move(superseded), "Removing repeated items failed: ");
+    if (!superseded.empty()) m_writer.remove(std::move(superseded), "Removing repeated items failed: ");
 
     std::vector<ClipItem> merged;
     merged.reserve(items().size() + stored.size());
@@ -234,9 +234,9 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
     // Bytes stay in memory until a save that carries them succeeds; a blob whose save failed rides along with the
     // item's next save.
     if (blob) m_blobs.hold(item.id, blob);
-    if (!m_store) return;
+    if (!hasStore()) return;
     // Written as the item is listed when its turn comes: a save that waited writes its latest change.
-    m_writes.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
+    m_writer.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
         const std::optional<std::size_t> index = indexOf(id);
         if (!index) {
             // Removed meanwhile: its deletion follows, or an undo saves it again.
@@ -257,7 +257,7 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
         auto done = [this, id, held, displaced, carried](const std::exception_ptr& error) {
             if (carried->failure)
                 Log::error(Log::Category::store)
-                    << "Removing items over the limits failed: " << describe(carried->failure);
+                    << "Removing items over the limits failed: " << HistoryWriter::describe(carried->failure);
             if (carried->isSettled) displacedRowsSettled(displaced);
             saveEnded(id, held, error);
         };
@@ -271,42 +271,17 @@ void ClipHistory::displacedRowsSettled(const std::vector<Uuid>& ids) {
 
 void ClipHistory::deleteDisplacedRows() {
     if (m_displacedRows.empty()) return;
-    removeFromStore(std::exchange(m_displacedRows, {}), "Removing items over the limits failed: ");
+    m_writer.remove(std::exchange(m_displacedRows, {}), "Removing items over the limits failed: ");
 }
 
 void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
     if (!error) {
         m_blobs.release(id, blob);
         // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
-        if (m_writes.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
+        if (m_writer.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
         return;
     }
-    Log::error(Log::Category::store) << "Saving failed: " << describe(error);
-}
-
-void ClipHistory::writeToStore(std::function<void(HistoryStore&)> work,
-                               std::function<void(const std::exception_ptr&)> done,
-                               std::optional<WriteQueue::Deletion> rows) {
-    // Whatever comes next finds them gone, as it would had they been deleted when displaced.
-    deleteDisplacedRows();
-    if (!done) done = [](const std::exception_ptr&) {};
-    WriteQueue::Make make = [work = std::move(work), done = std::move(done)]() -> std::optional<WriteQueue::Run> {
-        return WriteQueue::Run{.work = work, .done = done};
-    };
-    if (rows)
-        m_writes.remove(std::move(make), std::move(*rows));
-    else
-        m_writes.write(std::move(make));
-}
-
-void ClipHistory::removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done) {
-    WriteQueue::Deletion rows{.ids = ids};
-    writeToStore([ids = std::move(ids)](HistoryStore& store) { store.remove(ids); },
-                 [failure, done = std::move(done)](const std::exception_ptr& error) {
-                     if (error) Log::error(Log::Category::store) << failure << describe(error);
-                     if (done) done();
-                 },
-                 std::move(rows));
+    Log::error(Log::Category::store) << "Saving failed: " << HistoryWriter::describe(error);
 }
 
 void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
@@ -317,31 +292,33 @@ void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std:
             setStoreWait(StoreWait::none);
             return;
         case WriteQueue::Blockage::locked:
-            Log::error(Log::Category::store) << "The history file is locked by another program: " << describe(error);
+            Log::error(Log::Category::store)
+                << "The history file is locked by another program: " << HistoryWriter::describe(error);
             setStoreWait(StoreWait::fileLocked);
             return;
         case WriteQueue::Blockage::diskFull:
             // What the warning of a full disk goes by, whatever the free space reads.
-            Log::error(Log::Category::store) << "Saving failed: " << describe(error);
+            Log::error(Log::Category::store) << "Saving failed: " << HistoryWriter::describe(error);
             m_diskSpace.ranOutOfSpace();
             setStoreWait(StoreWait::diskFull);
             return;
         case WriteQueue::Blockage::readOnly:
-            Log::error(Log::Category::store) << "The history file cannot be written: " << describe(error);
+            Log::error(Log::Category::store)
+                << "The history file cannot be written: " << HistoryWriter::describe(error);
             setStoreWait(StoreWait::readOnly);
             return;
         case WriteQueue::Blockage::notAFile:
-            Log::error(Log::Category::store) << "The history file cannot be made: " << describe(error);
+            Log::error(Log::Category::store) << "The history file cannot be made: " << HistoryWriter::describe(error);
             setStoreWait(StoreWait::notAFile);
             return;
     }
 }
 
 void ClipHistory::queueDeletionsBeforeLoad() {
-    if (!m_store) return;
+    if (!hasStore()) return;
     const std::optional<WriteQueue::Deletion> rows = m_unwritten.deletionsToQueueBeforeLoad();
     if (!rows) return;
-    writeToStore(
+    m_writer.write(
         [rows = *rows](HistoryStore& store) {
             if (rows.isEverything)
                 store.removeAll(false);
@@ -350,7 +327,8 @@ void ClipHistory::queueDeletionsBeforeLoad() {
         },
         [this](const std::exception_ptr& error) {
             if (error)
-                Log::error(Log::Category::store) << "Deleting what the last session left failed: " << describe(error);
+                Log::error(Log::Category::store)
+                    << "Deleting what the last session left failed: " << HistoryWriter::describe(error);
             m_unwritten.deletionsBeforeLoadEnded();
         },
         *rows);
@@ -361,11 +339,11 @@ void ClipHistory::enforceLimits(std::function<void()> done) {
 }
 
 void ClipHistory::enforceLimits(std::function<void()> done, OverflowRows rows) {
-    if (!m_store) {
+    if (!hasStore()) {
         applyLimits({}, std::move(done), rows);
         return;
     }
-    submitToStore([](HistoryStore& store) { return store.sizes(); },
+    m_writer.read([](HistoryStore& store) { return store.sizes(); },
                   [this, rows, done](StoreOutcome<Sizes> outcome) {
                       applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, done, rows);
                   });
@@ -397,10 +375,10 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done, Ove
         forgetBlobsOfRemovedItems();
         Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
         // The rows follow in turn; what is listed does not wait for them (the file may not take writes now).
-        if (m_store && rows == OverflowRows::deleteWithNextSave)
+        if (hasStore() && rows == OverflowRows::deleteWithNextSave)
             m_displacedRows.insert(m_displacedRows.end(), overflow.begin(), overflow.end());
-        else if (m_store)
-            removeFromStore(overflow, "Removing items over the limits failed: ");
+        else if (hasStore())
+            m_writer.remove(overflow, "Removing items over the limits failed: ");
     }
     setStorage(StorageBreakdown(items(), sizes));
     if (done) done();
@@ -419,13 +397,13 @@ void ClipHistory::purge(int olderThanDays) {
         std::erase_if(items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
     });
     forgetBlobsOfRemovedItems();
-    if (!m_store) {
+    if (!hasStore()) {
         enforceLimits();
         return;
     }
     // Its failure is not told: the next purge deletes those rows.
-    writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); },
-                 [this](const std::exception_ptr&) { enforceLimits(); });
+    m_writer.write([cutoff](HistoryStore& store) { store.purge(cutoff); },
+                   [this](const std::exception_ptr&) { enforceLimits(); });
 }
 
 }  // namespace vanto

@@ -49,14 +49,14 @@ void ClipHistory::deleteRemovedItem(const PendingDeletions::Due& due) {
     if (slot && !*slot) *slot = m_blobs.find(id);
     if (!indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
 
-    if (!m_store) {
+    if (!hasStore()) {
         finishDeletion(due, nullptr);
         enforceLimits();
         return;
     }
     const bool readsBlob = slot && !*slot;
     auto blob = std::make_shared<std::optional<Bytes>>();
-    writeToStore(
+    m_writer.write(
         [id, readsBlob, blob](HistoryStore& store) {
             if (readsBlob) *blob = readBytesToKeep(store, id);
             store.remove(id);
@@ -101,7 +101,7 @@ void ClipHistory::restore(const Removal& removal) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
     // A save that waits for the file writes the item as listed: it must not be dropped now.
-    if (rowIsGone || m_writes.isSaveWaiting(id)) persist(removal.item, deletedBlob);
+    if (rowIsGone || m_writer.isSaveWaiting(id)) persist(removal.item, deletedBlob);
 }
 
 void ClipHistory::clear() {
@@ -121,7 +121,7 @@ void ClipHistory::clear() {
     }
     m_blobs.clear();
     m_temporaryFiles.removeAll();
-    if (!m_store) {
+    if (!hasStore()) {
         for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
         // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
         if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
@@ -130,7 +130,7 @@ void ClipHistory::clear() {
     }
     using StoredBytes = std::unordered_map<Uuid, Bytes>;
     auto bytes = std::make_shared<StoredBytes>();
-    writeToStore(
+    m_writer.write(
         [bytesToRead, bytes](HistoryStore& store) {
             bytes->clear();
             for (const Uuid& id : bytesToRead)
@@ -163,16 +163,16 @@ void ClipHistory::clear(StorageBreakdown::Category category) {
     });
     forgetBlobsOfRemovedItems();
     if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
-    if (!m_store) {
+    if (!hasStore()) {
         enforceLimits();
         return;
     }
-    removeFromStore(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
+    m_writer.remove(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
 }
 
 void ClipHistory::finishPendingDeletions(std::function<void()> done) {
     const std::vector<PendingDeletions::Due> due = m_deletions.endUndoWindows();
-    if (!m_store) {
+    if (!hasStore()) {
         for (const PendingDeletions::Due& removal : due) m_deletions.erase(removal.id);
         if (done) done();
         return;
@@ -182,16 +182,18 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
     if (!due.empty()) {
         std::vector<Uuid> ids;
         for (const PendingDeletions::Due& removal : due) ids.push_back(removal.id);
-        writeToStore([ids](HistoryStore& store) { store.remove(ids); },
-                     [this, due](const std::exception_ptr& error) {
-                         if (error) Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(error);
-                         for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
-                     },
-                     WriteQueue::Deletion{.ids = ids});
+        m_writer.write([ids](HistoryStore& store) { store.remove(ids); },
+                       [this, due](const std::exception_ptr& error) {
+                           if (error)
+                               Log::error(Log::Category::store)
+                                   << "Deleting on quit failed: " << HistoryWriter::describe(error);
+                           for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
+                       },
+                       WriteQueue::Deletion{.ids = ids});
     }
-    m_writes.finish([this, done] {
+    m_writer.finish([this, done] {
         // The store runs operations in order, so this one's end means that everything submitted before has run.
-        submitToStore([](HistoryStore&) {},
+        m_writer.read([](HistoryStore&) {},
                       [this, done](StoreOutcome<void>) {
                           m_unwritten.countAtQuit();
                           if (done) done();
