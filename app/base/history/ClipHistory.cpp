@@ -1,5 +1,7 @@
 #include "app/base/history/ClipHistory.h"
 
+#include "core/support/Log.h"
+
 #include <atomic>
 #include <unordered_set>
 
@@ -13,7 +15,7 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_temporaryFiles(temporaryFiles),
       m_diskSpace(*this, [this] { emit isLowOnSpaceChanged(); }),
       m_writer(
-          *this, scheduler, std::move(store), [this] { deleteDisplacedRows(); },
+          *this, scheduler, std::move(store), [this] { m_persistence.deleteDisplacedRows(); },
           [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
               storeBlockageChanged(blockage, error);
           },
@@ -22,13 +24,18 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_unwritten(
           m_writer.queue(), [this](const Uuid& id) { return find(id) != nullptr; },
           [this] { emit unsavedAtLastQuitChanged(); }),
+      m_persistence(
+          clock, scheduler, *this, m_writer, m_blobs, m_diskSpace, m_unwritten, [this] { stopExpectingSavedHistory(); },
+          [this](const Uuid& id) {
+              if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
+          },
+          [this] { emit storageChanged(); }),
       m_maintenance(clock, scheduler, *this,
                     [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {}
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
     m_writer.setStore(nullptr);
-    m_limitCheck.cancel();
     m_memoryReturn.cancel();
 }
 
@@ -72,14 +79,14 @@ void ClipHistory::stopExpectingSavedHistory() {
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_writer.setStore(std::move(store));
     // A clear of everything before the store came must not take the session's copies with it.
-    queueDeletionsBeforeLoad();
-    for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
+    m_persistence.queueDeletionsBeforeLoad();
+    for (const ClipItem& item : items()) m_persistence.save(item, m_blobs.find(item.id));
     setStoreWait(StoreWait::none);
 }
 
 void ClipHistory::closeStore() {
     m_writer.setStore(nullptr);
-    m_displacedRows.clear();
+    m_persistence.storeClosed();
 }
 
 void ClipHistory::startMaintenance(std::function<int()> retentionDays) {
@@ -110,7 +117,7 @@ void ClipHistory::dismissUnsavedAtLastQuit() {
     m_unwritten.dismissUnsavedAtLastQuit();
 }
 
-void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
+void ClipHistory::writeItems(const Change& change) {
     change(writableItems());
     m_searchIndex.listWritten();
     reviseWholeList();
@@ -123,6 +130,11 @@ void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector
     m_revisions[id] = m_version + 1;
     m_searchIndex.itemWritten(id);
     didWriteItems(true);
+}
+
+void ClipHistory::removeItemsIf(const std::function<bool(const ClipItem&)>& removes) {
+    writeItems([&](std::vector<ClipItem>& items) { std::erase_if(items, removes); });
+    forgetBlobsOfRemovedItems();
 }
 
 void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
@@ -220,10 +232,46 @@ void ClipHistory::forgetBlobsOfRemovedItems() {
     m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
 }
 
-void ClipHistory::setStorage(StorageBreakdown storage) {
-    if (storage == m_storage) return;
-    m_storage = std::move(storage);
-    emit storageChanged();
+void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    m_persistence.load(retentionDays, defaults, std::move(done));
+}
+
+void ClipHistory::enforceLimits(std::function<void()> done) {
+    m_persistence.enforceLimits(std::move(done));
+}
+
+void ClipHistory::purge(int olderThanDays) {
+    m_persistence.purge(olderThanDays);
+}
+
+void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+    if (blockage != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
+    switch (blockage) {
+        case WriteQueue::Blockage::none:
+            Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
+            setStoreWait(StoreWait::none);
+            return;
+        case WriteQueue::Blockage::locked:
+            Log::error(Log::Category::store)
+                << "The history file is locked by another program: " << HistoryWriter::describe(error);
+            setStoreWait(StoreWait::fileLocked);
+            return;
+        case WriteQueue::Blockage::diskFull:
+            // What the warning of a full disk goes by, whatever the free space reads.
+            Log::error(Log::Category::store) << "Saving failed: " << HistoryWriter::describe(error);
+            m_diskSpace.ranOutOfSpace();
+            setStoreWait(StoreWait::diskFull);
+            return;
+        case WriteQueue::Blockage::readOnly:
+            Log::error(Log::Category::store)
+                << "The history file cannot be written: " << HistoryWriter::describe(error);
+            setStoreWait(StoreWait::readOnly);
+            return;
+        case WriteQueue::Blockage::notAFile:
+            Log::error(Log::Category::store) << "The history file cannot be made: " << HistoryWriter::describe(error);
+            setStoreWait(StoreWait::notAFile);
+            return;
+    }
 }
 
 void ClipHistory::refreshSearchIndex() {

@@ -34,8 +34,9 @@ const ClipItem& ClipHistory::add(ClipItem item, Blob blob) {
     writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
     const ClipItem& added = items().front();
     if (blob) m_blobs.addRecent(id, blob);
-    persist(added, blob);
-    if (items().size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob) scheduleLimitCheck();
+    m_persistence.save(added, blob);
+    if (items().size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob)
+        m_persistence.scheduleLimitCheck();
     // Capturing, saving and indexing such a copy frees many megabytes that would otherwise stay with the process.
     if (isLarge(added)) returnMemoryWhenWritten();
     return added;
@@ -72,14 +73,14 @@ void ClipHistory::moveToTop(const Uuid& id) {
     });
     item.copiedAt = m_clock.now();
     writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
-    persist(items().front(), nullptr);
+    m_persistence.save(items().front(), nullptr);
 }
 
 void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& edit) {
     const std::optional<std::size_t> index = indexOf(id);
     if (!index) return;
     writeItem(id, [&](std::vector<ClipItem>& items) { edit(items[*index]); });
-    persist(items()[*index], nullptr);
+    m_persistence.save(items()[*index], nullptr);
     // Such a copy is saved and indexed anew (a thumbnail found for its first file).
     if (isLarge(items()[*index])) returnMemoryWhenWritten();
 }

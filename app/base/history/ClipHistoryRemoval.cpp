@@ -78,7 +78,8 @@ void ClipHistory::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
     m_deletions.erase(due.id);
     // Undone while the row was going: the item is listed again, so it is saved again.
     if (isRestored)
-        if (const std::optional<ClipItem> restored = item(due.id)) persist(*restored, std::move(restoredBlob));
+        if (const std::optional<ClipItem> restored = item(due.id))
+            m_persistence.save(*restored, std::move(restoredBlob));
 }
 
 void ClipHistory::restore(const Removal& removal) {
@@ -101,13 +102,13 @@ void ClipHistory::restore(const Removal& removal) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
     // A save that waits for the file writes the item as listed: it must not be dropped now.
-    if (rowIsGone || m_writer.isSaveWaiting(id)) persist(removal.item, deletedBlob);
+    if (rowIsGone || m_writer.isSaveWaiting(id)) m_persistence.save(removal.item, deletedBlob);
 }
 
 void ClipHistory::clear() {
     m_searchIndex.clear();
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
-    if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
+    m_persistence.listCleared();
 
     // Removals still in their undo window lose their rows with all the others. As when their own deletion runs,
     // their bytes go with the removal records first, so that an undo brings them back whole. A deletion already
@@ -154,14 +155,11 @@ void ClipHistory::clear(StorageBreakdown::Category category) {
     std::vector<Uuid> ids;
     for (const ClipItem& item : items())
         if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
-    if (m_clearsDuringLoad) m_clearsDuringLoad->categories.push_back(category);
+    m_persistence.kindCleared(category);
     if (ids.empty()) return;
 
     const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
-    writeItems([&](std::vector<ClipItem>& items) {
-        std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
-    });
-    forgetBlobsOfRemovedItems();
+    removeItemsIf([&](const ClipItem& item) { return removed.contains(item.id); });
     if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
     if (!hasStore()) {
         enforceLimits();
@@ -177,7 +175,7 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
         if (done) done();
         return;
     }
-    deleteDisplacedRows();
+    m_persistence.deleteDisplacedRows();
     // Nothing is written when nothing is to be deleted (a read-only store would refuse even an empty delete).
     if (!due.empty()) {
         std::vector<Uuid> ids;
