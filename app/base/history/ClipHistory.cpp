@@ -1,5 +1,6 @@
 #include "app/base/history/ClipHistory.h"
 
+#include "app/base/files/TemporaryFiles.h"
 #include "core/support/Log.h"
 
 #include <atomic>
@@ -20,16 +21,16 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
               storeBlockageChanged(blockage, error);
           },
           [this] { m_unwritten.record(); }),
-      m_deletions(scheduler),
       m_unwritten(
           m_writer.queue(), [this](const Uuid& id) { return find(id) != nullptr; },
           [this] { emit unsavedAtLastQuitChanged(); }),
       m_persistence(
           clock, scheduler, *this, m_writer, m_blobs, m_diskSpace, m_unwritten, [this] { stopExpectingSavedHistory(); },
-          [this](const Uuid& id) {
-              if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
-          },
-          [this] { emit storageChanged(); }),
+          [this](const Uuid& id) { m_removals.saveDropped(id); }, [this] { emit storageChanged(); }),
+      m_removals(
+          scheduler, *this, m_writer, m_blobs, temporaryFiles,
+          [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
+          [this] { m_persistence.enforceLimits(); }),
       m_maintenance(clock, scheduler, *this,
                     [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {}
 
@@ -226,10 +227,62 @@ void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob
 
 void ClipHistory::forgetBlobsOfRemovedItems() {
     std::unordered_set<Uuid> kept;
-    kept.reserve(items().size() + m_deletions.size());
+    kept.reserve(items().size() + m_removals.pending().size());
     for (const ClipItem& item : items()) kept.insert(item.id);
-    m_deletions.forEachID([&](const Uuid& id) { kept.insert(id); });
+    m_removals.pending().forEachID([&](const Uuid& id) { kept.insert(id); });
     m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
+}
+
+std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& id) {
+    return m_removals.remove(id);
+}
+
+void ClipHistory::restore(const Removal& removal) {
+    m_removals.restore(removal);
+}
+
+void ClipHistory::clear() {
+    m_searchIndex.clear();
+    writeItems([](std::vector<ClipItem>& items) { items.clear(); });
+    m_persistence.listCleared();
+    m_removals.clear();
+    if (hasStore()) return;
+    // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
+    if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
+    m_persistence.enforceLimits();
+}
+
+void ClipHistory::clear(StorageBreakdown::Category category) {
+    std::vector<Uuid> ids;
+    for (const ClipItem& item : items())
+        if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
+    m_persistence.kindCleared(category);
+    if (ids.empty()) return;
+
+    const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
+    removeItemsIf([&](const ClipItem& item) { return removed.contains(item.id); });
+    if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
+    if (!hasStore()) {
+        enforceLimits();
+        return;
+    }
+    m_writer.remove(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
+}
+
+void ClipHistory::finishPendingDeletions(std::function<void()> done) {
+    m_removals.finishPendingDeletions();
+    if (!hasStore()) {
+        if (done) done();
+        return;
+    }
+    m_writer.finish([this, done] {
+        // The store runs operations in order, so this one's end means that everything submitted before has run.
+        m_writer.read([](HistoryStore&) {},
+                      [this, done](StoreOutcome<void>) {
+                          m_unwritten.countAtQuit();
+                          if (done) done();
+                      });
+    });
 }
 
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {

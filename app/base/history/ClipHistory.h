@@ -5,9 +5,9 @@
 #include "app/base/history/HistoryList.h"
 #include "app/base/history/HistoryMaintenance.h"
 #include "app/base/history/HistoryPersistence.h"
+#include "app/base/history/HistoryRemovals.h"
 #include "app/base/history/HistorySearchIndex.h"
 #include "app/base/history/HistoryWriter.h"
-#include "app/base/history/PendingDeletions.h"
 #include "app/base/history/RemovedSecretRecords.h"
 #include "app/base/history/UnwrittenRecord.h"
 #include "app/base/history/UnwrittenWrites.h"
@@ -53,7 +53,7 @@ public:
     using Blob = BlobCache::Blob;
 
     // Between a removal and the deletion of its row; the panel offers undo for as long.
-    static constexpr Seconds undoWindow{8.0};
+    static constexpr Seconds undoWindow = HistoryRemovals::undoWindow;
     static constexpr std::size_t recentBlobLimit = 10;
     // How long placeholders stay listed, and the oldest removed-secret record restored at load.
     static constexpr double expiredPlaceholderLifetime = 3600.0;
@@ -74,14 +74,7 @@ public:
     static constexpr const char* unmadeDeletionsKey = UnwrittenRecord::unmadeDeletionsKey;
 
     // One removal, for undo.
-    struct Removal {
-        ClipItem item;
-        // The item's index when it was removed.
-        std::size_t index = 0;
-        // Filled with the item's bytes when its row is deleted, so that an undo that comes later still saves them;
-        // they live as long as the holder keeps the removal.
-        std::shared_ptr<Blob> deletedBlob = std::make_shared<Blob>();
-    };
+    using Removal = HistoryRemovals::Removal;
 
     // `clock`, `scheduler` and `temporaryFiles` must outlive the history. Without a store the history lives in
     // memory only. Performs no input or output.
@@ -265,9 +258,6 @@ private:
     // The file stopped or started taking writes.
     void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
 
-    void deleteRemovedItem(const PendingDeletions::Due& due);
-    void finishDeletion(const PendingDeletions::Due& due, Blob blob);
-
     Clock& m_clock;
     Scheduler& m_scheduler;
     TemporaryFiles& m_temporaryFiles;
@@ -289,9 +279,9 @@ private:
 
     HistoryWriter m_writer;
     BlobCache m_blobs{recentBlobLimit};
-    PendingDeletions m_deletions;
     UnwrittenWrites m_unwritten;
     HistoryPersistence m_persistence;
+    HistoryRemovals m_removals;
 
     HistoryMaintenance m_maintenance;
     ScheduledCall m_memoryReturn;

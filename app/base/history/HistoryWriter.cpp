@@ -53,6 +53,11 @@ void HistoryWriter::write(std::function<void(HistoryStore&)> work, std::function
         m_writes.write(std::move(make));
 }
 
+void HistoryWriter::finish(std::function<void()> done) {
+    m_beforeWrite();
+    m_writes.finish(std::move(done));
+}
+
 void HistoryWriter::remove(std::vector<Uuid> ids, const char* failure, std::function<void()> done) {
     WriteQueue::Deletion rows{.ids = ids};
     write([ids = std::move(ids)](HistoryStore& store) { store.remove(ids); },

@@ -55,8 +55,9 @@ public:
                std::optional<WriteQueue::Deletion> rows = std::nullopt);
     // Deletes the rows of `ids`, logging a failure with `failure` before the error; then `done`.
     void remove(std::vector<Uuid> ids, const char* failure, std::function<void()> done = {});
-    // At quit: the last attempt at the writes that wait (see WriteQueue::finish).
-    void finish(std::function<void()> done) { m_writes.finish(std::move(done)); }
+    // At quit: what goes before every other write first, then the last attempt at the writes that wait (see
+    // WriteQueue::finish).
+    void finish(std::function<void()> done);
 
     WriteQueue::Blockage blockage() const { return m_writes.blockage(); }
     bool isSaveWaiting(const Uuid& id) const { return m_writes.isSaveWaiting(id); }
