@@ -43,10 +43,15 @@ class TemporaryFiles;
 // another program, a full disk, a read-only file) the writes wait in order and are made once it can (WriteQueue).
 // Protected items and placeholders are never stored.
 //
+// It holds the list and ties together the parts that do the rest: HistoryWriter (the store and the ordered writes),
+// HistoryPersistence (the load, saves, limits and purge), HistoryRemovals (removals with undo), HistoryMaintenance,
+// HistorySearchIndex, DiskSpaceWatch and UnwrittenWrites. The persistence and the removals reach the list through
+// HistoryList.
+//
 // Observation: every write to `items` raises `version` by one and emits versionChanged, also when the list stays
 // the same; itemsChanged follows every write except a whole assignment of an equal list (the load). The other
 // observed fields signal only a real change. Signals are emitted once the state is complete.
-class ClipHistory : public QObject, private HistoryList {
+class ClipHistory final : public QObject, private HistoryList {
     Q_OBJECT
 
 public:
@@ -58,7 +63,7 @@ public:
     // How long placeholders stay listed, and the oldest removed-secret record restored at load.
     static constexpr double expiredPlaceholderLifetime = 3600.0;
     // The limit check waits this long after the last add, so a burst of copies costs one check.
-    static constexpr Seconds limitCheckDelay{2.0};
+    static constexpr Seconds limitCheckDelay = HistoryPersistence::limitCheckDelay;
     static constexpr Seconds maintenanceInterval{1.0};
     static constexpr Seconds hourlyPassInterval{3600.0};
     // A copy whose content key or text is at least this long: once it is saved and indexed, the memory that its

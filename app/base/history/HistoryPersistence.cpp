@@ -2,7 +2,6 @@
 
 #include "app/base/history/ClipHistory.h"
 #include "app/base/history/RemovedSecretRecords.h"
-
 #include "core/store/HistoryLimits.h"
 #include "core/support/Log.h"
 #include "platform/Defaults.h"
@@ -394,7 +393,7 @@ void HistoryPersistence::scheduleLimitCheck() {
     m_limitCheck.cancel();
     // Copies bring it, so a copy follows it soon: at the limits, each copy's save takes the rows the last one
     // displaced.
-    m_limitCheck = m_scheduler.after(ClipHistory::limitCheckDelay, [this] { recountStorage(); });
+    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { recountStorage(); });
 }
 
 void HistoryPersistence::purge(int olderThanDays) {

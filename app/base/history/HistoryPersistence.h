@@ -26,6 +26,9 @@ class HistoryPersistence {
 public:
     using Blob = BlobCache::Blob;
 
+    // The limit check waits this long after the last copy, so a burst of copies costs one check.
+    static constexpr Seconds limitCheckDelay{2.0};
+
     // Every reference must outlive it. `savedHistoryRead` is told when a load has read the saved history;
     // `saveDropped` when a save finds its item gone from the list; `storageChanged` when storage() changes.
     HistoryPersistence(Clock& clock, Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
@@ -46,7 +49,7 @@ public:
     void enforceLimits(std::function<void()> done = {});
     // Recomputes storage() now: what exceeds the caps leaves the file with the next save.
     void recountStorage();
-    // A copy came: the limits are checked once the copies stop for ClipHistory::limitCheckDelay.
+    // A copy came: the limits are checked once the copies stop for limitCheckDelay.
     void scheduleLimitCheck();
     // Removes every item copied before now minus the days, from memory at once and from the store after.
     void purge(int olderThanDays);
