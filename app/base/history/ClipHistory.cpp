@@ -344,6 +344,7 @@ void ClipHistory::clear() {
     writeItems([](std::vector<ClipItem>& items) { items.clear(); });
     m_persistence.listCleared();
     m_removals.clear();
+    // With a store, the limits are held once the file has been emptied (see HistoryRemovals::clear).
     if (hasStore()) return;
     // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
     if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
