@@ -1,9 +1,27 @@
 #include "app/base/history/ClipHistory.h"
 
+#include "app/base/files/TemporaryFiles.h"
+#include "core/store/HistoryLimits.h"
+#include "core/support/Log.h"
+
+#include <malloc.h>
+
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
 namespace vanto {
+
+namespace {
+
+// The content key of a copy of many files holds all their paths.
+bool isLarge(const ClipItem& item) {
+    const RichText* text = item.content.asRichText();
+    return item.contentKey.size() >= ClipHistory::largeCopyBytes ||
+           (text && text->plain.size() >= ClipHistory::largeCopyBytes);
+}
+
+}  // namespace
 
 ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& temporaryFiles,
                          std::unique_ptr<StoreExecutor> store, QObject* parent)
@@ -12,38 +30,29 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
       m_scheduler(scheduler),
       m_temporaryFiles(temporaryFiles),
       m_diskSpace(*this, [this] { emit isLowOnSpaceChanged(); }),
-      m_store(std::move(store)),
-      m_writes(
-          *this, scheduler,
+      m_writer(
+          *this, scheduler, std::move(store), [this] { m_persistence.deleteDisplacedRows(); },
           [this](WriteQueue::Blockage blockage, const std::exception_ptr& error) {
               storeBlockageChanged(blockage, error);
           },
           [this] { m_unwritten.record(); }),
-      m_deletions(scheduler),
       m_unwritten(
-          m_writes, [this](const Uuid& id) { return find(id) != nullptr; },
+          m_writer.queue(), [this](const Uuid& id) { return find(id) != nullptr; },
           [this] { emit unsavedAtLastQuitChanged(); }),
+      m_persistence(
+          clock, scheduler, *this, m_writer, m_blobs, m_diskSpace, m_unwritten, [this] { stopExpectingSavedHistory(); },
+          [this](const Uuid& id) { m_removals.saveDropped(id); }, [this] { emit storageChanged(); }),
+      m_removals(
+          scheduler, *this, m_writer, m_blobs, temporaryFiles,
+          [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
+          [this] { m_persistence.enforceLimits(); }),
       m_maintenance(clock, scheduler, *this,
-                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {
-    m_writes.setStore(m_store.get());
-}
+                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {}
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
-    m_store.reset();
-    m_writes.setStore(nullptr);
-    m_limitCheck.cancel();
+    m_writer.setStore(nullptr);
     m_memoryReturn.cancel();
-}
-
-std::string ClipHistory::describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 void ClipHistory::setPausedUntil(std::optional<Date> date) {
@@ -84,18 +93,16 @@ void ClipHistory::stopExpectingSavedHistory() {
 }
 
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
-    m_store = std::move(store);
-    m_writes.setStore(m_store.get());
+    m_writer.setStore(std::move(store));
     // A clear of everything before the store came must not take the session's copies with it.
-    queueDeletionsBeforeLoad();
-    for (const ClipItem& item : items()) persist(item, m_blobs.find(item.id));
+    m_persistence.queueDeletionsBeforeLoad();
+    for (const ClipItem& item : items()) m_persistence.save(item, m_blobs.find(item.id));
     setStoreWait(StoreWait::none);
 }
 
 void ClipHistory::closeStore() {
-    m_store.reset();
-    m_writes.setStore(nullptr);
-    m_displacedRows.clear();
+    m_writer.setStore(nullptr);
+    m_persistence.storeClosed();
 }
 
 void ClipHistory::startMaintenance(std::function<int()> retentionDays) {
@@ -126,7 +133,7 @@ void ClipHistory::dismissUnsavedAtLastQuit() {
     m_unwritten.dismissUnsavedAtLastQuit();
 }
 
-void ClipHistory::writeItems(const std::function<void(std::vector<ClipItem>&)>& change) {
+void ClipHistory::writeItems(const Change& change) {
     change(writableItems());
     m_searchIndex.listWritten();
     reviseWholeList();
@@ -139,6 +146,11 @@ void ClipHistory::writeItem(const Uuid& id, const std::function<void(std::vector
     m_revisions[id] = m_version + 1;
     m_searchIndex.itemWritten(id);
     didWriteItems(true);
+}
+
+void ClipHistory::removeItemsIf(const std::function<bool(const ClipItem&)>& removes) {
+    writeItems([&](std::vector<ClipItem>& items) { std::erase_if(items, removes); });
+    forgetBlobsOfRemovedItems();
 }
 
 void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
@@ -214,11 +226,11 @@ const ClipItem* ClipHistory::find(const Uuid& id) const {
 }
 
 void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob)> then) {
-    if (Blob inMemory = m_blobs.find(id); inMemory || !m_store) {
+    if (Blob inMemory = m_blobs.find(id); inMemory || !hasStore()) {
         then(std::move(inMemory));
         return;
     }
-    submitToStore([id](HistoryStore& store) { return store.blob(id); },
+    m_writer.read([id](HistoryStore& store) { return store.blob(id); },
                   [context = QPointer<QObject>(context), then](StoreOutcome<std::optional<Bytes>> outcome) {
                       if (!context) return;
                       Blob blob;
@@ -230,16 +242,188 @@ void ClipHistory::blob(const Uuid& id, QObject* context, std::function<void(Blob
 
 void ClipHistory::forgetBlobsOfRemovedItems() {
     std::unordered_set<Uuid> kept;
-    kept.reserve(items().size() + m_deletions.size());
+    kept.reserve(items().size() + m_removals.pending().size());
     for (const ClipItem& item : items()) kept.insert(item.id);
-    m_deletions.forEachID([&](const Uuid& id) { kept.insert(id); });
+    m_removals.pending().forEachID([&](const Uuid& id) { kept.insert(id); });
     m_blobs.retainOnly([&](const Uuid& id) { return kept.contains(id); });
 }
 
-void ClipHistory::setStorage(StorageBreakdown storage) {
-    if (storage == m_storage) return;
-    m_storage = std::move(storage);
-    emit storageChanged();
+const ClipItem& ClipHistory::add(ClipItem item, Blob blob) {
+    const auto repeated = std::find_if(items().begin(), items().end(),
+                                       [&](const ClipItem& listed) { return listed.contentKey == item.contentKey; });
+    if (repeated != items().end()) {
+        // Whoever holds the id (the panel, the paster, enrichment) keeps finding the item.
+        item.id = repeated->id;
+        if (!item.liveText) item.liveText = repeated->liveText;
+        item.pastedFormatID = repeated->pastedFormatID;
+        const auto index = repeated - items().begin();
+        writeItem(item.id, [&](std::vector<ClipItem>& items) { items.erase(items.begin() + index); });
+    }
+    // Moved, not copied, from the capture into the list: a copy may hold megabytes.
+    const Uuid id = item.id;
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+    const ClipItem& added = items().front();
+    if (blob) m_blobs.addRecent(id, blob);
+    m_persistence.save(added, blob);
+    if (items().size() > static_cast<std::size_t>(HistoryLimits::maximumItems) || blob)
+        m_persistence.scheduleLimitCheck();
+    // Capturing, saving and indexing such a copy frees many megabytes that would otherwise stay with the process.
+    if (isLarge(added)) returnMemoryWhenWritten();
+    return added;
+}
+
+void ClipHistory::returnMemoryWhenWritten() {
+    m_memoryReturn.cancel();
+    m_memoryReturn = m_scheduler.after(memoryReturnDelay, [this] {
+        if (m_searchIndex.isRebuilding()) {
+            returnMemoryWhenWritten();
+            return;
+        }
+        if (!hasStore()) {
+            ::malloc_trim(0);
+            return;
+        }
+        m_writer.read([](HistoryStore&) {}, [](StoreOutcome<void>) { ::malloc_trim(0); });
+    });
+}
+
+void ClipHistory::addNotSavedPlaceholder(ClipItem item) {
+    const Uuid id = item.id;
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+}
+
+void ClipHistory::moveToTop(const Uuid& id) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (!index) return;
+    ClipItem item;
+    writeItem(id, [&](std::vector<ClipItem>& items) {
+        const auto at = items.begin() + static_cast<std::ptrdiff_t>(*index);
+        item = std::move(*at);
+        items.erase(at);
+    });
+    item.copiedAt = m_clock.now();
+    writeItem(id, [&](std::vector<ClipItem>& items) { items.insert(items.begin(), std::move(item)); });
+    m_persistence.save(items().front(), nullptr);
+}
+
+void ClipHistory::update(const Uuid& id, const std::function<void(ClipItem&)>& edit) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (!index) return;
+    writeItem(id, [&](std::vector<ClipItem>& items) { edit(items[*index]); });
+    m_persistence.save(items()[*index], nullptr);
+    // Such a copy is saved and indexed anew (a thumbnail found for its first file).
+    if (isLarge(items()[*index])) returnMemoryWhenWritten();
+}
+
+void ClipHistory::updateMedia(const Uuid& id, const std::function<void(MediaInfo&)>& edit) {
+    update(id, [&](ClipItem& item) {
+        if (MediaInfo* media = item.content.asMedia()) edit(*media);
+    });
+}
+
+void ClipHistory::setPastedFormat(const std::optional<std::string>& formatID, const Uuid& id) {
+    const std::optional<std::size_t> index = indexOf(id);
+    if (index && items()[*index].pastedFormatID == formatID) return;
+    update(id, [&](ClipItem& item) { item.pastedFormatID = formatID; });
+}
+
+void ClipHistory::setLiveText(const std::string& text, const Uuid& id) {
+    update(id, [&](ClipItem& item) { item.liveText = text; });
+}
+
+std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& id) {
+    return m_removals.remove(id);
+}
+
+void ClipHistory::restore(const Removal& removal) {
+    m_removals.restore(removal);
+}
+
+void ClipHistory::clear() {
+    m_searchIndex.clear();
+    writeItems([](std::vector<ClipItem>& items) { items.clear(); });
+    m_persistence.listCleared();
+    m_removals.clear();
+    // With a store, the limits are held once the file has been emptied (see HistoryRemovals::clear).
+    if (hasStore()) return;
+    // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
+    if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
+    m_persistence.enforceLimits();
+}
+
+void ClipHistory::clear(StorageBreakdown::Category category) {
+    std::vector<Uuid> ids;
+    for (const ClipItem& item : items())
+        if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
+    m_persistence.kindCleared(category);
+    if (ids.empty()) return;
+
+    const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
+    removeItemsIf([&](const ClipItem& item) { return removed.contains(item.id); });
+    if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
+    if (!hasStore()) {
+        enforceLimits();
+        return;
+    }
+    m_writer.remove(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
+}
+
+void ClipHistory::finishPendingDeletions(std::function<void()> done) {
+    m_removals.finishPendingDeletions();
+    if (!hasStore()) {
+        if (done) done();
+        return;
+    }
+    m_writer.finish([this, done] {
+        // The store runs operations in order, so this one's end means that everything submitted before has run.
+        m_writer.read([](HistoryStore&) {},
+                      [this, done](StoreOutcome<void>) {
+                          m_unwritten.countAtQuit();
+                          if (done) done();
+                      });
+    });
+}
+
+void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    m_persistence.load(retentionDays, defaults, std::move(done));
+}
+
+void ClipHistory::enforceLimits(std::function<void()> done) {
+    m_persistence.enforceLimits(std::move(done));
+}
+
+void ClipHistory::purge(int olderThanDays) {
+    m_persistence.purge(olderThanDays);
+}
+
+void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
+    if (blockage != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
+    switch (blockage) {
+        case WriteQueue::Blockage::none:
+            Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
+            setStoreWait(StoreWait::none);
+            return;
+        case WriteQueue::Blockage::locked:
+            Log::error(Log::Category::store)
+                << "The history file is locked by another program: " << HistoryWriter::describe(error);
+            setStoreWait(StoreWait::fileLocked);
+            return;
+        case WriteQueue::Blockage::diskFull:
+            // What the warning of a full disk goes by, whatever the free space reads.
+            Log::error(Log::Category::store) << "Saving failed: " << HistoryWriter::describe(error);
+            m_diskSpace.ranOutOfSpace();
+            setStoreWait(StoreWait::diskFull);
+            return;
+        case WriteQueue::Blockage::readOnly:
+            Log::error(Log::Category::store)
+                << "The history file cannot be written: " << HistoryWriter::describe(error);
+            setStoreWait(StoreWait::readOnly);
+            return;
+        case WriteQueue::Blockage::notAFile:
+            Log::error(Log::Category::store) << "The history file cannot be made: " << HistoryWriter::describe(error);
+            setStoreWait(StoreWait::notAFile);
+            return;
+    }
 }
 
 void ClipHistory::refreshSearchIndex() {

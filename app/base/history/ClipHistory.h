@@ -2,11 +2,13 @@
 
 #include "app/base/history/BlobCache.h"
 #include "app/base/history/DiskSpaceWatch.h"
+#include "app/base/history/HistoryList.h"
 #include "app/base/history/HistoryMaintenance.h"
+#include "app/base/history/HistoryPersistence.h"
+#include "app/base/history/HistoryRemovals.h"
 #include "app/base/history/HistorySearchIndex.h"
-#include "app/base/history/PendingDeletions.h"
+#include "app/base/history/HistoryWriter.h"
 #include "app/base/history/RemovedSecretRecords.h"
-#include "app/base/history/StoreCall.h"
 #include "app/base/history/UnwrittenRecord.h"
 #include "app/base/history/UnwrittenWrites.h"
 #include "app/base/history/WriteQueue.h"
@@ -41,22 +43,27 @@ class TemporaryFiles;
 // another program, a full disk, a read-only file) the writes wait in order and are made once it can (WriteQueue).
 // Protected items and placeholders are never stored.
 //
+// It holds the list and ties together the parts that do the rest: HistoryWriter (the store and the ordered writes),
+// HistoryPersistence (the load, saves, limits and purge), HistoryRemovals (removals with undo), HistoryMaintenance,
+// HistorySearchIndex, DiskSpaceWatch and UnwrittenWrites. The persistence and the removals reach the list through
+// HistoryList.
+//
 // Observation: every write to `items` raises `version` by one and emits versionChanged, also when the list stays
 // the same; itemsChanged follows every write except a whole assignment of an equal list (the load). The other
 // observed fields signal only a real change. Signals are emitted once the state is complete.
-class ClipHistory : public QObject {
+class ClipHistory final : public QObject, private HistoryList {
     Q_OBJECT
 
 public:
     using Blob = BlobCache::Blob;
 
     // Between a removal and the deletion of its row; the panel offers undo for as long.
-    static constexpr Seconds undoWindow{8.0};
+    static constexpr Seconds undoWindow = HistoryRemovals::undoWindow;
     static constexpr std::size_t recentBlobLimit = 10;
     // How long placeholders stay listed, and the oldest removed-secret record restored at load.
     static constexpr double expiredPlaceholderLifetime = 3600.0;
     // The limit check waits this long after the last add, so a burst of copies costs one check.
-    static constexpr Seconds limitCheckDelay{2.0};
+    static constexpr Seconds limitCheckDelay = HistoryPersistence::limitCheckDelay;
     static constexpr Seconds maintenanceInterval{1.0};
     static constexpr Seconds hourlyPassInterval{3600.0};
     // A copy whose content key or text is at least this long: once it is saved and indexed, the memory that its
@@ -72,14 +79,7 @@ public:
     static constexpr const char* unmadeDeletionsKey = UnwrittenRecord::unmadeDeletionsKey;
 
     // One removal, for undo.
-    struct Removal {
-        ClipItem item;
-        // The item's index when it was removed.
-        std::size_t index = 0;
-        // Filled with the item's bytes when its row is deleted, so that an undo that comes later still saves them;
-        // they live as long as the holder keeps the removal.
-        std::shared_ptr<Blob> deletedBlob = std::make_shared<Blob>();
-    };
+    using Removal = HistoryRemovals::Removal;
 
     // `clock`, `scheduler` and `temporaryFiles` must outlive the history. Without a store the history lives in
     // memory only. Performs no input or output.
@@ -88,16 +88,16 @@ public:
     // Lets the store finish every operation already submitted.
     ~ClipHistory() override;
 
-    const std::vector<ClipItem>& items() const { return *m_items; }
+    const std::vector<ClipItem>& items() const override { return *m_items; }
     // The items as they are now, for work elsewhere: it stays as it is whatever the history does next, and taking it
     // copies nothing (the next write copies the list once if the snapshot is still held then).
-    std::shared_ptr<const std::vector<ClipItem>> snapshot() const { return m_items; }
+    std::shared_ptr<const std::vector<ClipItem>> snapshot() const override { return m_items; }
     std::int64_t version() const { return m_version; }
     const std::optional<Date>& pausedUntil() const { return m_pausedUntil; }
     // A future date pauses capture until then; none resumes it.
     void setPausedUntil(std::optional<Date> date);
     bool isPaused() const;
-    const StorageBreakdown& storage() const { return m_storage; }
+    const StorageBreakdown& storage() const { return m_persistence.storage(); }
     bool isLowOnSpace() const { return m_diskSpace.isLow(); }
     bool lastSaveRanOutOfSpace() const { return m_diskSpace.lastSaveRanOutOfSpace(); }
 
@@ -105,7 +105,7 @@ public:
     const std::optional<std::filesystem::path>& storageDirectory() const { return m_diskSpace.folder(); }
     void setStorageDirectory(std::optional<std::filesystem::path> directory);
 
-    bool hasStore() const { return m_store != nullptr; }
+    bool hasStore() const { return m_writer.hasStore(); }
     // Why the history, meant to be saved, is not being saved. Without a store (`keyring`: the keyring is locked or
     // out of reach; `file`: the file could not be opened) copies are held in memory and are lost at quit unless a
     // store comes first. With one, the file cannot take writes: `fileLocked`, another program holds it locked
@@ -168,7 +168,7 @@ public:
     void enforceLimits(std::function<void()> done = {});
     // Recomputes `storage` now, as the check after a copy does: what exceeds the caps leaves the file with the next
     // save.
-    void recountStorage() { enforceLimits({}, OverflowRows::deleteWithNextSave); }
+    void recountStorage() { m_persistence.recountStorage(); }
     // Removes every item copied before now minus the days, from memory at once and from the store after.
     void purge(int olderThanDays);
     void checkDiskSpace();
@@ -234,76 +234,34 @@ signals:
     void unsavedAtLastQuitChanged();
 
 private:
-    using Sizes = std::unordered_map<Uuid, std::int64_t>;
-
     struct Positions {
         std::int64_t version = 0;
         std::unordered_map<Uuid, std::size_t> byID;
     };
 
     // Writes to `items`: an in-place change, and the whole assignment of the load.
-    void writeItems(const std::function<void(std::vector<ClipItem>&)>& change);
+    void writeItems(const Change& change) override;
     // An in-place change that inserts, moves or edits the items with this id and removes no other item: the next
     // rebuild of the index then reads only the items so written.
     void writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change);
-    void assignItems(std::vector<ClipItem> items);
+    void assignItems(std::vector<ClipItem> items) override;
+    void removeItemsIf(const std::function<bool(const ClipItem&)>& removes) override;
     // The list to change in place: a copy of its own while a snapshot of it is still held.
     std::vector<ClipItem>& writableItems();
     void didWriteItems(bool notifiesItems);
     // Before a write of the whole list: every item it leaves may have changed.
     void reviseWholeList();
-    std::optional<std::size_t> indexOf(const Uuid& id) const;
+    std::optional<std::size_t> indexOf(const Uuid& id) const override;
     void update(const Uuid& id, const std::function<void(ClipItem&)>& edit);
     // Drops the bytes of items that are neither listed nor waiting for undo.
     void forgetBlobsOfRemovedItems();
 
-    void setStorage(StorageBreakdown storage);
-
-    struct LoadedRows;
-    void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
-    void restoreRemovedSecrets(Defaults& defaults);
-    void unpinLegacyItems();
-    std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
-    void limitLoadedHistory(double unreadBefore, std::function<void()> done);
-    void persist(const ClipItem& item, Blob blob);
-    // What a save's outcome means: the bytes it carried are safe, or it failed.
-    void saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error);
-    // Writes `work` to the file in turn with every other write; `done` gets its outcome once the file took it.
-    // `rows` names what it deletes, if anything.
-    void writeToStore(std::function<void(HistoryStore&)> work, std::function<void(const std::exception_ptr&)> done,
-                      std::optional<WriteQueue::Deletion> rows = std::nullopt);
-    // Deletes the rows of `ids`, logging a failure with `failure` before the error.
-    void removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done = {});
-    // When the rows of items over the limits leave the file: at once, or with the next save (see m_displacedRows).
-    enum class OverflowRows { deleteAtOnce, deleteWithNextSave };
-    void enforceLimits(std::function<void()> done, OverflowRows rows);
-    void applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows = OverflowRows::deleteAtOnce);
-    void scheduleLimitCheck();
-    // Queues the deletion of the displaced rows on its own, ahead of a write that is not a save.
-    void deleteDisplacedRows();
-    // The displaced rows a save took care of (deleted, or tried and failed) are no longer due.
-    void displacedRowsSettled(const std::vector<Uuid>& ids);
     // Gives freed memory back to the system once the saves submitted so far have run and no rebuild of the index
     // is running or due.
     void returnMemoryWhenWritten();
 
     // The file stopped or started taking writes.
     void storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error);
-    // Queues the deletions that wait for the load, ahead of every other write.
-    void queueDeletionsBeforeLoad();
-
-    void deleteRemovedItem(const PendingDeletions::Due& due);
-    void finishDeletion(const PendingDeletions::Due& due, Blob blob);
-
-    // A store failure as the log shows it.
-    static std::string describe(const std::exception_ptr& error);
-
-    // Runs `work(HistoryStore&)` on the store's thread after everything submitted before, then `done(outcome)`
-    // on this thread; for reads, which need not wait for the file to take writes.
-    template <class Work, class Done>
-    void submitToStore(Work work, Done done) {
-        callStore(*m_store, *this, std::move(work), std::move(done));
-    }
 
     Clock& m_clock;
     Scheduler& m_scheduler;
@@ -318,32 +276,19 @@ private:
     std::unordered_map<Uuid, std::int64_t> m_revisions;
     std::int64_t m_wholeListRevision = 0;
     std::optional<Date> m_pausedUntil;
-    StorageBreakdown m_storage;
     DiskSpaceWatch m_diskSpace;
     StoreWait m_storeWait = StoreWait::none;
     bool m_isSavedHistoryPending = false;
 
     HistorySearchIndex m_searchIndex{*this};
 
-    std::unique_ptr<StoreExecutor> m_store;
-    WriteQueue m_writes;
+    HistoryWriter m_writer;
     BlobCache m_blobs{recentBlobLimit};
-    PendingDeletions m_deletions;
-    // Rows of items that the limit check after copies took off the list, not deleted from the file yet. The next save
-    // deletes them in its own transaction, so that a copy at the limits writes the file once, its row taking their
-    // pages; any other write, the hourly purge among them, deletes them first, and so does the quit.
-    std::vector<Uuid> m_displacedRows;
     UnwrittenWrites m_unwritten;
-    // What was cleared while a load was on its way: the rows it read of those are gone from the file as well, as the
-    // clears reach the file after it.
-    struct ClearsDuringLoad {
-        bool all = false;
-        std::vector<StorageBreakdown::Category> categories;
-    };
-    std::optional<ClearsDuringLoad> m_clearsDuringLoad;
+    HistoryPersistence m_persistence;
+    HistoryRemovals m_removals;
 
     HistoryMaintenance m_maintenance;
-    ScheduledCall m_limitCheck;
     ScheduledCall m_memoryReturn;
 };
 

@@ -1,6 +1,7 @@
-// Loading, saving, the limits and purging by age.
-#include "app/base/history/ClipHistory.h"
+#include "app/base/history/HistoryPersistence.h"
 
+#include "app/base/history/ClipHistory.h"
+#include "app/base/history/RemovedSecretRecords.h"
 #include "core/store/HistoryLimits.h"
 #include "core/support/Log.h"
 #include "platform/Defaults.h"
@@ -62,15 +63,35 @@ void saveDeletingDisplaced(HistoryStore& store, const ClipItem& item, const std:
 
 }  // namespace
 
+HistoryPersistence::HistoryPersistence(Clock& clock, Scheduler& scheduler, HistoryList& list, HistoryWriter& writer,
+                                       BlobCache& blobs, DiskSpaceWatch& diskSpace, UnwrittenWrites& unwritten,
+                                       std::function<void()> savedHistoryRead,
+                                       std::function<void(const Uuid&)> saveDropped,
+                                       std::function<void()> storageChanged)
+    : m_clock(clock),
+      m_scheduler(scheduler),
+      m_list(list),
+      m_writer(writer),
+      m_blobs(blobs),
+      m_diskSpace(diskSpace),
+      m_unwritten(unwritten),
+      m_savedHistoryRead(std::move(savedHistoryRead)),
+      m_saveDropped(std::move(saveDropped)),
+      m_storageChanged(std::move(storageChanged)) {}
+
+HistoryPersistence::~HistoryPersistence() {
+    m_limitCheck.cancel();
+}
+
 // What a load read.
-struct ClipHistory::LoadedRows {
+struct HistoryPersistence::LoadedRows {
     HistoryStore::Newest newest;
     // The purge met a file that could be read but not written: the rows it would have deleted were read too.
     bool isPurgeLate = false;
 };
 
-void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
-    if (!m_store) {
+void HistoryPersistence::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    if (!m_writer.hasStore()) {
         if (done) done();
         return;
     }
@@ -81,17 +102,15 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
     };
     queueDeletionsBeforeLoad();
     m_clearsDuringLoad = ClearsDuringLoad{};
-    // Rows the limits displaced must not be read back.
-    deleteDisplacedRows();
-    // Made when its turn comes, so that the retention and the session's items are those of that moment.
-    m_writes.write(
+    // Made when its turn comes, so that the retention and the session's items are those of that moment. The rows the
+    // limits displaced go first: they must not be read back.
+    m_writer.writeWhenDue(
         [this, retentionDays, &defaults, finish]() -> std::optional<WriteQueue::Run> {
             const Date cutoff = m_clock.now() - retentionDays * secondsPerDay;
             // Stored items that the session holds already, or copied again, give way to it (see mergedWithSession):
             // they do not count towards the rows read.
-            const auto counts = [session = std::make_shared<const SessionContent>(items())](const ClipItem& item) {
-                return !session->holds(item);
-            };
+            const auto counts = [session = std::make_shared<const SessionContent>(m_list.items())](
+                                    const ClipItem& item) { return !session->holds(item); };
             auto rows = std::make_shared<LoadedRows>();
             return WriteQueue::Run{
                 .work =
@@ -110,7 +129,8 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
                 .done =
                     [this, cutoff, rows, &defaults, finish](const std::exception_ptr& error) {
                         if (error) {
-                            Log::error(Log::Category::store) << "Loading history failed: " << describe(error);
+                            Log::error(Log::Category::store)
+                                << "Loading history failed: " << HistoryWriter::describe(error);
                             m_clearsDuringLoad.reset();
                             finish();
                             return;
@@ -121,7 +141,7 @@ void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void
         finish);
 }
 
-void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done) {
+void HistoryPersistence::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done) {
     if (const std::optional<ClearsDuringLoad> clears = std::exchange(m_clearsDuringLoad, std::nullopt)) {
         // Clearing everything empties the file after this load; a cleared kind's rows were unknown until now.
         std::vector<Uuid> cleared;
@@ -132,21 +152,19 @@ void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::
             cleared.push_back(item.id);
             return true;
         });
-        if (!cleared.empty()) removeFromStore(std::move(cleared), "Clearing a kind failed: ");
+        if (!cleared.empty()) m_writer.remove(std::move(cleared), "Clearing a kind failed: ");
     }
     if (rows.isPurgeLate) {
         std::erase_if(rows.newest.items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
-        writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
+        m_writer.write([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
     }
-    assignItems(mergedWithSession(std::move(rows.newest.items)));
-    if (m_isSavedHistoryPending) {
-        m_isSavedHistoryPending = false;
-        emit isSavedHistoryPendingChanged();
-    }
+    m_list.assignItems(mergedWithSession(std::move(rows.newest.items)));
+    m_savedHistoryRead();
     restoreRemovedSecrets(defaults);
     unpinLegacyItems();
     auto logged = [this, done] {
-        Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(items().size()) << " items";
+        Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(m_list.items().size())
+                                        << " items";
         if (done) done();
     };
     if (!rows.newest.unreadBefore) {
@@ -159,8 +177,8 @@ void ClipHistory::loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::
 // After a load that left rows unread: at least 2000 items in memory are newer than any of those rows, so the
 // limits keep none of them and only the sizes of the rows read count. The unread rows are deleted once the
 // history is in use, as deleting many rows (each overwritten) takes seconds.
-void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> done) {
-    submitToStore(
+void HistoryPersistence::limitLoadedHistory(double unreadBefore, std::function<void()> done) {
+    m_writer.read(
         [unreadBefore](HistoryStore& store) { return store.sizesFrom(unreadBefore); },
         [this, unreadBefore, done](StoreOutcome<Sizes> outcome) {
             applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, [this, unreadBefore, done] {
@@ -168,12 +186,12 @@ void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> 
                 ::malloc_trim(0);
                 if (done) done();
                 auto removed = std::make_shared<int>(0);
-                writeToStore(
+                m_writer.write(
                     [unreadBefore, removed](HistoryStore& store) { *removed = store.removeBefore(unreadBefore); },
                     [removed](const std::exception_ptr& error) {
                         if (error)
                             Log::error(Log::Category::store)
-                                << "Removing items over the limits failed: " << describe(error);
+                                << "Removing items over the limits failed: " << HistoryWriter::describe(error);
                         else
                             Log::info(Log::Category::store)
                                 << "Removed " << *removed << " items over the history limits";
@@ -185,9 +203,9 @@ void ClipHistory::limitLoadedHistory(double unreadBefore, std::function<void()> 
 // At start-up the session holds nothing and this is the loaded list. When the store came late, the session's items
 // stay (they were saved already) and the stored history joins them by copy date; a stored item whose content the
 // session copied again gives way, as an older copy does.
-std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loaded) {
-    if (items().empty()) return loaded;
-    const SessionContent session(items());
+std::vector<ClipItem> HistoryPersistence::mergedWithSession(std::vector<ClipItem> loaded) {
+    if (m_list.items().empty()) return loaded;
+    const SessionContent session(m_list.items());
     std::vector<ClipItem> stored;
     std::vector<Uuid> superseded;
     for (ClipItem& item : loaded) {
@@ -197,12 +215,12 @@ std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loade
         else
             stored.push_back(std::move(item));
     }
-    if (!superseded.empty()) removeFromStore(std::move(superseded), "Removing repeated items failed: ");
+    if (!superseded.empty()) m_writer.remove(std::move(superseded), "Removing repeated items failed: ");
 
     std::vector<ClipItem> merged;
-    merged.reserve(items().size() + stored.size());
+    merged.reserve(m_list.items().size() + stored.size());
     auto next = stored.begin();
-    for (const ClipItem& item : items()) {
+    for (const ClipItem& item : m_list.items()) {
         // On equal dates the session's item comes first.
         for (; next != stored.end() && next->copiedAt > item.copiedAt; ++next) merged.push_back(std::move(*next));
         merged.push_back(item);
@@ -211,36 +229,38 @@ std::vector<ClipItem> ClipHistory::mergedWithSession(std::vector<ClipItem> loade
     return merged;
 }
 
-void ClipHistory::restoreRemovedSecrets(Defaults& defaults) {
-    std::vector<ClipItem> placeholders = RemovedSecretRecords::take(
-        defaults, m_clock.now(), expiredPlaceholderLifetime, static_cast<std::size_t>(HistoryLimits::maximumItems));
+void HistoryPersistence::restoreRemovedSecrets(Defaults& defaults) {
+    std::vector<ClipItem> placeholders =
+        RemovedSecretRecords::take(defaults, m_clock.now(), ClipHistory::expiredPlaceholderLifetime,
+                                   static_cast<std::size_t>(HistoryLimits::maximumItems));
     if (placeholders.empty()) return;
-    writeItems([&](std::vector<ClipItem>& items) { RemovedSecretRecords::insert(items, std::move(placeholders)); });
+    m_list.writeItems(
+        [&](std::vector<ClipItem>& items) { RemovedSecretRecords::insert(items, std::move(placeholders)); });
 }
 
-void ClipHistory::unpinLegacyItems() {
-    const std::size_t count = items().size();
+void HistoryPersistence::unpinLegacyItems() {
+    const std::size_t count = m_list.items().size();
     for (std::size_t index = 0; index < count; ++index) {
-        if (!items()[index].isPinned && !items()[index].customTitle) continue;
-        writeItems([&](std::vector<ClipItem>& items) { items[index].isPinned = false; });
-        writeItems([&](std::vector<ClipItem>& items) { items[index].pinOrder = 0; });
-        writeItems([&](std::vector<ClipItem>& items) { items[index].customTitle.reset(); });
-        persist(items()[index], nullptr);
+        if (!m_list.items()[index].isPinned && !m_list.items()[index].customTitle) continue;
+        m_list.writeItems([&](std::vector<ClipItem>& items) { items[index].isPinned = false; });
+        m_list.writeItems([&](std::vector<ClipItem>& items) { items[index].pinOrder = 0; });
+        m_list.writeItems([&](std::vector<ClipItem>& items) { items[index].customTitle.reset(); });
+        save(m_list.items()[index], nullptr);
     }
 }
 
-void ClipHistory::persist(const ClipItem& item, Blob blob) {
+void HistoryPersistence::save(const ClipItem& item, Blob blob) {
     if (!item.isPersistable()) return;
     // Bytes stay in memory until a save that carries them succeeds; a blob whose save failed rides along with the
     // item's next save.
     if (blob) m_blobs.hold(item.id, blob);
-    if (!m_store) return;
+    if (!m_writer.hasStore()) return;
     // Written as the item is listed when its turn comes: a save that waited writes its latest change.
-    m_writes.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
-        const std::optional<std::size_t> index = indexOf(id);
+    m_writer.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
+        const std::optional<std::size_t> index = m_list.indexOf(id);
         if (!index) {
             // Removed meanwhile: its deletion follows, or an undo saves it again.
-            if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
+            m_saveDropped(id);
             return std::nullopt;
         }
         const Blob held = m_blobs.held(id);
@@ -249,7 +269,7 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
         auto carried = std::make_shared<CarriedRows>();
         // The item is copied out of the list by the store's thread, not here: a text may hold megabytes. The list is
         // let go at once, so that a write meanwhile rarely has to copy it.
-        auto work = [items = snapshot(), index = *index, held, displaced, carried](HistoryStore& store) mutable {
+        auto work = [items = m_list.snapshot(), index = *index, held, displaced, carried](HistoryStore& store) mutable {
             const ClipItem item = (*items)[index];
             items.reset();
             saveDeletingDisplaced(store, item, held ? std::optional<Bytes>(*held) : std::nullopt, displaced, *carried);
@@ -257,7 +277,7 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
         auto done = [this, id, held, displaced, carried](const std::exception_ptr& error) {
             if (carried->failure)
                 Log::error(Log::Category::store)
-                    << "Removing items over the limits failed: " << describe(carried->failure);
+                    << "Removing items over the limits failed: " << HistoryWriter::describe(carried->failure);
             if (carried->isSettled) displacedRowsSettled(displaced);
             saveEnded(id, held, error);
         };
@@ -265,83 +285,30 @@ void ClipHistory::persist(const ClipItem& item, Blob blob) {
     });
 }
 
-void ClipHistory::displacedRowsSettled(const std::vector<Uuid>& ids) {
+void HistoryPersistence::displacedRowsSettled(const std::vector<Uuid>& ids) {
     std::erase_if(m_displacedRows, [&](const Uuid& id) { return std::ranges::find(ids, id) != ids.end(); });
 }
 
-void ClipHistory::deleteDisplacedRows() {
+void HistoryPersistence::deleteDisplacedRows() {
     if (m_displacedRows.empty()) return;
-    removeFromStore(std::exchange(m_displacedRows, {}), "Removing items over the limits failed: ");
+    m_writer.remove(std::exchange(m_displacedRows, {}), "Removing items over the limits failed: ");
 }
 
-void ClipHistory::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
+void HistoryPersistence::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
     if (!error) {
         m_blobs.release(id, blob);
         // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
-        if (m_writes.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
+        if (m_writer.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
         return;
     }
-    Log::error(Log::Category::store) << "Saving failed: " << describe(error);
+    Log::error(Log::Category::store) << "Saving failed: " << HistoryWriter::describe(error);
 }
 
-void ClipHistory::writeToStore(std::function<void(HistoryStore&)> work,
-                               std::function<void(const std::exception_ptr&)> done,
-                               std::optional<WriteQueue::Deletion> rows) {
-    // Whatever comes next finds them gone, as it would had they been deleted when displaced.
-    deleteDisplacedRows();
-    if (!done) done = [](const std::exception_ptr&) {};
-    WriteQueue::Make make = [work = std::move(work), done = std::move(done)]() -> std::optional<WriteQueue::Run> {
-        return WriteQueue::Run{.work = work, .done = done};
-    };
-    if (rows)
-        m_writes.remove(std::move(make), std::move(*rows));
-    else
-        m_writes.write(std::move(make));
-}
-
-void ClipHistory::removeFromStore(std::vector<Uuid> ids, const char* failure, std::function<void()> done) {
-    WriteQueue::Deletion rows{.ids = ids};
-    writeToStore([ids = std::move(ids)](HistoryStore& store) { store.remove(ids); },
-                 [failure, done = std::move(done)](const std::exception_ptr& error) {
-                     if (error) Log::error(Log::Category::store) << failure << describe(error);
-                     if (done) done();
-                 },
-                 std::move(rows));
-}
-
-void ClipHistory::storeBlockageChanged(WriteQueue::Blockage blockage, const std::exception_ptr& error) {
-    if (blockage != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
-    switch (blockage) {
-        case WriteQueue::Blockage::none:
-            Log::info(Log::Category::store) << "The history file is free again: the history is saved from now on";
-            setStoreWait(StoreWait::none);
-            return;
-        case WriteQueue::Blockage::locked:
-            Log::error(Log::Category::store) << "The history file is locked by another program: " << describe(error);
-            setStoreWait(StoreWait::fileLocked);
-            return;
-        case WriteQueue::Blockage::diskFull:
-            // What the warning of a full disk goes by, whatever the free space reads.
-            Log::error(Log::Category::store) << "Saving failed: " << describe(error);
-            m_diskSpace.ranOutOfSpace();
-            setStoreWait(StoreWait::diskFull);
-            return;
-        case WriteQueue::Blockage::readOnly:
-            Log::error(Log::Category::store) << "The history file cannot be written: " << describe(error);
-            setStoreWait(StoreWait::readOnly);
-            return;
-        case WriteQueue::Blockage::notAFile:
-            Log::error(Log::Category::store) << "The history file cannot be made: " << describe(error);
-            setStoreWait(StoreWait::notAFile);
-            return;
-    }
-}
-
-void ClipHistory::queueDeletionsBeforeLoad() {
-    if (!m_store) return;
+void HistoryPersistence::queueDeletionsBeforeLoad() {
+    if (!m_writer.hasStore()) return;
     const std::optional<WriteQueue::Deletion> rows = m_unwritten.deletionsToQueueBeforeLoad();
     if (!rows) return;
-    writeToStore(
+    m_writer.write(
         [rows = *rows](HistoryStore& store) {
             if (rows.isEverything)
                 store.removeAll(false);
@@ -350,28 +317,29 @@ void ClipHistory::queueDeletionsBeforeLoad() {
         },
         [this](const std::exception_ptr& error) {
             if (error)
-                Log::error(Log::Category::store) << "Deleting what the last session left failed: " << describe(error);
+                Log::error(Log::Category::store)
+                    << "Deleting what the last session left failed: " << HistoryWriter::describe(error);
             m_unwritten.deletionsBeforeLoadEnded();
         },
         *rows);
 }
 
-void ClipHistory::enforceLimits(std::function<void()> done) {
+void HistoryPersistence::enforceLimits(std::function<void()> done) {
     enforceLimits(std::move(done), OverflowRows::deleteAtOnce);
 }
 
-void ClipHistory::enforceLimits(std::function<void()> done, OverflowRows rows) {
-    if (!m_store) {
+void HistoryPersistence::enforceLimits(std::function<void()> done, OverflowRows rows) {
+    if (!m_writer.hasStore()) {
         applyLimits({}, std::move(done), rows);
         return;
     }
-    submitToStore([](HistoryStore& store) { return store.sizes(); },
+    m_writer.read([](HistoryStore& store) { return store.sizes(); },
                   [this, rows, done](StoreOutcome<Sizes> outcome) {
                       applyLimits(outcome.succeeded() ? std::move(outcome.value()) : Sizes{}, done, rows);
                   });
 }
 
-void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows) {
+void HistoryPersistence::applyLimits(Sizes storedSizes, std::function<void()> done, OverflowRows rows) {
     // Bytes held in memory count as well: without a usable store they are what the history holds.
     Sizes sizes = std::move(storedSizes);
     for (const auto& [id, blob] : m_blobs.heldBlobs()) {
@@ -380,8 +348,8 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done, Ove
     }
 
     std::vector<HistoryLimits::Entry> entries;
-    entries.reserve(items().size());
-    for (const ClipItem& item : items()) {
+    entries.reserve(m_list.items().size());
+    for (const ClipItem& item : m_list.items()) {
         const auto size = sizes.find(item.id);
         entries.push_back({.id = item.id,
                            .copiedAt = item.copiedAt,
@@ -391,41 +359,53 @@ void ClipHistory::applyLimits(Sizes storedSizes, std::function<void()> done, Ove
     const std::vector<Uuid> overflow = HistoryLimits::overflow(entries);
     if (!overflow.empty()) {
         const std::unordered_set<Uuid> removed(overflow.begin(), overflow.end());
-        writeItems([&](std::vector<ClipItem>& items) {
-            std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
-        });
-        forgetBlobsOfRemovedItems();
+        m_list.removeItemsIf([&](const ClipItem& item) { return removed.contains(item.id); });
         Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
         // The rows follow in turn; what is listed does not wait for them (the file may not take writes now).
-        if (m_store && rows == OverflowRows::deleteWithNextSave)
+        if (m_writer.hasStore() && rows == OverflowRows::deleteWithNextSave)
             m_displacedRows.insert(m_displacedRows.end(), overflow.begin(), overflow.end());
-        else if (m_store)
-            removeFromStore(overflow, "Removing items over the limits failed: ");
+        else if (m_writer.hasStore())
+            m_writer.remove(overflow, "Removing items over the limits failed: ");
     }
-    setStorage(StorageBreakdown(items(), sizes));
+    setStorage(StorageBreakdown(m_list.items(), sizes));
     if (done) done();
 }
 
-void ClipHistory::scheduleLimitCheck() {
+void HistoryPersistence::recountStorage() {
+    enforceLimits({}, OverflowRows::deleteWithNextSave);
+}
+
+void HistoryPersistence::setStorage(StorageBreakdown storage) {
+    if (storage == m_storage) return;
+    m_storage = std::move(storage);
+    m_storageChanged();
+}
+
+void HistoryPersistence::listCleared() {
+    if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
+}
+
+void HistoryPersistence::kindCleared(StorageBreakdown::Category category) {
+    if (m_clearsDuringLoad) m_clearsDuringLoad->categories.push_back(category);
+}
+
+void HistoryPersistence::scheduleLimitCheck() {
     m_limitCheck.cancel();
     // Copies bring it, so a copy follows it soon: at the limits, each copy's save takes the rows the last one
     // displaced.
-    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { enforceLimits({}, OverflowRows::deleteWithNextSave); });
+    m_limitCheck = m_scheduler.after(limitCheckDelay, [this] { recountStorage(); });
 }
 
-void ClipHistory::purge(int olderThanDays) {
+void HistoryPersistence::purge(int olderThanDays) {
     const Date cutoff = m_clock.now() - olderThanDays * secondsPerDay;
-    writeItems([&](std::vector<ClipItem>& items) {
-        std::erase_if(items, [&](const ClipItem& item) { return item.copiedAt < cutoff; });
-    });
-    forgetBlobsOfRemovedItems();
-    if (!m_store) {
+    m_list.removeItemsIf([&](const ClipItem& item) { return item.copiedAt < cutoff; });
+    if (!m_writer.hasStore()) {
         enforceLimits();
         return;
     }
     // Its failure is not told: the next purge deletes those rows.
-    writeToStore([cutoff](HistoryStore& store) { store.purge(cutoff); },
-                 [this](const std::exception_ptr&) { enforceLimits(); });
+    m_writer.write([cutoff](HistoryStore& store) { store.purge(cutoff); },
+                   [this](const std::exception_ptr&) { enforceLimits(); });
 }
 
 }  // namespace vanto

@@ -1,12 +1,10 @@
-// Removal with undo, clearing, and the deletions still waiting at quit.
-#include "app/base/history/ClipHistory.h"
+#include "app/base/history/HistoryRemovals.h"
 
 #include "app/base/files/TemporaryFiles.h"
 #include "core/support/Log.h"
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace vanto {
@@ -26,19 +24,31 @@ std::optional<Bytes> readBytesToKeep(HistoryStore& store, const Uuid& id) {
 
 }  // namespace
 
-std::optional<ClipHistory::Removal> ClipHistory::remove(const Uuid& listedId) {
-    const std::optional<std::size_t> index = indexOf(listedId);
+HistoryRemovals::HistoryRemovals(Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
+                                 TemporaryFiles& temporaryFiles, std::function<void(const ClipItem&, Blob)> save,
+                                 std::function<void()> enforceLimits)
+    : m_list(list),
+      m_writer(writer),
+      m_blobs(blobs),
+      m_temporaryFiles(temporaryFiles),
+      m_save(std::move(save)),
+      m_enforceLimits(std::move(enforceLimits)),
+      m_deletions(scheduler) {}
+
+std::optional<HistoryRemovals::Removal> HistoryRemovals::remove(const Uuid& listedId) {
+    const std::optional<std::size_t> index = m_list.indexOf(listedId);
     if (!index) return std::nullopt;
-    Removal removal{.item = items()[*index], .index = *index};
+    Removal removal{.item = m_list.items()[*index], .index = *index};
     // The caller's id may be the listed item's own, which the erase below overwrites.
     const Uuid id = removal.item.id;
-    writeItems([&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
+    m_list.writeItems(
+        [&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
     m_deletions.start(id, removal.deletedBlob, undoWindow,
                       [this](const PendingDeletions::Due& due) { deleteRemovedItem(due); });
     return removal;
 }
 
-void ClipHistory::deleteRemovedItem(const PendingDeletions::Due& due) {
+void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
     PendingDeletions::Deletion* deletion = m_deletions.find(due);
     if (!deletion) return;
     deletion->isDeleting = true;
@@ -47,16 +57,16 @@ void ClipHistory::deleteRemovedItem(const PendingDeletions::Due& due) {
     const Uuid id = due.id;
     const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock();
     if (slot && !*slot) *slot = m_blobs.find(id);
-    if (!indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
+    if (!m_list.indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
 
-    if (!m_store) {
+    if (!m_writer.hasStore()) {
         finishDeletion(due, nullptr);
-        enforceLimits();
+        m_enforceLimits();
         return;
     }
     const bool readsBlob = slot && !*slot;
     auto blob = std::make_shared<std::optional<Bytes>>();
-    writeToStore(
+    m_writer.write(
         [id, readsBlob, blob](HistoryStore& store) {
             if (readsBlob) *blob = readBytesToKeep(store, id);
             store.remove(id);
@@ -64,12 +74,12 @@ void ClipHistory::deleteRemovedItem(const PendingDeletions::Due& due) {
         // A row that could not be deleted for another reason than the file's blockage comes back at the next start.
         [this, due, blob](const std::exception_ptr&) {
             finishDeletion(due, *blob ? std::make_shared<const Bytes>(std::move(**blob)) : nullptr);
-            enforceLimits();
+            m_enforceLimits();
         },
         WriteQueue::Deletion{.ids = {id}});
 }
 
-void ClipHistory::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
+void HistoryRemovals::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
     PendingDeletions::Deletion* deletion = m_deletions.find(due);
     if (!deletion) return;
     if (const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock(); slot && !*slot) *slot = blob;
@@ -78,10 +88,11 @@ void ClipHistory::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
     m_deletions.erase(due.id);
     // Undone while the row was going: the item is listed again, so it is saved again.
     if (isRestored)
-        if (const std::optional<ClipItem> restored = item(due.id)) persist(*restored, std::move(restoredBlob));
+        if (const std::optional<std::size_t> index = m_list.indexOf(due.id))
+            m_save(m_list.items()[*index], std::move(restoredBlob));
 }
 
-void ClipHistory::restore(const Removal& removal) {
+void HistoryRemovals::restore(const Removal& removal) {
     const Uuid& id = removal.item.id;
     const Blob deletedBlob = removal.deletedBlob ? *removal.deletedBlob : nullptr;
     bool rowIsGone = true;
@@ -95,20 +106,16 @@ void ClipHistory::restore(const Removal& removal) {
             m_deletions.cancel(id);
         }
     }
-    if (indexOf(id)) return;
-    const std::size_t index = std::min(removal.index, items().size());
-    writeItems([&](std::vector<ClipItem>& items) {
+    if (m_list.indexOf(id)) return;
+    const std::size_t index = std::min(removal.index, m_list.items().size());
+    m_list.writeItems([&](std::vector<ClipItem>& items) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
     // A save that waits for the file writes the item as listed: it must not be dropped now.
-    if (rowIsGone || m_writes.isSaveWaiting(id)) persist(removal.item, deletedBlob);
+    if (rowIsGone || m_writer.isSaveWaiting(id)) m_save(removal.item, deletedBlob);
 }
 
-void ClipHistory::clear() {
-    m_searchIndex.clear();
-    writeItems([](std::vector<ClipItem>& items) { items.clear(); });
-    if (m_clearsDuringLoad) m_clearsDuringLoad->all = true;
-
+void HistoryRemovals::clear() {
     // Removals still in their undo window lose their rows with all the others. As when their own deletion runs,
     // their bytes go with the removal records first, so that an undo brings them back whole. A deletion already
     // under way is ahead of the clear in the store's queue and keeps its bytes itself.
@@ -121,16 +128,13 @@ void ClipHistory::clear() {
     }
     m_blobs.clear();
     m_temporaryFiles.removeAll();
-    if (!m_store) {
+    if (!m_writer.hasStore()) {
         for (const PendingDeletions::Due& due : taken) finishDeletion(due, nullptr);
-        // The saved history not read yet (the keyring is locked) goes with the rest before it is read.
-        if (m_isSavedHistoryPending) m_unwritten.deleteEverythingBeforeLoad();
-        enforceLimits();
         return;
     }
     using StoredBytes = std::unordered_map<Uuid, Bytes>;
     auto bytes = std::make_shared<StoredBytes>();
-    writeToStore(
+    m_writer.write(
         [bytesToRead, bytes](HistoryStore& store) {
             bytes->clear();
             for (const Uuid& id : bytesToRead)
@@ -145,58 +149,33 @@ void ClipHistory::clear() {
                     blob = std::make_shared<const Bytes>(std::move(found->second));
                 finishDeletion(due, std::move(blob));
             }
-            enforceLimits();
+            m_enforceLimits();
         },
         WriteQueue::Deletion{.ids = {}, .isEverything = true});
 }
 
-void ClipHistory::clear(StorageBreakdown::Category category) {
-    std::vector<Uuid> ids;
-    for (const ClipItem& item : items())
-        if (StorageBreakdown::category(item) == category) ids.push_back(item.id);
-    if (m_clearsDuringLoad) m_clearsDuringLoad->categories.push_back(category);
-    if (ids.empty()) return;
-
-    const std::unordered_set<Uuid> removed(ids.begin(), ids.end());
-    writeItems([&](std::vector<ClipItem>& items) {
-        std::erase_if(items, [&](const ClipItem& item) { return removed.contains(item.id); });
-    });
-    forgetBlobsOfRemovedItems();
-    if (category == StorageBreakdown::Category::images) m_temporaryFiles.removeAll();
-    if (!m_store) {
-        enforceLimits();
+void HistoryRemovals::finishPendingDeletions() {
+    const std::vector<PendingDeletions::Due> due = m_deletions.endUndoWindows();
+    if (!m_writer.hasStore()) {
+        for (const PendingDeletions::Due& removal : due) m_deletions.erase(removal.id);
         return;
     }
-    removeFromStore(std::move(ids), "Clearing a kind failed: ", [this] { enforceLimits(); });
+    // Nothing is written when nothing is to be deleted (a read-only store would refuse even an empty delete).
+    if (due.empty()) return;
+    std::vector<Uuid> ids;
+    for (const PendingDeletions::Due& removal : due) ids.push_back(removal.id);
+    m_writer.write([ids](HistoryStore& store) { store.remove(ids); },
+                   [this, due](const std::exception_ptr& error) {
+                       if (error)
+                           Log::error(Log::Category::store)
+                               << "Deleting on quit failed: " << HistoryWriter::describe(error);
+                       for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
+                   },
+                   WriteQueue::Deletion{.ids = ids});
 }
 
-void ClipHistory::finishPendingDeletions(std::function<void()> done) {
-    const std::vector<PendingDeletions::Due> due = m_deletions.endUndoWindows();
-    if (!m_store) {
-        for (const PendingDeletions::Due& removal : due) m_deletions.erase(removal.id);
-        if (done) done();
-        return;
-    }
-    deleteDisplacedRows();
-    // Nothing is written when nothing is to be deleted (a read-only store would refuse even an empty delete).
-    if (!due.empty()) {
-        std::vector<Uuid> ids;
-        for (const PendingDeletions::Due& removal : due) ids.push_back(removal.id);
-        writeToStore([ids](HistoryStore& store) { store.remove(ids); },
-                     [this, due](const std::exception_ptr& error) {
-                         if (error) Log::error(Log::Category::store) << "Deleting on quit failed: " << describe(error);
-                         for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
-                     },
-                     WriteQueue::Deletion{.ids = ids});
-    }
-    m_writes.finish([this, done] {
-        // The store runs operations in order, so this one's end means that everything submitted before has run.
-        submitToStore([](HistoryStore&) {},
-                      [this, done](StoreOutcome<void>) {
-                          m_unwritten.countAtQuit();
-                          if (done) done();
-                      });
-    });
+void HistoryRemovals::saveDropped(const Uuid& id) {
+    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
 }
 
 }  // namespace vanto

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/base/history/BlobCache.h"
+#include "app/base/history/HistoryList.h"
+#include "app/base/history/HistoryWriter.h"
+#include "app/base/history/PendingDeletions.h"
+#include "core/model/ClipItem.h"
+#include "core/support/Clock.h"
+#include "core/support/Scheduler.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vanto {
+
+class TemporaryFiles;
+
+// The user's removals from the history and the deletions of their rows: a removed item leaves the list at once, its
+// row goes once the undo window has passed (or at a clear, or at quit), and an undo before or after that puts it
+// back whole, with its bytes. Main thread only.
+class HistoryRemovals {
+public:
+    using Blob = BlobCache::Blob;
+
+    // Between a removal and the deletion of its row; the panel offers undo for as long.
+    static constexpr Seconds undoWindow{8.0};
+
+    // One removal, for undo.
+    struct Removal {
+        ClipItem item;
+        // The item's index when it was removed.
+        std::size_t index = 0;
+        // Filled with the item's bytes when its row is deleted, so that an undo that comes later still saves them;
+        // they live as long as the holder keeps the removal.
+        std::shared_ptr<Blob> deletedBlob = std::make_shared<Blob>();
+    };
+
+    // Every reference must outlive it. `save` saves a listed item again, with its bytes; `enforceLimits` holds the
+    // history to its limits once rows are gone.
+    HistoryRemovals(Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
+                    TemporaryFiles& temporaryFiles, std::function<void(const ClipItem&, Blob)> save,
+                    std::function<void()> enforceLimits);
+
+    // Takes the item out of the list; its row goes after undoWindow unless restored first.
+    std::optional<Removal> remove(const Uuid& id);
+    // Puts a removed item back at its index (or at the end). After the row was deleted, saves it again.
+    void restore(const Removal& removal);
+    // After the list was emptied: the rows of removals still undoable go with every other row (at once without a
+    // store), their bytes kept with the removal records first; the bytes in memory and the temporary files go too.
+    void clear();
+    // At quit: deletes the rows of removals still in their undo window (forgets them without a store).
+    void finishPendingDeletions();
+    // A save of the item found it gone from the list: if it is a removal's, its row may be missing or older.
+    void saveDropped(const Uuid& id);
+
+    // The removals whose row is not deleted yet.
+    const PendingDeletions& pending() const { return m_deletions; }
+
+private:
+    void deleteRemovedItem(const PendingDeletions::Due& due);
+    void finishDeletion(const PendingDeletions::Due& due, Blob blob);
+
+    HistoryList& m_list;
+    HistoryWriter& m_writer;
+    BlobCache& m_blobs;
+    TemporaryFiles& m_temporaryFiles;
+    std::function<void(const ClipItem&, Blob)> m_save;
+    std::function<void()> m_enforceLimits;
+
+    PendingDeletions m_deletions;
+};
+
+}  // namespace vanto
