@@ -299,7 +299,8 @@ TEST_F(ItemRowTest, BadgeFollowsItsPrecedence) {
     EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(notSaved, false))), "note Not saved");
     EXPECT_EQ(badgeName(ItemRowRules::badge(inputs(text))), "none");
 
-    auto imageHit = inputs(itemNamed("image"), false);
+    const ClipItem imageHitItem = itemNamed("image");
+    auto imageHit = inputs(imageHitItem, false);
     imageHit.matchReason = MatchReason::textInImage;
     EXPECT_EQ(badgeName(ItemRowRules::badge(imageHit)), "note Text in image");
 
@@ -350,7 +351,8 @@ TEST_F(ItemRowTest, PlainKeyActionAndShiftHintPerKindAndSetting) {
     single.liveText.reset();
     EXPECT_EQ(ItemRowRules::plainKeyAction(single, false), "Path");
 
-    auto shift = inputs(itemNamed("text"));
+    const ClipItem shiftItem = itemNamed("text");
+    auto shift = inputs(shiftItem);
     shift.heldKey = PopoverModel::HeldKey::shift;
     EXPECT_EQ(ItemRowRules::keyHint(shift), "Shift+Enter Plain text");
     shift.plainShortcut = ReturnShortcut::command;
@@ -358,11 +360,13 @@ TEST_F(ItemRowTest, PlainKeyActionAndShiftHintPerKindAndSetting) {
     EXPECT_EQ(ItemRowRules::keyHint(shift), "Ctrl+Enter With formatting");
     shift.isSelected = false;
     EXPECT_EQ(ItemRowRules::keyHint(shift), std::nullopt);
-    auto secret = inputs(itemNamed("secret"));
+    const ClipItem secretItem = itemNamed("secret");
+    auto secret = inputs(secretItem);
     secret.heldKey = PopoverModel::HeldKey::shift;
     EXPECT_EQ(ItemRowRules::keyHint(secret), std::nullopt);
 
-    auto command = inputs(itemNamed("text"), false);
+    const ClipItem commandItem = itemNamed("text");
+    auto command = inputs(commandItem, false);
     command.heldKey = PopoverModel::HeldKey::command;
     command.quickPasteNumber = 3;
     EXPECT_EQ(ItemRowRules::keyHint(command), "Ctrl+3");
@@ -385,7 +389,8 @@ TEST_F(ItemRowTest, HelpTagExplainsPlaceholdersAndRemoval) {
 }
 
 TEST_F(ItemRowTest, AccessibilityTextNamesKindNumberPickAndNote) {
-    auto text = inputs(itemNamed("text"), false);
+    const ClipItem textItem = itemNamed("text");
+    auto text = inputs(textItem, false);
     text.quickPasteNumber = 1;
     text.isMultiSelecting = true;
     text.pickPosition = 2;
@@ -393,7 +398,8 @@ TEST_F(ItemRowTest, AccessibilityTextNamesKindNumberPickAndNote) {
     EXPECT_EQ(ItemRowRules::accessibilityText(text, "Hello world", std::nullopt),
               KindNames::spokenKind(text.item) + ", Hello world, Control 1, Selected, 2 of 3");
 
-    const auto notSaved = inputs(itemNamed("notSaved"), false);
+    const ClipItem notSavedItem = itemNamed("notSaved");
+    const auto notSaved = inputs(notSavedItem, false);
     EXPECT_EQ(ItemRowRules::accessibilityText(notSaved, "Image not saved", QString("Not saved")),
               "Image not saved, Not saved");
 
