@@ -1,11 +1,12 @@
 # Small helpers shared by the project's CMake files.
 
-# Test code is built for a short build: light optimisation and line tables only (backtraces still name files and
-# lines). The code under test keeps the configuration's own flags.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(VANTO_TEST_OPTIONS -g1)
-else()
-  set(VANTO_TEST_OPTIONS -O1 -g1)
+# Test code is built for a short build: unoptimised, as its own code is a small part of any test's time (the code
+# under test keeps the configuration's own flags), and with line tables only (backtraces still name files and
+# lines). Glibc's fortified functions need optimisation, so the tests' own calls go without them.
+set(VANTO_TEST_OPTIONS -O0 -U_FORTIFY_SOURCE -g1)
+if(VANTO_FUZZ)
+  # Fuzzing is guided by the coverage of the code under test; the tests' own code needs no counters.
+  list(APPEND VANTO_TEST_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
 # vanto_library(<name> DIR <folder> [DEPS <targets>...])
@@ -57,6 +58,8 @@ function(vanto_test name)
   endforeach()
   # A program's test files are compiled as one (see CMAKE_UNITY_BUILD).
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+  vanto_declares_qt_objects(declares ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${declares})
   # A deferred call reads its arguments when it runs: the name is written into it now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL vanto_share_test_helpers [[${name}]])")
   add_test(NAME ${name}
@@ -68,6 +71,26 @@ function(vanto_test name)
   if(ARG_DISPLAY OR ARG_KIND STREQUAL "x11" OR ARG_KIND STREQUAL "e2e")
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
   endif()
+endfunction()
+
+# vanto_declares_qt_objects(<out> <files>...): whether the files, or the headers beside them of the same name,
+# declare a class of Qt's object model (Q_OBJECT, Q_GADGET, Q_NAMESPACE). Only then does a test need moc: its scan
+# and the file it generates would cost every other program a step and a compile.
+function(vanto_declares_qt_objects out)
+  set(declares OFF)
+  foreach(file ${ARGN})
+    get_filename_component(path ${file} ABSOLUTE)
+    string(REGEX REPLACE "\\.(cpp|h)$" "" stem ${path})
+    foreach(candidate ${stem}.cpp ${stem}.h)
+      if(EXISTS ${candidate})
+        file(STRINGS ${candidate} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(found)
+          set(declares ON)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${declares} PARENT_SCOPE)
 endfunction()
 
 # vanto_share_test_helpers(<test>): test helpers (sources named *Testing.cpp, and ClippingAudit.cpp) that several
@@ -132,8 +155,8 @@ function(vanto_share_test_helpers test)
       target_link_libraries(${helper} PUBLIC ${libs})
       target_compile_definitions(${helper} PRIVATE ${read})
       target_compile_options(${helper} PRIVATE ${VANTO_TEST_OPTIONS})
-      get_target_property(automoc ${test} AUTOMOC)
-      set_target_properties(${helper} PROPERTIES AUTOMOC "${automoc}")
+      vanto_declares_qt_objects(declares ${path})
+      set_target_properties(${helper} PROPERTIES AUTOMOC ${declares})
     endif()
     target_link_libraries(${test} PRIVATE ${helper})
   endforeach()

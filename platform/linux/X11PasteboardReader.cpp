@@ -19,7 +19,7 @@ namespace {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-int typeOf(const xcb_generic_event_t* event) {
+int responseType(const xcb_generic_event_t* event) {
     return event->response_type & 0x7F;
 }
 
@@ -159,7 +159,7 @@ std::optional<X11PasteboardReader::Taken> X11PasteboardReader::take(xcb_atom_t t
     xcb_convert_selection(m_connection, m_window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     const Event notify = waitFor([&](const xcb_generic_event_t* event) {
-        if (typeOf(event) != XCB_SELECTION_NOTIFY) return false;
+        if (responseType(event) != XCB_SELECTION_NOTIFY) return false;
         const auto* selection = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
         return selection->requestor == m_window && selection->selection == m_selectionAtom &&
                selection->target == target;
@@ -201,7 +201,7 @@ std::optional<X11PasteboardReader::Taken> X11PasteboardReader::takeIncrementally
     if (!isMeasuring) taken.bytes.reserve(static_cast<std::size_t>(announced));
     while (true) {
         const Event piece = waitFor([&](const xcb_generic_event_t* event) {
-            if (typeOf(event) != XCB_PROPERTY_NOTIFY) return false;
+            if (responseType(event) != XCB_PROPERTY_NOTIFY) return false;
             const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             return property->window == m_window && property->atom == m_propertyAtom &&
                    property->state == XCB_PROPERTY_NEW_VALUE;
@@ -297,7 +297,7 @@ void X11PasteboardReader::watchChanges(bool watches) {
 }
 
 bool X11PasteboardReader::isChange(const xcb_generic_event_t* event) const {
-    if (m_xfixesEventBase == 0 || typeOf(event) != m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) return false;
+    if (m_xfixesEventBase == 0 || responseType(event) != m_xfixesEventBase + XCB_XFIXES_SELECTION_NOTIFY) return false;
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
     // Notifications still on their way from an earlier read's watch carry older request numbers.
     return notify->selection == m_selectionAtom &&
