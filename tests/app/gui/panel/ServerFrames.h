@@ -15,12 +15,12 @@
 namespace vanto::testing {
 
 inline void x11Application() {
+    if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "test_app_panel_x11";
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt's own clean-ups would run after what they clean up is gone.
-    static QApplication* application = new QApplication(argc, argv);
-    Q_UNUSED(application);
+    new QApplication(argc, argv);
 }
 
 // The window's rectangle on the root window, as the X server has it.
