@@ -947,13 +947,15 @@ int main(int argc, char* argv[]) {
     }
     argc = kept;
     QGuiApplication application(argc, argv);
-    // The session's window manager, so that windows are managed as on a desktop.
+    // The session's window manager, so that windows are managed as on a desktop (listing the cases needs none).
     QProcess windowManager;
     windowManager.setStandardOutputFile(QProcess::nullDevice());
     windowManager.setStandardErrorFile(QProcess::nullDevice());
     runOnManagerCores(windowManager);
-    windowManager.start("openbox", {});
-    processEventsFor(500);
+    if (!isListingOnly(argc, argv)) {
+        windowManager.start("openbox", {});
+        processEventsFor(500);
+    }
     registerNewestTextRows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
