@@ -185,7 +185,7 @@ void measureLargeArguments(benchmark::State& state, const QString& method) {
             QDBusConnection::sessionBus().call(request, QDBus::Block, 60000);
         }
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        QThread::sleep(bench::measuredOr(3UL, 1UL));
+        QThread::msleep(bench::measuredOr(3000UL, 300UL));
         state.counters["rss_before_MiB"] = static_cast<double>(before) / 1024.0;
         state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB(vanto.pid())) / 1024.0;
     }
