@@ -106,7 +106,8 @@ void timeOpenings(benchmark::State& state, bool afterOnboarding) {
             state.SkipWithError("vanto did not start capture");
             return;
         }
-        settle(1000);
+        // The hot key is registered before capture starts: the smoke pass need not wait for the start's work to end.
+        settle(measuredOr(1000, 200));
         if (afterOnboarding) {
             for (int page = 0; page < 2; ++page) {
                 keys.postKeystroke(returnKey, 0);
