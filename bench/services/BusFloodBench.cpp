@@ -40,8 +40,8 @@ constexpr const char* service = "app.vanto.Vanto";
 constexpr const char* path = "/app/vanto/Vanto";
 constexpr const char* interface = "app.vanto.Vanto1";
 constexpr int callsPerSecond = 1000;
-// The smoke pass floods for a second.
-const int floodSeconds = bench::measuredOr(5, 1);
+// The smoke pass floods for 0.3 s.
+const double floodSeconds = bench::measuredOr(5.0, 0.3);
 
 QString executable() {
     const QString chosen = qEnvironmentVariable("VANTO_BENCH_EXECUTABLE");
@@ -127,7 +127,7 @@ void measureStall(benchmark::State& state, const QStringList& flood) {
         QElapsedTimer clock;
         clock.start();
         if (flood.isEmpty()) {
-            QThread::sleep(static_cast<unsigned long>(floodSeconds));
+            QThread::msleep(static_cast<unsigned long>(floodSeconds * 1000));
         } else {
             QProcess flooder;
             QStringList arguments = flood;
