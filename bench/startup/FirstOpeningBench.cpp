@@ -130,7 +130,7 @@ void timeOpenings(benchmark::State& state, bool afterOnboarding) {
                 state.SkipWithError("the panel did not close");
                 return;
             }
-            settle(300);
+            settle(measuredOr(300, 100));
         }
         state.SetIterationTime(milliseconds.front() / 1000);
         first += milliseconds.front();
