@@ -563,7 +563,8 @@ void hide(Manager& manager, MapWatcher& windows) {
     windows.clear();
     manager.close();
     windows.wait(XCB_UNMAP_NOTIFY, 5000);
-    processEventsFor(300);
+    // Its closing ends before the next showing is timed (which the smoke pass does not need).
+    processEventsFor(measuredOr(300, 50));
 }
 
 // Shows the manager's window and closes it again; the time until it was mapped.
