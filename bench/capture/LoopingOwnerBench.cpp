@@ -36,7 +36,8 @@ namespace {
 
 constexpr const char* floorVariable = "VANTO_BENCH_LOOP_FLOOR";
 int loopRate = 10'000;
-int loopSeconds = measuredOr(10, 1);
+// How long the client loops (--seconds).
+int loopMilliseconds = measuredOr(10'000, 500);
 const QByteArray recordedLine = "Recorded a copy";
 
 // What vanto and the floor did over `milliseconds` of the event loop: their CPU shares of one core, and the copies
@@ -90,7 +91,7 @@ void BM_LoopingOwner(benchmark::State& state) {
             return;
         }
         const std::int64_t changesBefore = clipboard.changeCount();
-        const Spell looping = measure(vanto, log, floor, loopSeconds * 1000);
+        const Spell looping = measure(vanto, log, floor, loopMilliseconds);
         const std::int64_t changes = clipboard.changeCount() - changesBefore;
         loop.kill();
         loop.waitForFinished();
@@ -139,7 +140,7 @@ int main(int argc, char* argv[]) {
         if (argument.starts_with("--rate=")) {
             loopRate = std::atoi(value);
         } else if (argument.starts_with("--seconds=")) {
-            loopSeconds = std::atoi(value);
+            loopMilliseconds = 1000 * std::atoi(value);
         } else if (argument.starts_with("--vanto=")) {
             vantoExecutable() = QString::fromLocal8Bit(value);
         } else {

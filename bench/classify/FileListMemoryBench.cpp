@@ -172,7 +172,8 @@ void captureFiles(benchmark::State& state) {
         auto capture = std::make_unique<Capture>(folder);
         // The copy is on the clipboard before anything is counted: its bytes are the other application's.
         capture->pasteboard.copy({textRepresentation("text/uri-list", list)});
-        handleEvents(0.5);
+        // The history settles first (the smoke pass, which counts nothing, lets it start).
+        handleEvents(bench::measuredOr(0.5, 0.1));
         malloc_trim(0);
         const double heapBefore = heapBytes();
         const long residentBefore = residentKilobytes();

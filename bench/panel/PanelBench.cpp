@@ -242,8 +242,9 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> exitCode = bench::runInsideSession("x11", true, argc, argv)) return *exitCode;
     // Never destroyed: Qt's own windows would outlive the thread storage they need at exit.
     new QApplication(argc, argv);
-    Desktop desktop;
-    if (!desktop.isReady) {
+    // Listing the cases needs no desktop.
+    std::optional<Desktop> desktop;
+    if (!bench::isListingOnly(argc, argv) && !desktop.emplace().isReady) {
         std::fprintf(stderr, "bench_panel: no window manager or accessibility bus\n");
         return 1;
     }

@@ -40,8 +40,8 @@ constexpr const char* service = "app.vanto.Vanto";
 constexpr const char* path = "/app/vanto/Vanto";
 constexpr const char* interface = "app.vanto.Vanto1";
 constexpr int callsPerSecond = 1000;
-// The smoke pass floods for a second.
-const int floodSeconds = bench::measuredOr(5, 1);
+// The smoke pass floods for 0.3 s.
+const double floodSeconds = bench::measuredOr(5.0, 0.3);
 
 QString executable() {
     const QString chosen = qEnvironmentVariable("VANTO_BENCH_EXECUTABLE");
@@ -127,7 +127,7 @@ void measureStall(benchmark::State& state, const QStringList& flood) {
         QElapsedTimer clock;
         clock.start();
         if (flood.isEmpty()) {
-            QThread::sleep(static_cast<unsigned long>(floodSeconds));
+            QThread::msleep(static_cast<unsigned long>(floodSeconds * 1000));
         } else {
             QProcess flooder;
             QStringList arguments = flood;
@@ -185,7 +185,7 @@ void measureLargeArguments(benchmark::State& state, const QString& method) {
             QDBusConnection::sessionBus().call(request, QDBus::Block, 60000);
         }
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        QThread::sleep(bench::measuredOr(3UL, 1UL));
+        QThread::msleep(bench::measuredOr(3000UL, 300UL));
         state.counters["rss_before_MiB"] = static_cast<double>(before) / 1024.0;
         state.counters["rss_after_MiB"] = static_cast<double>(bench::residentKiB(vanto.pid())) / 1024.0;
     }

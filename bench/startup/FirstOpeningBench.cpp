@@ -106,7 +106,8 @@ void timeOpenings(benchmark::State& state, bool afterOnboarding) {
             state.SkipWithError("vanto did not start capture");
             return;
         }
-        settle(1000);
+        // The hot key is registered before capture starts: the smoke pass need not wait for the start's work to end.
+        settle(measuredOr(1000, 200));
         if (afterOnboarding) {
             for (int page = 0; page < 2; ++page) {
                 keys.postKeystroke(returnKey, 0);
@@ -129,7 +130,7 @@ void timeOpenings(benchmark::State& state, bool afterOnboarding) {
                 state.SkipWithError("the panel did not close");
                 return;
             }
-            settle(300);
+            settle(measuredOr(300, 100));
         }
         state.SetIterationTime(milliseconds.front() / 1000);
         first += milliseconds.front();

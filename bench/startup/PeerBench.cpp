@@ -85,7 +85,8 @@ using namespace vanto::bench;
 namespace {
 
 constexpr const char* idleFloorVariable = "VANTO_BENCH_IDLE_FLOOR";
-int idleSeconds = measuredOr(10, 1);
+// The idle window (--idle-seconds).
+int idleMilliseconds = measuredOr(10'000, 300);
 // The timed rounds of each row with the newest texts, at most (--rounds; a short pass takes a few).
 int newestTextRounds = measuredOr(20, 1);
 // The stored key code of Escape, which closes the panel.
@@ -95,6 +96,9 @@ constexpr std::uint32_t vKey = 9;
 constexpr std::uint32_t returnKey = 36;
 constexpr std::uint64_t hotKeyModifiers = ModifierFlags::control | ModifierFlags::shift;
 constexpr std::size_t largeCopyBytes = 9'000'000;
+// After each copy: a person's pace (vanto reads copies closer together than its 0.4 s poll interval as one). Every
+// copy is awaited until recorded before the next, so the smoke pass takes a shorter one.
+const int copyPace = measuredOr(500, 100);
 
 // The cores of --cores: the session's and the clipboard managers'; none when not given.
 std::optional<cpu_set_t>& managerCores() {
@@ -212,6 +216,9 @@ public:
 
     QProcess process;
     QByteArray log;
+    // Whether the newest texts (heavy ones when true) lie on top of its history, none when the benchmark copied
+    // something else since: the smoke pass's rows share a manager.
+    std::optional<bool> heldNewestTexts;
 };
 
 class RunningVanto : public Manager {
@@ -317,35 +324,53 @@ private:
     bool m_isReady = false;
 };
 
-// Starts the manager of the row, or skips the row with the reason; null then.
+// In the smoke pass, vanto's rows share one running vanto: the first of them starts it, and it ends with the
+// program. Each row starting its own took most of the pass.
+std::shared_ptr<RunningVanto>& sharedVanto() {
+    static std::shared_ptr<RunningVanto> vanto;
+    return vanto;
+}
+
+// The manager, or null with the row skipped when it has ended.
 template <typename Running>
-std::unique_ptr<Running> start(benchmark::State& state) {
+std::shared_ptr<Running> stillRunning(benchmark::State& state, std::shared_ptr<Running> manager) {
+    if (manager->process.state() == QProcess::Running) return manager;
+    manager->count("");
+    state.SkipWithError(("the clipboard manager ended; its log ends: " + manager->log.right(600)).constData());
+    return nullptr;
+}
+
+// Starts the manager of the row (in the smoke pass, vanto only once), or skips the row with the reason; null then.
+template <typename Running>
+std::shared_ptr<Running> start(benchmark::State& state) {
     if constexpr (std::is_same_v<Running, RunningCopyQ>) {
         if (!RunningCopyQ::isInstalled()) {
             state.SkipWithError("CopyQ is not installed (apt-get install copyq): nothing to compare with");
             return nullptr;
         }
+    } else {
+        if (sharedVanto()) return stillRunning(state, sharedVanto());
     }
-    auto manager = std::make_unique<Running>();
+    auto manager = std::make_shared<Running>();
     if (!manager->isReady()) {
         state.SkipWithError("the clipboard manager did not start");
         return nullptr;
     }
-    processEventsFor(1000);
-    if (manager->process.state() != QProcess::Running) {
-        manager->count("");
-        state.SkipWithError(("the clipboard manager ended; its log ends: " + manager->log.right(600)).constData());
-        return nullptr;
+    // Its start settles.
+    processEventsFor(measuredOr(1000, 200));
+    if constexpr (std::is_same_v<Running, RunningVanto>) {
+        if (isSmokePass()) sharedVanto() = manager;
     }
-    return manager;
+    return stillRunning(state, std::move(manager));
 }
 
 // ---- Copy → recorded
 
 template <typename Running>
 void copyRecorded(benchmark::State& state, const std::string& row, std::size_t bytes) {
-    const std::unique_ptr<Running> manager = start<Running>(state);
+    const std::shared_ptr<Running> manager = start<Running>(state);
     if (!manager) return;
+    manager->heldNewestTexts.reset();
     X11Pasteboard clipboard;
     const QByteArray line = manager->recordedLine();
     std::vector<double> milliseconds;
@@ -367,8 +392,7 @@ void copyRecorded(benchmark::State& state, const std::string& row, std::size_t b
         const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         milliseconds.push_back(seconds * 1000);
-        // A person's pace: vanto reads copies closer together than its 0.4 s poll interval as one.
-        processEventsFor(500);
+        processEventsFor(copyPace);
     }
     report(state, row, milliseconds, "ms");
 }
@@ -418,12 +442,12 @@ CpuUse cpuUse(const std::vector<qint64>& processes) {
 }
 
 void measureIdle(benchmark::State& state, const std::string& row, qint64 pid) {
-    processEventsFor(2000);
+    processEventsFor(measuredOr(2000, 200));
     const std::vector<qint64> processes = processTree(pid);
     const CpuUse before = cpuUse(processes);
     QElapsedTimer idle;
     idle.start();
-    processEventsFor(idleSeconds * 1000);
+    processEventsFor(idleMilliseconds);
     const CpuUse after = cpuUse(processes);
     const double elapsed = static_cast<double>(idle.nsecsElapsed()) / 1e9;
     state.SetIterationTime(std::max(after.seconds - before.seconds, 1e-9));
@@ -454,14 +478,14 @@ void BM_Idle_Floor(benchmark::State& state) {
 }
 void BM_Idle_CopyQ(benchmark::State& state) {
     for (auto _ : state) {
-        const std::unique_ptr<RunningCopyQ> copyq = start<RunningCopyQ>(state);
+        const std::shared_ptr<RunningCopyQ> copyq = start<RunningCopyQ>(state);
         if (!copyq) return;
         measureIdle(state, "idle copyq", copyq->pid());
     }
 }
 void BM_Idle_Vanto(benchmark::State& state) {
     for (auto _ : state) {
-        const std::unique_ptr<RunningVanto> vanto = start<RunningVanto>(state);
+        const std::shared_ptr<RunningVanto> vanto = start<RunningVanto>(state);
         if (!vanto) return;
         measureIdle(state, "idle vanto", vanto->pid());
     }
@@ -539,7 +563,8 @@ void hide(Manager& manager, MapWatcher& windows) {
     windows.clear();
     manager.close();
     windows.wait(XCB_UNMAP_NOTIFY, 5000);
-    processEventsFor(300);
+    // Its closing ends before the next showing is timed (which the smoke pass does not need).
+    processEventsFor(measuredOr(300, 50));
 }
 
 // Shows the manager's window and closes it again; the time until it was mapped.
@@ -565,8 +590,10 @@ constexpr std::size_t lightTextBytes = 2'000;
 constexpr int newestTexts = 3;
 
 // Gives the manager vanto's stored history and the hot key, then has it record three texts (of 10 MB when
-// `heavy`, else of 2 KB) and a short one on top; false, with the reason, when something failed.
+// `heavy`, else of 2 KB) and a short one on top, unless it holds them already; false, with the reason, when something
+// failed.
 bool holdNewestTexts(Manager& manager, bool heavy, std::string& problem) {
+    if (manager.heldNewestTexts == heavy) return true;
     // The hot key first: CopyQ reads its tab again once its commands change.
     if (!manager.bindHotKey()) problem = "the hot key could not be given to the manager";
     if (problem.empty() && !manager.holdStoredHistory()) problem = "the history could not be given to the manager";
@@ -581,16 +608,16 @@ bool holdNewestTexts(Manager& manager, bool heavy, std::string& problem) {
             problem = "the benchmark could not take the clipboard";
         else if (!manager.waitForLine(line, recorded + 1, 120000))
             problem = "a copy was not recorded; the log ends: " + manager.log.right(600).toStdString();
-        // A person's pace: vanto reads copies closer together than its poll interval as one.
-        processEventsFor(500);
+        processEventsFor(copyPace);
     }
+    if (problem.empty()) manager.heldNewestTexts = heavy;
     return problem.empty();
 }
 
 // Starts the manager of a row with the newest texts; null, the row skipped, when that failed.
 template <typename Running>
-std::unique_ptr<Running> startWithNewestTexts(benchmark::State& state, bool heavy) {
-    std::unique_ptr<Running> manager = start<Running>(state);
+std::shared_ptr<Running> startWithNewestTexts(benchmark::State& state, bool heavy) {
+    std::shared_ptr<Running> manager = start<Running>(state);
     std::string problem;
     if (manager && !holdNewestTexts(*manager, heavy, problem)) {
         state.SkipWithError(problem.c_str());
@@ -614,12 +641,12 @@ void compareHeavy(benchmark::State& state, const std::string& figure, const std:
 template <typename Running>
 void secondStartShows(benchmark::State& state, const std::string& row, Showing how = Showing::command,
                       std::optional<bool> heavy = std::nullopt) {
-    const std::unique_ptr<Running> manager =
+    const std::shared_ptr<Running> manager =
         heavy ? startWithNewestTexts<Running>(state, *heavy) : start<Running>(state);
     if (!manager) return;
     MapWatcher windows;
-    // The first showing builds what later ones reuse: not timed.
-    showOnce(*manager, windows, how);
+    // The first showing builds what later ones reuse: not timed (nor made in the smoke pass, which times nothing).
+    if (!isSmokePass()) showOnce(*manager, windows, how);
     std::vector<double> milliseconds;
     for (auto _ : state) {
         const std::optional<double> seconds = showOnce(*manager, windows, how);
@@ -682,7 +709,7 @@ std::optional<std::vector<KeystrokeRepaints::Repaints>> typeWord(KeystrokeRepain
 
 template <typename Running>
 void keystrokeRepaints(benchmark::State& state, const std::string& row, std::optional<bool> heavy) {
-    const std::unique_ptr<Running> manager =
+    const std::shared_ptr<Running> manager =
         heavy ? startWithNewestTexts<Running>(state, *heavy) : start<Running>(state);
     if (!manager) return;
     if (!heavy && !manager->holdStoredHistory())
@@ -766,7 +793,7 @@ constexpr int restAfterCopy = 300;
 
 template <typename Running>
 void copyWhileOpen(benchmark::State& state, bool heavy, const std::string& who) {
-    const std::unique_ptr<Running> manager = startWithNewestTexts<Running>(state, heavy);
+    const std::shared_ptr<Running> manager = startWithNewestTexts<Running>(state, heavy);
     if (!manager) return;
     KeystrokeRepaints repaints;
     if (!repaints.isReady()) return state.SkipWithError("the display has no XTest or Damage extension");
@@ -775,6 +802,7 @@ void copyWhileOpen(benchmark::State& state, bool heavy, const std::string& who) 
     if (!watchManagerWindow(repaints)) return state.SkipWithError("no window has the keyboard focus");
     X11Pasteboard clipboard;
     const QByteArray line = manager->recordedLine();
+    manager->heldNewestTexts.reset();
     std::vector<double> first, last;
     int copies = 0;
     for (auto _ : state) {
@@ -793,7 +821,7 @@ void copyWhileOpen(benchmark::State& state, bool heavy, const std::string& who) 
         state.SetIterationTime(repainted->last / 1000);
         first.push_back(repainted->first);
         last.push_back(repainted->last);
-        processEventsFor(500);
+        processEventsFor(copyPace);
     }
     const std::string row = rowName("copy while open", heavy, who);
     report(state, row, first, "first_ms");
@@ -807,7 +835,7 @@ void copyWhileOpen(benchmark::State& state, bool heavy, const std::string& who) 
 
 template <typename Running>
 void pasteFromWindow(benchmark::State& state, bool heavy, const std::string& who) {
-    const std::unique_ptr<Running> manager = startWithNewestTexts<Running>(state, heavy);
+    const std::shared_ptr<Running> manager = startWithNewestTexts<Running>(state, heavy);
     if (!manager) return;
     SystemClock clock;
     X11KeyInjection keys(clock);
@@ -936,7 +964,7 @@ int main(int argc, char* argv[]) {
         const std::string_view argument(argv[index]);
         if (argument.starts_with("--cores=")) continue;
         if (argument.starts_with("--idle-seconds=")) {
-            idleSeconds = std::atoi(argv[index] + argument.find('=') + 1);
+            idleMilliseconds = 1000 * std::atoi(argv[index] + argument.find('=') + 1);
         } else if (argument.starts_with("--rounds=")) {
             newestTextRounds = std::max(1, std::atoi(argv[index] + argument.find('=') + 1));
         } else if (argument.starts_with("--vanto=")) {
@@ -947,18 +975,21 @@ int main(int argc, char* argv[]) {
     }
     argc = kept;
     QGuiApplication application(argc, argv);
-    // The session's window manager, so that windows are managed as on a desktop.
+    // The session's window manager, so that windows are managed as on a desktop (listing the cases needs none).
     QProcess windowManager;
     windowManager.setStandardOutputFile(QProcess::nullDevice());
     windowManager.setStandardErrorFile(QProcess::nullDevice());
     runOnManagerCores(windowManager);
-    windowManager.start("openbox", {});
-    processEventsFor(500);
+    if (!isListingOnly(argc, argv)) {
+        windowManager.start("openbox", {});
+        processEventsFor(500);
+    }
     registerNewestTextRows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedVanto().reset();
     windowManager.terminate();
     windowManager.waitForFinished();
     return 0;

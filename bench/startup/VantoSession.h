@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/support/SmokePass.h"
 #include "core/store/SymmetricKey.h"
 
 #include <QByteArray>
@@ -12,15 +13,16 @@
 
 // The real vanto in a benchmark's session. The history that the benchmarks starting the real vanto give it: 2000 stored
 // items of about 1 KB of prose each, every twentieth an image with its bytes, the newest a minute old and each earlier
-// one a minute before; or the same with 98,000 older rows behind them. Made once per run inside the benchmark's
-// session, with the history key in its keyring, where vanto will find both.
+// one a minute before; or the same with 98,000 older rows behind them (8,000 in the smoke pass). Made once per run
+// inside the benchmark's session, with the history key in its keyring, where vanto will find both.
 namespace vanto::bench {
 
 // The program started: the one built beside the benchmark, unless another build is to be measured.
 QString& vantoExecutable();
 
 inline constexpr int storedItems = 2000;
-inline constexpr int oversizedRows = 100'000;
+// The smoke pass's rows beyond the limits are fewer: writing 98,000 took most of its start-up benchmark.
+inline const int oversizedRows = measuredOr(100'000, 10'000);
 
 std::filesystem::path historyFile();
 // The text of stored item `index` (0 the newest); none for the images among them.

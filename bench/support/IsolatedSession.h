@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 // Benchmarks that need a session of their own (a bus, a keyring, a display) run themselves again inside the test
 // isolation wrapper (VANTO_ISOLATED, defined by each such benchmark's target).
@@ -14,10 +15,25 @@ namespace vanto::bench {
 
 inline constexpr const char* insideSessionVariable = "VANTO_BENCH_INSIDE_SESSION";
 
+// Whether the benchmark library is only asked for the names of the cases (--benchmark_list_tests[=true]).
+inline bool isListingOnly(int argc, char* argv[]) {
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument(argv[index]);
+        if (argument == "--benchmark_list_tests" || argument == "--benchmark_list_tests=true") return true;
+    }
+    return false;
+}
+
 // Outside the session: runs this program again inside the wrapper's session of `kind`, on a private display of its
-// own when asked, and returns its exit code. Inside it: none, and the caller runs its benchmarks.
+// own when asked, and returns its exit code. Inside it: none, and the caller runs its benchmarks. Listing the cases
+// needs no session (starting one took longer than the listing): none then too, and the caller lists them here, off
+// any display, starting nothing of its session.
 inline std::optional<int> runInsideSession(const char* kind, bool withDisplay, int argc, char* argv[]) {
     if (std::getenv(insideSessionVariable)) return std::nullopt;
+    if (isListingOnly(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::nullopt;
+    }
     std::optional<QCoreApplication> application;
     if (!QCoreApplication::instance()) application.emplace(argc, argv);
     QStringList arguments;

@@ -1,5 +1,5 @@
 // Floods a method of Vanto's bus object from a process of its own, as a runaway script would:
-//   bus_flood <method> <calls per second> <seconds> [text argument]
+//   bus_flood <method> <calls per second> <seconds, a fraction allowed> [text argument]
 // Sends the calls at that rate without waiting for answers, then waits (at most a minute) for every answer and
 // prints one line: "answered <n> of <m>, slowest <ms> ms, last <ms> ms after the last call".
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
                                        QStringLiteral("app.vanto.Vanto1"), method);
     if (argc == 5) call << QString::fromLocal8Bit(argv[4]);
     const int rate = std::atoi(argv[2]);
-    const int total = rate * std::atoi(argv[3]);
+    const int total = static_cast<int>(rate * std::atof(argv[3]));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || total <= 0) return 1;
 
