@@ -3,6 +3,8 @@
 #include "platform/linux/LinuxAnnouncer.h"
 #include "tests/support/ManualTime.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
@@ -14,15 +16,6 @@
 using namespace vanto;
 
 namespace {
-
-// Left alive at exit: a QApplication destroyed among the static objects crashes.
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_platform_announcer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // The notices under an object: its children that present themselves as notifications.
 std::vector<QAccessibleInterface*> notices(QObject* owner) {
@@ -44,7 +37,7 @@ std::vector<QWidget*> otherWindows(std::initializer_list<QWidget*> known) {
 
 class LinuxAnnouncerTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { vanto::testing::platformApplication(); }
 
     bool waitForListening(LinuxAnnouncer& announcer, bool listening) {
         return QTest::qWaitFor([&] { return announcer.isListening() == listening; }, 5000);

@@ -1,5 +1,7 @@
 #include "platform/linux/DesktopEntries.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,12 +16,7 @@ namespace {
 
 class DesktopEntriesTest : public ::testing::Test {
 protected:
-    DesktopEntriesTest() {
-        static int argc = 1;
-        static char name[] = "test_platform_desktop_entries";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
+    DesktopEntriesTest() { vanto::testing::platformApplication(); }
 
     static void write(const QString& path, const QByteArray& text) {
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxDesktopPreferences.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDBusConnection>
@@ -72,12 +74,7 @@ private:
 
 class DesktopPreferencesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_platform_preferences";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-    }
+    static void SetUpTestSuite() { vanto::testing::platformApplication(); }
     void TearDown() override { QApplication::setPalette(QPalette()); }
 
     static QPalette palette(const QColor& window) {

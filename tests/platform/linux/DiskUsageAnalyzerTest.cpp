@@ -1,6 +1,8 @@
 #include "platform/linux/DesktopDiskUsageAnalyzer.h"
 #include "platform/linux/DesktopEntries.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +17,7 @@ namespace {
 class DiskUsageAnalyzerTest : public ::testing::Test {
 protected:
     DiskUsageAnalyzerTest() {
-        static int argc = 1;
-        static char name[] = "test_platform_other_managers";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
+        vanto::testing::platformApplication();
         QDir().mkpath(applications());
     }
 

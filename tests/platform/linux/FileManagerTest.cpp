@@ -1,6 +1,8 @@
 // "Show in Files" asks the file manager on the test's private session bus to show the file.
 #include "platform/linux/DBusFileManager.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -27,10 +29,7 @@ public slots:
 };
 
 TEST(DBusFileManager, AsksTheFileManagerToShowTheFile) {
-    static int argc = 1;
-    static char name[] = "test_platform_file_manager";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    vanto::testing::platformApplication();
     QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "file-manager");
     RecordingFileManager recorder;
     ASSERT_TRUE(service.registerObject("/org/freedesktop/FileManager1", &recorder, QDBusConnection::ExportAllSlots));

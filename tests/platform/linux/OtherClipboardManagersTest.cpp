@@ -4,6 +4,8 @@
 #include "platform/linux/ProcRunningProcesses.h"
 #include "platform/linux/ProcessSession.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -238,12 +240,7 @@ ProcessSession testSession() {
 // Real processes of this user, with no desktop entries installed, in the test's session.
 class ProcRunningProcessesTest : public ::testing::Test {
 protected:
-    ProcRunningProcessesTest() {
-        static int argc = 1;
-        static char name[] = "test_platform_other_managers";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
+    ProcRunningProcessesTest() { vanto::testing::platformApplication(); }
     ~ProcRunningProcessesTest() override {
         for (QProcess* program : {&program, &elsewhere, &wrapper})
             if (program->state() != QProcess::NotRunning) {

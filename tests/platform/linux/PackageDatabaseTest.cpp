@@ -1,6 +1,8 @@
 // Which Debian package installed a file: dpkg's answer read strictly, and a question that never blocks the caller.
 #include "platform/linux/DpkgPackageDatabase.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,14 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_platform_packages";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
-
 struct Answer {
     bool arrived = false;
     PackageDatabase::Owner owner;
@@ -30,7 +24,7 @@ struct Answer {
 
 // Asks, checks that the question returned before its answer, and waits for the answer.
 Answer ask(PackageDatabase& packages, const std::filesystem::path& file) {
-    ensureApplication();
+    vanto::testing::platformApplication();
     auto answer = std::make_shared<Answer>();
     packages.findOwner(file, [answer](PackageDatabase::Owner owner) {
         answer->arrived = true;

@@ -1,6 +1,8 @@
 // Which desktop's region settings are opened, and with which arguments, given the programs on PATH.
 #include "platform/linux/DesktopRegionSettings.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +15,10 @@ namespace {
 
 class RegionSettingsTest : public ::testing::Test {
 protected:
-    RegionSettingsTest() : m_path(qgetenv("PATH")) { qputenv("PATH", bin.path().toLocal8Bit()); }
+    RegionSettingsTest() : m_path(qgetenv("PATH")) {
+        vanto::testing::platformApplication();
+        qputenv("PATH", bin.path().toLocal8Bit());
+    }
     ~RegionSettingsTest() override { qputenv("PATH", m_path); }
 
     // A stand-in program that writes its arguments to <name>.log.
@@ -58,9 +63,3 @@ TEST_F(RegionSettingsTest, OpensTheRegionPageOfTheInstalledSettings) {
 }
 
 }  // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,8 @@
 // Screen locks as the desktops announce them on the session bus; only the owner of the screen saver's name counts.
 #include "platform/linux/DBusScreenLock.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,13 +13,6 @@
 using namespace vanto;
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "test_platform_screen_lock";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 void emitActiveChanged(QDBusConnection& connection, const QString& path, const QString& interface, bool active) {
     QDBusMessage signal = QDBusMessage::createSignal(path, interface, QStringLiteral("ActiveChanged"));
@@ -43,7 +38,7 @@ void roundTrip(QDBusConnection& connection) {
 }
 
 TEST(DBusScreenLock, CountsActiveChangedFromEitherScreenSaver) {
-    ensureApplication();
+    vanto::testing::platformApplication();
     DBusScreenLock screenLock;
     int locks = 0;
     screenLock.observe([&] { ++locks; });

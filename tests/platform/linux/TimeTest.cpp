@@ -2,6 +2,8 @@
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TimerFdScheduler.h"
 
+#include "tests/platform/linux/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,14 +19,6 @@
 using namespace vanto;
 
 namespace {
-
-QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_platform_time";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // Runs the event loop until `loop.quit()`; fails after a generous bound instead of hanging.
 void runUntilQuit(QEventLoop& loop) {
@@ -53,7 +47,7 @@ TEST(SystemClock, ReadsTheWallClockAsSecondsSince2001AndUptimeFromTheBootClock) 
 }
 
 TEST(TimerFdScheduler, RunsCallbacksOnItsThreadInDeadlineOrderNeverEarlyAndNeverWhenCancelled) {
-    application();
+    vanto::testing::platformApplication();
     SystemClock clock;
     TimerFdScheduler scheduler;
     QEventLoop loop;
@@ -94,7 +88,7 @@ TEST(TimerFdScheduler, RunsCallbacksOnItsThreadInDeadlineOrderNeverEarlyAndNever
 }
 
 TEST(TimerFdScheduler, CallbacksScheduleFurtherCallsAndRepeatingCallsRunUntilCancelled) {
-    application();
+    vanto::testing::platformApplication();
     TimerFdScheduler scheduler;
     QEventLoop loop;
     int runs = 0;
