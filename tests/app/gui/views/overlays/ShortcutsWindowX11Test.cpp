@@ -14,8 +14,6 @@ using namespace vanto::testing;
 
 namespace {
 
-constexpr int deadlineMs = 10000;
-
 // Counts the key presses that reach one window.
 class KeyCounter : public QObject {
 public:
@@ -35,6 +33,8 @@ private:
 
 class ShortcutsWindowX11Test : public PopoverTest {
 protected:
+    static constexpr int deadlineMs = 10000;
+
     static void SetUpTestSuite() { ensureApplication(); }
 
     void present() {

@@ -17,10 +17,10 @@ using namespace vanto::testing;
 
 namespace {
 
-constexpr int deadlineMs = 10000;
-
 class PopoverViewX11Test : public PopoverTest {
 protected:
+    static constexpr int deadlineMs = 10000;
+
     static void SetUpTestSuite() { ensureApplication(); }
     void TearDown() override { view.reset(); }
 
