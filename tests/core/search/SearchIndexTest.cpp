@@ -10,7 +10,7 @@ using vanto::testing::textItem;
 
 namespace {
 
-std::string text(const FoldedText& folded) {
+std::string foldedString(const FoldedText& folded) {
     return std::string(folded.bytes.begin(), folded.bytes.end());
 }
 
@@ -28,13 +28,13 @@ TEST(SearchIndex, BuildsEntriesForSearchableItemsOnly) {
     EXPECT_EQ(index.count(), 1u);
 
     auto entry = index.entry(note);
-    EXPECT_EQ(text(entry->title), "quarterly report");
-    EXPECT_EQ(text(entry->content), "quarterly report  mail");
+    EXPECT_EQ(foldedString(entry->title), "quarterly report");
+    EXPECT_EQ(foldedString(entry->content), "quarterly report  mail");
     EXPECT_FALSE(entry->imageText);
     EXPECT_EQ(entry->contentWords.size(), 3u);
 
     // Items the index does not hold still get a full entry, which is not stored.
-    EXPECT_EQ(text(index.entry(secret)->title), "••••");
+    EXPECT_EQ(foldedString(index.entry(secret)->title), "••••");
     EXPECT_EQ(index.entry(textItem("elsewhere"))->content.bytes.size(), 11u);
     EXPECT_EQ(index.count(), 1u);
 
@@ -59,20 +59,20 @@ TEST(SearchIndex, RebuildsAnEntryOnlyWhenItsSignatureChanges) {
     photo.liveText = "Invoice 1234";
     index.update({note, photo});
     EXPECT_NE(index.entry(note), noteEntry);
-    EXPECT_EQ(text(index.entry(note)->title), "q3 numbers");
+    EXPECT_EQ(foldedString(index.entry(note)->title), "q3 numbers");
     ASSERT_TRUE(index.entry(photo)->imageText);
-    EXPECT_EQ(text(*index.entry(photo)->imageText), "invoice 1234");
+    EXPECT_EQ(foldedString(*index.entry(photo)->imageText), "invoice 1234");
     EXPECT_NE(index.entry(photo), photoEntry);
 
     // Recognised text or a content key replaced by another of the same length is indexed anew.
     photo.liveText = "Receipt 9876";
     index.update({note, photo});
-    EXPECT_EQ(text(*index.entry(photo)->imageText), "receipt 9876");
+    EXPECT_EQ(foldedString(*index.entry(photo)->imageText), "receipt 9876");
     photo.contentKey.back() ^= 1;
     photo.content.asMedia()->name = "IMG_0002.png";
     index.update({note, photo});
     EXPECT_EQ(index.entry(photo), index.entry(photo)) << "the stored entry is current";
-    EXPECT_EQ(text(index.entry(photo)->title), "img_0002.png");
+    EXPECT_EQ(foldedString(index.entry(photo)->title), "img_0002.png");
 }
 
 TEST(SearchIndex, CopiesShareEntriesAndStayUnchanged) {
@@ -87,7 +87,7 @@ TEST(SearchIndex, CopiesShareEntriesAndStayUnchanged) {
     EXPECT_EQ(index.count(), 2u);
     EXPECT_EQ(copy.count(), 2u);
     EXPECT_EQ(copy.entry(b), index.entry(b));
-    EXPECT_EQ(text(copy.entry(a)->content), "alpha  ");
+    EXPECT_EQ(foldedString(copy.entry(a)->content), "alpha  ");
 }
 
 TEST(SearchIndex, KeepsFortyTitleWordsAndNames) {
@@ -172,9 +172,9 @@ TEST(SearchIndex, UpdatingTheChangedItemsMatchesUpdatingFromTheList) {
         // A stored entry is handed out again; one missing is built anew at each call.
         const bool stored = fromChanges.entry(item) == fromChanges.entry(item);
         EXPECT_EQ(stored, fromList.entry(item) == fromList.entry(item));
-        EXPECT_EQ(text(fromChanges.entry(item)->title), text(fromList.entry(item)->title));
+        EXPECT_EQ(foldedString(fromChanges.entry(item)->title), foldedString(fromList.entry(item)->title));
     }
     EXPECT_EQ(fromChanges.count(), 9u);
-    EXPECT_EQ(text(fromChanges.entry(items[4])->title), "renamed");
+    EXPECT_EQ(foldedString(fromChanges.entry(items[4])->title), "renamed");
     EXPECT_EQ(fromChanges.entry(items[7]), unchanged);
 }
