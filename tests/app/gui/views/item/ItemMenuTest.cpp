@@ -105,7 +105,7 @@ TEST_F(ItemMenuTest, KeysFollowTheBoundChordsAndQuickLookGoesWhileMultiSelecting
 
     model->modifierClick(idNamed("text"), true, false);
     model->modifierClick(idNamed("link"), true, false);
-    ASSERT_TRUE(model->isMultiSelecting());
+    ASSERT_TRUE(model->pickedItems().isActive());
     EXPECT_EQ(menu("text").find("Quick Look"), std::string::npos);
 }
 
@@ -238,14 +238,14 @@ TEST_F(ItemMenuTest, AccessibilityActionsPerKind) {
 
 TEST_F(ItemMenuTest, SelectedRowStepsItsFormatAndWraps) {
     const ClipItem color = itemNamed("color");
-    model->select(color.id);
+    model->navigation().select(color.id);
     ItemRow row(*model, color);
     row.set(color, true, std::nullopt);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&row);
     const QStringList names = accessible->actionInterface()->actionNames();
     ASSERT_TRUE(names.contains(QAccessibleActionInterface::increaseAction()));
 
-    const std::vector<PasteFormat>& options = model->formats(color)->formats;
+    const std::vector<PasteFormat>& options = model->itemFormats().offer(color)->formats;
     ASSERT_GE(options.size(), 2u);
     EXPECT_EQ(accessible->text(QAccessible::Value), "Format " + QString::fromStdString(options.front().label));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
@@ -279,9 +279,9 @@ TEST_F(ItemMenuTest, DragLeavesOutSecretsPlaceholdersAndFileGroups) {
                                            {"notSaved", false}})
         EXPECT_EQ(ItemDrag::canDrag(itemNamed(c.name)), c.drags) << c.name;
 
-    EXPECT_EQ(model->dragProvider(itemNamed("text"))->text(), "Hello world");
-    EXPECT_EQ(model->dragProvider(itemNamed("link"))->urls().value(0).toString(), "https://example.com/a");
-    EXPECT_TRUE(model->dragProvider(itemNamed("color"))->hasText());
+    EXPECT_EQ(model->dragProvider().provide(itemNamed("text"))->text(), "Hello world");
+    EXPECT_EQ(model->dragProvider().provide(itemNamed("link"))->urls().value(0).toString(), "https://example.com/a");
+    EXPECT_TRUE(model->dragProvider().provide(itemNamed("color"))->hasText());
 }
 
 }  // namespace
