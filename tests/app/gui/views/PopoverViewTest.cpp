@@ -17,6 +17,7 @@
 #include "tests/app/gui/views/PopoverViewTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -251,6 +252,7 @@ TEST_F(PopoverViewTest, TheSuggestionListHangsUnderTheTagAndFollowsTheChips) {
 TEST_F(PopoverViewTest, TheStripMarksFocusSelectionPicksAndHeldKeys) {
     std::vector<ClipItem> items{imageItem("one.png"), imageItem("two.png"), imageItem("three.png")};
     items[2].sourceAppName = "Firefox";
+    items[1].liveText = "Invoice total due";
     add(items);
     open();
     MediaStrip* strip = view->mediaStrip();
@@ -269,6 +271,17 @@ TEST_F(PopoverViewTest, TheStripMarksFocusSelectionPicksAndHeldKeys) {
     EXPECT_TRUE(thumbnails[1]->state().isSelected);
     EXPECT_FALSE(thumbnails[0]->state().isSelected);
     EXPECT_EQ(strip->captionText(), "Just now");
+
+    // Assistive technology reads each picture as a selectable button, selected with the selection, its recognised
+    // text as its value.
+    const auto spoken = [](QWidget* thumbnail) { return QAccessible::queryAccessibleInterface(thumbnail); };
+    EXPECT_EQ(spoken(thumbnails[1])->role(), QAccessible::Button);
+    EXPECT_TRUE(spoken(thumbnails[1])->state().selectable);
+    EXPECT_TRUE(spoken(thumbnails[1])->state().selected);
+    EXPECT_FALSE(spoken(thumbnails[0])->state().selected);
+    EXPECT_EQ(spoken(thumbnails[1])->text(QAccessible::Value), "Contains text: Invoice total due");
+    EXPECT_EQ(spoken(thumbnails[0])->text(QAccessible::Value), "");
+    EXPECT_EQ(spoken(thumbnails[1])->text(QAccessible::Name), thumbnails[1]->accessibilityLabel());
 
     // Held Ctrl dims every badge; picking several numbers the picks.
     model->setHeldKey(PopoverModel::HeldKey::command);

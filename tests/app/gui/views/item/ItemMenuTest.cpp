@@ -177,6 +177,13 @@ TEST_F(ItemMenuTest, CleanupsAreJudgedOnTheStartOfALongText) {
     EXPECT_EQ(ItemContextMenu::cleanupSample(cut).size(), ItemContextMenu::cleanupHead - 1);
     const ClipItem longText = history.add(textItem(text));
     EXPECT_NE(describe(ItemContextMenu::rows(*model, longText)).find("Paste with Straight Quotes"), std::string::npos);
+
+    // A right-click on megabytes never runs the clean-ups over all of it: quotes that come only after the start
+    // offer no entry (the paste keys and the preview still act on the whole text).
+    std::string plainStart;
+    while (plainStart.size() < 640 * ItemContextMenu::cleanupHead) plainStart += "plain words on a line of their own\n";
+    const ClipItem quotedLate = history.add(textItem(plainStart + "“quoted” at the very end"));
+    EXPECT_EQ(describe(ItemContextMenu::rows(*model, quotedLate)).find("Straight Quotes"), std::string::npos);
 }
 
 // An entry may remove the row or the strip's picture whose menu is open (Delete does): the menu is the widget's
