@@ -6,8 +6,6 @@
 
 #include <unicode/uchar.h>
 
-#include <vector>
-
 namespace vanto {
 
 namespace {
@@ -24,14 +22,12 @@ std::string collapsed(std::string_view piece) {
 }
 
 std::string_view lastCharacter(std::string_view text) {
-    // Two ASCII bytes (never CR LF here) always meet at a character boundary.
-    if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 1]) < 0x80 &&
-        static_cast<unsigned char>(text[text.size() - 2]) < 0x80)
+    if (text.empty()) return {};
+    // Two ASCII bytes (never CR LF here) always meet at a character boundary, and a text's start is one.
+    if (static_cast<unsigned char>(text.back()) < 0x80 &&
+        (text.size() == 1 || static_cast<unsigned char>(text[text.size() - 2]) < 0x80))
         return text.substr(text.size() - 1);
-    std::vector<std::size_t> bounds = Graphemes::boundaries(text);
-    if (bounds.size() < 2) return {};
-    std::size_t start = bounds[bounds.size() - 2];
-    return text.substr(start);
+    return text.substr(Graphemes::previousBoundary(text, text.size()));
 }
 
 // One character of a single code point of the Unicode category (a bracket carrying a mark is no bracket).
