@@ -6,14 +6,18 @@ class QWindow;
 
 namespace vanto {
 
-// Where a window takes pointer input. Outside the region clicks go to whatever lies below, while the window
-// still draws there (a panel's shadow). Main thread only.
+// Where a window takes pointer input, and which of its pixels it shows. Outside the input region clicks go to
+// whatever lies below, while the window still draws there (a panel's shadow). Main thread only.
 class InputShape {
 public:
     virtual ~InputShape() = default;
 
     // `region` in the window's logical coordinates; an empty region gives the whole window back its input.
     virtual void set(QWindow& window, const QRegion& region) = 0;
+    // The pixels the window shows, in device pixels (cut in logical ones, a curve would step by whole logical pixels
+    // on a scaled screen); an empty region shows the whole window again. Input follows: no click lands on what is
+    // cut away.
+    virtual void setShown(QWindow& window, const QRegion& devicePixels) = 0;
 };
 
 }  // namespace vanto

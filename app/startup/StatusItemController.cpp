@@ -5,12 +5,15 @@
 #include "app/base/words/PauseChoice.h"
 #include "app/gui/look/Symbols.h"
 #include "app/gui/look/ViewEnvironment.h"
+#include "app/gui/views/item/RowIcon.h"
 #include "app/startup/MenuBarIcon.h"
 #include "platform/KeyboardLayout.h"
 
 #include <QAction>
 #include <QFont>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QWidgetAction>
 
@@ -19,6 +22,24 @@ namespace vanto {
 namespace {
 
 constexpr double refreshDelay = 0.5;
+
+// A colour's swatch as a menu icon, drawn as its row in the panel draws it, at one and two device pixels a pixel.
+QIcon swatchIcon(const ColorValue& color) {
+    constexpr QSizeF side(16, 16);
+    const QSizeF swatch = RowIcon::size(RowIcon::Look::colorSwatch);
+    QIcon icon;
+    for (const qreal scale : {1.0, 2.0}) {
+        QPixmap pixmap((side * scale).toSize());
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        const QPointF inset((side.width() - swatch.width()) / 2, (side.height() - swatch.height()) / 2);
+        RowIcon::paintSwatch(painter, QRectF(inset, swatch), color, false, Theme::current());
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 }  // namespace
 
@@ -164,7 +185,8 @@ void StatusItemController::addRow(const StatusMenu::Row& row) {
             // A copied "&" is text, not a menu mnemonic.
             QString title = row.title;
             title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            QAction* action = m_menu.addAction(Symbols::qicon(row.symbolName), title);
+            QAction* action =
+                m_menu.addAction(row.swatch ? swatchIcon(*row.swatch) : Symbols::qicon(row.symbolName), title);
             action->setToolTip(row.toolTip);
             action->setData(QString::fromStdString(row.itemID->text()));
             connect(action, &QAction::triggered, this, [this, action] { pasteRecent(action->data()); });

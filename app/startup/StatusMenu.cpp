@@ -36,9 +36,10 @@ std::vector<Row> rows(const State& state) {
         rows.push_back(row(Row::Kind::recentHeader, localized("Recent")));
         const QString toolTip = localized(state.pasteMode == PasteMode::copyOnly ? "Copy" : "Paste");
         for (const ClipItem* item : recent) {
-            Row recentRow = row(Row::Kind::recent, cutTitle(item->title()));
+            Row recentRow = row(Row::Kind::recent, recentTitle(*item));
             recentRow.itemID = item->id;
             recentRow.symbolName = symbolName(*item);
+            if (const ColorValue* color = item->content.asColor()) recentRow.swatch = *color;
             recentRow.toolTip = toolTip;
             rows.push_back(std::move(recentRow));
         }
@@ -62,6 +63,11 @@ std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items) {
         if (!item.isPlaceholder()) recent.push_back(&item);
     }
     return recent;
+}
+
+QString recentTitle(const ClipItem& item) {
+    const ColorValue* color = item.content.asColor();
+    return cutTitle(color ? color->string(std::nullopt) : item.title());
 }
 
 QString cutTitle(const std::string& title) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ClipItem.h"
+#include "core/model/ColorValue.h"
 #include "core/settings/PasteMode.h"
 #include "core/support/Date.h"
 #include "core/support/Uuid.h"
@@ -45,6 +46,8 @@ struct Row {
     std::optional<Uuid> itemID{};
     QString symbolName{};
     QString toolTip{};
+    // A colour's row shows a swatch of it in place of the symbol, as its row in the panel does.
+    std::optional<ColorValue> swatch{};
 
     friend bool operator==(const Row&, const Row&) = default;
 };
@@ -74,6 +77,9 @@ QString notSavingText(bool isFileLocked);
 
 // The first `recentCount` items, newest first, that are not placeholders.
 std::vector<const ClipItem*> recentItems(const std::vector<ClipItem>& items);
+// What a recent row says of the item: its title, but a colour's text as copied (as its row in the panel and what the
+// menu pastes), cut as cutTitle does.
+QString recentTitle(const ClipItem& item);
 // The title as listed: whole up to titleLimit characters, else its first titleLimit - 1 and "…"; never more bytes
 // than a label's budget.
 QString cutTitle(const std::string& title);

@@ -69,7 +69,7 @@ struct OpenPanel {
         window->setContent(view);
         window->installEventFilter(&repaints);
         // As the panel's opening does, and as it has finished by the time anyone types.
-        model->warmSearchIndex();
+        model->layoutSearch().warmIndex();
         for (int round = 0; round < 4; ++round) {
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::sendPostedEvents();

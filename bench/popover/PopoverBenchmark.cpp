@@ -58,9 +58,9 @@ void keystrokeThroughModel(benchmark::State& state, const NamedFixture& fixture)
     std::size_t next = 0;
     for (auto _ : state) {
         model->setQuery(queries[next++ % queries.size()]);
-        benchmark::DoNotOptimize(model->layout());
+        benchmark::DoNotOptimize(model->layoutSearch().layout());
     }
-    state.counters["installed"] = static_cast<double>(model->searchGeneration());
+    state.counters["installed"] = static_cast<double>(model->layoutSearch().generation());
 }
 
 // The first search of an opening also copies the history's items for the searches of that version.
@@ -72,7 +72,7 @@ void firstKeystrokeOfOpening(benchmark::State& state, const NamedFixture& fixtur
         auto model = l.model(runner);
         state.ResumeTiming();
         model->setQuery("invoice");
-        benchmark::DoNotOptimize(model->layout());
+        benchmark::DoNotOptimize(model->layoutSearch().layout());
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
@@ -95,7 +95,7 @@ void settleWarm(benchmark::State& state, const NamedFixture& fixture) {
     std::size_t next = 0;
     for (auto _ : state) {
         model->setQuery(queries[next++ % queries.size()]);
-        if (!model->settleSearch()) state.SkipWithError("a warm index must settle at once");
+        if (!model->layoutSearch().settle()) state.SkipWithError("a warm index must settle at once");
     }
 }
 
@@ -108,7 +108,7 @@ void settleCold(benchmark::State& state, const NamedFixture& fixture) {
     for (auto _ : state) {
         l.history.setSearchIndex(SearchIndex(), l.history.version());
         model->setQuery(queries[next++ % queries.size()]);
-        if (!model->settleSearch()) ++deferred;
+        if (!model->layoutSearch().settle()) ++deferred;
     }
     l.history.setSearchIndex(l.warmIndex, l.history.version());
     state.counters["deferred"] = benchmark::Counter(static_cast<double>(deferred), benchmark::Counter::kAvgIterations);
@@ -132,7 +132,7 @@ void browseLayoutRead(benchmark::State& state, const NamedFixture& fixture) {
     Loaded& l = loaded(fixture);
     DroppingRunner runner;
     auto model = l.model(runner);
-    for (auto _ : state) benchmark::DoNotOptimize(model->layout());
+    for (auto _ : state) benchmark::DoNotOptimize(model->layoutSearch().layout());
 }
 
 void browseLayoutBaseline_Build(benchmark::State& state, const NamedFixture& fixture) {

@@ -86,8 +86,8 @@ std::unique_ptr<CappedScrollList> makeList(PopoverModel& model) {
     auto list = std::make_unique<CappedScrollList>(model, PopoverModel::FocusArea::recent);
     list->resize(size);
     list->setCap(metrics.listHeight);
-    const std::shared_ptr<const PopoverLayout> layout = model.layout();
-    list->setContent(layout->sections, layout, model.selection());
+    const std::shared_ptr<const PopoverLayout> layout = model.layoutSearch().layout();
+    list->setContent(layout->sections, layout, model.navigation().selection());
     list->show();
     return list;
 }
@@ -104,12 +104,12 @@ void BM_List_Rebuild(benchmark::State& state) {
 void BM_List_Update(benchmark::State& state) {
     PopoverModel& model = *loaded().model;
     auto list = makeList(model);
-    const std::shared_ptr<const PopoverLayout> layout = model.layout();
+    const std::shared_ptr<const PopoverLayout> layout = model.layoutSearch().layout();
     const std::vector<Uuid> rows = layout->rowIDs();
     std::size_t step = 0;
     for (auto _ : state) {
-        model.select(rows[++step % 8]);
-        list->setContent(layout->sections, layout, model.selection());
+        model.navigation().select(rows[++step % 8]);
+        list->setContent(layout->sections, layout, model.navigation().selection());
         paint(*list);
     }
 }

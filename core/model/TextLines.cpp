@@ -2,8 +2,9 @@
 
 #include "core/text/Graphemes.h"
 #include "core/text/Text.h"
+#include "core/text/Utf8.h"
 
-#include <vector>
+#include <unicode/uchar.h>
 
 namespace vanto {
 
@@ -21,22 +22,36 @@ std::string collapsed(std::string_view piece) {
 }
 
 std::string_view lastCharacter(std::string_view text) {
-    // Two ASCII bytes (never CR LF here) always meet at a character boundary.
-    if (text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 1]) < 0x80 &&
-        static_cast<unsigned char>(text[text.size() - 2]) < 0x80)
+    if (text.empty()) return {};
+    // Two ASCII bytes (never CR LF here) always meet at a character boundary, and a text's start is one.
+    if (static_cast<unsigned char>(text.back()) < 0x80 &&
+        (text.size() == 1 || static_cast<unsigned char>(text[text.size() - 2]) < 0x80))
         return text.substr(text.size() - 1);
-    std::vector<std::size_t> bounds = Graphemes::boundaries(text);
-    if (bounds.size() < 2) return {};
-    std::size_t start = bounds[bounds.size() - 2];
-    return text.substr(start);
+    return text.substr(Graphemes::previousBoundary(text, text.size()));
 }
 
-// After these a line break reads as a plain space; after anything else as ", ".
-bool endsClause(std::string_view character) {
+// One character of a single code point of the Unicode category (a bracket carrying a mark is no bracket).
+bool isAlone(std::string_view character, UCharCategory category) {
+    if (character.empty()) return false;
+    std::size_t end = 0;
+    const char32_t c = Utf8::next(character, end);
+    return end == character.size() && u_charType(static_cast<UChar32>(c)) == category;
+}
+
+// After these a line break reads as a plain space; after anything else as ", ": the marks that end a clause, and an
+// opening bracket, which holds what follows it ("{" then "\"user\": 1," reads "{ \"user\": 1,").
+bool joinsWithSpace(std::string_view character) {
     static constexpr std::string_view marks[] = {",", ";", ":", ".", "!", "?", "\u2014", "\u2013", "-"};
     for (std::string_view mark : marks)
         if (character == mark) return true;
-    return false;
+    return isAlone(character, U_START_PUNCTUATION);
+}
+
+// A piece that begins with a closing bracket closes what came before: no comma in between.
+bool beginsWithClosing(std::string_view piece) {
+    std::size_t end = 0;
+    if (piece.empty() || u_charType(static_cast<UChar32>(Utf8::next(piece, end))) != U_END_PUNCTUATION) return false;
+    return Graphemes::nextBoundary(piece, 0) == end;
 }
 
 }  // namespace
@@ -47,7 +62,7 @@ std::string joinedLines(std::string_view text) {
     for (std::string_view line : Text::splitAtNewlines(text)) {
         std::string piece = collapsed(line);
         if (piece.empty()) continue;
-        if (!out.empty()) out += endsClause(lastCharacter(lastPiece)) ? " " : ", ";
+        if (!out.empty()) out += joinsWithSpace(lastCharacter(lastPiece)) || beginsWithClosing(piece) ? " " : ", ";
         out += piece;
         lastPiece = std::string_view(out).substr(out.size() - piece.size());
     }

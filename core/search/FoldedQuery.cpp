@@ -1,6 +1,9 @@
 #include "core/search/FoldedQuery.h"
 
 #include "core/search/SearchIndex.h"
+#include "core/text/Utf8.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 
@@ -23,6 +26,8 @@ std::optional<FoldedQuery> FoldedQuery::fromText(std::string_view freeText) {
     }
     for (std::uint8_t b : query.phrase)
         if (b != ' ') query.letters.push_back(b);
+    for (std::size_t at = 0; at < folded.size() && !query.mayAbbreviate;)
+        query.mayAbbreviate = u_isalpha(static_cast<UChar32>(Utf8::next(folded, at)));
     return query;
 }
 

@@ -36,6 +36,7 @@ std::optional<SearchMatch> fuzzy(const SearchIndex::Entry& entry, const FoldedQu
         if (entry.imageText && matchesAllowingTypos(query.words, *entry.imageText, entry.imageWords))
             return SearchMatch{4, 0, MatchReason::textInImage};
     }
+    if (!query.mayAbbreviate) return std::nullopt;
     std::size_t letterCount = query.letters.size();
     if (query.words.size() == 1 && letterCount >= initialsMinimum && letterCount <= initialsMaximum) {
         if (auto skipped = initials(query.letters, entry.title, entry.titleWords))

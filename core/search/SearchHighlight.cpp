@@ -107,6 +107,7 @@ std::vector<Range> ranges(std::string_view text, std::string_view query) {
         return textRanges(map, mapped, phrase);
     if (FoldedRanges words = wordMatches(map, *folded); !words.empty()) return textRanges(map, mapped, words);
 
+    if (!folded->mayAbbreviate) return {};
     const std::size_t letterCount = folded->letters.size();
     bool oneWord = folded->words.size() == 1;
     if (oneWord && letterCount >= FuzzyMatch::initialsMinimum && letterCount <= FuzzyMatch::initialsMaximum) {

@@ -10,29 +10,49 @@
 
 namespace vanto {
 
-void X11InputShape::set(QWindow& window, const QRegion& region) {
+namespace {
+
+xcb_connection_t* connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) return;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// One kind of the window's shape: the region's rectangles in device pixels, or none for the whole window.
+void setShape(xcb_shape_kind_t kind, QWindow& window, const std::vector<xcb_rectangle_t>& rectangles) {
+    xcb_connection_t* x11 = connection();
+    if (!x11) return;
     const auto window32 = static_cast<xcb_window_t>(window.winId());
-    if (region.isEmpty()) {
-        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window32, 0, 0, XCB_NONE);
-    } else {
-        // The server counts device pixels.
-        const qreal scale = window.devicePixelRatio();
-        std::vector<xcb_rectangle_t> rectangles;
-        for (const QRect& rect : region) {
-            const int left = int(std::floor(rect.left() * scale));
-            const int top = int(std::floor(rect.top() * scale));
-            const int right = int(std::ceil((rect.right() + 1) * scale));
-            const int bottom = int(std::ceil((rect.bottom() + 1) * scale));
-            rectangles.push_back({static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
-                                  static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)});
-        }
-        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window32, 0,
-                             0, static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+    if (rectangles.empty())
+        xcb_shape_mask(x11, XCB_SHAPE_SO_SET, kind, window32, 0, 0, XCB_NONE);
+    else
+        xcb_shape_rectangles(x11, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window32, 0, 0,
+                             static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+    xcb_flush(x11);
+}
+
+}  // namespace
+
+void X11InputShape::set(QWindow& window, const QRegion& region) {
+    // The server counts device pixels.
+    const qreal scale = window.devicePixelRatio();
+    std::vector<xcb_rectangle_t> rectangles;
+    for (const QRect& rect : region) {
+        const int left = int(std::floor(rect.left() * scale));
+        const int top = int(std::floor(rect.top() * scale));
+        const int right = int(std::ceil((rect.right() + 1) * scale));
+        const int bottom = int(std::ceil((rect.bottom() + 1) * scale));
+        rectangles.push_back({static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                              static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)});
     }
-    xcb_flush(connection);
+    setShape(XCB_SHAPE_SK_INPUT, window, rectangles);
+}
+
+void X11InputShape::setShown(QWindow& window, const QRegion& devicePixels) {
+    std::vector<xcb_rectangle_t> rectangles;
+    for (const QRect& rect : devicePixels)
+        rectangles.push_back({static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                              static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
+    setShape(XCB_SHAPE_SK_BOUNDING, window, rectangles);
 }
 
 }  // namespace vanto

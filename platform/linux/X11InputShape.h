@@ -4,10 +4,11 @@
 
 namespace vanto {
 
-// The X Shape extension's input shape of the window, through Qt's own connection; nothing without one.
+// The X Shape extension's input and bounding shapes of the window, through Qt's own connection; nothing without one.
 class X11InputShape : public InputShape {
 public:
     void set(QWindow& window, const QRegion& region) override;
+    void setShown(QWindow& window, const QRegion& devicePixels) override;
 };
 
 }  // namespace vanto

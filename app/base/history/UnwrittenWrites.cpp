@@ -2,6 +2,7 @@
 
 #include "core/support/Log.h"
 
+#include <string>
 #include <utility>
 
 namespace vanto {
@@ -23,6 +24,11 @@ const char* unwrittenReason(WriteQueue::Blockage blockage) {
             break;
     }
     return "the history file could not be written";
+}
+
+// "1 copy", "3 copies": the log reads as a sentence.
+std::string copies(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " copy" : " copies");
 }
 
 }  // namespace
@@ -55,8 +61,7 @@ void UnwrittenWrites::countAtQuit() {
     m_unmadeDeletions = m_writes.unmadeDeletions();
     const char* reason = unwrittenReason(m_writes.blockage());
     if (m_unsavedCopies > 0)
-        Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
-                                         << " copies not saved: " << reason;
+        Log::error(Log::Category::store) << "Quitting with " << copies(m_unsavedCopies) << " not saved: " << reason;
     if (m_unmadeDeletions)
         Log::error(Log::Category::store) << "Quitting with deletions not made: " << reason
                                          << "; they are made at the next start";
@@ -76,8 +81,8 @@ void UnwrittenWrites::take(Defaults& defaults) {
     m_defaults = &defaults;
     UnwrittenRecord::Contents contents = UnwrittenRecord::read(defaults);
     if (contents.unsavedCopies > 0) {
-        Log::info(Log::Category::store) << "The last session quit with "
-                                        << static_cast<long long>(contents.unsavedCopies) << " copies not saved";
+        Log::info(Log::Category::store) << "The last session quit with " << copies(contents.unsavedCopies)
+                                        << " not saved";
         m_unsavedAtLastQuit = contents.unsavedCopies;
         m_unsavedAtLastQuitChanged();
     }

@@ -29,21 +29,6 @@ PopoverModel::PopoverModel(ClipHistory& history, AppSettings& settings, Placemen
       m_blink(services.scheduler),
       m_undo(history, services.scheduler),
       m_picked(history, m_formats, services.announcer) {
-    connect(&m_search, &LayoutSearch::generationChanged, this, &PopoverModel::searchGenerationChanged);
-    connect(&m_search, &LayoutSearch::isSlowChanged, this, &PopoverModel::isSearchSlowChanged);
-    connect(&m_nav, &ListNavigation::selectionChanged, this, &PopoverModel::selectionChanged);
-    connect(&m_nav, &ListNavigation::focusAreaChanged, this, &PopoverModel::focusAreaChanged);
-    connect(&m_tags, &TagSuggestions::suggestionsChanged, this, &PopoverModel::tagSuggestionsChanged);
-    connect(&m_tags, &TagSuggestions::isShowingChanged, this, &PopoverModel::isShowingTagSuggestionsChanged);
-    connect(&m_tags, &TagSuggestions::triggerChanged, this, &PopoverModel::suggestionTriggerChanged);
-    connect(&m_tags, &TagSuggestions::highlightedChanged, this, &PopoverModel::highlightedSuggestionChanged);
-    connect(&m_formats, &ItemFormats::choicesChanged, this, &PopoverModel::formatChoicesChanged);
-    connect(&m_otherManager, &OtherManagerNotice::managerChanged, this, &PopoverModel::otherManagerChanged);
-    connect(&m_otherManager, &OtherManagerNotice::quitNameChanged, this, &PopoverModel::quitManagerNameChanged);
-    connect(&m_blink, &ConfirmationBlink::idsChanged, this, &PopoverModel::blinkingIDsChanged);
-    connect(&m_undo, &UndoOffer::removalsChanged, this, &PopoverModel::lastRemovalsChanged);
-    connect(&m_picked, &PickedItems::selectionChanged, this, &PopoverModel::multiSelectionChanged);
-    connect(&m_picked, &PickedItems::barFocusChanged, this, &PopoverModel::barFocusChanged);
     for (auto changed :
          {&ClipHistory::itemsChanged, &ClipHistory::isSavedHistoryPendingChanged, &ClipHistory::pausedUntilChanged})
         connect(&m_history, changed, this, &PopoverModel::historyChanged);
@@ -86,8 +71,8 @@ void PopoverModel::editSearchTokens(const std::function<void(std::vector<SearchT
 void PopoverModel::searchInputDidChange() {
     m_keepsSelectionInSearch = false;
     // A new search starts from its first row; the strip keeps the item it remembers.
-    m_nav.setSelection(Selection{std::nullopt, selection().stripID});
-    editMultiSelection([](MultiSelection& selection) { selection.clear(); });
+    m_nav.setSelection(Selection{std::nullopt, m_nav.selection().stripID});
+    m_picked.edit([](MultiSelection& selection) { selection.clear(); });
 }
 
 void PopoverModel::setIsSearchFocused(bool focused) {
@@ -146,20 +131,20 @@ void PopoverModel::setHeldKey(std::optional<HeldKey> key) {
 // Layout and search: what is selected in the layout on screen, and what a screen reader hears of it.
 
 bool PopoverModel::showsPreviousResult() const {
-    return m_search.showsPreviousResult() && !selection().selectedID && !isMultiSelecting();
+    return m_search.showsPreviousResult() && !m_nav.selection().selectedID && !m_picked.isActive();
 }
 
 std::optional<QString> PopoverModel::spokenSelection() {
-    if (isMultiSelecting())
-        return localizedFormat("%lld selected", {}, {static_cast<long long>(multiSelection().count())});
+    if (m_picked.isActive())
+        return localizedFormat("%lld selected", {}, {static_cast<long long>(m_picked.selection().count())});
     const ClipItem* item = findSelected();
     if (!item) return std::nullopt;
-    const std::shared_ptr<const PopoverLayout> shown = layout();
+    const std::shared_ptr<const PopoverLayout> shown = m_search.layout();
     const bool inStrip = std::find(shown->mediaIDs.begin(), shown->mediaIDs.end(), item->id) != shown->mediaIDs.end();
     const std::vector<Uuid> reference = inStrip ? shown->mediaIDs : shown->rowIDs();
 
     QStringList parts;
-    const std::optional<std::string> chosen = chosenText(item->id);
+    const std::optional<std::string> chosen = m_formats.chosenText(item->id);
     if (const ColorValue* color = item->content.asColor()) {
         parts << localized("Color") << QString::fromStdString(chosen ? *chosen : color->string(std::nullopt));
     } else if (const MediaInfo* media = item->content.asMedia()) {
@@ -180,35 +165,35 @@ std::optional<ClipItem> PopoverModel::selectedItem() {
 }
 
 const ClipItem* PopoverModel::findSelected() {
-    const std::optional<Uuid> id = currentSelection().selectedID;
+    const std::optional<Uuid> id = m_nav.current().selectedID;
     return id ? m_history.find(*id) : nullptr;
 }
 
 bool PopoverModel::isSearching() {
-    return layout()->isSearching;
+    return m_search.layout()->isSearching;
 }
 
 std::string PopoverModel::searchText() {
-    return search().text;
+    return m_search.search().text;
 }
 
 // Selection, navigation and focus areas.
 
 void PopoverModel::click(const Uuid& id) {
-    clearMultiSelection();
-    dismissTagSuggestions();
-    setFocusArea(area(id).value_or(FocusArea::recent));
-    select(id);
+    m_picked.clear();
+    m_tags.dismiss();
+    m_nav.setFocusArea(m_nav.area(id).value_or(FocusArea::recent));
+    m_nav.select(id);
     if (m_actions) m_actions->focusList();
 }
 
 void PopoverModel::jumpToEnd(bool last) {
-    clearMultiSelection();
+    m_picked.clear();
     m_nav.jumpToEnd(last);
 }
 
 void PopoverModel::movePage(bool down) {
-    clearMultiSelection();
+    m_picked.clear();
     m_nav.movePage(down);
 }
 
@@ -216,11 +201,11 @@ void PopoverModel::selectAll() {
     const std::vector<Uuid> list = m_nav.currentList();
     if (list.empty()) return;
     m_picked.pickAll(list);
-    select(list.back());
+    m_nav.select(list.back());
 }
 
 std::optional<ClipItem> PopoverModel::singleVisibleItem() {
-    if (!hasVisibleSelection() || isMultiSelecting()) return std::nullopt;
+    if (!hasVisibleSelection() || m_picked.isActive()) return std::nullopt;
     return selectedItem();
 }
 
@@ -259,8 +244,8 @@ bool PopoverModel::hasVisibleSelection() const {
 }
 
 void PopoverModel::advanceFocusArea(bool forward) {
-    const std::vector<FocusArea> areas = focusAreas();
-    const auto found = std::find(areas.begin(), areas.end(), focusArea());
+    const std::vector<FocusArea> areas = m_nav.focusAreas();
+    const auto found = std::find(areas.begin(), areas.end(), m_nav.focusArea());
     // An area no longer offered counts as the search field.
     const std::size_t at = found == areas.end() ? 0 : static_cast<std::size_t>(found - areas.begin());
     const std::size_t count = areas.size();
@@ -268,12 +253,12 @@ void PopoverModel::advanceFocusArea(bool forward) {
 }
 
 void PopoverModel::enter(FocusArea area) {
-    dismissTagSuggestions();
-    setFocusArea(area);
+    m_tags.dismiss();
+    m_nav.setFocusArea(area);
     if (area == FocusArea::search) {
         // Tabbing through the panel is no step away from the list: a row selected there stays selected in the empty
         // field, and Return still pastes it.
-        m_keepsSelectionInSearch = hasVisibleSelection() && currentSelection().selectedID.has_value();
+        m_keepsSelectionInSearch = hasVisibleSelection() && m_nav.current().selectedID.has_value();
         if (m_actions) m_actions->focusSearchField();
         return;
     }
@@ -290,10 +275,10 @@ void PopoverModel::setShowsShortcutHints(bool shows) {
 
 bool PopoverModel::stepHorizontally(int by) {
     if (m_nav.stepInStrip(by)) return true;
-    if (isMultiSelecting()) return false;
+    if (m_picked.isActive()) return false;
     const ClipItem* item = findSelected();
-    if (!item || !formats(*item)) return false;
-    stepFormat(*item, by);
+    if (!item || !m_formats.offer(*item)) return false;
+    m_formats.step(*item, by);
     return true;
 }
 
@@ -315,9 +300,9 @@ std::optional<Banner> PopoverModel::banner() const {
         return Banner{.kind = Banner::Kind::unsavedAtLastQuit, .count = unsaved};
     if (m_clipboardAccessAsks) return Banner{.kind = Banner::Kind::accessAsks};
     if (m_pastingIsOff) return Banner{.kind = Banner::Kind::pastingOff};
-    if (const std::optional<std::string>& quit = quitManagerName())
+    if (const std::optional<std::string>& quit = m_otherManager.quitName())
         return Banner{.kind = Banner::Kind::otherManagerQuit, .name = *quit};
-    if (const std::optional<RunningApplication>& manager = otherManager()) {
+    if (const std::optional<RunningApplication>& manager = m_otherManager.manager()) {
         const std::string& name = manager->name;
         return Banner{.kind = Banner::Kind::otherManager,
                       .name = name.empty() ? Localization::text("Another clipboard manager") : name};
@@ -336,8 +321,8 @@ void PopoverModel::dismissUnsavedAtLastQuit() {
 // Activation, quick paste, copy, delete and undo: turning the chosen items into requests.
 
 std::vector<Uuid> PopoverModel::quickPasteIDs() {
-    if (isMultiSelecting()) return {};
-    const std::shared_ptr<const PopoverLayout> shown = layout();
+    if (m_picked.isActive()) return {};
+    const std::shared_ptr<const PopoverLayout> shown = m_search.layout();
     // The strip never takes part.
     std::vector<Uuid> rows = shown->isSearching ? shown->rowIDs() : ListNavigation::ids(FocusArea::recent, *shown);
     if (rows.size() > static_cast<std::size_t>(quickPasteCount)) rows.resize(quickPasteCount);
@@ -357,13 +342,14 @@ void PopoverModel::quickPaste(int number) {
     const std::optional<ClipItem> item = m_history.item(rows[static_cast<std::size_t>(number - 1)]);
     if (!item) return;
     setShowsShortcutHints(false);
-    select(item->id);
+    m_nav.select(item->id);
     activate(*item, TextFormat::original, false);
 }
 
 PasteOptions PopoverModel::requestOptions(TextFormat format, bool viaPlainTextKey) {
     // The panel controller fills in the destination and its process.
-    return PasteOptions{.format = format, .textOverrides = textOverrides(), .viaPlainTextKey = viaPlainTextKey};
+    return PasteOptions{
+        .format = format, .textOverrides = m_formats.textOverrides(), .viaPlainTextKey = viaPlainTextKey};
 }
 
 void PopoverModel::confirm(const std::vector<Uuid>& blinking, const std::vector<Uuid>& remembering,
@@ -371,8 +357,9 @@ void PopoverModel::confirm(const std::vector<Uuid>& blinking, const std::vector<
     if (m_blink.isRunning()) return;
     // Only a request that goes ahead records its format: a dropped one must not change what the item remembers.
     for (const Uuid& id : remembering) {
-        const auto choice = formatChoices().find(id);
-        m_history.setPastedFormat(choice == formatChoices().end() ? std::nullopt : std::optional(choice->second), id);
+        const auto choice = m_formats.choices().find(id);
+        m_history.setPastedFormat(choice == m_formats.choices().end() ? std::nullopt : std::optional(choice->second),
+                                  id);
     }
     m_blink.run(blinking, std::move(request));
 }
@@ -390,9 +377,9 @@ void PopoverModel::activate(const ClipItem& item, TextFormat format, bool viaPla
 
 void PopoverModel::activateSelection(PasteAction action) {
     Log::info(Log::Category::paste) << "Paste requested: " << PasteActions::rawValue(action) << ", "
-                                    << static_cast<long long>(multiSelection().count()) << " selected";
+                                    << static_cast<long long>(m_picked.selection().count()) << " selected";
     const bool viaPlainTextKey = action == PasteAction::plain;
-    if (!isMultiSelecting()) {
+    if (!m_picked.isActive()) {
         if (!hasVisibleSelection()) return;
         // A single item is never queued: in order it pastes as it is.
         if (const std::optional<ClipItem> item = selectedItem())
@@ -400,7 +387,7 @@ void PopoverModel::activateSelection(PasteAction action) {
         return;
     }
     const PasteOptions options = requestOptions(PasteActions::format(action), viaPlainTextKey);
-    const std::vector<ClipItem> items = multiSelectedItems();
+    const std::vector<ClipItem> items = m_picked.items();
     std::vector<Uuid> ids;
     for (const ClipItem& item : items) ids.push_back(item.id);
     // Without the keyboard access that pasting needs, Paste in Order becomes Paste All.
@@ -437,7 +424,7 @@ void PopoverModel::copyText(const ClipItem& item) {
 }
 
 bool PopoverModel::copySelection() {
-    if (!hasVisibleSelection() || isMultiSelecting()) return false;
+    if (!hasVisibleSelection() || m_picked.isActive()) return false;
     const std::optional<ClipItem> item = selectedItem();
     if (!item) return false;
     copy(*item);
@@ -445,30 +432,30 @@ bool PopoverModel::copySelection() {
 }
 
 void PopoverModel::showQuickLook(const ClipItem& item) {
-    if (isMultiSelecting()) return;
+    if (m_picked.isActive()) return;
     // A wiped protected item can be previewed; a copy too large to keep has nothing to show.
     if (item.notSaved) {
         m_services.beeper.beep();
         return;
     }
-    select(item.id);
+    m_nav.select(item.id);
     setIsQuickLookShown(true);
 }
 
 void PopoverModel::deleteSelection() {
-    if (isMultiSelecting()) {
-        const std::vector<Uuid> picked = multiSelection().ids;
+    if (m_picked.isActive()) {
+        const std::vector<Uuid> picked = m_picked.selection().ids;
         deleteItems(picked);
-        editMultiSelection([](MultiSelection& selection) { selection.clear(); });
+        m_picked.edit([](MultiSelection& selection) { selection.clear(); });
         return;
     }
-    if (const std::optional<Uuid> selected = currentSelection().selectedID) deleteItem(*selected);
+    if (const std::optional<Uuid> selected = m_nav.current().selectedID) deleteItem(*selected);
 }
 
 void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
-    const std::shared_ptr<const PopoverLayout> previousLayout = layout();
+    const std::shared_ptr<const PopoverLayout> previousLayout = m_search.layout();
     const LayoutSearch::Key previousKey = m_search.key();
-    const Selection previousSelection = currentSelection();
+    const Selection previousSelection = m_nav.current();
 
     std::vector<ClipHistory::Removal> removals;
     for (const Uuid& id : ids)
@@ -479,18 +466,19 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
     // The results on screen lose the rows without searching again.
     const bool patchesSearch = m_search.dropRows(previousKey, {ids.begin(), ids.end()});
 
-    const std::shared_ptr<const PopoverLayout> shown = layout();
+    const std::shared_ptr<const PopoverLayout> shown = m_search.layout();
     if (previousSelection.selectedID && std::find(ids.begin(), ids.end(), *previousSelection.selectedID) != ids.end())
         m_nav.setSelection(
             Selection::afterRemoving(*previousSelection.selectedID, *previousLayout, *shown, previousSelection));
     const std::vector<Uuid> offered = shown->navigableIDs();
-    editMultiSelection([&](MultiSelection& selection) { selection.keep(offered); });
+    m_picked.edit([&](MultiSelection& selection) { selection.keep(offered); });
     m_undo.offer(std::move(removals));
     if (m_isQuickLookShown && !findSelected()) setIsQuickLookShown(false);
 
-    m_services.announcer.post(localizedFormat("Deleted %@. Press %@ to undo.",
-                                              {undoLabel().value_or(QString()).toStdString(), SpokenKeys::text("⌘Z")}),
-                              Announcer::highPriority);
+    m_services.announcer.post(
+        localizedFormat("Deleted %@. Press %@ to undo.",
+                        {m_undo.label().value_or(QString()).toStdString(), SpokenKeys::text("⌘Z")}),
+        Announcer::highPriority);
     // Keys that waited for the search dropped above act on the patched list, once the delete is complete.
     if (patchesSearch) m_search.resumeSettling();
 }
@@ -498,8 +486,8 @@ void PopoverModel::deleteItems(const std::vector<Uuid>& ids) {
 bool PopoverModel::undoDelete() {
     const std::optional<Uuid> first = m_undo.restore();
     if (!first) return false;
-    const std::shared_ptr<const PopoverLayout> shown = layout();
-    m_nav.setSelection(currentSelection().selecting(*first, *shown));
+    const std::shared_ptr<const PopoverLayout> shown = m_search.layout();
+    m_nav.setSelection(m_nav.current().selecting(*first, *shown));
     return true;
 }
 
@@ -511,7 +499,7 @@ void PopoverModel::pressBarFocus() {
             // Up and Down change it.
             break;
         case SelectionBarControl::clear:
-            clearMultiSelection();
+            m_picked.clear();
             break;
         case SelectionBarControl::inOrder:
             activateSelection(PasteAction::inOrder);
@@ -523,42 +511,43 @@ void PopoverModel::pressBarFocus() {
 }
 
 void PopoverModel::extendSelection(int by) {
-    if (multiSelection().count() == 0) {
-        if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.begin(*selected);
+    if (m_picked.selection().count() == 0) {
+        if (const std::optional<Uuid> selected = m_nav.current().selectedID) m_picked.begin(*selected);
     }
-    moveSelection(by);
-    if (const std::optional<Uuid> selected = currentSelection().selectedID) m_picked.extendTo(*selected, *layout());
+    m_nav.move(by);
+    if (const std::optional<Uuid> selected = m_nav.current().selectedID)
+        m_picked.extendTo(*selected, *m_search.layout());
 }
 
 bool PopoverModel::extendSelectionHorizontally(int by) {
-    const std::shared_ptr<const PopoverLayout> shown = layout();
-    const Selection current = currentSelection();
+    const std::shared_ptr<const PopoverLayout> shown = m_search.layout();
+    const Selection current = m_nav.current();
     if (!current.isInStrip(*shown)) return false;
-    if (multiSelection().count() == 0 && current.selectedID) m_picked.begin(*current.selectedID);
+    if (m_picked.selection().count() == 0 && current.selectedID) m_picked.begin(*current.selectedID);
     const Selection stepped = current.stepped(by, *shown);
     m_nav.setSelection(stepped);
-    if (stepped.selectedID) m_picked.extendTo(*stepped.selectedID, *layout());
+    if (stepped.selectedID) m_picked.extendTo(*stepped.selectedID, *m_search.layout());
     return true;
 }
 
 void PopoverModel::modifierClick(const Uuid& id, bool command, bool shift) {
-    if (multiSelection().count() == 0) {
-        const std::optional<Uuid> selected = currentSelection().selectedID;
+    if (m_picked.selection().count() == 0) {
+        const std::optional<Uuid> selected = m_nav.current().selectedID;
         m_picked.begin(selected && *selected != id ? *selected : id);
     }
     if (shift)
-        m_picked.extendTo(id, *layout());
+        m_picked.extendTo(id, *m_search.layout());
     else if (command)
         m_picked.toggle(id);
-    select(id);
+    m_nav.select(id);
     if (m_actions) m_actions->focusList();
 }
 
 bool PopoverModel::showsSelected(const Uuid& id) {
     // The first half of the blink before a request.
-    if (blinkingIDs().contains(id)) return false;
-    if (isMultiSelecting()) return multiSelection().contains(id);
-    return hasVisibleSelection() && currentSelection().selectedID == id;
+    if (m_blink.ids().contains(id)) return false;
+    if (m_picked.isActive()) return m_picked.selection().contains(id);
+    return hasVisibleSelection() && m_nav.current().selectedID == id;
 }
 
 void PopoverModel::toggleQuickLook() {
@@ -566,7 +555,7 @@ void PopoverModel::toggleQuickLook() {
         setIsQuickLookShown(false);
         return;
     }
-    if (!isMultiSelecting() && findSelected()) setIsQuickLookShown(true);
+    if (!m_picked.isActive() && findSelected()) setIsQuickLookShown(true);
 }
 
 // Search chips, tag suggestions and Escape.
@@ -591,7 +580,7 @@ void PopoverModel::addChip(const TagSuggestions::Chip& chip) {
     }
     setQuery(chip.query);
     setPendingCaretLocation(chip.caret);
-    dismissTagSuggestions();
+    m_tags.dismiss();
     m_services.announcer.post(localizedFormat("Filter added: %@", {chip.token.displayName()}));
 }
 
@@ -609,7 +598,7 @@ bool PopoverModel::removeLastToken() {
 void PopoverModel::clearSearch() {
     setQuery("");
     setSearchTokens({});
-    dismissTagSuggestions();
+    m_tags.dismiss();
 }
 
 void PopoverModel::toggleShortcutOverlay() {
@@ -622,11 +611,11 @@ void PopoverModel::toggleShortcutOverlay() {
 bool PopoverModel::escape() {
     if (m_isShortcutOverlayShown) {
         setIsShortcutOverlayShown(false);
-    } else if (multiSelection().count() > 0) {
+    } else if (m_picked.selection().count() > 0) {
         // Also a single pick that is not yet a multi-selection.
-        clearMultiSelection();
-    } else if (isShowingTagSuggestions()) {
-        suppressTagSuggestions();
+        m_picked.clear();
+    } else if (m_tags.isShowing()) {
+        m_tags.suppress();
     } else if (m_isQuickLookShown) {
         setIsQuickLookShown(false);
     } else if (!query().empty() || !searchTokens().empty()) {

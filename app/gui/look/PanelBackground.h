@@ -18,7 +18,9 @@ namespace vanto {
 // The background of every floating panel: its shadow, its fill and a hairline border, sharing one outline.
 // X11 has no blur behind windows: while a compositor runs the fill is the window colour, barely translucent (what
 // lies behind, unblurred, would compete with the panel's text); without one it is solid and the window is cut to
-// the outline, as translucent pixels would show black.
+// the outline, as translucent pixels would show black. There the outline of a panel that is its window's edge is
+// drawn as the cut keeps it: the fill covers exactly the pixels the cut keeps, opaque (an antialiased edge would
+// leave a dark, jagged fringe), and the border lines the cut's own edge.
 struct PanelBackground {
     enum class Variant { material, solid };
     struct Border {
@@ -29,6 +31,8 @@ struct PanelBackground {
     static constexpr qreal materialOpacity = 0.98;
 
     PanelShape shape;
+    // The outline is the edge of the panel's window (the window is cut to it without a compositor).
+    bool cutsWindow = false;
 
     static Variant variant(const Appearance& appearance);
     // Thicker and stronger under increased contrast.
@@ -46,6 +50,9 @@ struct PanelBackground {
     // Shapes a top-level panel window whose outline is `outline`: with a compositor, clicks outside the outline
     // (on the shadow) pass through; without one the window is cut to the outline.
     void shapeWindow(QWidget& window, const QRectF& outline, const Appearance& appearance) const;
+    // A window is cut in device pixels at `deviceScale` where the desktop takes shapes of them (the X Shape
+    // extension), else by Qt in logical pixels.
+    static qreal cutScale(qreal deviceScale);
 };
 
 }  // namespace vanto

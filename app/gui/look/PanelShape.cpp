@@ -1,6 +1,7 @@
 #include "app/gui/look/PanelShape.h"
 
 #include <QPolygonF>
+#include <QTransform>
 
 namespace vanto {
 
@@ -46,8 +47,8 @@ QPainterPath PanelShape::path(const QRectF& rect) const {
     return path;
 }
 
-QRegion PanelShape::region(const QRectF& rect) const {
-    return QRegion(path(rect).toFillPolygon().toPolygon());
+QRegion PanelShape::region(const QRectF& rect, qreal scale) const {
+    return QRegion(path(rect).toFillPolygon(QTransform::fromScale(scale, scale)).toPolygon());
 }
 
 }  // namespace vanto

@@ -34,8 +34,9 @@ struct PanelShape {
     QRectF body(const QRectF& rect) const;
     // Clockwise from the top edge, with circular corners and the arrow, if any.
     QPainterPath path(const QRectF& rect) const;
-    // The pixels inside the outline, for window masks and input shapes.
-    QRegion region(const QRectF& rect) const;
+    // The pixels whose centres lie inside the outline, for window masks and input shapes: logical pixels, or device
+    // pixels at `scale` device pixels to a logical one.
+    QRegion region(const QRectF& rect, qreal scale = 1) const;
 
     friend bool operator==(const PanelShape&, const PanelShape&) = default;
 };

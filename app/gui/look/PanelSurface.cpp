@@ -82,13 +82,15 @@ PanelSurface::Look PanelSurface::look() const {
             theme.solidBackground().rgba(),
             PanelBackground::variant(theme.appearance()),
             border.color.rgba(),
-            border.width};
+            border.width,
+            cutsItsWindow()};
 }
 
 const QImage& PanelSurface::image(Layer& layer, Painting paint) {
     const Look now = look();
     if (now == layer.look && !layer.image.isNull()) return layer.image;
     layer.look = now;
+    m_background.cutsWindow = now.cutsWindow;
     layer.image = QImage(now.size * now.scale, QImage::Format_ARGB32_Premultiplied);
     layer.image.setDevicePixelRatio(now.scale);
     layer.image.fill(Qt::transparent);
@@ -110,11 +112,15 @@ void PanelSurface::showEvent(QShowEvent* event) {
     shapeWindow();
 }
 
+bool PanelSurface::cutsItsWindow() const {
+    const QWidget* shown = window();
+    return shown == this || geometry() == shown->rect();
+}
+
 void PanelSurface::shapeWindow() {
-    // The surface is a window of its own or fills the window that shows it (an overlay panel): either way that
-    // window is cut to the outline, so that no shadow margin shows black where nothing composites.
+    // Either way the window is cut to the outline, so that no shadow margin shows black where nothing composites.
     QWidget* shown = window();
-    if (!shown->windowHandle() || (shown != this && geometry() != shown->rect())) return;
+    if (!shown->windowHandle() || !cutsItsWindow()) return;
     m_background.shapeWindow(*shown, outline(), ViewEnvironment::shared().appearance());
 }
 

@@ -45,6 +45,7 @@ private:
         PanelBackground::Variant variant = PanelBackground::Variant::material;
         QRgb border = 0;
         qreal borderWidth = 0;
+        bool cutsWindow = false;
 
         friend bool operator==(const Look&, const Look&) = default;
     };
@@ -58,6 +59,8 @@ private:
     // The layer as `paint` draws it for the look of now.
     const QImage& image(Layer& layer, Painting paint);
     void shapeWindow();
+    // The surface is its window, or fills the window that shows it: the window is cut to its outline.
+    bool cutsItsWindow() const;
 
     PanelBackground m_background;
     QWidget* m_content = nullptr;

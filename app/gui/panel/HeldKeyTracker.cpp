@@ -60,7 +60,8 @@ void HeldKeyTracker::track(PopoverModel& model, Qt::KeyboardModifiers modifiers,
     std::optional<PopoverModel::HeldKey> candidate;
     if (modifiers == Qt::ControlModifier)
         candidate = PopoverModel::HeldKey::command;
-    else if (modifiers == Qt::ShiftModifier && !editingSearch && !model.isQuickLookShown() && !model.isMultiSelecting())
+    else if (modifiers == Qt::ShiftModifier && !editingSearch && !model.isQuickLookShown() &&
+             !model.pickedItems().isActive())
         candidate = PopoverModel::HeldKey::shift;
     const std::optional<PopoverModel::HeldKey> hint = isFlagsChanged && !m_heldKeyUsed ? candidate : std::nullopt;
     if (model.heldKey() != hint) model.setHeldKey(hint);

@@ -208,11 +208,11 @@ void PanelController::finishOpening(OpeningTimer timer) {
             m_lowersTipCount = true;
     }
     model->setActions(this);
-    model->warmSearchIndex();
+    model->layoutSearch().warmIndex();
     model->setPastingIsOff(settings.pasteMode() == PasteMode::pasteIntoApp && !m_services.accessibility.isGranted());
     model->setClipboardAccessDenied(m_services.monitor.accessIsDenied());
     model->setClipboardAccessAsks(m_services.clipboardAccess.state() == ClipboardAccess::State::asks);
-    model->setOtherManager(otherManagers().running(settings.dismissedClipboardManagers()));
+    model->otherManagerNotice().setManager(otherManagers().running(settings.dismissedClipboardManagers()));
     m_model = std::move(model);
 
     m_previousApp = front;
@@ -231,7 +231,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
     timer.mark("show");
 
     m_services.history.checkDiskSpace();
-    m_model->selectOnOpen();
+    m_model->navigation().focusSelection();
     focusList();
     // Once more after the window has settled its own focus.
     QMetaObject::invokeMethod(
@@ -389,7 +389,7 @@ void PanelController::focusSearchField() {
     field->setCursorPosition(int(field->text().size()));
     if (m_model) {
         m_model->setIsSearchFocused(true);
-        m_model->setFocusArea(PopoverModel::FocusArea::search);
+        m_model->navigation().setFocusArea(PopoverModel::FocusArea::search);
     }
 }
 

@@ -81,8 +81,8 @@ bool PanelKeyMap::handleKeyPress(const QKeyEvent& event) {
     }
     const bool listening = m_services.announcer.isListening();
     const auto snapshot = [this] {
-        return std::tuple(model().currentSelection().selectedID, model().multiSelection().count(),
-                          model().formatChoices());
+        return std::tuple(model().navigation().current().selectedID, model().pickedItems().selection().count(),
+                          model().itemFormats().choices());
     };
     const PopoverModel* opened = m_panel.model();
     const auto before = listening ? std::optional(snapshot()) : std::nullopt;
@@ -93,7 +93,7 @@ bool PanelKeyMap::handleKeyPress(const QKeyEvent& event) {
     }
     if (result == KeyResult::passes) return false;
     if (before && m_panel.model() == opened && m_panel.window() && snapshot() != *before &&
-        (model().hasVisibleSelection() || model().isMultiSelecting()))
+        (model().hasVisibleSelection() || model().pickedItems().isActive()))
         if (const std::optional<QString> text = model().spokenSelection())
             m_services.announcer.post(*text, Announcer::mediumPriority, m_panel.window());
     return true;
@@ -156,7 +156,7 @@ std::optional<PanelKeyMap::KeyResult> PanelKeyMap::settleSearchFirst(const Panel
                                  (press.key() == Qt::Key_Space && !press.editing);
     if (!actsOnSelection) return std::nullopt;
     QPointer<PanelKeyMap> self(this);
-    if (model().settleSearch([self] {
+    if (model().layoutSearch().settle([self] {
             if (self) self->runWaitingKeys();
         }))
         return std::nullopt;
@@ -174,17 +174,17 @@ std::optional<PanelKeyMap::KeyResult> PanelKeyMap::hideShortcutOverlay(const Pan
 // A Return or Tab that finds no suggestion to accept goes on to its own handler.
 std::optional<PanelKeyMap::KeyResult> PanelKeyMap::steerTagSuggestions(const PanelKeyPress& press) {
     PopoverModel& model = *m_panel.model();
-    if (!model.isShowingTagSuggestions()) return std::nullopt;
+    if (!model.tagSuggestions().isShowing()) return std::nullopt;
     if (press.isReturn() || press.isTab()) {
         if (model.acceptTagSuggestion()) return KeyResult::swallows;
         return std::nullopt;
     }
     if (press.key() == Qt::Key_Escape) {
-        model.suppressTagSuggestions();
+        model.tagSuggestions().suppress();
         return KeyResult::swallows;
     }
     if (press.isUpOrDown()) {
-        model.moveTagHighlight(press.key() == Qt::Key_Down ? 1 : -1);
+        model.tagSuggestions().moveHighlight(press.key() == Qt::Key_Down ? 1 : -1);
         return KeyResult::swallows;
     }
     return std::nullopt;
@@ -224,23 +224,23 @@ std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveVertically(const PanelKey
         return KeyResult::swallows;
     }
     if (!press.none()) return std::nullopt;
-    if (model.isMultiSelecting() && model.barFocus() == SelectionBarControl::format) {
+    if (model.pickedItems().isActive() && model.pickedItems().barFocus() == SelectionBarControl::format) {
         model.stepSelectionFormat(by);
     } else if (press.editing && press.queryEmpty) {
-        model.clearMultiSelection();
+        model.pickedItems().clear();
         if (by > 0) {
             m_panel.focusList();
-            model.enterListFromSearch();
+            model.navigation().enterList();
         }
     } else if (press.editing) {
-        model.clearMultiSelection();
-        model.moveSelection(by);
+        model.pickedItems().clear();
+        model.navigation().move(by);
     } else {
-        model.clearMultiSelection();
-        if (by < 0 && model.isAtTopOfList()) {
+        model.pickedItems().clear();
+        if (by < 0 && model.navigation().isAtTop()) {
             m_panel.focusSearchField();
         } else {
-            model.moveSelection(by);
+            model.navigation().move(by);
         }
     }
     return KeyResult::swallows;
@@ -256,17 +256,17 @@ std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveHorizontally(const PanelK
         return inTypedSearch ? KeyResult::passes : swallowsIf(model.extendSelectionHorizontally(by));
     if (!press.none()) return std::nullopt;
     if (inTypedSearch) return KeyResult::passes;
-    if (model.isMultiSelecting()) {
+    if (model.pickedItems().isActive()) {
         model.moveBarFocus(by);
         return KeyResult::swallows;
     }
-    model.clearMultiSelection();
+    model.pickedItems().clear();
     return swallowsIf(model.stepHorizontally(by));
 }
 
 std::optional<PanelKeyMap::KeyResult> PanelKeyMap::pressReturn(const PanelKeyPress& press) {
     if (!press.isReturn()) return std::nullopt;
-    if (press.none() && model().isMultiSelecting()) {
+    if (press.none() && model().pickedItems().isActive()) {
         model().pressBarFocus();
     } else if (const auto chord = ReturnShortcuts::fromFlags(storedFlags(press.modifiers))) {
         if (const auto action = m_services.settings.pasteAction(*chord)) model().activateSelection(*action);
@@ -282,7 +282,7 @@ std::optional<PanelKeyMap::KeyResult> PanelKeyMap::moveFocusArea(const PanelKeyP
 
 std::optional<PanelKeyMap::KeyResult> PanelKeyMap::pressSpace(const PanelKeyPress& press) {
     if (press.key() != Qt::Key_Space || !press.none() || press.editing) return std::nullopt;
-    if (model().isMultiSelecting()) {
+    if (model().pickedItems().isActive()) {
         m_services.beeper.beep();
     } else if (model().hasVisibleSelection()) {
         model().toggleQuickLook();

@@ -39,10 +39,12 @@ void PanelSidePanels::observe(PopoverModel& model) {
         };
     };
     const auto quickLook = queue(&PanelSidePanels::updateQuickLook);
-    for (auto signal : {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged,
-                        &PopoverModel::selectionChanged, &PopoverModel::formatChoicesChanged,
-                        &PopoverModel::multiSelectionChanged, &PopoverModel::searchGenerationChanged})
+    for (auto signal : {&PopoverModel::isQuickLookShownChanged, &PopoverModel::isPeekingImageTextChanged})
         connect(&model, signal, this, quickLook);
+    connect(&model.navigation(), &ListNavigation::selectionChanged, this, quickLook);
+    connect(&model.itemFormats(), &ItemFormats::choicesChanged, this, quickLook);
+    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, quickLook);
+    connect(&model.layoutSearch(), &LayoutSearch::generationChanged, this, quickLook);
     // The card shows a copy of the item: when the history changes the item (a protected value wiped at the end of
     // its lifetime, say) the card must follow, never keep showing what is gone. The model is the context, so the
     // connection ends with this opening.
@@ -74,10 +76,10 @@ void PanelSidePanels::placeBesidePanel(OverlayPanel& panel, QSize size) {
 }
 
 void PanelSidePanels::updateQuickLook(PopoverModel& model) {
-    if (model.isMultiSelecting() && model.isQuickLookShown()) model.setIsQuickLookShown(false);
+    if (model.pickedItems().isActive() && model.isQuickLookShown()) model.setIsQuickLookShown(false);
     if (!m_quickLookPanel) m_quickLookPanel = std::make_unique<OverlayPanel>(m_services.scheduler);
     const std::optional<ClipItem> item =
-        model.isQuickLookShown() && !model.isMultiSelecting() ? model.selectedItem() : std::nullopt;
+        model.isQuickLookShown() && !model.pickedItems().isActive() ? model.selectedItem() : std::nullopt;
     if (!item) {
         m_quickLookPanel->hide();
         m_quickLookPanel->setContent(nullptr);
@@ -86,13 +88,13 @@ void PanelSidePanels::updateQuickLook(PopoverModel& model) {
     QuickLookView::Inputs inputs{.item = *item, .history = &m_services.history};
     if (const ColorValue* color = item->content.asColor()) {
         std::optional<ColorFormat> chosen;
-        if (const std::optional<PasteFormat> format = model.chosenFormat(*item))
+        if (const std::optional<PasteFormat> format = model.itemFormats().chosen(*item))
             for (ColorFormat candidate : ColorFormats::allCases)
                 if (PasteFormats::id(candidate) == format->id) chosen = candidate;
         inputs.colorFormat = color->effectiveFormat(chosen);
     }
-    if (const auto& offer = model.formats(*item)) inputs.formats = offer->formats;
-    if (const auto choice = model.formatChoices().find(item->id); choice != model.formatChoices().end())
+    if (const auto& offer = model.itemFormats().offer(*item)) inputs.formats = offer->formats;
+    if (const auto choice = model.itemFormats().choices().find(item->id); choice != model.itemFormats().choices().end())
         inputs.chosenID = choice->second;
     const QPointer<PopoverModel> weakModel(&model);
     const Uuid id = item->id;
@@ -100,9 +102,9 @@ void PanelSidePanels::updateQuickLook(PopoverModel& model) {
     inputs.choose = [weakModel, id](const std::string& formatID) {
         if (!weakModel) return;
         const std::optional<ClipItem> chosen = weakModel->selectedItem();
-        const auto& offer = chosen ? weakModel->formats(*chosen) : std::nullopt;
+        const auto& offer = chosen ? weakModel->itemFormats().offer(*chosen) : std::nullopt;
         const bool isFirst = offer && !offer->formats.empty() && offer->formats.front().id == formatID;
-        weakModel->editFormatChoices([&](PopoverModel::FormatChoices& choices) {
+        weakModel->itemFormats().edit([&](ItemFormats::Choices& choices) {
             if (isFirst) {
                 choices.erase(id);
             } else {

@@ -1,6 +1,7 @@
 #include "app/gui/panel/PopoverPresenter.h"
 
 #include "app/gui/look/PanelSurface.h"
+#include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/PlacementCalculator.h"
 #include "core/support/Log.h"
 #include "platform/KeyboardFocus.h"
@@ -77,6 +78,8 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
         [self = QPointer<PopoverPresenter>(this)](Window* window) {
             if (self && self->m_isVisible && window == self->m_window) emit self->painted();
         });
+    // A toast shown while it is open comes up under it.
+    OverlayPanel::rank(*m_window, OverlayPanel::panelLevel);
     // The window takes the size it is given; the content fits in it.
     m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     const qreal inset = placement.arrow != Placement::Arrow::none ? PlacementCalculator::arrowInset : 0;

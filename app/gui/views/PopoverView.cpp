@@ -61,15 +61,21 @@ PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent
     connect(&m_heldKeyFade, &QVariantAnimation::finished, this, [this] { placeHeldKeyLine(m_children, height()); });
 
     for (auto signal :
-         {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged, &PopoverModel::selectionChanged,
-          &PopoverModel::searchGenerationChanged, &PopoverModel::tagSuggestionsChanged,
-          &PopoverModel::isShowingTagSuggestionsChanged, &PopoverModel::suggestionTriggerChanged,
-          &PopoverModel::searchChipsWidthChanged, &PopoverModel::lastRemovalsChanged,
-          &PopoverModel::multiSelectionChanged, &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
+         {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged, &PopoverModel::searchChipsWidthChanged,
+          &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
           &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
-          &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged, &PopoverModel::blinkingIDsChanged,
           &PopoverModel::isSearchFocusedChanged, &PopoverModel::historyChanged})
         connect(&model, signal, this, &PopoverView::scheduleRefresh);
+    connect(&model.navigation(), &ListNavigation::selectionChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.layoutSearch(), &LayoutSearch::generationChanged, this, &PopoverView::scheduleRefresh);
+    for (auto signal :
+         {&TagSuggestions::suggestionsChanged, &TagSuggestions::isShowingChanged, &TagSuggestions::triggerChanged})
+        connect(&model.tagSuggestions(), signal, this, &PopoverView::scheduleRefresh);
+    connect(&model.undoOffer(), &UndoOffer::removalsChanged, this, &PopoverView::scheduleRefresh);
+    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, &PopoverView::scheduleRefresh);
+    for (auto signal : {&OtherManagerNotice::managerChanged, &OtherManagerNotice::quitNameChanged})
+        connect(&model.otherManagerNotice(), signal, this, &PopoverView::scheduleRefresh);
+    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, this, &PopoverView::scheduleRefresh);
     auto& settings = model.settings();
     for (auto signal : {&AppSettings::shortcutTipOpensLeftChanged, &AppSettings::hotKeyChanged,
                         &AppSettings::pasteKeysChanged, &AppSettings::pastesPlainTextByDefaultChanged})
@@ -132,18 +138,18 @@ PopoverView::Inputs PopoverView::readInputs(const PopoverLayout& layout) const {
             .isHistoryEmpty = m_model.isHistoryEmpty(),
             .hasBanner = m_model.banner().has_value(),
             .shortcutTipOpensLeft = m_model.settings().shortcutTipOpensLeft(),
-            .hasUndo = m_model.undoLabel().has_value(),
-            .isMultiSelecting = m_model.isMultiSelecting(),
+            .hasUndo = m_model.undoOffer().label().has_value(),
+            .isMultiSelecting = m_model.pickedItems().isActive(),
             .hasHeldKey = m_model.heldKey().has_value(),
-            .showsSuggestions = m_model.isShowingTagSuggestions(),
+            .showsSuggestions = m_model.tagSuggestions().isShowing(),
             .searchedPartOfLongText = layout.searchedPartOfLongText};
 }
 
 void PopoverView::refresh() {
     m_isRefreshScheduled = false;
     // The layout and the selection are read once and handed to the strip, the list and the cap alike.
-    const std::shared_ptr<const PopoverLayout> layout = m_model.layout();
-    const Selection selection = m_model.currentSelection();
+    const std::shared_ptr<const PopoverLayout> layout = m_model.layoutSearch().layout();
+    const Selection selection = m_model.navigation().current();
     // While the results for a new input are on their way, the strip and the list stay as they were drawn: the results
     // replace them once, instead of the previous rows being bound and drawn again for a query they were not found with.
     const bool keepsDrawnResult = layout == m_drawnLayout && m_model.showsPreviousResult();
@@ -247,13 +253,13 @@ void PopoverView::refresh() {
     const qreal natural = std::ceil(y + padding);
 
     const bool isSearching = m_model.isSearching();
-    const bool showsSuggestions = m_model.isShowingTagSuggestions();
+    const bool showsSuggestions = m_model.tagSuggestions().isShowing();
     if (natural != m_measuredHeight) {
         m_measuredHeight = natural;
         if (!isSearching && !showsSuggestions) m_browseHeight = natural;
     }
-    const qreal height = std::max(
-        natural, minimumHeight(isSearching, m_browseHeight, showsSuggestions, int(m_model.tagSuggestions().size())));
+    const qreal height = std::max(natural, minimumHeight(isSearching, m_browseHeight, showsSuggestions,
+                                                         int(m_model.tagSuggestions().suggestions().size())));
     setFixedSize(int(metrics.panelWidth), int(std::ceil(height)));
 
     placeSuggestions();
@@ -296,7 +302,7 @@ void PopoverView::updateEmptyStates() {
     }
 
     const bool showsNoResults = m_children.emptyState == EmptyState::noResults;
-    const SearchQuery search = showsNoResults ? m_model.search() : SearchQuery{};
+    const SearchQuery search = showsNoResults ? m_model.layoutSearch().search() : SearchQuery{};
     // The title names everything searched for; the notes depend on the text and on whether long items were cut.
     const bool partly = m_inputs.searchedPartOfLongText;
     const QString key = showsNoResults ? NoResultsText::title(search) + QChar(0) + QString::fromStdString(search.text) +
@@ -324,7 +330,7 @@ void PopoverView::updateSelectionBar() {
 }
 
 void PopoverView::updateUndoToast() {
-    const std::optional<QString> name = m_model.undoLabel();
+    const std::optional<QString> name = m_model.undoOffer().label();
     if (m_undoToast && (!name || *name != m_undoName)) {
         m_undoToast->deleteLater();
         m_undoToast = nullptr;
@@ -339,10 +345,11 @@ void PopoverView::updateUndoToast() {
 }
 
 void PopoverView::placeSuggestions() {
-    const bool shows = m_model.isShowingTagSuggestions();
+    const bool shows = m_model.tagSuggestions().isShowing();
     if (shows) {
         const qreal textWidth =
-            QFontMetricsF(Theme::font(15)).horizontalAdvance(QString::fromStdString(m_model.textBeforeTag()));
+            QFontMetricsF(Theme::font(15))
+                .horizontalAdvance(QString::fromStdString(m_model.tagSuggestions().textBeforeTag()));
         const qreal x =
             SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(), m_inputs.metrics.contentWidth());
         m_suggestions->move(

@@ -2,9 +2,11 @@
 
 #include "app/gui/look/ViewEnvironment.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vanto {
@@ -14,6 +16,12 @@ namespace {
 // Every panel made, for the raise order.
 std::vector<OverlayPanel*>& panels() {
     static std::vector<OverlayPanel*> all;
+    return all;
+}
+
+// The other windows ranked among them.
+std::vector<std::pair<QPointer<QWidget>, int>>& rankedWindows() {
+    static std::vector<std::pair<QPointer<QWidget>, int>> all;
     return all;
 }
 
@@ -81,13 +89,20 @@ void OverlayPanel::fadeOut() {
         });
 }
 
+void OverlayPanel::rank(QWidget& window, int level) {
+    std::erase_if(rankedWindows(), [&](const auto& ranked) { return !ranked.first || ranked.first == &window; });
+    rankedWindows().emplace_back(&window, level);
+}
+
 void OverlayPanel::raiseByLevel() {
     raise();
-    std::vector<OverlayPanel*> above;
+    std::vector<std::pair<QWidget*, int>> above;
     for (OverlayPanel* panel : panels())
-        if (panel != this && panel->m_level > m_level && panel->isVisible()) above.push_back(panel);
-    std::stable_sort(above.begin(), above.end(), [](auto* a, auto* b) { return a->m_level < b->m_level; });
-    for (OverlayPanel* panel : above) panel->raise();
+        if (panel != this && panel->m_level > m_level && panel->isVisible()) above.emplace_back(panel, panel->m_level);
+    for (const auto& [window, level] : rankedWindows())
+        if (window && level > m_level && window->isVisible()) above.emplace_back(window, level);
+    std::stable_sort(above.begin(), above.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [window, level] : above) window->raise();
 }
 
 }  // namespace vanto

@@ -20,6 +20,8 @@ public:
     // Window levels, which decide the raise order: a panel comes up under those of higher levels that are shown.
     static constexpr int floatingLevel = 3;
     static constexpr int statusLevel = 25;
+    // The panel's own window, which is no overlay panel but takes part in their raise order.
+    static constexpr int panelLevel = 100;
     static constexpr int popUpMenuLevel = 101;
     static constexpr Seconds fadeInDuration{0.15};
     static constexpr Seconds fadeOutDuration{0.25};
@@ -32,10 +34,13 @@ public:
     // Hosts `view` (taking it; the earlier one goes) and answers the size it asks for.
     QSize setContent(QWidget* view);
     QWidget* content() const { return m_content; }
-    // Shows the panel in front, from transparent to opaque. A fade-out under way ends without hiding it.
+    // Shows the panel in front, from transparent to opaque, under the shown windows of higher levels. A fade-out
+    // under way ends without hiding it.
     void fadeIn();
     // From the current opacity to transparent, then hidden.
     void fadeOut();
+    // Ranks a window that is no overlay panel at `level` of the raise order, for as long as it lives.
+    static void rank(QWidget& window, int level);
 
 private:
     void raiseByLevel();

@@ -6,6 +6,7 @@
 #include "app/startup/MenuBarIcon.h"
 #include "tests/support/ContrastRatio.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +92,12 @@ int coveredPixels(const QImage& image) {
     return differingPixels(image, blank());
 }
 
+// Kept in the build's screenshots folder for a person to look at.
+void save(const QImage& image, const QString& name) {
+    QDir().mkpath(QStringLiteral(VANTO_SCREENSHOTS));
+    image.save(QStringLiteral(VANTO_SCREENSHOTS "/%1.png").arg(name));
+}
+
 class MenuBarIconTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { ensureApplication(); }
@@ -104,7 +111,7 @@ TEST_P(MenuBarIconTest, TheBundledSvgIsTheGeometry) {
     ASSERT_GT(coveredPixels(expected), 2000);
     // Anti-aliasing decides a few pixels along the edges differently.
     EXPECT_LT(differingPixels(svg, expected), coveredPixels(expected) / 100);
-    svg.save(QStringLiteral("%1.png").arg(MenuBarIcon::themeName(paused)));
+    save(svg, MenuBarIcon::themeName(paused));
     EXPECT_EQ(MenuBarIcon::accessibleName(paused), paused ? "Vanto, paused" : "Vanto");
 }
 
@@ -135,9 +142,9 @@ TEST_P(MenuBarIconTest, ReadsOnLightAndDarkTraysInTheDesktopsColours) {
             ASSERT_GT(covered, 60);
             EXPECT_GE(standing * 4, covered) << "dark desktop " << darkDesktop << ", tray " << tray.name().toStdString()
                                              << ": " << standing << " of " << covered;
-            shown.scaled(220, 220).save(QStringLiteral("tray-icon-%1-%2-desktop-on-%3.png")
-                                            .arg(paused ? "paused" : "running", darkDesktop ? "dark" : "light",
-                                                 tray.name().mid(1)));
+            save(shown.scaled(220, 220),
+                 QStringLiteral("tray-icon-%1-%2-desktop-on-%3")
+                     .arg(paused ? "paused" : "running", darkDesktop ? "dark" : "light", tray.name().mid(1)));
         }
     }
 }

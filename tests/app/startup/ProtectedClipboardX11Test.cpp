@@ -123,7 +123,7 @@ QTextEdit* selectedPreviewValue(AppDelegate& delegate, const ClipItem& item) {
     PanelController& panel = *delegate.panel();
     panel.show();
     if (!waitFor([&] { return panel.isVisible() && panel.model(); })) return nullptr;
-    panel.model()->select(item.id);
+    panel.model()->navigation().select(item.id);
     panel.model()->setIsQuickLookShown(true);
     SecretPreview* preview = nullptr;
     if (!waitFor([&] {

@@ -89,6 +89,18 @@ TEST(StatusMenu, RowsCarryTheHotKeyTheToolTipAndTheSymbol) {
     EXPECT_EQ(StatusMenu::rows({.items = items, .now = Date{0.0}})[6].toolTip, "Paste");
 }
 
+// A colour reads as its row in the panel shows it, in the notation it was copied in, beside a swatch of itself.
+TEST(StatusMenu, AColourShowsItsCopiedTextAndItsOwnSwatch) {
+    const ColorValue hsl = *ColorValue::parse("hsl(210 50% 40%)");
+    const std::vector<ClipItem> items = {ClipItem{.content = ClipContent::color(hsl), .contentKey = "color:hsl"},
+                                         textItem("one")};
+    const auto rows = StatusMenu::rows({.items = items, .now = Date{0.0}});
+    EXPECT_EQ(recentTitles(rows), (std::vector<QString>{"hsl(210 50% 40%)", "one"}));
+    ASSERT_TRUE(rows[6].swatch);
+    EXPECT_EQ(rows[6].swatch->string(ColorFormat::hex), hsl.string(ColorFormat::hex));
+    EXPECT_FALSE(rows[7].swatch);
+}
+
 TEST(StatusMenu, TitlesLongerThanFortyFourCharactersAreCut) {
     const std::string exact(44, 'a');
     EXPECT_EQ(StatusMenu::cutTitle(exact), QString::fromStdString(exact));

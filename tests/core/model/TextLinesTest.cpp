@@ -23,6 +23,11 @@ TEST(TextLinesTest, JoinedLinesPunctuatesLineBreaks) {
         {"caf\u00E9\nna\u0131ve", "caf\u00E9, na\u0131ve"},
         // A comma carrying a combining mark is not a comma.
         {"a,\u0301\nb", "a,\u0301, b"},
+        // Brackets open and close lines without commas: a JSON object reads as one.
+        {"{\n  \"user\": \"ada\",\n  \"id\": 7\n}", "{ \"user\": \"ada\", \"id\": 7 }"},
+        {"call(\n  a\n)\n[\n1\n]", "call( a ), [ 1 ]"},
+        {"\u300Cquote\n\u300D", "\u300Cquote \u300D"},
+        {"{\u0301\nx", "{\u0301, x"},
         {" \n\t \u00A0\u3000", ""},
         {"", ""},
     };

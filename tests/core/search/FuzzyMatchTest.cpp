@@ -69,6 +69,13 @@ TEST(FuzzyMatch, RanksByTier) {
         {scan, "invoise", SearchMatch{4, 0, R::textInImage}},
         {scan, "scan", SearchMatch{0, 0, R::title}},
         {textItem(longTitle), "word45", SearchMatch{0, 0, R::title}},  // past the 40 kept title words
+        // A query without a letter is no abbreviation: a number matches where it is written, as a typo at most.
+        {textItem("4012 1881 1234 1999"), "4111", std::nullopt},
+        {textItem("4012888888881881"), "4111", std::nullopt},
+        {textItem("4012888888881881"), "4012888888881882", SearchMatch{4, 0, R::content}},
+        {textItem("Visa test card 4111 1111 1111 1111"), "4111", SearchMatch{0, 0, R::title}},
+        {textItem("1 Jan 2025"), "1.1.2025", std::nullopt},
+        {textItem("H.264 video"), "h264", SearchMatch{6, 1, R::title}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

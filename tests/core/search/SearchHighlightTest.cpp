@@ -18,6 +18,10 @@ TEST(SearchHighlight, MarksWhatTheTiersMatched) {
         {"Quarterly report", "qr", {{0, 1}, {10, 11}}},                // initials
         {"Quarterly report", "qrt", {{0, 1}, {3, 4}, {4, 5}}},         // letters in order
         {"Quarterly report", "zzz", {}},
+        // A query without a letter marks only where it is written, never scattered digits.
+        {"4012 1881 1234 1999", "4111", {}},
+        {"4012888888881881", "4111", {}},
+        {"Order 4111, card 4111 1111", "4111", {{6, 10}, {17, 21}}},
         {"Quarterly report", " ' ", {}},
         {"aa aa", "aa", {{0, 2}, {3, 5}}},
         {"Caf\u00E9", "cafe", {{0, 4}}},

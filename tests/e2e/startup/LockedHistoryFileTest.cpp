@@ -152,7 +152,7 @@ TEST(LockedHistoryFile, ADeletionWaitingWhenVantoIsKilledIsMadeAtTheNextStart) {
     VantoProcess vanto;
     ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store info: History loaded: 1 items")))
         << vanto.log().toStdString();
-    EXPECT_TRUE(vanto.log().contains("The last session quit with 1 copies not saved")) << vanto.log().toStdString();
+    EXPECT_TRUE(vanto.log().contains("The last session quit with 1 copy not saved")) << vanto.log().toStdString();
     EXPECT_EQ(storedTitles(), std::vector<std::string>{"kept"});
     EXPECT_EQ(vanto.stop(SIGTERM), 0);
     EXPECT_FALSE(savedDefaults().contains("unmadeDeletions"));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -50,10 +51,12 @@ int openMenus() {
     return count;
 }
 
-// The text that every open menu of vanto shows (greyed-out rows aside: the recognition drops faint text).
+// The text that every open menu of vanto shows (greyed-out rows aside: the recognition drops faint text). The menus
+// as last read are kept in the build's screenshots folder for a person to look at.
 QString menuTexts() {
     TesseractTextRecognizer recognizer;
     QString texts;
+    int menu = 0;
     for (const Window& window : visibleVantoWindows()) {
         if (window.width < 64 || window.height < 64) continue;
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(window.id.toULongLong());
@@ -61,7 +64,8 @@ QString menuTexts() {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         shot.save(&buffer, "PNG");
-        shot.save(QStringLiteral("tray-menu-%1.png").arg(window.id));
+        QDir().mkpath(QStringLiteral(VANTO_SCREENSHOTS));
+        shot.save(QStringLiteral(VANTO_SCREENSHOTS "/tray-menu-%1.png").arg(++menu));
         texts +=
             QString::fromStdString(recognizer.recognizeText(Bytes(png.begin(), png.end())).value_or(std::string())) +
             '\n';

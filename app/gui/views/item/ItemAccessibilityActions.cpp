@@ -60,14 +60,14 @@ void ItemAccessibilityActions::perform(const std::vector<Action>& actions, const
 }
 
 std::optional<QString> FormatAdjustment::value(PopoverModel& model, const ClipItem& item, bool isSelected) {
-    if (!isSelected || model.isMultiSelecting()) return std::nullopt;
-    const std::optional<PasteFormat> format = model.chosenFormat(item);
+    if (!isSelected || model.pickedItems().isActive()) return std::nullopt;
+    const std::optional<PasteFormat> format = model.itemFormats().chosen(item);
     if (!format) return std::nullopt;
     return localizedFormat("Format %@", {format->label});
 }
 
 void FormatAdjustment::step(PopoverModel& model, const ClipItem& item, int by) {
-    model.stepFormat(item, by);
+    model.itemFormats().step(item, by);
 }
 
 }  // namespace vanto

@@ -99,7 +99,7 @@ std::vector<Row> rows(PopoverModel& model, const ClipItem& item) {
             }
         }
         out.push_back(divider());
-        if (!model.isMultiSelecting())
+        if (!model.pickedItems().isActive())
             out.push_back(entry(localized("Quick Look"), Action::quickLook, "Space", QKeySequence(Qt::Key_Space)));
         if (PopoverModel::canOpen(item))
             out.push_back(entry(PopoverModel::openTitle(item), Action::open, "⌘O", QKeySequence(Qt::CTRL | Qt::Key_O)));

@@ -14,7 +14,7 @@ bool canDrag(const ClipItem& item) {
 
 bool start(QWidget& source, PopoverModel& model, const ClipItem& item) {
     if (!canDrag(item)) return false;
-    std::unique_ptr<QMimeData> data = model.dragProvider(item);
+    std::unique_ptr<QMimeData> data = model.dragProvider().provide(item);
     if (!data) return false;
     // Owned by the window: the row may go while the drag runs its own event loop.
     auto* drag = new QDrag(source.window());

@@ -61,6 +61,21 @@ QSizeF RowIcon::size(Look look) {
     return {20, 20};
 }
 
+void RowIcon::paintSwatch(QPainter& painter, const QRectF& box, const ColorValue& color, bool isSelected,
+                          const Theme& theme) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha)));
+    painter.drawEllipse(box);
+    QColor edge = isSelected ? theme.selectedLabel() : theme.separator();
+    if (isSelected) edge.setAlphaF(edge.alphaF() * 0.9f);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
 void RowIcon::paint(QPainter& painter, const QRectF& frame, const Theme& theme) const {
     const Choice chosen = choice(item);
     const QRectF box = centred(frame, size(chosen.look));
@@ -68,19 +83,9 @@ void RowIcon::paint(QPainter& painter, const QRectF& frame, const Theme& theme) 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     switch (chosen.look) {
-        case Look::colorSwatch: {
-            const ColorValue& color = *item.content.asColor();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(
-                QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha)));
-            painter.drawEllipse(box);
-            QColor edge = isSelected ? theme.selectedLabel() : theme.separator();
-            if (isSelected) edge.setAlphaF(edge.alphaF() * 0.9f);
-            painter.setPen(QPen(edge, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        case Look::colorSwatch:
+            paintSwatch(painter, box, *item.content.asColor(), isSelected, theme);
             break;
-        }
         case Look::thumbnail: {
             QPainterPath clip;
             clip.addRoundedRect(box, 3, 3);

@@ -31,7 +31,7 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
       m_scrollArea(new QScrollArea(this)),
       m_content(new Content),
       m_footer(new QLabel(m_content)),
-      m_multiSelection(model.multiSelection()) {
+      m_multiSelection(model.pickedItems().selection()) {
     setAccessibleName(PopoverModel::accessibilityName(area));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_scrollArea->setVerticalScrollBar(new ListScrollBar);
@@ -56,16 +56,17 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
 
     // Every edit of the picked items signals, also the clearing that each keystroke does: only a change reaches
     // the rows.
-    connect(&model, &PopoverModel::multiSelectionChanged, this, [this] {
-        if (m_model.multiSelection() == m_multiSelection) return;
-        m_multiSelection = m_model.multiSelection();
+    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, [this] {
+        if (m_model.pickedItems().selection() == m_multiSelection) return;
+        m_multiSelection = m_model.pickedItems().selection();
         refreshRows();
     });
     for (auto signal :
-         {&PopoverModel::heldKeyChanged, &PopoverModel::formatChoicesChanged, &PopoverModel::blinkingIDsChanged,
-          &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
+         {&PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
           &PopoverModel::pasteDestinationChanged, &PopoverModel::isSearchFocusedChanged})
         connect(&model, signal, this, &CappedScrollList::refreshRows);
+    connect(&model.itemFormats(), &ItemFormats::choicesChanged, this, &CappedScrollList::refreshRows);
+    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, this, &CappedScrollList::refreshRows);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &CappedScrollList::refreshRows);
 }
 

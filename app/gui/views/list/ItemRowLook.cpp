@@ -66,12 +66,12 @@ ItemRowLook::Inputs ItemRowLook::Inputs::read(PopoverModel& model, const ClipIte
                                               std::optional<MatchReason> matchReason, bool increasedContrast) {
     Inputs inputs{Context{.isSelected = isSelected,
                           .matchReason = matchReason,
-                          .isMultiSelecting = model.isMultiSelecting(),
+                          .isMultiSelecting = model.pickedItems().isActive(),
                           .pickPosition = std::nullopt,
-                          .pickCount = model.multiSelection().count(),
+                          .pickCount = model.pickedItems().selection().count(),
                           .heldKey = model.heldKey(),
                           .quickPasteNumber = model.quickPasteNumber(item.id),
-                          .chosenText = model.chosenText(item.id),
+                          .chosenText = model.itemFormats().chosenText(item.id),
                           .formatLabel = std::nullopt,
                           .smartPasteFixes = std::nullopt,
                           .destinationName = model.destinationName(),
@@ -80,10 +80,10 @@ ItemRowLook::Inputs ItemRowLook::Inputs::read(PopoverModel& model, const ClipIte
                           .metrics = model.metrics(),
                           .increasedContrast = increasedContrast},
                   item};
-    if (inputs.isMultiSelecting) inputs.pickPosition = model.multiSelection().position(item.id);
+    if (inputs.isMultiSelecting) inputs.pickPosition = model.pickedItems().selection().position(item.id);
     if (isSelected && !inputs.isMultiSelecting && !item.notSaved) {
         // The format badge comes first: with a format, the smart-paste badge is not shown.
-        if (const std::optional<PasteFormat> format = model.chosenFormat(item))
+        if (const std::optional<PasteFormat> format = model.itemFormats().chosen(item))
             inputs.formatLabel = format->label;
         else
             inputs.smartPasteFixes = SmartPasteBadgeFixes::shared().of(model, item);

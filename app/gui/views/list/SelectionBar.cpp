@@ -87,7 +87,7 @@ QString SelectionBar::pasteAllHelp(const AppSettings& settings) {
 std::optional<QString> SelectionBar::formatLineText(PopoverModel& model) {
     const std::optional<FormatFamily> family = model.sharedFamily();
     if (!family || !model.sharedFormatLabel()) return std::nullopt;
-    const auto count = static_cast<long long>(model.multiSelection().count());
+    const auto count = static_cast<long long>(model.pickedItems().selection().count());
     return localizedFormat("%@ will paste as", {FormatFamilies::count(*family, count)});
 }
 
@@ -123,7 +123,7 @@ SelectionBar::SelectionBar(PopoverModel& model, QWidget* parent) : QWidget(paren
     buttons->addStretch(1);
     buttons->addSpacing(int(buttonSpacing) - ring);
     m_clear = new PopoverButton(
-        QStringLiteral("✕"), [&model] { model.clearMultiSelection(); }, this);
+        QStringLiteral("✕"), [&model] { model.pickedItems().clear(); }, this);
     m_clear->setHelp(localized("Clear the selection (Esc)"));
     m_clear->setAccessibleName(localized("Clear selection"));
     m_inOrder = new PopoverButton(
@@ -146,19 +146,20 @@ SelectionBar::SelectionBar(PopoverModel& model, QWidget* parent) : QWidget(paren
     m_secondRow->addStretch(1);
     column->addLayout(m_secondRow);
 
-    for (auto signal :
-         {&PopoverModel::multiSelectionChanged, &PopoverModel::barFocusChanged, &PopoverModel::heldKeyChanged,
-          &PopoverModel::pastingIsOffChanged, &PopoverModel::formatChoicesChanged})
+    for (auto signal : {&PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged})
         connect(&model, signal, this, &SelectionBar::refresh);
+    for (auto signal : {&PickedItems::selectionChanged, &PickedItems::barFocusChanged})
+        connect(&model.pickedItems(), signal, this, &SelectionBar::refresh);
+    connect(&model.itemFormats(), &ItemFormats::choicesChanged, this, &SelectionBar::refresh);
     connect(&model.settings(), &AppSettings::pasteKeysChanged, this, &SelectionBar::refresh);
     refresh();
 }
 
 void SelectionBar::refresh() {
     const AppSettings& settings = m_model.settings();
-    const SelectionBarControl focus = m_model.barFocus();
+    const SelectionBarControl focus = m_model.pickedItems().barFocus();
     const bool hints = m_model.showsShortcutHints();
-    const auto count = static_cast<long long>(m_model.multiSelection().count());
+    const auto count = static_cast<long long>(m_model.pickedItems().selection().count());
     setAccessibleName(localizedFormat("%lld items selected", {}, {count}));
 
     const std::optional<QString> line = formatLineText(m_model);
@@ -199,7 +200,7 @@ qreal SelectionBar::takenBy(std::initializer_list<PopoverButton*> shown) {
 }
 
 bool SelectionBar::wrapsAt(int width) const {
-    const auto count = static_cast<long long>(m_model.multiSelection().count());
+    const auto count = static_cast<long long>(m_model.pickedItems().selection().count());
     const qreal number = QFontMetricsF(countFont()).horizontalAdvance(QString::number(count));
     return width - takenBy({m_clear, m_inOrder, m_pasteAll}) < number;
 }
@@ -215,7 +216,7 @@ void SelectionBar::fitCount() {
     arrange(wrapsAt(width()));
     const qreal taken = m_isWrapped ? takenBy({m_clear}) : takenBy({m_clear, m_inOrder, m_pasteAll});
     const bool hints = m_model.showsShortcutHints();
-    const auto count = static_cast<long long>(m_model.multiSelection().count());
+    const auto count = static_cast<long long>(m_model.pickedItems().selection().count());
     m_count->setText(countText(count, hints, width() - taken));
 }
 

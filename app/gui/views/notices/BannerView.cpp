@@ -199,9 +199,10 @@ BannerView::BannerView(PopoverModel& model, Services services, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     for (auto changed : {&PopoverModel::historyStatusChanged, &PopoverModel::clipboardAccessDeniedChanged,
-                         &PopoverModel::clipboardAccessAsksChanged, &PopoverModel::pastingIsOffChanged,
-                         &PopoverModel::otherManagerChanged, &PopoverModel::quitManagerNameChanged})
+                         &PopoverModel::clipboardAccessAsksChanged, &PopoverModel::pastingIsOffChanged})
         connect(&model, changed, this, &BannerView::refresh);
+    for (auto changed : {&OtherManagerNotice::managerChanged, &OtherManagerNotice::quitNameChanged})
+        connect(&model.otherManagerNotice(), changed, this, &BannerView::refresh);
     refresh();
 }
 
@@ -255,7 +256,8 @@ void BannerView::rebuild() {
         m_action->setProminent(true);
         m_action->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    if (isDismissible(kind)) m_dismiss = new DismissControl([this] { m_model.dismissOtherManager(); }, content);
+    if (isDismissible(kind))
+        m_dismiss = new DismissControl([this] { m_model.otherManagerNotice().dismiss(); }, content);
 
     auto* row = new QHBoxLayout(content);
     row->setSpacing(0);
@@ -296,7 +298,7 @@ void BannerView::perform() {
             m_model.resumeCapture();
             break;
         case Banner::Kind::otherManager:
-            m_model.quitOtherManager();
+            m_model.otherManagerNotice().quit();
             break;
         case Banner::Kind::pastingOff:
             if (PopoverActions* actions = m_model.actions()) actions->turnOnPasting();

@@ -33,8 +33,8 @@ qreal entryWidth(const HeldKeyLine::Entry& entry) {
 HeldKeyLine::HeldKeyLine(PopoverModel& model, PopoverModel::HeldKey key, QWidget* parent)
     : QWidget(parent), m_model(model), m_key(key) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&model, &PopoverModel::selectionChanged, this, &HeldKeyLine::refresh);
-    connect(&model, &PopoverModel::searchGenerationChanged, this, &HeldKeyLine::refresh);
+    connect(&model.navigation(), &ListNavigation::selectionChanged, this, &HeldKeyLine::refresh);
+    connect(&model.layoutSearch(), &LayoutSearch::generationChanged, this, &HeldKeyLine::refresh);
     refresh();
 }
 

@@ -104,7 +104,7 @@ std::vector<ShortcutOverlay::Group> ShortcutOverlay::groups(const AppSettings& s
           {chord(settings, PasteAction::plain), plainLabel, std::nullopt},
           {keys("⌘1 – ⌘9"), localized("Paste one of the first nine"), std::nullopt}}},
         {localized("Browse"),
-         {{localized("Space"), localized("Preview"), std::nullopt},
+         {{localized("Space"), localized("Quick Look"), std::nullopt},
           {keys("←  →"), localized("Change format"), std::nullopt},
           {localized("Tab"), localized("Search, images, recent"), std::nullopt},
           {keys("⌘↑  ⌘↓"), localized("First · last item"), std::nullopt},

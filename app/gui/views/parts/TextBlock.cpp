@@ -35,6 +35,22 @@ QAccessibleInterface* textBlockAccessibleFactory(const QString&, QObject* object
 
 constexpr qreal unlimited = 1e6;
 
+// One line cut to the width with an ellipsis at its end. A line that sets a piece apart as a bidirectional isolate
+// (a quoted title) cuts that piece instead: Qt's cut would drop what follows it, the closing quote of a
+// right-to-left title among it, and leave the other quote beside the title's end.
+QString elided(const QString& text, const QFontMetricsF& metrics, qreal width) {
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const auto isInitiator = [](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; };
+    const qsizetype open = std::find_if(text.begin(), text.end(), isInitiator) - text.begin();
+    const qsizetype close = open < text.size() ? text.indexOf(QChar(0x2069), open) : -1;
+    if (close < 0) return metrics.elidedText(text, Qt::ElideRight, width);
+    const QString before = text.left(open + 1);
+    const QString after = text.mid(close);
+    const QString piece = metrics.elidedText(text.mid(open + 1, close - open - 1), Qt::ElideRight,
+                                             width - metrics.horizontalAdvance(before + after));
+    return piece.isEmpty() ? metrics.elidedText(text, Qt::ElideRight, width) : before + piece + after;
+}
+
 }  // namespace
 
 TextBlock::TextBlock(QString text, QFont font, Fit fit, QWidget* parent)
@@ -92,7 +108,7 @@ std::vector<TextBlock::Line> TextBlock::layOut(qreal width) const {
     if (m_fit == Fit::elides) {
         QString flat = m_text;
         flat.replace(u'\n', u' ');
-        const QString shown = metrics.elidedText(flat, Qt::ElideRight, width);
+        const QString shown = elided(flat, metrics, width);
         return {{shown, metrics.horizontalAdvance(shown), metrics.height()}};
     }
     QString prepared = m_text;

@@ -138,9 +138,9 @@ SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent)
     connect(&model, &PopoverModel::queryChanged, this, &SearchField::refreshTexts);
     connect(&model, &PopoverModel::isSearchFocusedChanged, this, qOverload<>(&QWidget::update));
     connect(&model, &PopoverModel::isSearchFocusedChanged, this, &SearchField::refreshTexts);
-    connect(&model, &PopoverModel::isSearchSlowChanged, this,
-            [this] { m_leading->setSpinning(m_model.isSearchSlow()); });
-    m_leading->setSpinning(model.isSearchSlow());
+    connect(&model.layoutSearch(), &LayoutSearch::isSlowChanged, this,
+            [this] { m_leading->setSpinning(m_model.layoutSearch().isSlow()); });
+    m_leading->setSpinning(model.layoutSearch().isSlow());
     rebuildChips();
     refreshTexts();
 }

@@ -70,9 +70,9 @@ void SearchTextField::textWasEdited(const QString& text) {
 void SearchTextField::reportCaret() {
     if (!m_isEditing) return;
     if (hasSelectedText())
-        m_model.dismissTagSuggestions();
+        m_model.tagSuggestions().dismiss();
     else
-        m_model.updateTagSuggestions(cursorPosition());
+        m_model.tagSuggestions().update(cursorPosition());
 }
 
 void SearchTextField::mousePressEvent(QMouseEvent* event) {
@@ -105,7 +105,7 @@ void SearchTextField::endEditing() {
     m_isEditing = false;
     m_model.setIsSearchFocused(false);
     setAllowsFocus(false);
-    m_model.dismissTagSuggestions();
+    m_model.tagSuggestions().dismiss();
 }
 
 }  // namespace vanto

@@ -82,10 +82,11 @@ TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent)
     connect(&m_fade, &QVariantAnimation::finished, this, [this] {
         if (!m_isShown) hide();
     });
-    connect(&model, &PopoverModel::tagSuggestionsChanged, this, &TagSuggestionList::rebuild);
-    connect(&model, &PopoverModel::suggestionTriggerChanged, this, &TagSuggestionList::refreshHeader);
+    TagSuggestions& suggestions = model.tagSuggestions();
+    connect(&suggestions, &TagSuggestions::suggestionsChanged, this, &TagSuggestionList::rebuild);
+    connect(&suggestions, &TagSuggestions::triggerChanged, this, &TagSuggestionList::refreshHeader);
     connect(&model, &PopoverModel::searchTokensChanged, this, &TagSuggestionList::refreshHeader);
-    connect(&model, &PopoverModel::highlightedSuggestionChanged, this, &TagSuggestionList::refreshHighlight);
+    connect(&suggestions, &TagSuggestions::highlightedChanged, this, &TagSuggestionList::refreshHighlight);
     hide();
     refreshHeader();
     rebuild();
@@ -93,7 +94,7 @@ TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent)
 
 void TagSuggestionList::refreshHeader() {
     static_cast<SuggestionHeader*>(m_header)->setText(
-        header(m_model.suggestionTrigger(), !m_model.searchTokens().empty()));
+        header(m_model.tagSuggestions().trigger(), !m_model.searchTokens().empty()));
     update();
 }
 
@@ -110,12 +111,12 @@ QString TagSuggestionList::emptyText(char trigger) {
 void TagSuggestionList::rebuild() {
     for (TagSuggestionRow* row : m_rows) row->deleteLater();
     m_rows.clear();
-    const std::vector<SearchSuggestion>& suggestions = m_model.tagSuggestions();
+    const std::vector<SearchSuggestion>& suggestions = m_model.tagSuggestions().suggestions();
     for (std::size_t i = 0; i < suggestions.size(); ++i) {
         const SearchSuggestion& suggestion = suggestions[i];
         const int index = int(i);
         auto* row = new TagSuggestionRow(
-            suggestion, [this, index] { m_model.setHighlightedSuggestion(index); },
+            suggestion, [this, index] { m_model.tagSuggestions().setHighlighted(index); },
             [this, suggestion] { m_model.acceptTagSuggestion(suggestion); }, this);
         row->show();
         m_rows.push_back(row);
@@ -128,11 +129,12 @@ void TagSuggestionList::rebuild() {
 
 void TagSuggestionList::refreshHighlight() {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->setHighlighted(int(i) == m_model.highlightedSuggestion());
+        m_rows[i]->setHighlighted(int(i) == m_model.tagSuggestions().highlighted());
 }
 
 QSize TagSuggestionList::sizeHint() const {
-    qreal widest = advance(menuFont(11, QFont::DemiBold), header(m_model.suggestionTrigger(), true)) + 2 * rowPadding;
+    qreal widest =
+        advance(menuFont(11, QFont::DemiBold), header(m_model.tagSuggestions().trigger(), true)) + 2 * rowPadding;
     for (const TagSuggestionRow* row : m_rows) widest = std::max(widest, row->idealWidth());
     const qreal width = std::clamp(widest + 2 * inset, minimumWidth, maximumWidth);
     return {int(std::ceil(width)), int(listHeight(int(m_rows.size())))};
@@ -179,7 +181,7 @@ void TagSuggestionList::paintEvent(QPaintEvent*) {
         painter.setPen(theme.secondaryLabel());
         painter.drawText(
             QRectF(inset + rowPadding, inset + headerHeight, width() - 2 * (inset + rowPadding), rowHeight),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model.suggestionTrigger()));
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model.tagSuggestions().trigger()));
     }
     background().paintBorder(painter, outline, theme);
 }

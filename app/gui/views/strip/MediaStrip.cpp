@@ -50,8 +50,8 @@ MediaStrip::MediaStrip(PopoverModel& model, QWidget* parent) : QWidget(parent), 
     connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { m_scroll->horizontalScrollBar()->setValue(qRound(value.toReal())); });
     connect(&model, &PopoverModel::heldKeyChanged, this, &MediaStrip::refreshStates);
-    connect(&model, &PopoverModel::multiSelectionChanged, this, &MediaStrip::refreshStates);
-    connect(&model, &PopoverModel::blinkingIDsChanged, this, &MediaStrip::refreshStates);
+    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, &MediaStrip::refreshStates);
+    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, this, &MediaStrip::refreshStates);
     connect(&model, &PopoverModel::isSearchFocusedChanged, this, &MediaStrip::refreshStates);
 }
 
@@ -120,14 +120,14 @@ void MediaStrip::present(const std::vector<Uuid>& mediaIDs, const Selection& sel
 void MediaStrip::refreshStates() {
     const std::optional<Uuid> focus = focusID();
     const bool dims = m_model.heldKey().has_value();
-    const bool picking = m_model.isMultiSelecting();
+    const bool picking = m_model.pickedItems().isActive();
     for (MediaStripThumbnail* thumbnail : m_thumbnails) {
         const Uuid& id = thumbnail->item().id;
         thumbnail->setState({.isSelected = m_model.showsSelected(id),
                              .isStripFocus = id == focus,
                              .isHovered = id == m_hoveredID,
                              .dimsBadge = dims,
-                             .pickNumber = picking ? m_model.multiSelection().position(id) : std::nullopt});
+                             .pickNumber = picking ? m_model.pickedItems().selection().position(id) : std::nullopt});
     }
 }
 

@@ -348,7 +348,7 @@ TEST_F(NotAFileTest, AFolderPutThereWhileRunningHoldsCopiesAndAQuitCountsThem) {
     settle();
     EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::notAFile);
     quit();
-    EXPECT_EQ(log.count("Quitting with 1 copies not saved: something other than a file still stands at the history "
+    EXPECT_EQ(log.count("Quitting with 1 copy not saved: something other than a file still stands at the history "
                         "file's path"),
               1);
 

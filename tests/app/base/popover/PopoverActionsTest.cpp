@@ -50,7 +50,7 @@ protected:
 
     void search(const std::string& query) {
         model->setQuery(query);
-        ASSERT_TRUE(model->settleSearch());
+        ASSERT_TRUE(model->layoutSearch().settle());
     }
 
     std::vector<std::string> historyTitles() const {
@@ -76,7 +76,7 @@ TEST_F(PopoverActionsTest, RequestsCarryTheirOptionsAndRememberTheChosenFormat) 
         std::function<void(Model&)> act;
         std::string expected;
     };
-    const auto chooseRGB = [this](Model& m) { m.stepFormat(*history.item(idOf("#FF0000")), 1); };
+    const auto chooseRGB = [this](Model& m) { m.itemFormats().step(*history.item(idOf("#FF0000")), 1); };
     const auto chooseRGBAndPickBoth = [this, chooseRGB](Model& m) {
         chooseRGB(m);
         pick({"#0000FF"});
@@ -123,7 +123,7 @@ TEST_F(PopoverActionsTest, RequestsCarryTheirOptionsAndRememberTheChosenFormat) 
          [this, chooseRGB](Model& m) {
              chooseRGB(m);
              history.setPastedFormat("rgb", idOf("#FF0000"));
-             m.stepFormat(*history.item(idOf("#FF0000")), -1);
+             m.itemFormats().step(*history.item(idOf("#FF0000")), -1);
          },
          [](Model& m) { m.activateSelection(PasteAction::original); },
          "paste #FF0000 | original | remembers #FF0000:-"},
@@ -156,8 +156,8 @@ TEST_F(PopoverActionsTest, TheBlinkDropsASecondRequestAndStillRequestsOnceThePan
     PopoverModel& m = makeModel();
     const ClipItem a = *history.item(idOf("a"));
     const ClipItem colour = *history.item(idOf("#FF0000"));
-    m.stepFormat(colour, 1);
-    QSignalSpy blinking(&m, &PopoverModel::blinkingIDsChanged);
+    m.itemFormats().step(colour, 1);
+    QSignalSpy blinking(&m.confirmationBlink(), &ConfirmationBlink::idsChanged);
 
     m.activate(a, TextFormat::original, false);
     EXPECT_FALSE(m.showsSelected(a.id)) << "first half: drawn unselected";
@@ -207,13 +207,13 @@ TEST_F(PopoverActionsTest, PlaceholdersBeepInsteadOfRequesting) {
     m.copyText(wiped);
     m.showQuickLook(tooLarge);
     EXPECT_EQ(beeper.count, 5);
-    EXPECT_TRUE(m.blinkingIDs().empty());
+    EXPECT_TRUE(m.confirmationBlink().ids().empty());
     EXPECT_TRUE(requests().empty());
     EXPECT_FALSE(m.isQuickLookShown());
 
     m.showQuickLook(wiped);
     EXPECT_TRUE(m.isQuickLookShown()) << "a wiped protected item can be previewed";
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), wiped.title());
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), wiped.title());
     EXPECT_EQ(beeper.count, 5);
 }
 
@@ -232,7 +232,7 @@ TEST_F(PopoverActionsTest, CtrlDigitPastesTheRecentRowsOrTheResults) {
     EXPECT_TRUE(requests().empty());
     m.quickPaste(2);
     EXPECT_FALSE(m.showsShortcutHints());
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "apple new");
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "apple new");
     EXPECT_EQ(requests(), std::vector<std::string>{"paste apple new | original | remembers apple new:-"});
 
     search("apple");
@@ -243,7 +243,7 @@ TEST_F(PopoverActionsTest, CtrlDigitPastesTheRecentRowsOrTheResults) {
     EXPECT_EQ(requests(), std::vector<std::string>{"paste apple old | original | remembers apple old:-"});
 
     pick({"apple new"});
-    ASSERT_TRUE(m.isMultiSelecting());
+    ASSERT_TRUE(m.pickedItems().isActive());
     EXPECT_TRUE(m.quickPasteIDs().empty());
     m.quickPaste(1);
     EXPECT_TRUE(requests().empty());
@@ -264,17 +264,17 @@ TEST_F(PopoverActionsTest, DeletingDuringASearchTakesTheRowsOutWithoutSearchingA
     PopoverModel& m = makeModel();
     search("note");
     ASSERT_EQ(rowTitles(), (std::vector<std::string>{"note a", "note b", "note c", "note d"}));
-    m.moveSelection(1);
-    const std::int64_t generation = m.searchGeneration();
+    m.navigation().move(1);
+    const std::int64_t generation = m.layoutSearch().generation();
 
     m.deleteItem(idOf("note c"));
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"note a", "note b", "note d"}));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "note b") << "another row's delete keeps the selection";
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "note b") << "another row's delete keeps the selection";
     m.deleteSelection();
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"note a", "note d"}));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "note d") << "the next row takes over";
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "note d") << "the next row takes over";
     EXPECT_EQ(runner.heldCount(), 0u) << "no new search";
-    EXPECT_EQ(m.searchGeneration(), generation + 2);
+    EXPECT_EQ(m.layoutSearch().generation(), generation + 2);
     EXPECT_TRUE(m.isSearching());
 }
 
@@ -287,7 +287,7 @@ TEST_F(PopoverActionsTest, ADeleteDropsTheSearchStillPendingAndLetsWaitingKeysAc
     m.setQuery("notes");
     history.setSearchIndex(SearchIndex(), history.version());
     bool settled = false;
-    ASSERT_FALSE(m.settleSearch([&] { settled = true; }));
+    ASSERT_FALSE(m.layoutSearch().settle([&] { settled = true; }));
     m.setQuery("note");  // back to the results on screen, with the search for "notes" still running
     const std::size_t held = runner.heldCount();
 
@@ -295,9 +295,9 @@ TEST_F(PopoverActionsTest, ADeleteDropsTheSearchStillPendingAndLetsWaitingKeysAc
     EXPECT_TRUE(settled) << "the key waiting for a final list acts";
     EXPECT_EQ(rowTitles().size(), 2u);
     EXPECT_EQ(runner.heldCount(), held) << "no new search";
-    const std::int64_t generation = m.searchGeneration();
+    const std::int64_t generation = m.layoutSearch().generation();
     runner.releaseAll();
-    EXPECT_EQ(m.searchGeneration(), generation) << "the late result is dropped";
+    EXPECT_EQ(m.layoutSearch().generation(), generation) << "the late result is dropped";
 }
 
 TEST_F(PopoverActionsTest, QuickLookFollowsTheSelectionThroughADeleteAndHidesWithNone) {
@@ -316,20 +316,20 @@ TEST_F(PopoverActionsTest, UndoRestoresTheLastDeleteWithinItsWindow) {
     PopoverModel& m = makeModel();
 
     m.deleteItem(idOf("a"));
-    EXPECT_EQ(m.undoLabel(), QString("“a”"));
+    EXPECT_EQ(m.undoOffer().label(), QString("“a”"));
     time.advance(ClipHistory::undoWindow - Seconds(0.5));
     m.deleteItems({idOf("c"), idOf("e")});
-    EXPECT_EQ(m.undoLabel(), QString("2 items"));
+    EXPECT_EQ(m.undoOffer().label(), QString("2 items"));
     time.advance(Seconds(1.0));
-    EXPECT_EQ(m.undoLabel(), QString("2 items")) << "the second delete restarted the window";
+    EXPECT_EQ(m.undoOffer().label(), QString("2 items")) << "the second delete restarted the window";
     EXPECT_TRUE(m.undoDelete());
     EXPECT_EQ(historyTitles(), (std::vector<std::string>{"b", "c", "d", "e"})) << "only the second batch";
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "c") << "the first of the deleted ids";
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "c") << "the first of the deleted ids";
     EXPECT_FALSE(m.undoDelete());
 
     m.deleteItem(idOf("d"));
     time.advance(ClipHistory::undoWindow);
-    EXPECT_EQ(m.undoLabel(), std::nullopt);
+    EXPECT_EQ(m.undoOffer().label(), std::nullopt);
     EXPECT_FALSE(m.undoDelete());
     EXPECT_EQ(historyTitles(), (std::vector<std::string>{"b", "c", "e"}));
 }
@@ -339,13 +339,13 @@ TEST_F(PopoverActionsTest, UndoOfAMultiDeletePutsEveryItemBack) {
     PopoverModel& m = makeModel();
     m.click(idOf("d"));
     pick({"b", "e"});
-    ASSERT_EQ(m.multiSelection().count(), 3u);
+    ASSERT_EQ(m.pickedItems().selection().count(), 3u);
     m.deleteSelection();
     EXPECT_EQ(historyTitles(), (std::vector<std::string>{"a", "c"}));
-    EXPECT_EQ(m.multiSelection().count(), 0u);
+    EXPECT_EQ(m.pickedItems().selection().count(), 0u);
     EXPECT_TRUE(m.undoDelete());
     EXPECT_EQ(historyTitles(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "d");
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "d");
 }
 
 TEST_F(PopoverActionsTest, DeletesAreAnnouncedWithTheUndoKey) {
@@ -364,7 +364,7 @@ TEST_F(PopoverActionsTest, ADeleteThatRemovesNothingLeavesUndoAlone) {
     add({textItem("b"), textItem("a")});
     PopoverModel& m = makeModel();
     m.deleteItem(idOf("a"));
-    QSignalSpy removals(&m, &PopoverModel::lastRemovalsChanged);
+    QSignalSpy removals(&m.undoOffer(), &UndoOffer::removalsChanged);
     time.advance(Seconds(4.0));
     m.deleteItems({Uuid::random()});
     time.advance(Seconds(3.0));

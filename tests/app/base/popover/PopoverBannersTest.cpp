@@ -45,11 +45,13 @@ TEST_F(PopoverBannersTest, TheFirstThatHoldsIsShown) {
         {"pastingOff", [](PopoverModel& m) { m.setPastingIsOff(true); }},
         {"otherManagerQuit Keeper",
          [](PopoverModel& m) {
-             m.setOtherManager(keeper);
-             m.quitOtherManager();
+             m.otherManagerNotice().setManager(keeper);
+             m.otherManagerNotice().quit();
          }},
         {"otherManager Clipster",
-         [](PopoverModel& m) { m.setOtherManager(RunningApplication{.bundleID = "clipster", .name = "Clipster"}); }},
+         [](PopoverModel& m) {
+             m.otherManagerNotice().setManager(RunningApplication{.bundleID = "clipster", .name = "Clipster"});
+         }},
     };
     // Each row turns on its own input and every one ranked below it.
     for (std::size_t row = 0; row < inputs.size(); ++row) {
@@ -97,11 +99,11 @@ TEST_F(PopoverBannersTest, APauseThatRanOutShowsNothing) {
 }
 
 TEST_F(PopoverBannersTest, QuittingShowsTheQuitBannerForFiveSeconds) {
-    model->setOtherManager(keeper);
+    model->otherManagerNotice().setManager(keeper);
     EXPECT_EQ(shown(), "otherManager Keeper");
-    model->quitOtherManager();
+    model->otherManagerNotice().quit();
     EXPECT_EQ(otherManagers.terminated, std::vector{keeper}) << "that very process";
-    EXPECT_EQ(model->otherManager(), std::nullopt);
+    EXPECT_EQ(model->otherManagerNotice().manager(), std::nullopt);
     EXPECT_EQ(shown(), "otherManagerQuit Keeper");
     EXPECT_EQ(announcer.texts(), std::vector<QString>{"Keeper has quit."});
     time.advance(OtherManagerNotice::quitNoticeDuration - Seconds(0.01));
@@ -112,38 +114,38 @@ TEST_F(PopoverBannersTest, QuittingShowsTheQuitBannerForFiveSeconds) {
 }
 
 TEST_F(PopoverBannersTest, DismissingTheQuitBannerEndsItAtOnceAndRemembersNothing) {
-    model->setOtherManager(keeper);
-    model->quitOtherManager();
+    model->otherManagerNotice().setManager(keeper);
+    model->otherManagerNotice().quit();
     time.advance(Seconds(1));
-    model->dismissOtherManager();
+    model->otherManagerNotice().dismiss();
     EXPECT_EQ(shown(), "none");
     EXPECT_TRUE(settings.dismissedClipboardManagers().empty());
     // The timer then finds no name and changes nothing.
-    QSignalSpy names(model.get(), &PopoverModel::quitManagerNameChanged);
+    QSignalSpy names(&model->otherManagerNotice(), &OtherManagerNotice::quitNameChanged);
     time.advance(OtherManagerNotice::quitNoticeDuration);
     EXPECT_EQ(names.count(), 0);
 }
 
 TEST_F(PopoverBannersTest, DismissingARunningManagerRemembersItForLaterOpenings) {
     otherManagers.applications = {keeper};
-    model->setOtherManager(otherManagers.running(settings.dismissedClipboardManagers()));
-    model->dismissOtherManager();
+    model->otherManagerNotice().setManager(otherManagers.running(settings.dismissedClipboardManagers()));
+    model->otherManagerNotice().dismiss();
     EXPECT_EQ(shown(), "none");
     EXPECT_EQ(settings.dismissedClipboardManagers(), std::set<std::string>{keeper.bundleID});
     EXPECT_EQ(otherManagers.running(settings.dismissedClipboardManagers()), std::nullopt);
     EXPECT_TRUE(otherManagers.terminated.empty());
 
     // One without an identifier goes for this opening only.
-    model->setOtherManager(RunningApplication{.bundleID = "", .name = "Nameless"});
-    model->dismissOtherManager();
+    model->otherManagerNotice().setManager(RunningApplication{.bundleID = "", .name = "Nameless"});
+    model->otherManagerNotice().dismiss();
     EXPECT_EQ(shown(), "none");
     EXPECT_EQ(settings.dismissedClipboardManagers().size(), 1u);
 }
 
 TEST_F(PopoverBannersTest, AManagerWithoutANameHasAGenericOne) {
-    model->setOtherManager(RunningApplication{.bundleID = "x", .name = ""});
+    model->otherManagerNotice().setManager(RunningApplication{.bundleID = "x", .name = ""});
     EXPECT_EQ(shown(), "otherManager Another clipboard manager");
-    model->quitOtherManager();
+    model->otherManagerNotice().quit();
     EXPECT_EQ(shown(), "otherManagerQuit It");
     EXPECT_EQ(announcer.texts(), std::vector<QString>{"It has quit."});
 }

@@ -107,7 +107,7 @@ TEST_F(PopoverDragTest, EachKindOfItemGivesItsOwnForm) {
         const ClipItem added =
             c.item.notSaved ? (history.addNotSavedPlaceholder(c.item), c.item) : history.add(c.item, c.blob);
         makeModel();
-        const std::unique_ptr<QMimeData> data = model->dragProvider(added);
+        const std::unique_ptr<QMimeData> data = model->dragProvider().provide(added);
         EXPECT_EQ(describe(*data), c.expected);
     }
 }
@@ -116,11 +116,11 @@ TEST_F(PopoverDragTest, TheChosenFormatIsDraggedAndTheTemporaryCopyHoldsTheBytes
     add({colorItem("#FF0000")});
     PopoverModel& m = makeModel();
     const ClipItem colour = history.items().front();
-    m.stepFormat(colour, 1);
-    EXPECT_EQ(describe(*m.dragProvider(colour)), "text/plain=rgb(255 0 0)");
+    m.itemFormats().step(colour, 1);
+    EXPECT_EQ(describe(*m.dragProvider().provide(colour)), "text/plain=rgb(255 0 0)");
 
     const ClipItem image = history.add(mediaItem("../photo.jpg", "public.jpeg"), bytes("jpeg"));
-    const std::unique_ptr<QMimeData> data = m.dragProvider(image);
+    const std::unique_ptr<QMimeData> data = m.dragProvider().provide(image);
     ASSERT_EQ(data->urls().size(), 1);
     const QString path = data->urls().front().toLocalFile();
     EXPECT_EQ(path.toStdString(), (folder / "temporary" / "photo.jpeg").string()) << "in the folder, one extension";

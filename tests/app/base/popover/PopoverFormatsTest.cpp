@@ -10,14 +10,14 @@ namespace {
 class PopoverFormatsTest : public PopoverTest {
 protected:
     std::optional<std::string> choice(const std::string& title) {
-        const auto found = model->formatChoices().find(idOf(title));
-        return found == model->formatChoices().end() ? std::nullopt : std::optional(found->second);
+        const auto found = model->itemFormats().choices().find(idOf(title));
+        return found == model->itemFormats().choices().end() ? std::nullopt : std::optional(found->second);
     }
 
     void pick(const std::vector<std::string>& titles) {
         MultiSelection selection;
         for (const std::string& title : titles) selection.include(idOf(title));
-        model->setMultiSelection(selection);
+        model->pickedItems().set(selection);
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(PopoverFormatsTest, ChoicesAreSeededFromRememberedFormatsOtherThanTheFirs
     add({red, green, link, text});
 
     makeModel();
-    EXPECT_EQ(model->formatChoices(), (PopoverModel::FormatChoices{{idOf("#FF0000"), "rgb"}}));
+    EXPECT_EQ(model->itemFormats().choices(), (ItemFormats::Choices{{idOf("#FF0000"), "rgb"}}));
 }
 
 TEST_F(PopoverFormatsTest, FormatsAreAskedForOncePerItemAndOpening) {
@@ -41,37 +41,38 @@ TEST_F(PopoverFormatsTest, FormatsAreAskedForOncePerItemAndOpening) {
     makeModel();
     ClipItem color = *history.item(idOf("#FF0000"));
     ClipItem text = *history.item(idOf("plain words"));
-    ASSERT_TRUE(model->formats(color));
-    ASSERT_FALSE(model->formats(text));
+    ASSERT_TRUE(model->itemFormats().offer(color));
+    ASSERT_FALSE(model->itemFormats().offer(text));
 
     // Had the recogniser been asked again, these would answer differently.
     std::swap(color.content, text.content);
-    EXPECT_EQ(model->formats(color)->family, FormatFamily::color);
-    EXPECT_FALSE(model->formats(text)) << "an item without formats is remembered as such";
+    EXPECT_EQ(model->itemFormats().offer(color)->family, FormatFamily::color);
+    EXPECT_FALSE(model->itemFormats().offer(text)) << "an item without formats is remembered as such";
 }
 
 TEST_F(PopoverFormatsTest, SteppingOneRowWrapsAndTheFirstFormatLeavesNoEntry) {
     add({colorItem("#FF0000")});
     makeModel();
     const ClipItem color = *history.item(idOf("#FF0000"));
-    EXPECT_EQ(model->chosenFormat(color)->id, "hex");
-    EXPECT_EQ(model->chosenText(color.id), std::nullopt);
-    EXPECT_TRUE(model->textOverrides().empty());
+    EXPECT_EQ(model->itemFormats().chosen(color)->id, "hex");
+    EXPECT_EQ(model->itemFormats().chosenText(color.id), std::nullopt);
+    EXPECT_TRUE(model->itemFormats().textOverrides().empty());
 
     const struct {
         int by;
         std::optional<std::string> entry;
     } steps[] = {{1, "rgb"}, {1, "hsl"}, {1, std::nullopt}, {-1, "hsl"}};
     for (const auto& step : steps) {
-        model->stepFormat(color, step.by);
+        model->itemFormats().step(color, step.by);
         EXPECT_EQ(choice("#FF0000"), step.entry);
     }
-    EXPECT_EQ(model->chosenText(color.id), "hsl(0 100% 50%)");
-    EXPECT_EQ(model->textOverrides(), (std::unordered_map<Uuid, std::string>{{color.id, "hsl(0 100% 50%)"}}));
+    EXPECT_EQ(model->itemFormats().chosenText(color.id), "hsl(0 100% 50%)");
+    EXPECT_EQ(model->itemFormats().textOverrides(),
+              (std::unordered_map<Uuid, std::string>{{color.id, "hsl(0 100% 50%)"}}));
 
     // An item removed meanwhile no longer pastes with a replacement text.
     history.remove(color.id);
-    EXPECT_TRUE(model->textOverrides().empty());
+    EXPECT_TRUE(model->itemFormats().textOverrides().empty());
 }
 
 TEST_F(PopoverFormatsTest, AMultiSelectionStepsAlongItsSharedFamily) {
@@ -94,7 +95,7 @@ TEST_F(PopoverFormatsTest, AMultiSelectionStepsAlongItsSharedFamily) {
     EXPECT_TRUE(model->stepSelectionFormat(-1));
     EXPECT_EQ(choice(tracked), std::nullopt);
     EXPECT_EQ(choice(escaped), "decoded");
-    EXPECT_EQ(model->chosenText(idOf(escaped)), "https://example.com/a b");
+    EXPECT_EQ(model->itemFormats().chosenText(idOf(escaped)), "https://example.com/a b");
     // The next step starts again from the first link's (default) format.
     EXPECT_TRUE(model->stepSelectionFormat(1));
     EXPECT_EQ(choice(tracked), "markdown");
@@ -102,7 +103,7 @@ TEST_F(PopoverFormatsTest, AMultiSelectionStepsAlongItsSharedFamily) {
     EXPECT_EQ(model->sharedFormatLabel(), "Markdown");
 
     history.remove(idOf(tracked));
-    EXPECT_EQ(model->multiSelectedItems().size(), 1u) << "a removed item drops out";
+    EXPECT_EQ(model->pickedItems().items().size(), 1u) << "a removed item drops out";
 }
 
 TEST_F(PopoverFormatsTest, TheSmartPastePreview) {
@@ -122,13 +123,13 @@ TEST_F(PopoverFormatsTest, TheSmartPastePreview) {
     settings.setPastesPlainTextByDefault(true);
     EXPECT_FALSE(model->smartPastePreview(text)) << "style is not matched when plain text is the default";
 
-    model->stepFormat(link, 1);
+    model->itemFormats().step(link, 1);
     EXPECT_FALSE(model->smartPastePreview(link)) << "an explicitly chosen format pastes as it is";
 
     SmartPasteRules off;
     off.isOn = false;
     settings.setSmartPasteRules(off);
-    model->stepFormat(link, -1);
+    model->itemFormats().step(link, -1);
     EXPECT_FALSE(model->smartPastePreview(link));
 }
 

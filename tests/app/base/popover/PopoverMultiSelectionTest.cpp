@@ -16,12 +16,13 @@ protected:
         static const char* bar[] = {"format", "clear", "inOrder", "pasteAll"};
         time.advance(PopoverModel::blinkStep * 2);
         PopoverModel& m = *model;
-        std::string out = titleOf(m.currentSelection().selectedID);
-        if (m.multiSelection().count() > 0) {
+        std::string out = titleOf(m.navigation().current().selectedID);
+        if (m.pickedItems().selection().count() > 0) {
             out += " | picked";
-            for (const Uuid& id : m.multiSelection().ids) out += " " + titleOf(id);
+            for (const Uuid& id : m.pickedItems().selection().ids) out += " " + titleOf(id);
         }
-        if (m.isMultiSelecting()) out += std::string(" | bar ") + bar[static_cast<int>(m.barFocus())];
+        if (m.pickedItems().isActive())
+            out += std::string(" | bar ") + bar[static_cast<int>(m.pickedItems().barFocus())];
         for (const std::string& call : actions.names()) out += " | " + call;
         for (const RecordingActions::Call& call : actions.calls)
             if (!call.items.empty()) out += std::string(" ") + std::string(TextFormats::rawValue(call.options.format));
@@ -47,8 +48,8 @@ TEST_F(PopoverMultiSelectionTest, EdgeCases) {
     const auto pickB = [this](Model& m) { m.modifierClick(idOf("b"), true, false); };
     const std::vector<Case> cases = {
         {"Shift+Down picks the selected row and the next; the bar starts on Paste All", mixed,
-         [](Model& m) { m.setBarFocus(SelectionBarControl::clear); }, [](Model& m) { return m.extendSelection(1), ""; },
-         "b | picked a b | bar pasteAll"},
+         [](Model& m) { m.pickedItems().setBarFocus(SelectionBarControl::clear); },
+         [](Model& m) { return m.extendSelection(1), ""; }, "b | picked a b | bar pasteAll"},
         {"Shift+Down then Shift+Up leaves the anchor alone",
          mixed,
          {},
@@ -120,19 +121,19 @@ TEST_F(PopoverMultiSelectionTest, EdgeCases) {
         {"Return on Format does nothing", colours,
          [this](Model& m) {
              m.modifierClick(idOf("#0000FF"), true, false);
-             m.setBarFocus(SelectionBarControl::format);
+             m.pickedItems().setBarFocus(SelectionBarControl::format);
          },
          [](Model& m) { return m.pressBarFocus(), ""; }, "#0000FF | picked #FF0000 #0000FF | bar format"},
         {"Return on Clear empties the selection", mixed,
          [pickB](Model& m) {
              pickB(m);
-             m.setBarFocus(SelectionBarControl::clear);
+             m.pickedItems().setBarFocus(SelectionBarControl::clear);
          },
          [](Model& m) { return m.pressBarFocus(), ""; }, "b"},
         {"Return on Paste in Order", mixed,
          [pickB](Model& m) {
              pickB(m);
-             m.setBarFocus(SelectionBarControl::inOrder);
+             m.pickedItems().setBarFocus(SelectionBarControl::inOrder);
          },
          [](Model& m) { return m.pressBarFocus(), ""; }, "b | picked a b | bar inOrder | pasteInOrder a b original"},
         {"Return on Paste All pastes as Return is bound: plain", mixed,
@@ -144,7 +145,7 @@ TEST_F(PopoverMultiSelectionTest, EdgeCases) {
         {"a focus no longer shown presses Paste All", mixed,
          [pickB](Model& m) {
              pickB(m);
-             m.setBarFocus(SelectionBarControl::format);
+             m.pickedItems().setBarFocus(SelectionBarControl::format);
          },
          [](Model& m) { return m.pressBarFocus(), ""; }, "b | picked a b | bar format | pasteAll a b original"},
         {"Space shows Quick Look for the selected row",
@@ -184,12 +185,12 @@ TEST_F(PopoverMultiSelectionTest, RowsDrawAsSelectedByMembershipOnlyWhileSeveral
     m.setIsSearchFocused(false);
     EXPECT_TRUE(m.showsSelected(idOf("a")));
     m.modifierClick(idOf("c"), true, false);
-    EXPECT_TRUE(m.isInMultiSelection(idOf("a")));
+    EXPECT_TRUE(m.pickedItems().contains(idOf("a")));
     EXPECT_TRUE(m.showsSelected(idOf("a")));
     EXPECT_FALSE(m.showsSelected(idOf("b")));
     EXPECT_TRUE(m.showsSelected(idOf("c")));
     m.modifierClick(idOf("a"), true, false);
-    EXPECT_FALSE(m.isInMultiSelection(idOf("c"))) << "a single pick is no multi-selection";
+    EXPECT_FALSE(m.pickedItems().contains(idOf("c"))) << "a single pick is no multi-selection";
     EXPECT_FALSE(m.showsSelected(idOf("c")));
     EXPECT_TRUE(m.showsSelected(idOf("a"))) << "the ordinary selection again";
 }

@@ -26,16 +26,17 @@ protected:
     // Focus area, selected item, picked count and the requests made, e.g. "strip b | focusList".
     std::string describe() {
         static const char* names[] = {"search", "strip", "recent", "results"};
-        std::string out = std::string(names[static_cast<int>(model->focusArea())]) + " " +
-                          titleOf(model->currentSelection().selectedID);
-        if (model->multiSelection().count() > 0) out += " picked " + std::to_string(model->multiSelection().count());
+        std::string out = std::string(names[static_cast<int>(model->navigation().focusArea())]) + " " +
+                          titleOf(model->navigation().current().selectedID);
+        if (model->pickedItems().selection().count() > 0)
+            out += " picked " + std::to_string(model->pickedItems().selection().count());
         for (const std::string& call : actions.names()) out += " | " + call;
         return out;
     }
 
     void search(const std::string& query) {
         model->setQuery(query);
-        model->settleSearch();
+        model->layoutSearch().settle();
     }
 };
 
@@ -142,23 +143,23 @@ TEST_F(PopoverNavigationTest, EdgeCases) {
 TEST_F(PopoverNavigationTest, MovingThroughRowsAndTheStrip) {
     add(std::vector{imageItem("a"), imageItem("b")} + texts(3));
     PopoverModel& m = makeModel();
-    m.selectOnOpen();
+    m.navigation().focusSelection();
     EXPECT_EQ(describe(), "recent t2") << "opening focuses the area of the first selection";
 
-    m.moveSelection(1);
-    m.moveSelection(5);
+    m.navigation().move(1);
+    m.navigation().move(5);
     EXPECT_EQ(describe(), "recent t0") << "clamped at the last row";
-    m.moveSelection(-3);
+    m.navigation().move(-3);
     EXPECT_EQ(describe(), "strip b") << "above the first row into the strip";
     m.stepHorizontally(1);
     EXPECT_EQ(describe(), "strip a");
-    m.moveSelection(1);
+    m.navigation().move(1);
     EXPECT_EQ(describe(), "recent t2");
-    m.moveSelection(-1);
+    m.navigation().move(-1);
     EXPECT_EQ(describe(), "strip a") << "back to the remembered thumbnail";
     m.jumpToEnd(false);
     EXPECT_EQ(describe(), "strip b") << "ends of the strip while in it";
-    m.moveSelection(1);
+    m.navigation().move(1);
     m.jumpToEnd(true);
     EXPECT_EQ(describe(), "recent t0");
 }
@@ -168,19 +169,19 @@ TEST_F(PopoverNavigationTest, TheSearchFieldKeepsFocusUntilLeftDownwards) {
     PopoverModel& m = makeModel();
     m.setIsSearchFocused(true);
     EXPECT_FALSE(m.hasVisibleSelection());
-    m.moveSelection(1);
+    m.navigation().move(1);
     EXPECT_EQ(describe(), "search t0") << "selecting never takes focus from the search field";
 
-    m.moveSelection(-2);
+    m.navigation().move(-2);
     m.stepHorizontally(1);
-    m.moveSelection(1);
-    m.enterListFromSearch();
+    m.navigation().move(1);
+    m.navigation().enterList();
     EXPECT_EQ(describe(), "strip a") << "Down from the field returns to the remembered thumbnail";
 
     history.clear();
     add(texts(2));
     PopoverModel& plain = makeModel();
-    plain.enterListFromSearch();
+    plain.navigation().enterList();
     EXPECT_EQ(describe(), "recent t1") << "without a strip, the first row";
 }
 

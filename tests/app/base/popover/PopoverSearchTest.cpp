@@ -28,12 +28,12 @@ TEST_F(PopoverSearchTest, FastTypingInstallsOnlyTheLastSearch) {
     PopoverModel& m = *model;
     EXPECT_FALSE(m.isSearching());
     EXPECT_EQ(stripTitles(), std::vector<std::string>{"photo"});
-    QSignalSpy installs(&m, &PopoverModel::searchGenerationChanged);
+    QSignalSpy installs(&m.layoutSearch(), &LayoutSearch::generationChanged);
 
     for (const char* typed : {"i", "in", "inv"}) {
         m.setQuery(typed);
-        m.layout();
-        m.layout();
+        m.layoutSearch().layout();
+        m.layoutSearch().layout();
     }
     EXPECT_EQ(runner.heldCount(), 3u) << "one search per key, however often the list is read";
     EXPECT_TRUE(runner.job(0).isCancelled() && runner.job(1).isCancelled()) << "replaced by the next letter's";
@@ -42,9 +42,9 @@ TEST_F(PopoverSearchTest, FastTypingInstallsOnlyTheLastSearch) {
 
     runner.releaseAll();
     EXPECT_EQ(installs.count(), 1);
-    EXPECT_EQ(m.searchGeneration(), 1);
+    EXPECT_EQ(m.layoutSearch().generation(), 1);
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"invoice april", "invoice march"}));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "invoice april");
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "invoice april");
     EXPECT_EQ(m.searchText(), "inv");
 }
 
@@ -52,56 +52,56 @@ TEST_F(PopoverSearchTest, ADroppedResultStillHandsBackItsIndexUnlessTheHistoryMo
     PopoverModel& m = *model;
     coolIndex();
     m.setQuery("inv");
-    m.layout();
+    m.layoutSearch().layout();
     m.setQuery("invo");
-    m.layout();
+    m.layoutSearch().layout();
     runner.release(0);
-    EXPECT_EQ(m.searchGeneration(), 0) << "typed on: dropped";
+    EXPECT_EQ(m.layoutSearch().generation(), 0) << "typed on: dropped";
     EXPECT_EQ(history.searchIndex().bytesToFold(history.items()), 0u) << "but its folded index is kept";
 
     coolIndex();
     history.add(textItem("invoice may"));  // its index rebuild is not let through
-    m.layout();
+    m.layoutSearch().layout();
     runner.release(0);
-    EXPECT_EQ(m.searchGeneration(), 0) << "the older version's result is dropped";
+    EXPECT_EQ(m.layoutSearch().generation(), 0) << "the older version's result is dropped";
     EXPECT_EQ(history.searchIndex().count(), 0u) << "and so is its index";
     settleHistory();
     runner.releaseAll();
-    EXPECT_EQ(m.searchGeneration(), 1);
+    EXPECT_EQ(m.layoutSearch().generation(), 1);
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"invoice may", "invoice april", "invoice march"}));
 }
 
 TEST_F(PopoverSearchTest, ErasingTheQueryShowsTheBrowseListAtOnce) {
     PopoverModel& m = *model;
     m.setQuery("inv");
-    EXPECT_TRUE(m.settleSearch());
+    EXPECT_TRUE(m.layoutSearch().settle());
     m.setQuery("invx");
-    m.layout();
+    m.layoutSearch().layout();
     m.setQuery("");
     EXPECT_FALSE(m.isSearching());
     EXPECT_EQ(rowTitles(), (std::vector<std::string>{"shopping list", "invoice april", "invoice march"}));
 
     // The search for the old text still installs, and the browse list comes back on the next read.
     runner.releaseAll();
-    EXPECT_EQ(m.searchGeneration(), 2);
+    EXPECT_EQ(m.layoutSearch().generation(), 2);
     EXPECT_FALSE(m.isSearching());
 }
 
 TEST_F(PopoverSearchTest, SettlingInstallsAtOnceAndDropsTheLateResult) {
     PopoverModel& m = *model;
     m.setQuery("shop");
-    m.layout();
+    m.layoutSearch().layout();
     coolIndex();
     bool called = false;
-    EXPECT_TRUE(m.settleSearch([&] { called = true; })) << "a few short items are folded on the spot";
+    EXPECT_TRUE(m.layoutSearch().settle([&] { called = true; })) << "a few short items are folded on the spot";
     EXPECT_EQ(history.searchIndex().bytesToFold(history.items()), 0u) << "into the history's index";
-    EXPECT_EQ(m.searchGeneration(), 1);
+    EXPECT_EQ(m.layoutSearch().generation(), 1);
     EXPECT_EQ(rowTitles(), std::vector<std::string>{"shopping list"});
-    EXPECT_TRUE(m.settleSearch());
-    EXPECT_EQ(m.searchGeneration(), 1) << "an installed layout for the current key is final";
+    EXPECT_TRUE(m.layoutSearch().settle());
+    EXPECT_EQ(m.layoutSearch().generation(), 1) << "an installed layout for the current key is final";
 
     runner.releaseAll();
-    EXPECT_EQ(m.searchGeneration(), 1) << "the late result is dropped";
+    EXPECT_EQ(m.layoutSearch().generation(), 1) << "the late result is dropped";
     EXPECT_FALSE(called) << "a settle that is final at once calls nothing back";
 }
 
@@ -114,10 +114,11 @@ TEST_F(PopoverSearchTest, AColdIndexIsLeftToTheRunnerAndTheSettleCompletesLater)
     m.setQuery("invoice");
     std::vector<std::string> held;
 
-    EXPECT_FALSE(m.settleSearch([&] { held.push_back("Down " + rowTitles().front()); }));
-    EXPECT_FALSE(m.settleSearch([&] { held.push_back("Return " + titleOf(m.currentSelection().selectedID)); }));
+    EXPECT_FALSE(m.layoutSearch().settle([&] { held.push_back("Down " + rowTitles().front()); }));
+    EXPECT_FALSE(
+        m.layoutSearch().settle([&] { held.push_back("Return " + titleOf(m.navigation().current().selectedID)); }));
     EXPECT_EQ(history.searchIndex().count(), 0u) << "nothing was folded on the main thread";
-    EXPECT_EQ(m.searchGeneration(), 0);
+    EXPECT_EQ(m.layoutSearch().generation(), 0);
     ASSERT_EQ(runner.heldCount(), 1u);
 
     // A copy arrives meanwhile: the result installed for the older version is not final yet.
@@ -128,7 +129,7 @@ TEST_F(PopoverSearchTest, AColdIndexIsLeftToTheRunnerAndTheSettleCompletesLater)
     ASSERT_EQ(runner.heldCount(), 1u);
     runner.release();
     EXPECT_EQ(held, (std::vector<std::string>{"Down invoice july", "Return invoice july"}));
-    EXPECT_TRUE(m.settleSearch());
+    EXPECT_TRUE(m.layoutSearch().settle());
 }
 
 TEST_F(PopoverSearchTest, LongTextsAreSearchedAsTheIndexFoldsThem) {
@@ -146,13 +147,13 @@ TEST_F(PopoverSearchTest, LongTextsAreSearchedAsTheIndexFoldsThem) {
     PopoverModel& m = *model;
 
     m.setQuery("alpha");
-    m.layout();
+    m.layoutSearch().layout();
     runner.releaseAll();
-    EXPECT_EQ(m.layout()->rowIDs().size(), 1u);
+    EXPECT_EQ(m.layoutSearch().layout()->rowIDs().size(), 1u);
     m.setQuery("omega");
-    m.layout();
+    m.layoutSearch().layout();
     runner.releaseAll();
-    EXPECT_TRUE(m.layout()->rowIDs().empty()) << "beyond what the index folds";
+    EXPECT_TRUE(m.layoutSearch().layout()->rowIDs().empty()) << "beyond what the index folds";
 
     // The entries the search handed back are those of the whole items.
     for (const ClipItem& item : history.items()) {
@@ -167,32 +168,32 @@ TEST_F(PopoverSearchTest, LongTextsAreSearchedAsTheIndexFoldsThem) {
 TEST_F(PopoverSearchTest, ASlowSearchShowsAfterAMoment) {
     PopoverModel& m = *model;
     m.setQuery("inv");
-    m.layout();
+    m.layoutSearch().layout();
     time.advance(Seconds(0.1));
-    EXPECT_FALSE(m.isSearchSlow());
+    EXPECT_FALSE(m.layoutSearch().isSlow());
     time.advance(Seconds(0.1));
-    EXPECT_TRUE(m.isSearchSlow());
+    EXPECT_TRUE(m.layoutSearch().isSlow());
     m.setQuery("invo");
-    m.layout();
-    EXPECT_TRUE(m.isSearchSlow()) << "stays on while the next search runs";
+    m.layoutSearch().layout();
+    EXPECT_TRUE(m.layoutSearch().isSlow()) << "stays on while the next search runs";
     runner.releaseAll();
-    EXPECT_FALSE(m.isSearchSlow());
+    EXPECT_FALSE(m.layoutSearch().isSlow());
 }
 
 TEST_F(PopoverSearchTest, ResultsAreSpokenOnlyToAListeningScreenReader) {
     PopoverModel& m = *model;
     announcer.listening = false;
     m.setQuery("inv");
-    m.settleSearch();
+    m.layoutSearch().settle();
     announcer.listening = true;
     time.advance(Seconds(1));
     EXPECT_TRUE(announcer.posts.empty()) << "nothing was scheduled while no reader listened";
 
     m.setQuery("invo");
-    m.settleSearch();
+    m.layoutSearch().settle();
     time.advance(Seconds(0.5));
     m.setQuery("invoi");
-    m.settleSearch();
+    m.layoutSearch().settle();
     time.advance(Seconds(0.6));
     EXPECT_TRUE(announcer.posts.empty());
     time.advance(Seconds(0.2));
@@ -201,7 +202,7 @@ TEST_F(PopoverSearchTest, ResultsAreSpokenOnlyToAListeningScreenReader) {
     EXPECT_EQ(announcer.posts.front().priority, Announcer::mediumPriority);
 
     m.setQuery("zzz");
-    m.settleSearch();
+    m.layoutSearch().settle();
     time.advance(Seconds(1));
     EXPECT_EQ(announcer.texts().back(), "No results for “zzz”");
 }
@@ -213,29 +214,29 @@ TEST_F(PopoverSearchTest, SpokenSelectionNamesTheItemAndItsPlace) {
     add(many);
     PopoverModel& m = *model;
 
-    m.select(idOf("note 10"));
+    m.navigation().select(idOf("note 10"));
     EXPECT_EQ(m.spokenSelection(), "Text, note 10, 3 of 16");
-    m.select(idOf("#FF0000"));
+    m.navigation().select(idOf("#FF0000"));
     EXPECT_EQ(m.spokenSelection(), "Color, rgb(255, 0, 0), 1 of 16");
     m.stepHorizontally(1);
     EXPECT_EQ(m.spokenSelection(), "Color, #FF0000, 1 of 16") << "the chosen format is spoken";
-    m.select(idOf("photo"));
+    m.navigation().select(idOf("photo"));
     EXPECT_EQ(m.spokenSelection(), "Image, photo, 1 of 1") << "counted within the strip";
 
     MultiSelection three;
     for (const char* title : {"note 1", "note 2", "note 3"}) three.include(idOf(title));
-    m.setMultiSelection(three);
+    m.pickedItems().set(three);
     EXPECT_EQ(m.spokenSelection(), "3 selected");
 }
 
 TEST_F(PopoverSearchTest, AnItemRemovedElsewhereIsNoLongerSelected) {
     PopoverModel& m = *model;
-    m.select(idOf("shopping list"));
+    m.navigation().select(idOf("shopping list"));
     history.remove(idOf("shopping list"));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "photo") << "validated against the new list";
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "photo") << "validated against the new list";
 
     m.setQuery("april");
-    m.settleSearch();
+    m.layoutSearch().settle();
     ASSERT_EQ(rowTitles(), std::vector<std::string>{"invoice april"});
     history.remove(idOf("invoice april"));
     // The pending search's list still shows the row, but there is no item behind it.
@@ -264,15 +265,15 @@ TEST_F(PopoverSearchTest, TheThreadPoolNeverStartsASearchCancelledBeforeItsTurn)
 TEST_F(PopoverSearchTest, TheThreadPoolSearchInstallsOnTheMainThread) {
     PoolSearchRunner pool;
     PopoverModel& m = makeModel(&pool);
-    QSignalSpy installs(&m, &PopoverModel::searchGenerationChanged);
+    QSignalSpy installs(&m.layoutSearch(), &LayoutSearch::generationChanged);
     m.setQuery("april");
-    m.layout();
+    m.layoutSearch().layout();
     ASSERT_TRUE(installs.wait(10000));
     EXPECT_EQ(rowTitles(), std::vector<std::string>{"invoice april"});
 
     // A model closed before its search returns is simply not told.
     m.setQuery("march");
-    m.layout();
+    m.layoutSearch().layout();
     model.reset();
     settleHistory();
 }

@@ -45,19 +45,19 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
          {}},
         {"a new query drops the selected row but keeps the strip item",
          [this](Model& m) {
-             m.select(idOf("photo"));
-             m.moveSelection(1);
+             m.navigation().select(idOf("photo"));
+             m.navigation().move(1);
          },
          [](Model& m) { m.setQuery("o"); },
-         {"selectionChanged", "multiSelectionChanged", "queryChanged"},
+         {"navigation.selectionChanged", "pickedItems.selectionChanged", "queryChanged"},
          [this](Model& m) {
-             EXPECT_EQ(m.selection().selectedID, std::nullopt);
-             EXPECT_EQ(titleOf(m.selection().stripID), "photo");
+             EXPECT_EQ(m.navigation().selection().selectedID, std::nullopt);
+             EXPECT_EQ(titleOf(m.navigation().selection().stripID), "photo");
          }},
         {"a new query with no row selected leaves the selection silent",
          [](Model& m) { m.setQuery("o"); },
          [](Model& m) { m.setQuery("ol"); },
-         {"multiSelectionChanged", "queryChanged"}},
+         {"pickedItems.selectionChanged", "queryChanged"}},
         {"equal chips",
          [&](Model& m) { m.setSearchTokens({kindToken()}); },
          [&](Model& m) { m.setSearchTokens({kindToken()}); },
@@ -65,49 +65,52 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
         {"removing the last chip in place resets the row like a new list",
          [&](Model& m) {
              m.setSearchTokens({kindToken()});
-             m.select(idOf("newest"));
+             m.navigation().select(idOf("newest"));
          },
          [](Model& m) { m.editSearchTokens([](auto& tokens) { tokens.pop_back(); }); },
-         {"selectionChanged", "multiSelectionChanged", "searchTokensChanged"}},
+         {"navigation.selectionChanged", "pickedItems.selectionChanged", "searchTokensChanged"}},
         {"an in-place edit of the chips that changes nothing",
          {},
          [](Model& m) { m.editSearchTokens([](auto&) {}); },
          {"searchTokensChanged"}},
         {"one format choice rewritten in place",
          [this](Model& m) {
-             m.setFormatChoices({{idOf("older"), "x"}});
+             m.itemFormats().setChoices({{idOf("older"), "x"}});
          },
-         [this](Model& m) { m.editFormatChoices([&](auto& choices) { choices[idOf("older")] = "x"; }); },
-         {"formatChoicesChanged"}},
+         [this](Model& m) { m.itemFormats().edit([&](auto& choices) { choices[idOf("older")] = "x"; }); },
+         {"itemFormats.choicesChanged"}},
         {"an equal map of format choices",
          [this](Model& m) {
-             m.setFormatChoices({{idOf("older"), "x"}});
+             m.itemFormats().setChoices({{idOf("older"), "x"}});
          },
          [this](Model& m) {
-             m.setFormatChoices({{idOf("older"), "x"}});
+             m.itemFormats().setChoices({{idOf("older"), "x"}});
          },
          {}},
-        {"empty removals over empty removals", {}, [](Model& m) { m.setLastRemovals({}); }, {"lastRemovalsChanged"}},
+        {"empty removals over empty removals",
+         {},
+         [](Model& m) { m.undoOffer().setRemovals({}); },
+         {"undoOffer.removalsChanged"}},
         {"a multi-selection that begins brings the bar focus back",
          [this](Model& m) {
-             m.setMultiSelection(picked({"older"}));
-             m.setBarFocus(SelectionBarControl::clear);
+             m.pickedItems().set(picked({"older"}));
+             m.pickedItems().setBarFocus(SelectionBarControl::clear);
          },
          [this](Model& m) {
-             m.setMultiSelection(picked({"older", "newest"}));
+             m.pickedItems().set(picked({"older", "newest"}));
          },
-         {"barFocusChanged", "multiSelectionChanged"},
-         [](Model& m) { EXPECT_EQ(m.barFocus(), SelectionBarControl::pasteAll); }},
+         {"pickedItems.barFocusChanged", "pickedItems.selectionChanged"},
+         [](Model& m) { EXPECT_EQ(m.pickedItems().barFocus(), SelectionBarControl::pasteAll); }},
         {"a new query empties the multi-selection and leaves the bar focus",
          [this](Model& m) {
-             m.setMultiSelection(picked({"older", "newest"}));
-             m.setBarFocus(SelectionBarControl::clear);
+             m.pickedItems().set(picked({"older", "newest"}));
+             m.pickedItems().setBarFocus(SelectionBarControl::clear);
          },
          [](Model& m) { m.setQuery("n"); },
-         {"multiSelectionChanged", "queryChanged"},
+         {"pickedItems.selectionChanged", "queryChanged"},
          [](Model& m) {
-             EXPECT_EQ(m.multiSelection().count(), 0u);
-             EXPECT_EQ(m.barFocus(), SelectionBarControl::clear);
+             EXPECT_EQ(m.pickedItems().selection().count(), 0u);
+             EXPECT_EQ(m.pickedItems().barFocus(), SelectionBarControl::clear);
          }},
         {"the same bubble", [&](Model& m) { m.setInfoBubble(bubble); }, [&](Model& m) { m.setInfoBubble(bubble); }, {}},
         {"the same bubble a fraction of a pixel away",
@@ -118,18 +121,18 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
          {"infoBubbleChanged"}},
         {"an equal other manager",
          [](Model& m) {
-             m.setOtherManager(RunningApplication{"a", "A", 7, 99});
+             m.otherManagerNotice().setManager(RunningApplication{"a", "A", 7, 99});
          },
          [](Model& m) {
-             m.setOtherManager(RunningApplication{"a", "A", 7, 99});
+             m.otherManagerNotice().setManager(RunningApplication{"a", "A", 7, 99});
          },
          {}},
         {"no other manager any more",
          [](Model& m) {
-             m.setOtherManager(RunningApplication{"a", "A", 7, 99});
+             m.otherManagerNotice().setManager(RunningApplication{"a", "A", 7, 99});
          },
-         [](Model& m) { m.setOtherManager(std::nullopt); },
-         {"otherManagerChanged"}},
+         [](Model& m) { m.otherManagerNotice().setManager(std::nullopt); },
+         {"otherManagerNotice.managerChanged"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -144,14 +147,15 @@ TEST_F(PopoverStateTest, WritesSignalByTheirEqualityAndRunTheChangeRules) {
 
 TEST_F(PopoverStateTest, ObserversSeeTheFinishedWriteAndMayWriteBack) {
     PopoverModel& m = *model;
-    m.select(idOf("newest"));
+    m.navigation().select(idOf("newest"));
     // A field that trims what it is given, and a view that reads the list while the query's rule runs.
     std::vector<std::string> seenBySelection;
     QObject::connect(&m, &PopoverModel::queryChanged, [&] {
         if (m.query().ends_with(' ')) m.setQuery(m.query().substr(0, m.query().size() - 1));
     });
-    QObject::connect(&m, &PopoverModel::selectionChanged,
-                     [&] { seenBySelection.push_back(m.query() + "|" + titleOf(m.currentSelection().selectedID)); });
+    QObject::connect(&m.navigation(), &ListNavigation::selectionChanged, [&] {
+        seenBySelection.push_back(m.query() + "|" + titleOf(m.navigation().current().selectedID));
+    });
     SignalLog log(m);
 
     m.setQuery("older ");
@@ -159,12 +163,12 @@ TEST_F(PopoverStateTest, ObserversSeeTheFinishedWriteAndMayWriteBack) {
     EXPECT_EQ(m.query(), "older");
     EXPECT_EQ(seenBySelection, std::vector<std::string>{"older |newest"})
         << "while the first search is pending the browse list shows, with its own first row";
-    EXPECT_EQ(log.take(), (std::vector<std::string>{"selectionChanged", "multiSelectionChanged",
-                                                    "multiSelectionChanged", "queryChanged", "queryChanged"}));
-    EXPECT_TRUE(m.settleSearch());
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"navigation.selectionChanged", "pickedItems.selectionChanged",
+                                                    "pickedItems.selectionChanged", "queryChanged", "queryChanged"}));
+    EXPECT_TRUE(m.layoutSearch().settle());
     runner.releaseAll();
     EXPECT_EQ(rowTitles(), std::vector<std::string>{"older"});
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "older");
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "older");
 }
 
 TEST_F(PopoverStateTest, FocusAreasHaveSpokenNames) {
@@ -178,15 +182,15 @@ TEST_F(PopoverStateTest, RequestsWithoutATargetAreDropped) {
     PopoverModel& m = *model;
     m.setActions(nullptr);
     m.click(idOf("older"));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "older");
-    EXPECT_EQ(m.focusArea(), PopoverModel::FocusArea::recent);
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "older");
+    EXPECT_EQ(m.navigation().focusArea(), PopoverModel::FocusArea::recent);
 
     auto target = std::make_unique<RecordingActions>();
     m.setActions(target.get());
     target.reset();
     EXPECT_EQ(m.actions(), nullptr) << "the model never keeps the controller alive";
     m.click(idOf("newest"));
-    EXPECT_EQ(titleOf(m.currentSelection().selectedID), "newest");
+    EXPECT_EQ(titleOf(m.navigation().current().selectedID), "newest");
 }
 
 TEST_F(PopoverStateTest, WorkOutlivingTheModelEndsWithoutEffect) {
@@ -194,7 +198,7 @@ TEST_F(PopoverStateTest, WorkOutlivingTheModelEndsWithoutEffect) {
     history.setSearchIndex(SearchIndex(), history.version());
     PopoverModel& m = *model;
     m.setQuery("older");
-    m.layout();
+    m.layoutSearch().layout();
     ASSERT_EQ(runner.heldCount(), 1u);
 
     // A search and its slow flag still on their way.
@@ -206,7 +210,7 @@ TEST_F(PopoverStateTest, WorkOutlivingTheModelEndsWithoutEffect) {
     // An announcement still on its way.
     PopoverModel& next = makeModel();
     next.setQuery("older");
-    next.settleSearch();
+    next.layoutSearch().settle();
     model.reset();
     time.advance(Seconds(1));
     EXPECT_TRUE(announcer.posts.empty());

@@ -29,16 +29,16 @@ protected:
         model->setQuery(text);
         const int at = caret.value_or(static_cast<int>(Utf8::utf16Length(text)));
         model->absorbFinishedTag(at);
-        model->updateTagSuggestions(at);
+        model->tagSuggestions().update(at);
     }
 
     // The suggestions shown, the highlighted one in brackets: "#images [#links] #colors".
     std::string suggestions() const {
-        if (!model->isShowingTagSuggestions()) return "none";
-        std::string out(1, model->suggestionTrigger());
-        for (std::size_t i = 0; i < model->tagSuggestions().size(); ++i) {
-            const std::string tag = model->tagSuggestions()[i].token.tag();
-            out += " " + (static_cast<int>(i) == model->highlightedSuggestion() ? "[" + tag + "]" : tag);
+        if (!model->tagSuggestions().isShowing()) return "none";
+        std::string out(1, model->tagSuggestions().trigger());
+        for (std::size_t i = 0; i < model->tagSuggestions().suggestions().size(); ++i) {
+            const std::string tag = model->tagSuggestions().suggestions()[i].token.tag();
+            out += " " + (static_cast<int>(i) == model->tagSuggestions().highlighted() ? "[" + tag + "]" : tag);
         }
         return out;
     }
@@ -84,7 +84,7 @@ TEST_F(PopoverTagsTest, SuggestionsFollowTheTagAtTheCaret) {
         model->clearSearch();
         type(c.query, c.caret);
         EXPECT_EQ(suggestions(), c.expected);
-        EXPECT_EQ(model->textBeforeTag(), c.textBeforeTag);
+        EXPECT_EQ(model->tagSuggestions().textBeforeTag(), c.textBeforeTag);
     }
 }
 
@@ -104,13 +104,13 @@ TEST_F(PopoverTest, OnlyTheSuggestionsThePanelShowsAreOffered) {
     PopoverModel tall(history, settings, placement,
                       PopoverModel::Services{time, announcer, runner, time, beeper, otherManagers, temporaryFiles});
     tall.setQuery("@");
-    tall.updateTagSuggestions(1);
-    ASSERT_EQ(tall.tagSuggestions().size(), 23u);
+    tall.tagSuggestions().update(1);
+    ASSERT_EQ(tall.tagSuggestions().suggestions().size(), 23u);
     // Most items first: App29 with 30 copies down to App7 with 8.
-    EXPECT_EQ(tall.tagSuggestions().front().token.displayName(), "App29");
-    EXPECT_EQ(tall.tagSuggestions().back().token.displayName(), "App7");
-    tall.moveTagHighlight(-1);
-    EXPECT_EQ(tall.highlightedSuggestion(), 22);
+    EXPECT_EQ(tall.tagSuggestions().suggestions().front().token.displayName(), "App29");
+    EXPECT_EQ(tall.tagSuggestions().suggestions().back().token.displayName(), "App7");
+    tall.tagSuggestions().moveHighlight(-1);
+    EXPECT_EQ(tall.tagSuggestions().highlighted(), 22);
 }
 
 // With nothing of the sort in the history, the list stays open with its empty line, whatever was typed.
@@ -118,20 +118,20 @@ TEST_F(PopoverTest, AnEmptyHistoryKeepsTheEmptySuggestionList) {
     makeModel();
     for (const std::string query : {"#", "#sec", "@zz"}) {
         model->setQuery(query);
-        model->updateTagSuggestions(static_cast<int>(query.size()));
-        EXPECT_TRUE(model->isShowingTagSuggestions()) << query;
-        EXPECT_TRUE(model->tagSuggestions().empty()) << query;
+        model->tagSuggestions().update(static_cast<int>(query.size()));
+        EXPECT_TRUE(model->tagSuggestions().isShowing()) << query;
+        EXPECT_TRUE(model->tagSuggestions().suggestions().empty()) << query;
     }
 }
 
 TEST_F(PopoverTagsTest, TheHighlightWrapsSpeaksAndSurvivesCaretMoves) {
     type("#");
-    model->moveTagHighlight(-1);
+    model->tagSuggestions().moveHighlight(-1);
     EXPECT_EQ(suggestions(), "# #images #links #colors [#text]");
-    model->moveTagHighlight(1);
+    model->tagSuggestions().moveHighlight(1);
     EXPECT_EQ(suggestions(), "# [#images] #links #colors #text");
-    model->moveTagHighlight(2);
-    model->updateTagSuggestions(1);
+    model->tagSuggestions().moveHighlight(2);
+    model->tagSuggestions().update(1);
     EXPECT_EQ(suggestions(), "# #images #links [#colors] #text") << "the same suggestions keep their highlight";
     EXPECT_EQ(announcer.texts(),
               (std::vector<QString>{"Text, #text, 2 items", "Images, #images, 1 items", "Colors, #colors, 1 items"}));
@@ -175,7 +175,7 @@ TEST_F(PopoverTagsTest, EscapeKeepsTheSuggestionsHiddenUntilTheTextChanges) {
     ASSERT_EQ(suggestions(), "# [#links]");
     EXPECT_TRUE(model->escape());
     EXPECT_EQ(suggestions(), "none");
-    model->updateTagSuggestions(1);
+    model->tagSuggestions().update(1);
     EXPECT_EQ(suggestions(), "none") << "a caret move alone";
     type("#li");
     EXPECT_EQ(suggestions(), "# [#links]");
@@ -185,17 +185,17 @@ TEST_F(PopoverTagsTest, EscapeUndoesOneLayerAtATime) {
     PopoverModel& m = *model;
     m.setSearchTokens({SearchToken::kind(*SearchFilter::exactly("text"))});
     m.setQuery("hello");
-    ASSERT_TRUE(m.settleSearch());
+    ASSERT_TRUE(m.layoutSearch().settle());
     m.modifierClick(idOf("hello b"), true, false);
-    ASSERT_TRUE(m.isMultiSelecting());
-    m.setTagSuggestions({{SearchToken::kind(*SearchFilter::exactly("links")), 2}});
-    m.setIsShowingTagSuggestions(true);
+    ASSERT_TRUE(m.pickedItems().isActive());
+    m.tagSuggestions().setSuggestions({{SearchToken::kind(*SearchFilter::exactly("links")), 2}});
+    m.tagSuggestions().setIsShowing(true);
     m.setIsQuickLookShown(true);
     m.toggleShortcutOverlay();
 
     const auto layers = [&] {
-        return std::vector<bool>{m.isShortcutOverlayShown(), m.multiSelection().count() > 0,
-                                 m.isShowingTagSuggestions(), m.isQuickLookShown(),
+        return std::vector<bool>{m.isShortcutOverlayShown(), m.pickedItems().selection().count() > 0,
+                                 m.tagSuggestions().isShowing(), m.isQuickLookShown(),
                                  !m.query().empty() || !m.searchTokens().empty()};
     };
     EXPECT_EQ(layers(), std::vector<bool>(5, true));
@@ -211,9 +211,9 @@ TEST_F(PopoverTagsTest, EscapeUndoesOneLayerAtATime) {
 
 TEST_F(PopoverTagsTest, EscapeClearsASinglePick) {
     model->modifierClick(idOf("hello a"), true, false);
-    ASSERT_EQ(model->multiSelection().count(), 1u);
+    ASSERT_EQ(model->pickedItems().selection().count(), 1u);
     EXPECT_TRUE(model->escape());
-    EXPECT_EQ(model->multiSelection().count(), 0u);
+    EXPECT_EQ(model->pickedItems().selection().count(), 0u);
 }
 
 TEST_F(PopoverTagsTest, ChipsAreRemovedLastFirst) {
@@ -243,17 +243,17 @@ TEST_F(PopoverTagsTest, ShowingTheShortcutOverlayRetiresTheTip) {
 
 TEST_F(PopoverTagsTest, TheTopOfTheListIsTheStripWhileBrowsingAndTheFirstRowWhileSearching) {
     PopoverModel& m = *model;
-    EXPECT_FALSE(m.isAtTopOfList()) << "a row under the strip";
+    EXPECT_FALSE(m.navigation().isAtTop()) << "a row under the strip";
     m.click(idOf("photo"));
-    EXPECT_TRUE(m.isAtTopOfList());
+    EXPECT_TRUE(m.navigation().isAtTop());
     m.setQuery("hello");
-    ASSERT_TRUE(m.settleSearch());
-    EXPECT_TRUE(m.isAtTopOfList());
-    m.moveSelection(1);
-    EXPECT_FALSE(m.isAtTopOfList());
+    ASSERT_TRUE(m.layoutSearch().settle());
+    EXPECT_TRUE(m.navigation().isAtTop());
+    m.navigation().move(1);
+    EXPECT_FALSE(m.navigation().isAtTop());
     m.setQuery("nothing like it");
-    ASSERT_TRUE(m.settleSearch());
-    EXPECT_TRUE(m.isAtTopOfList()) << "no selection";
+    ASSERT_TRUE(m.layoutSearch().settle());
+    EXPECT_TRUE(m.navigation().isAtTop()) << "no selection";
 }
 
 }  // namespace

@@ -47,14 +47,28 @@ ClipItem imageItem(const std::string& name) {
 }
 
 SignalLog::SignalLog(PopoverModel& model) {
-    const QMetaObject& meta = PopoverModel::staticMetaObject;
     const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("record()"));
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-        if (meta.method(i).methodType() == QMetaMethod::Signal) connect(&model, meta.method(i), this, slot);
+    const std::pair<QObject*, const char*> senders[] = {
+        {&model, ""},
+        {&model.layoutSearch(), "layoutSearch."},
+        {&model.navigation(), "navigation."},
+        {&model.tagSuggestions(), "tagSuggestions."},
+        {&model.itemFormats(), "itemFormats."},
+        {&model.pickedItems(), "pickedItems."},
+        {&model.confirmationBlink(), "confirmationBlink."},
+        {&model.undoOffer(), "undoOffer."},
+        {&model.otherManagerNotice(), "otherManagerNotice."},
+    };
+    for (const auto& [sender, prefix] : senders) {
+        m_prefixes[sender] = prefix;
+        const QMetaObject& meta = *sender->metaObject();
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            if (meta.method(i).methodType() == QMetaMethod::Signal) connect(sender, meta.method(i), this, slot);
+    }
 }
 
 void SignalLog::record() {
-    m_names.push_back(sender()->metaObject()->method(senderSignalIndex()).name().toStdString());
+    m_names.push_back(m_prefixes[sender()] + sender()->metaObject()->method(senderSignalIndex()).name().toStdString());
 }
 
 PopoverTest::PopoverTest()
@@ -107,13 +121,13 @@ std::string PopoverTest::titleOf(const std::optional<Uuid>& id) const {
 
 std::vector<std::string> PopoverTest::rowTitles() {
     std::vector<std::string> titles;
-    for (const Uuid& id : model->layout()->rowIDs()) titles.push_back(titleOf(id));
+    for (const Uuid& id : model->layoutSearch().layout()->rowIDs()) titles.push_back(titleOf(id));
     return titles;
 }
 
 std::vector<std::string> PopoverTest::stripTitles() {
     std::vector<std::string> titles;
-    for (const Uuid& id : model->layout()->mediaIDs) titles.push_back(titleOf(id));
+    for (const Uuid& id : model->layoutSearch().layout()->mediaIDs) titles.push_back(titleOf(id));
     return titles;
 }
 

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,7 +38,8 @@ public:
     int count = 0;
 };
 
-// Every change signal of one model, in emission order, by name ("queryChanged").
+// Every change signal of one model and of its parts, in emission order, by name: the model's own as they are
+// ("queryChanged"), a part's after the part's name ("navigation.selectionChanged").
 class SignalLog : public QObject {
     Q_OBJECT
 
@@ -51,6 +53,7 @@ private slots:
 
 private:
     std::vector<std::string> m_names;
+    std::map<const QObject*, std::string> m_prefixes;
 };
 
 // A real history without a store, real settings over fake defaults, virtual time, the recording announcer,

@@ -199,12 +199,46 @@ TEST_F(ChromeTest, WindowsTakeClicksOnlyInsideTheOutline) {
     EXPECT_EQ(inputShape.regions[surface.windowHandle()], outline);
     EXPECT_TRUE(surface.mask().isEmpty());
 
-    // Without a compositor the window is cut to the outline and takes clicks wherever it shows.
+    // Without a compositor the window is cut to the outline, in device pixels, and takes clicks wherever it shows.
     preferences.setReducedTransparency(true);
-    EXPECT_EQ(surface.mask(), outline);
+    EXPECT_EQ(inputShape.shown[surface.windowHandle()], outline);
+    EXPECT_TRUE(surface.mask().isEmpty());
     EXPECT_TRUE(inputShape.regions[surface.windowHandle()].isEmpty());
     EXPECT_FALSE(outline.contains(QPoint(5, 5)));
     EXPECT_TRUE(outline.contains(surface.outline().center().toPoint()));
+    preferences.setReducedTransparency(false);
+    EXPECT_TRUE(inputShape.shown[surface.windowHandle()].isEmpty());
+
+    // Where nothing shapes windows in device pixels, Qt cuts it in logical ones.
+    ViewEnvironment::shared().setInputShape(nullptr);
+    preferences.setReducedTransparency(true);
+    EXPECT_EQ(surface.mask(), outline);
+}
+
+// Without a compositor a window's outline is drawn as its cut keeps it: every pixel the cut keeps is opaque and every
+// other one clear, at one and two device pixels a pixel, so that no half-covered pixel at the edge shows dark.
+TEST_F(ChromeTest, ACutWindowIsOpaqueExactlyWhereTheCutKeepsIt) {
+    preferences.setReducedTransparency(true);
+    for (const std::optional<PanelShape::Arrow> arrow : {std::optional<PanelShape::Arrow>(), {{.y = 40}}}) {
+        const PanelBackground background{.shape = {14, arrow}, .cutsWindow = true};
+        const QRectF outline(32, 32, 160, 90);
+        for (const qreal scale : {1.0, 2.0}) {
+            const QImage image = render(
+                outline.size() + QSizeF(64, 64), scale,
+                [&](QPainter& painter) {
+                    background.paintBackground(painter, outline, Theme::current());
+                    background.paintBorder(painter, outline, Theme::current());
+                },
+                Qt::transparent);
+            const QRegion kept = background.shape.region(outline, scale);
+            int wrong = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    wrong += (qAlpha(image.pixel(x, y)) == 255) != kept.contains(QPoint(x, y));
+            EXPECT_EQ(wrong, 0) << scale << (arrow ? " with an arrow" : "");
+            EXPECT_GT(kept.boundingRect().width(), 150 * scale);
+        }
+    }
 }
 
 TEST_F(ChromeTest, ASurfaceFillingAnotherWindowShapesThatWindow) {
@@ -223,10 +257,10 @@ TEST_F(ChromeTest, ASurfaceFillingAnotherWindowShapesThatWindow) {
     EXPECT_EQ(inputShape.regions[window.windowHandle()], outline);
 
     preferences.setReducedTransparency(true);
-    EXPECT_EQ(window.mask(), outline);
+    EXPECT_EQ(inputShape.shown[window.windowHandle()], outline);
     window.resize(240, 130);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.mask(), surface->background().shape.region(surface->outline()));
+    EXPECT_EQ(inputShape.shown[window.windowHandle()], surface->background().shape.region(surface->outline()));
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
     EXPECT_TRUE(controller.model()->pastingIsOff());
     EXPECT_TRUE(controller.model()->clipboardAccessAsks());
     EXPECT_FALSE(controller.model()->clipboardAccessDenied());
-    EXPECT_EQ(controller.model()->otherManager()->bundleID, "com.example.Keeper");
+    EXPECT_EQ(controller.model()->otherManagerNotice().manager()->bundleID, "com.example.Keeper");
     // Without permission the caret is not asked for.
     EXPECT_TRUE(textAccessibility.askedProcesses.empty());
 
@@ -330,7 +330,7 @@ TEST_F(PanelControllerTest, TheSearchFieldTakesTheKeysWithTheCaretAtItsEnd) {
     EXPECT_EQ(window()->focusWidget(), search);
     EXPECT_EQ(search->cursorPosition(), 3);
     EXPECT_TRUE(controller.model()->isSearchFocused());
-    EXPECT_EQ(controller.model()->focusArea(), PopoverModel::FocusArea::search);
+    EXPECT_EQ(controller.model()->navigation().focusArea(), PopoverModel::FocusArea::search);
     // Again while it has the keys: only the caret moves.
     search->setCursorPosition(0);
     controller.focusSearchField();
@@ -471,7 +471,7 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          {},
          Qt::Key_A,
          Qt::ControlModifier,
-         [this] { EXPECT_TRUE(panel.model()->isMultiSelecting()); }},
+         [this] { EXPECT_TRUE(panel.model()->pickedItems().isActive()); }},
         {"ctrl+a in a typed search selects the field's text",
          [this] {
              press(Qt::Key_N);
@@ -479,7 +479,7 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
          },
          Qt::Key_A, Qt::ControlModifier,
          [this] {
-             EXPECT_FALSE(panel.model()->isMultiSelecting());
+             EXPECT_FALSE(panel.model()->pickedItems().isActive());
              EXPECT_TRUE(panel.presenter().window()->findChild<QLineEdit*>()->hasSelectedText());
          }},
         {"alt+backspace in the list passes",
@@ -495,7 +495,7 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
         {"ctrl+backspace in the field clears the search", [this] { press(Qt::Key_N); }, Qt::Key_Backspace,
          Qt::ControlModifier, [this] { EXPECT_EQ(panel.model()->query(), ""); }},
         {"backtab steps back where tab went", [this] { press(Qt::Key_Tab); }, Qt::Key_Backtab, Qt::ShiftModifier,
-         [this] { EXPECT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent); }},
+         [this] { EXPECT_EQ(panel.model()->navigation().focusArea(), PopoverModel::FocusArea::recent); }},
         // Tab cycles the focus through the panel: the row selected in the list stays selected in the empty field.
         {"tab from the list to the field keeps the row for return",
          [this] {
@@ -517,7 +517,7 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
              press(Qt::Key_Backspace);
              ASSERT_TRUE(history.items().empty());
              press(Qt::Key_NumberSign, Qt::ShiftModifier);
-             ASSERT_TRUE(panel.model()->isShowingTagSuggestions());
+             ASSERT_TRUE(panel.model()->tagSuggestions().isShowing());
          },
          Qt::Key_Z, Qt::ControlModifier,
          [this] {
@@ -539,7 +539,7 @@ TEST_F(PanelKeyMapTest, KeysActOnThePanelState) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         openPanel();
-        ASSERT_EQ(panel.model()->focusArea(), PopoverModel::FocusArea::recent);
+        ASSERT_EQ(panel.model()->navigation().focusArea(), PopoverModel::FocusArea::recent);
         if (c.before) c.before();
         press(c.key, c.modifiers);
         c.check();
@@ -581,7 +581,7 @@ TEST_F(PanelKeyMapTest, EveryOtherFamilyOfKeysReachesItsAction) {
          {},
          Qt::Key_Down,
          Qt::ShiftModifier,
-         [&] { EXPECT_EQ(panel.model()->multiSelection().count(), 2u); }},
+         [&] { EXPECT_EQ(panel.model()->pickedItems().selection().count(), 2u); }},
         {"return with rows picked pastes them all", [&] { press(Qt::Key_Down, Qt::ShiftModifier); }, Qt::Key_Return,
          Qt::NoModifier,
          [&] {
@@ -609,12 +609,12 @@ TEST_F(PanelKeyMapTest, EveryOtherFamilyOfKeysReachesItsAction) {
         {"escape with tag suggestions open closes only them",
          [&] {
              press(Qt::Key_NumberSign, Qt::ShiftModifier);
-             ASSERT_TRUE(panel.model()->isShowingTagSuggestions());
+             ASSERT_TRUE(panel.model()->tagSuggestions().isShowing());
          },
          Qt::Key_Escape, Qt::NoModifier,
          [&] {
              ASSERT_TRUE(panel.model());
-             EXPECT_FALSE(panel.model()->isShowingTagSuggestions());
+             EXPECT_FALSE(panel.model()->tagSuggestions().isShowing());
              EXPECT_EQ(panel.model()->query(), "#");
          }},
         {"a key with the shortcut overlay open only closes it", [&] { pressControl(Qt::Key_Slash); }, Qt::Key_Down,

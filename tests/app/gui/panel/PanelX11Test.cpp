@@ -315,7 +315,7 @@ TEST_F(PanelViewX11Test, QuickLookOnAProtectedItemExpiresWithIt) {
     };
     TextWindow text;
     ASSERT_TRUE(openOver(text));
-    panel.model()->select(viewRig.history.items().front().id);
+    panel.model()->navigation().select(viewRig.history.items().front().id);
     ASSERT_TRUE(xdotool({"key", "space"}));
     ASSERT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
     ASSERT_TRUE(pump([&] { return texts().contains("hunter2"); })) << texts().toStdString();
@@ -346,7 +346,7 @@ TEST_F(PanelViewX11Test, ShiftHeldOverAnImageInQuickLookShowsItsText) {
     viewRig.history.add(image);
     TextWindow text;
     ASSERT_TRUE(openOver(text));
-    panel.model()->select(viewRig.history.items().front().id);
+    panel.model()->navigation().select(viewRig.history.items().front().id);
     ASSERT_TRUE(xdotool({"key", "space"}));
     ASSERT_TRUE(pump([&] { return panel.quickLookPanel() && panel.quickLookPanel()->isVisible(); }));
 
@@ -406,9 +406,9 @@ TEST_F(PanelViewX11Test, PasteInOrderGivesTheNextItemAtEachControlV) {
     ASSERT_TRUE(openOver(text));
     // The three rows picked from the top; Left moves the bar's focus from Paste All to Paste in Order.
     ASSERT_TRUE(xdotool({"key", "shift+Down", "shift+Down"}));
-    ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->multiSelectedItems().size() == 3; }));
+    ASSERT_TRUE(pump([&] { return panel.model() && panel.model()->pickedItems().items().size() == 3; }));
     ASSERT_TRUE(xdotool({"key", "Left"}));
-    ASSERT_TRUE(pump([&] { return panel.model()->barFocus() == SelectionBarControl::inOrder; }));
+    ASSERT_TRUE(pump([&] { return panel.model()->pickedItems().barFocus() == SelectionBarControl::inOrder; }));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(pump([&] { return text.text() == "Hello caretnewest"; })) << text.text();
     ASSERT_TRUE(pump([&] { return viewRig.keyListener.isListening(); }));

@@ -140,7 +140,7 @@ TEST_P(PlacementX11Test, LargeSurfacesSitBesideThePanelOnItsScreenRaised) {
 // the badge's left edge.
 TEST_P(PlacementX11Test, AnInfoBubbleHangsUnderTheBadgeThePointerRestsOn) {
     open();
-    panel.model()->moveSelection(0);
+    panel.model()->navigation().move(0);
     QCoreApplication::processEvents();
     ItemRow* row = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -170,7 +170,7 @@ TEST_P(PlacementX11Test, AnInfoBubbleHangsUnderTheBadgeThePointerRestsOn) {
 TEST_P(PlacementX11Test, AToastHangsUnderTheCaret) {
     settings.setPasteMode(PasteMode::copyOnly);
     open();
-    panel.model()->moveSelection(0);
+    panel.model()->navigation().move(0);
     QTest::keyClick(panel.presenter().window()->windowHandle(), Qt::Key_Return);
     time.advance(Seconds(0.5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.toastPanel() && panel.toastPanel()->isVisible(); }));

@@ -39,15 +39,17 @@ inline QRect frameOnServer(const QWidget& window) {
     return frame;
 }
 
-// The server's frame once it has settled where Qt asked (the window bypasses the window manager).
+// The server's frame once it has settled where Qt asked (the window bypasses the window manager), in the device
+// pixels the server counts.
 inline QRect settledFrame(const QWidget& window) {
     QRect frame;
+    const qreal scale = window.devicePixelRatioF();
     (void)QTest::qWaitFor(
         [&] {
             QCoreApplication::processEvents();
             frame = frameOnServer(window);
-            return window.isVisible() && frame.topLeft() == window.geometry().topLeft() &&
-                   frame.size() == window.size();
+            return window.isVisible() && frame.topLeft() == window.geometry().topLeft() * scale &&
+                   frame.size() == window.size() * scale;
         },
         5000);
     return frame;

@@ -1,12 +1,16 @@
 // The panel's surfaces as the test display shows them, with a compositing manager (xcompmgr) and without one, over a
 // window of one bright colour: the pixels are read back from the screen. An info bubble opened after a larger one
 // takes its own size, leaving no frame behind; the badge whose bubble shows opens no tooltip over it; a long protected
-// value in the preview scrolls above the line that says when it goes; and the panel and the preview let through no
-// more of what lies behind them than their material's opacity.
+// value in the preview scrolls above the line that says when it goes; the panel and the preview let through no
+// more of what lies behind them than their material's opacity; the rounded corners of the panel and of a toast show
+// no dark fringe over a white window (the program runs a second time scaled by 2 for them); and a toast stays under
+// the panel and its side panels.
 #include "app/gui/look/PanelBackground.h"
+#include "app/gui/look/PanelSurface.h"
 #include "app/gui/look/Theme.h"
 #include "app/gui/look/ViewEnvironment.h"
 #include "app/gui/panel/PanelController.h"
+#include "app/gui/panel/ToastWindow.h"
 #include "app/gui/previews/SecretPreview.h"
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/views/list/ItemRow.h"
@@ -30,6 +34,9 @@
 #include <QThreadPool>
 #include <QToolTip>
 
+#include <xcb/xcb.h>
+
+#include <cmath>
 #include <cstdlib>
 
 using namespace vanto;
@@ -53,14 +60,39 @@ class Backdrop : public QWidget {
 public:
     static inline const QColor color{255, 0, 255};
 
-    Backdrop() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
+    explicit Backdrop(QColor fill = color)
+        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint), m_fill(fill) {
         setGeometry(QGuiApplication::primaryScreen()->geometry());
         show();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_fill); }
+
+private:
+    QColor m_fill;
 };
+
+// The screen's pixels within 3 device pixels of each rounded corner of a surface that is its window's outline: the
+// window's frame on the server, in device pixels.
+std::vector<QColor> cornerPixels(const QImage& screen, const PanelSurface& surface, QRect frame) {
+    const qreal scale = surface.devicePixelRatioF();
+    const QRectF body = surface.background().shape.body(surface.outline());
+    const qreal radius = surface.background().shape.radius(body) * scale;
+    const QRectF inner = QRectF(body.topLeft() * scale, body.size() * scale).adjusted(radius, radius, -radius, -radius);
+    std::vector<QColor> pixels;
+    for (const QPointF centre : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
+        const QPointF outward(centre.x() < inner.center().x() ? -1 : 1, centre.y() < inner.center().y() ? -1 : 1);
+        for (qreal dx = 0; dx <= radius + 3; ++dx)
+            for (qreal dy = 0; dy <= radius + 3; ++dy) {
+                const QPointF at = centre + QPointF(outward.x() * (dx + 0.5), outward.y() * (dy + 0.5));
+                if (std::abs(std::hypot(dx + 0.5, dy + 0.5) - radius) > 3) continue;
+                const QPoint pixel = frame.topLeft() + QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
+                if (screen.rect().contains(pixel)) pixels.push_back(screen.pixelColor(pixel));
+            }
+    }
+    return pixels;
+}
 
 class SurfacesX11Test : public ::testing::TestWithParam<bool>, protected PanelFakes {
 protected:
@@ -327,6 +359,102 @@ TEST_P(SurfacesX11Test, ThePanelAndThePreviewShowLittleOfWhatLiesBehind) {
         SCOPED_TRACE(QStringLiteral("%1, %2").arg(point.x()).arg(point.y()).toStdString());
         EXPECT_NEAR(showingThrough(screen, point, fill), material, 0.006)
             << screen.pixelColor(point).name().toStdString() << " over " << fill.name().toStdString();
+    }
+}
+
+// Over a white window, the rounded corners of the panel and of a toast: without a compositor the window is cut to
+// them and shows no pixel darker than its own border over its fill (an antialiased edge over nothing showed a dark,
+// jagged fringe); with one, their edges are blended. Pictures of both corners for a person to look at.
+TEST_P(SurfacesX11Test, CornersOverAWhiteWindowShowNoDarkFringe) {
+    m_backdrop.reset();
+    m_backdrop.emplace(Qt::white);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*m_backdrop));
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    screens.monitors = {{screenArea, screenArea, QGuiApplication::primaryScreen()->devicePixelRatio()}};
+    screens.pointerAt = screenArea.topLeft() + QPoint(screenArea.width() / 4, screenArea.height() / 8);
+    textAccessibility.focused.reset();
+    add(ClipItem{.content = ClipContent::text({.plain = "a note"})});
+    open();
+    ToastWindow toast({screens, announcer, time, panel.presenter()});
+    toast.show(std::nullopt, QStringLiteral("Copied"), QStringLiteral("Press Ctrl+V to paste it anywhere"));
+    settle();
+    auto& window = static_cast<PanelSurface&>(*panel.presenter().window());
+    auto& toastSurface = static_cast<PanelSurface&>(*toast.panel()->content());
+    const QRect windowFrame = settledFrame(window);
+    const QRect toastFrame = settledFrame(*toast.panel());
+    QTest::qWait(200);
+    const QImage screen = screenshot();
+    const qreal scale = window.devicePixelRatioF();
+    const QString name = suffix() + QStringLiteral("@%1x").arg(scale);
+    const auto magnified = [&](QRect frame, int side) {
+        return screen.copy(QRect(frame.topLeft(), QSize(side, side)))
+            .scaled(side * 8, side * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    const int margin = int(OuterShadow::margin * scale);
+    save(magnified(windowFrame.adjusted(margin - 8, margin - 8, 0, 0), int(48 * scale)), "panel-corner" + name);
+    save(magnified(toastFrame.adjusted(margin - 8, margin - 8, 0, 0), int(40 * scale)), "toast-corner" + name);
+    if (GetParam()) return;
+
+    const Theme theme = Theme::current();
+    const QColor border = PanelBackground::border(theme).color;
+    const QColor fill = theme.solidBackground();
+    // The darkest the edge may be: the border laid wholly over the fill.
+    const qreal a = border.alphaF();
+    const int floor =
+        std::min({int(fill.red() * (1 - a) + border.red() * a), int(fill.green() * (1 - a) + border.green() * a),
+                  int(fill.blue() * (1 - a) + border.blue() * a)}) -
+        3;
+    for (const auto& [surface, frame] :
+         {std::pair<const PanelSurface*, QRect>{&window, windowFrame}, {&toastSurface, toastFrame}}) {
+        const std::vector<QColor> pixels = cornerPixels(screen, *surface, frame);
+        ASSERT_GT(pixels.size(), 100u);
+        int white = 0;
+        for (const QColor& pixel : pixels) {
+            white += pixel == QColor(Qt::white);
+            EXPECT_GE(std::min({pixel.red(), pixel.green(), pixel.blue()}), floor) << pixel.name().toStdString();
+        }
+        // Both sides of the edge were looked at: the window is cut, and it shows its fill.
+        EXPECT_GT(white, 20);
+        EXPECT_LT(white, int(pixels.size()) - 20);
+    }
+}
+
+// The toast is made at the status level: whenever it is shown, the panel and its side panels stay above it.
+TEST_P(SurfacesX11Test, AToastStaysUnderThePanelAndItsSidePanels) {
+    const auto stackingIndex = [](const QWidget& window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root->root), nullptr);
+        int index = -1;
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+                if (children[i] == xcb_window_t(window.winId())) index = i;
+        }
+        std::free(tree);
+        return index;
+    };
+    add(ClipItem{.content = ClipContent::text({.plain = "a note"})});
+    ToastWindow toast({screens, announcer, time, panel.presenter()});
+    for (const bool toastFirst : {true, false}) {
+        SCOPED_TRACE(toastFirst ? "a toast, then the panel" : "the panel, then a toast");
+        if (toastFirst) toast.show(std::nullopt, QStringLiteral("Copied"), QStringLiteral("Press Ctrl+V to paste"));
+        open();
+        panel.model()->setIsQuickLookShown(true);
+        settle();
+        if (!toastFirst) toast.show(std::nullopt, QStringLiteral("Copied"), QStringLiteral("Press Ctrl+V to paste"));
+        settle();
+        ASSERT_TRUE(panel.quickLookPanel() && panel.quickLookPanel()->isVisible() && toast.panel()->isVisible());
+        QCoreApplication::processEvents();
+        const int toastAt = stackingIndex(*toast.panel());
+        ASSERT_GE(toastAt, 0);
+        EXPECT_LT(toastAt, stackingIndex(*panel.presenter().window()));
+        EXPECT_LT(toastAt, stackingIndex(*panel.quickLookPanel()));
+        panel.closePopover("test");
+        toast.panel()->hide();
+        QCoreApplication::processEvents();
     }
 }
 

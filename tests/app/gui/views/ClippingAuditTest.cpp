@@ -82,7 +82,7 @@ TEST_F(ClippingAuditTest, ATallBannerLeavesTheSelectionBarInsideThePanel) {
     for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
         SCOPED_TRACE(metrics.panelWidth);
         open(metrics, {.clock = &time, .scheduler = &time, .diskUsage = &diskUsage});
-        model->setOtherManager(otherManagers.running({}));
+        model->otherManagerNotice().setManager(otherManagers.running({}));
         model->selectAll();
         settle();
         view->refresh();

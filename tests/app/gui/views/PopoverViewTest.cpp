@@ -17,6 +17,7 @@
 #include "tests/app/gui/views/PopoverViewTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -143,7 +144,7 @@ TEST_F(PopoverViewTest, ATypedLetterLeavesThePreviousRowsAsDrawnUntilItsResultsA
     ASSERT_EQ(drawn.size(), 5u);
     std::vector<std::vector<std::pair<int, int>>> hits;
     for (ItemRow* row : drawn) hits.push_back(row->emphasised());
-    const std::optional<Uuid> selected = model->currentSelection().selectedID;
+    const std::optional<Uuid> selected = model->navigation().current().selectedID;
     ASSERT_TRUE(selected);
     struct Paints : QObject {
         int count = 0;
@@ -169,7 +170,7 @@ TEST_F(PopoverViewTest, ATypedLetterLeavesThePreviousRowsAsDrawnUntilItsResultsA
     for (ItemRow* row : view->list()->rows()) {
         shown.push_back(row->item().title());
         EXPECT_EQ(row->emphasised(), (std::vector<std::pair<int, int>>{{0, 3}})) << row->item().title();
-        EXPECT_EQ(row->isSelected(), row->item().id == model->currentSelection().selectedID) << row->item().title();
+        EXPECT_EQ(row->isSelected(), row->item().id == model->navigation().current().selectedID) << row->item().title();
     }
     EXPECT_EQ(shown, rowTitles());
     EXPECT_EQ(shown.size(), 3u) << "no row of the previous results is left";
@@ -181,13 +182,13 @@ TEST_F(PopoverViewTest, SelectingTextHidesTheSuggestionsAndACaretShowsThemAgain)
     open();
     clickField();
     type("#im");
-    EXPECT_TRUE(model->isShowingTagSuggestions());
+    EXPECT_TRUE(model->tagSuggestions().isShowing());
     field().selectAll();
     settle();
-    EXPECT_FALSE(model->isShowingTagSuggestions());
+    EXPECT_FALSE(model->tagSuggestions().isShowing());
     field().end(false);
     settle();
-    EXPECT_TRUE(model->isShowingTagSuggestions());
+    EXPECT_TRUE(model->tagSuggestions().isShowing());
     // Setting the query from outside replaces the text; an equal query leaves the caret alone.
     field().setCursorPosition(1);
     model->setQuery("#im");
@@ -215,22 +216,23 @@ TEST_F(PopoverViewTest, TheSuggestionListHangsUnderTheTagAndFollowsTheChips) {
     open(PopoverMetrics::large());
     clickField();
     type("ab #");
-    ASSERT_TRUE(model->isShowingTagSuggestions());
+    ASSERT_TRUE(model->tagSuggestions().isShowing());
     TagSuggestionList& list = view->suggestionList();
     EXPECT_TRUE(list.isVisible());
     const qreal textWidth = QFontMetricsF(Theme::font(15)).horizontalAdvance("ab ");
     EXPECT_EQ(list.x(), int(Theme::panelPadding + SearchField::suggestionListX(textWidth, 0, 376)));
     EXPECT_EQ(list.y(), int(Theme::panelPadding + Theme::fieldHeight + 4));
-    EXPECT_EQ(list.height(), int(TagSuggestionList::listHeight(int(model->tagSuggestions().size()))));
+    EXPECT_EQ(list.height(), int(TagSuggestionList::listHeight(int(model->tagSuggestions().suggestions().size()))));
     EXPECT_GE(list.width(), 210);
     EXPECT_LE(list.width(), 250);
     // The panel is tall enough for the list.
-    EXPECT_GE(view->height(), PopoverView::minimumHeight(false, 0, true, int(model->tagSuggestions().size())));
+    EXPECT_GE(view->height(),
+              PopoverView::minimumHeight(false, 0, true, int(model->tagSuggestions().suggestions().size())));
 
     // With a chip, then with the chip hovered (12 wider), the list moves right by the same amounts.
     type("\b\b\b\b#images ");
     type("#");
-    ASSERT_TRUE(model->isShowingTagSuggestions());
+    ASSERT_TRUE(model->tagSuggestions().isShowing());
     const int withChip = list.x();
     EXPECT_EQ(withChip, int(Theme::panelPadding + SearchField::suggestionListX(0, model->searchChipsWidth(), 376)));
     view->searchField().chips()[0]->setHovered(true);
@@ -250,6 +252,7 @@ TEST_F(PopoverViewTest, TheSuggestionListHangsUnderTheTagAndFollowsTheChips) {
 TEST_F(PopoverViewTest, TheStripMarksFocusSelectionPicksAndHeldKeys) {
     std::vector<ClipItem> items{imageItem("one.png"), imageItem("two.png"), imageItem("three.png")};
     items[2].sourceAppName = "Firefox";
+    items[1].liveText = "Invoice total due";
     add(items);
     open();
     MediaStrip* strip = view->mediaStrip();
@@ -268,6 +271,17 @@ TEST_F(PopoverViewTest, TheStripMarksFocusSelectionPicksAndHeldKeys) {
     EXPECT_TRUE(thumbnails[1]->state().isSelected);
     EXPECT_FALSE(thumbnails[0]->state().isSelected);
     EXPECT_EQ(strip->captionText(), "Just now");
+
+    // Assistive technology reads each picture as a selectable button, selected with the selection, its recognised
+    // text as its value.
+    const auto spoken = [](QWidget* thumbnail) { return QAccessible::queryAccessibleInterface(thumbnail); };
+    EXPECT_EQ(spoken(thumbnails[1])->role(), QAccessible::Button);
+    EXPECT_TRUE(spoken(thumbnails[1])->state().selectable);
+    EXPECT_TRUE(spoken(thumbnails[1])->state().selected);
+    EXPECT_FALSE(spoken(thumbnails[0])->state().selected);
+    EXPECT_EQ(spoken(thumbnails[1])->text(QAccessible::Value), "Contains text: Invoice total due");
+    EXPECT_EQ(spoken(thumbnails[0])->text(QAccessible::Value), "");
+    EXPECT_EQ(spoken(thumbnails[1])->text(QAccessible::Name), thumbnails[1]->accessibilityLabel());
 
     // Held Ctrl dims every badge; picking several numbers the picks.
     model->setHeldKey(PopoverModel::HeldKey::command);
@@ -318,7 +332,7 @@ TEST_F(PopoverViewTest, AListBackAfterASearchThatFoundNothingStartsAtItsTop) {
         EXPECT_TRUE(row->isVisible());
         shown.push_back(row->item().id);
     }
-    EXPECT_EQ(shown, model->layout()->rowIDs());
+    EXPECT_EQ(shown, model->layoutSearch().layout()->rowIDs());
     EXPECT_GT(view->list()->height(), 0);
 }
 
@@ -351,7 +365,7 @@ TEST_F(PopoverViewTest, TheHeldKeyLineShowsWhatFitsAtEitherWidth) {
     add({textItem("one"), onDisk});
     for (const PopoverMetrics& metrics : {PopoverMetrics::standard(), PopoverMetrics::large()}) {
         open(metrics);
-        model->select(idOf("on-disk.png"));
+        model->navigation().select(idOf("on-disk.png"));
         model->setHeldKey(PopoverModel::HeldKey::command);
         settle();
         HeldKeyLine* line = view->heldKeyLine();
@@ -407,7 +421,7 @@ TEST_F(PopoverViewTest, WholePanelsForAPersonToLookAt) {
     // Moving through the strip scrolls the remembered picture into view (at once: motion is reduced here).
     model->click(idOf("photo 0.png"));
     settle();
-    ASSERT_EQ(model->currentSelection().stripID, idOf("photo 0.png"));
+    ASSERT_EQ(model->navigation().current().stripID, idOf("photo 0.png"));
     EXPECT_GT(view->mediaStrip()->scrollArea().horizontalScrollBar()->value(), 0);
     savePanel("popover-large");
 }

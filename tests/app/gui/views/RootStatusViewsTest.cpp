@@ -129,7 +129,8 @@ TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {
     model->setQuery("zzz");
     settle();
     ASSERT_TRUE(view->noResults());
-    EXPECT_EQ(view->noResults()->titleText().text().toStdString(), NoResultsText::title(model->search()).toStdString());
+    EXPECT_EQ(view->noResults()->titleText().text().toStdString(),
+              NoResultsText::title(model->layoutSearch().search()).toStdString());
     EXPECT_FALSE(view->noResults()->partlySearchedNote());
     model->setQuery("");
     settle();

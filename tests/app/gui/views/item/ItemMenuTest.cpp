@@ -105,7 +105,7 @@ TEST_F(ItemMenuTest, KeysFollowTheBoundChordsAndQuickLookGoesWhileMultiSelecting
 
     model->modifierClick(idNamed("text"), true, false);
     model->modifierClick(idNamed("link"), true, false);
-    ASSERT_TRUE(model->isMultiSelecting());
+    ASSERT_TRUE(model->pickedItems().isActive());
     EXPECT_EQ(menu("text").find("Quick Look"), std::string::npos);
 }
 
@@ -177,6 +177,13 @@ TEST_F(ItemMenuTest, CleanupsAreJudgedOnTheStartOfALongText) {
     EXPECT_EQ(ItemContextMenu::cleanupSample(cut).size(), ItemContextMenu::cleanupHead - 1);
     const ClipItem longText = history.add(textItem(text));
     EXPECT_NE(describe(ItemContextMenu::rows(*model, longText)).find("Paste with Straight Quotes"), std::string::npos);
+
+    // A right-click on megabytes never runs the clean-ups over all of it: quotes that come only after the start
+    // offer no entry (the paste keys and the preview still act on the whole text).
+    std::string plainStart;
+    while (plainStart.size() < 640 * ItemContextMenu::cleanupHead) plainStart += "plain words on a line of their own\n";
+    const ClipItem quotedLate = history.add(textItem(plainStart + "“quoted” at the very end"));
+    EXPECT_EQ(describe(ItemContextMenu::rows(*model, quotedLate)).find("Straight Quotes"), std::string::npos);
 }
 
 // An entry may remove the row or the strip's picture whose menu is open (Delete does): the menu is the widget's
@@ -238,14 +245,14 @@ TEST_F(ItemMenuTest, AccessibilityActionsPerKind) {
 
 TEST_F(ItemMenuTest, SelectedRowStepsItsFormatAndWraps) {
     const ClipItem color = itemNamed("color");
-    model->select(color.id);
+    model->navigation().select(color.id);
     ItemRow row(*model, color);
     row.set(color, true, std::nullopt);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&row);
     const QStringList names = accessible->actionInterface()->actionNames();
     ASSERT_TRUE(names.contains(QAccessibleActionInterface::increaseAction()));
 
-    const std::vector<PasteFormat>& options = model->formats(color)->formats;
+    const std::vector<PasteFormat>& options = model->itemFormats().offer(color)->formats;
     ASSERT_GE(options.size(), 2u);
     EXPECT_EQ(accessible->text(QAccessible::Value), "Format " + QString::fromStdString(options.front().label));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
@@ -279,9 +286,9 @@ TEST_F(ItemMenuTest, DragLeavesOutSecretsPlaceholdersAndFileGroups) {
                                            {"notSaved", false}})
         EXPECT_EQ(ItemDrag::canDrag(itemNamed(c.name)), c.drags) << c.name;
 
-    EXPECT_EQ(model->dragProvider(itemNamed("text"))->text(), "Hello world");
-    EXPECT_EQ(model->dragProvider(itemNamed("link"))->urls().value(0).toString(), "https://example.com/a");
-    EXPECT_TRUE(model->dragProvider(itemNamed("color"))->hasText());
+    EXPECT_EQ(model->dragProvider().provide(itemNamed("text"))->text(), "Hello world");
+    EXPECT_EQ(model->dragProvider().provide(itemNamed("link"))->urls().value(0).toString(), "https://example.com/a");
+    EXPECT_TRUE(model->dragProvider().provide(itemNamed("color"))->hasText());
 }
 
 }  // namespace

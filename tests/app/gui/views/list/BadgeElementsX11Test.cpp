@@ -98,7 +98,7 @@ TEST_F(BadgeElementsX11Test, EachBadgeIsReadWithWhatItExplains) {
     ASSERT_FALSE(elements.empty()) << "nothing read over AT-SPI";
 
     const std::string changes = ListFormat::conjunction({SmartPaste::label(SmartPaste::Fix::trimmedEnd)});
-    const std::string color = model->chosenFormat(itemNamed("color"))->label;
+    const std::string color = model->itemFormats().chosen(itemNamed("color"))->label;
     const std::vector<std::vector<std::string>> expected = {
         {"label|Not Saved|" + NotSavedInfo::explanation(true).toStdString()},
         {"label|Protected|" +

@@ -409,17 +409,17 @@ TEST_F(ItemRowTest, AccessibilityTextNamesKindNumberPickAndNote) {
 
 TEST_F(ItemRowTest, LabelShowsChosenFormatOrColourNotation) {
     const ClipItem color = itemNamed("color");
-    model->select(color.id);
+    model->navigation().select(color.id);
     ItemRow row(*model, color);
     row.set(color, true, std::nullopt);
     EXPECT_EQ(row.look().label, "#FF8800");
     EXPECT_TRUE(std::holds_alternative<FormatBadge>(row.look().badge));
     const QString firstLabel = std::get<FormatBadge>(row.look().badge).label;
 
-    model->stepFormat(color, 1);
+    model->itemFormats().step(color, 1);
     row.set(color, true, std::nullopt);
     EXPECT_NE(std::get<FormatBadge>(row.look().badge).label, firstLabel);
-    EXPECT_EQ(row.look().label.toStdString(), *model->chosenText(color.id));
+    EXPECT_EQ(row.look().label.toStdString(), *model->itemFormats().chosenText(color.id));
 }
 
 // Labels are kept per item between bindings: each change of what a title reads shows at once.
@@ -483,15 +483,15 @@ TEST_F(ItemRowTest, ClicksGoThroughModifiersAndDoubleClickPastes) {
     const Uuid id = idNamed("text");
 
     QTest::mouseClick(row.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(50, 16));
-    EXPECT_TRUE(model->multiSelection().contains(id));
+    EXPECT_TRUE(model->pickedItems().selection().contains(id));
     QTest::mouseDClick(row.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(50, 16));
     time.advance(Seconds(1));
     EXPECT_EQ(pastes(), 0);
 
-    model->clearMultiSelection();
+    model->pickedItems().clear();
     QTest::mouseClick(row.get(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 16));
-    EXPECT_EQ(model->selection().selectedID, id);
-    EXPECT_FALSE(model->isMultiSelecting());
+    EXPECT_EQ(model->navigation().selection().selectedID, id);
+    EXPECT_FALSE(model->pickedItems().isActive());
     QTest::mouseDClick(row.get(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 16));
     time.advance(Seconds(1));
     ASSERT_EQ(pastes(), 1);
@@ -541,7 +541,7 @@ TEST_F(ItemRowTest, TheBadgeIsTheRowsOneChildWhileItShows) {
     EXPECT_EQ(accessible->childAt(badge->rect().center().x(), badge->rect().center().y()), badge);
     // A click on the badge is the row's.
     QTest::mouseClick(row.get(), Qt::LeftButton, Qt::NoModifier, row->badgeRect().center().toPoint());
-    EXPECT_EQ(model->selection().selectedID, idNamed("secret"));
+    EXPECT_EQ(model->navigation().selection().selectedID, idNamed("secret"));
 
     row->set(itemNamed("secret"), false, std::nullopt);
     EXPECT_EQ(accessible->childCount(), 0);

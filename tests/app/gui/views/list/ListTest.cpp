@@ -35,10 +35,10 @@ protected:
     }
 
     void showLayout(std::shared_ptr<const PopoverLayout> layout) {
-        list->setContent(layout->sections, layout, model->selection());
+        list->setContent(layout->sections, layout, model->navigation().selection());
         list->resize(276, list->listHeight());
     }
-    void showBrowsing() { showLayout(model->layout()); }
+    void showBrowsing() { showLayout(model->layoutSearch().layout()); }
 
     int scroll() const { return list->scrollArea().verticalScrollBar()->value(); }
     // The row lies wholly inside the visible part of the list.
@@ -54,7 +54,7 @@ protected:
 TEST_F(ListTest, IsAsTallAsItsRowsUpToTheCap) {
     showBrowsing();
     const qreal content = list->contentHeight();
-    const qreal rows = qreal(model->layout()->rowIDs().size());
+    const qreal rows = qreal(model->layoutSearch().layout()->rowIDs().size());
     EXPECT_EQ(content, rows * Theme::rowHeight + (rows - 1) * SectionView::spacing);
     EXPECT_EQ(list->listHeight(), SectionDivider::heightFor(true) + content);
     EXPECT_FALSE(list->overflows());
@@ -73,21 +73,23 @@ TEST_F(ListTest, LegacyScrollBarsReachIntoThePadding) {
     ASSERT_TRUE(CappedScrollList::isLegacyStyle(*list));
     const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     EXPECT_EQ(list->trailingOverhang(), std::min<qreal>(Theme::panelPadding - 2, bar + CappedScrollList::legacyGap));
-    EXPECT_EQ(list->row(model->layout()->rowIDs().front())->width(), 276 - bar - CappedScrollList::legacyGap);
+    EXPECT_EQ(list->row(model->layoutSearch().layout()->rowIDs().front())->width(),
+              276 - bar - CappedScrollList::legacyGap);
     EXPECT_EQ(CappedScrollList::marginOverlap(4), 8);
     EXPECT_EQ(CappedScrollList::marginOverlap(15), 10);
 }
 
 TEST_F(ListTest, FollowsTheSelectionWithTheLeastScrollButNotOnFirstShow) {
-    const std::vector<Uuid> rows = model->layout()->rowIDs();
-    model->select(rows[25]);
+    const std::vector<Uuid> rows = model->layoutSearch().layout()->rowIDs();
+    model->navigation().select(rows[25]);
     showBrowsing();
     list->setCap(200);
     list->resize(276, list->listHeight());
     EXPECT_EQ(scroll(), 0);
 
-    model->select(rows[20]);
-    list->setContent(model->layout()->sections, model->layout(), model->selection());
+    model->navigation().select(rows[20]);
+    list->setContent(model->layoutSearch().layout()->sections, model->layoutSearch().layout(),
+                     model->navigation().selection());
     EXPECT_TRUE(isVisible(rows[20]));
     // Just enough: the row sits at the bottom edge.
     const ItemRow* row = list->row(rows[20]);
@@ -95,9 +97,9 @@ TEST_F(ListTest, FollowsTheSelectionWithTheLeastScrollButNotOnFirstShow) {
               list->scrollArea().viewport()->height());
 
     const int before = scroll();
-    Selection strip = model->selection();
-    strip.selectedID = model->layout()->mediaIDs.front();
-    list->setContent(model->layout()->sections, model->layout(), strip);
+    Selection strip = model->navigation().selection();
+    strip.selectedID = model->layoutSearch().layout()->mediaIDs.front();
+    list->setContent(model->layoutSearch().layout()->sections, model->layoutSearch().layout(), strip);
     EXPECT_EQ(scroll(), before);
 }
 
@@ -113,8 +115,9 @@ TEST_F(ListTest, ARowThatOpensAtTheBottomEdgeEndsWhole) {
     list->resize(276, list->listHeight());
     ASSERT_FALSE(isVisible(signature.id));
 
-    model->select(signature.id);
-    list->setContent(model->layout()->sections, model->layout(), model->selection());
+    model->navigation().select(signature.id);
+    list->setContent(model->layoutSearch().layout()->sections, model->layoutSearch().layout(),
+                     model->navigation().selection());
     ItemRow* row = list->row(signature.id);
     ASSERT_TRUE(row->isChangingHeight());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isChangingHeight(); }));
@@ -136,11 +139,11 @@ TEST_F(ListTest, QuickPasteHintsOnTheFirstNineRowsOnly) {
 
 TEST_F(ListTest, RowsOfVanishedItemsAreLeftOutAndRowsAreKeptById) {
     showBrowsing();
-    const std::vector<Uuid> ids = model->layout()->rowIDs();
+    const std::vector<Uuid> ids = model->layoutSearch().layout()->rowIDs();
     ItemRow* kept = list->row(ids[1]);
     history.remove(ids[0]);
     // A layout made before the item went.
-    auto stale = std::make_shared<PopoverLayout>(*model->layout());
+    auto stale = std::make_shared<PopoverLayout>(*model->layoutSearch().layout());
     stale->sections.front().itemIDs.insert(stale->sections.front().itemIDs.begin(), ids[0]);
     showLayout(stale);
     EXPECT_EQ(list->row(ids[0]), nullptr);
@@ -177,7 +180,8 @@ TEST_F(ListTest, SectionsHaveDividersTitlesAndTheFooterOfACappedSearch) {
     PopoverLayout all = *search;
     all.totalResults = 50;
     EXPECT_EQ(CappedScrollList::footer(all.sections, all), std::nullopt);
-    EXPECT_EQ(CappedScrollList::footer(model->layout()->sections, *model->layout()), std::nullopt);
+    EXPECT_EQ(CappedScrollList::footer(model->layoutSearch().layout()->sections, *model->layoutSearch().layout()),
+              std::nullopt);
     EXPECT_EQ(CappedScrollList::footer({search->sections.front()}, *search), std::nullopt);
 
     list->setCap(420);
@@ -206,15 +210,15 @@ protected:
     // Shows the model's layout as the panel does after a change: once the history's turn is over, the search final.
     void showChange() {
         settleHistory();
-        model->settleSearch();
-        showLayout(model->layout());
+        model->layoutSearch().settle();
+        showLayout(model->layoutSearch().layout());
     }
 
     std::size_t rowWidgets() const { return std::size_t(list->findChildren<ItemRow*>().size()); }
 
     // Each shown row as a row made now for its item would be: same item, look, lines and selection.
     void expectRowsAsNew() {
-        const std::shared_ptr<const PopoverLayout> layout = model->layout();
+        const std::shared_ptr<const PopoverLayout> layout = model->layoutSearch().layout();
         std::vector<Uuid> expected;
         for (const Uuid& id : layout->rowIDs())
             if (history.item(id)) expected.push_back(id);
@@ -238,7 +242,7 @@ protected:
 };
 
 TEST_F(ListChangeTest, ChangesWhileShownLeaveRowsAsNewOnesAndKeepTheSelectedItem) {
-    const std::vector<Uuid> before = model->layout()->rowIDs();
+    const std::vector<Uuid> before = model->layoutSearch().layout()->rowIDs();
     ASSERT_EQ(before.size(), 50u);
     struct Case {
         const char* name;
@@ -254,17 +258,17 @@ TEST_F(ListChangeTest, ChangesWhileShownLeaveRowsAsNewOnesAndKeepTheSelectedItem
         {"a listed item edited in place",
          [&] { history.updateMedia(idNamed("files"), [](MediaInfo& media) { media.name = "c.txt"; }); }},
         {"a removal", [&] { history.remove(before[2]); }},
-        {"the selected item removed", [&] { history.remove(model->selection().selectedID.value()); }},
+        {"the selected item removed", [&] { history.remove(model->navigation().selection().selectedID.value()); }},
         {"a copy during a search", [&] { history.add(textItem("note fresh")); }, "note"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model->setQuery(c.query);
         showChange();
-        const Uuid selected = model->layout()->rowIDs()[7];
-        model->select(selected);
+        const Uuid selected = model->layoutSearch().layout()->rowIDs()[7];
+        model->navigation().select(selected);
         showChange();
-        const std::vector<Uuid> shown = model->layout()->rowIDs();
+        const std::vector<Uuid> shown = model->layoutSearch().layout()->rowIDs();
         std::unordered_map<Uuid, ItemRow*> widgets;
         for (const Uuid& id : shown) widgets[id] = list->row(id);
         const std::size_t made = rowWidgets();
@@ -273,15 +277,16 @@ TEST_F(ListChangeTest, ChangesWhileShownLeaveRowsAsNewOnesAndKeepTheSelectedItem
         showChange();
         expectRowsAsNew();
         if (history.item(selected)) {
-            EXPECT_EQ(model->currentSelection().selectedID, selected) << "the selection stays on its item";
+            EXPECT_EQ(model->navigation().current().selectedID, selected) << "the selection stays on its item";
             EXPECT_TRUE(list->row(selected)->isSelected());
         }
-        for (const Uuid& id : model->layout()->rowIDs()) {
+        for (const Uuid& id : model->layoutSearch().layout()->rowIDs()) {
             if (widgets.contains(id)) {
                 EXPECT_EQ(list->row(id), widgets[id]) << "an item keeps its row";
             }
         }
-        EXPECT_LE(rowWidgets(), std::max<std::size_t>(made, model->layout()->rowIDs().size())) << "rows are reused";
+        EXPECT_LE(rowWidgets(), std::max<std::size_t>(made, model->layoutSearch().layout()->rowIDs().size()))
+            << "rows are reused";
     }
 }
 
@@ -298,8 +303,9 @@ TEST_F(ListChangeTest, KeystrokesReuseRowsAndShowTheirHits) {
 
 TEST_F(ListTest, BrowsingListIsDrawn) {
     showBrowsing();
-    model->select(model->layout()->rowIDs()[2]);
-    list->setContent(model->layout()->sections, model->layout(), model->selection());
+    model->navigation().select(model->layoutSearch().layout()->rowIDs()[2]);
+    list->setContent(model->layoutSearch().layout()->sections, model->layoutSearch().layout(),
+                     model->navigation().selection());
     list->setCap(PopoverMetrics::standard().listHeight);
     list->resize(276, list->listHeight());
     EXPECT_TRUE(list->sectionViews().front()->title().isEmpty());

@@ -152,9 +152,9 @@ TEST_F(SelectionBarTest, AClickIsRoutedByCtrlAndShiftOnly) {
         PopoverModel& popover = makeModel();
         ClickModifiers::route(idOf("a"), popover, c.modifiers);
         std::vector<std::string> picked;
-        for (const Uuid& id : popover.multiSelection().ids) picked.push_back(titleOf(id));
+        for (const Uuid& id : popover.pickedItems().selection().ids) picked.push_back(titleOf(id));
         EXPECT_EQ(picked, c.picked) << int(c.modifiers);
-        EXPECT_EQ(titleOf(popover.currentSelection().selectedID), c.selected) << int(c.modifiers);
+        EXPECT_EQ(titleOf(popover.navigation().current().selectedID), c.selected) << int(c.modifiers);
     }
 }
 

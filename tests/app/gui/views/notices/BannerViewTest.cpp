@@ -191,7 +191,7 @@ TEST_F(BannerViewTest, ResumeClearsThePause) {
 
 TEST_F(BannerViewTest, QuittingTheOtherManagerShowsTheQuitBannerWhichDismissesWithoutStoring) {
     const RunningApplication clipster{.bundleID = "Clipster.App", .name = "Clipster", .pid = 42, .startTime = 7};
-    model->setOtherManager(clipster);
+    model->otherManagerNotice().setManager(clipster);
     view->show();
     ASSERT_NE(view->actionButton(), nullptr);
     EXPECT_EQ(view->actionButton()->title(), QStringLiteral("Quit Clipster"));
@@ -207,7 +207,7 @@ TEST_F(BannerViewTest, QuittingTheOtherManagerShowsTheQuitBannerWhichDismissesWi
     EXPECT_TRUE(settings.dismissedClipboardManagers().empty());
 
     // Dismissing the running one keeps its identifier as reported.
-    model->setOtherManager(clipster);
+    model->otherManagerNotice().setManager(clipster);
     click(view->dismissControl());
     EXPECT_EQ(view->banner(), std::nullopt);
     EXPECT_EQ(settings.dismissedClipboardManagers(), std::set<std::string>{"Clipster.App"});
@@ -243,7 +243,7 @@ void collect(QAccessibleInterface* element, std::vector<std::pair<QString, QAcce
 }
 
 TEST_F(BannerViewTest, AssistiveTechnologyReachesMessageButtonAndDismissButNeverTheDot) {
-    model->setOtherManager(RunningApplication{.bundleID = "copyq", .name = "CopyQ"});
+    model->otherManagerNotice().setManager(RunningApplication{.bundleID = "copyq", .name = "CopyQ"});
     view->show();
     std::vector<std::pair<QString, QAccessible::Role>> elements;
     collect(QAccessible::queryAccessibleInterface(view.get()), elements);

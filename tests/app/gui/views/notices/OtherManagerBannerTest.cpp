@@ -43,7 +43,7 @@ protected:
             history, settings, Placement{},
             PopoverModel::Services{time, announcer, runner, time, beeper, managers, temporaryFiles});
         model->setActions(&actions);
-        model->setOtherManager(managers.running(settings.dismissedClipboardManagers()));
+        model->otherManagerNotice().setManager(managers.running(settings.dismissedClipboardManagers()));
         // Inside the panel, which shows it only while there is a banner.
         panel = std::make_unique<QWidget>();
         view = std::make_unique<BannerView>(*model, BannerView::Services{time, time, diskUsage}, panel.get());
@@ -74,8 +74,8 @@ TEST_F(OtherManagerBannerTest, FoundSkippedOnceDismissedAndQuitFromTheBanner) {
     ASSERT_TRUE(program.waitForStarted());
 
     openPanel();
-    ASSERT_TRUE(model->otherManager());
-    EXPECT_EQ(model->otherManager()->pid, program.processId());
+    ASSERT_TRUE(model->otherManagerNotice().manager());
+    EXPECT_EQ(model->otherManagerNotice().manager()->pid, program.processId());
     EXPECT_EQ(
         view->message()->text(),
         QStringLiteral("Parcellite is also running. Two clipboard managers can clash over shortcuts and pastes."));
@@ -83,7 +83,7 @@ TEST_F(OtherManagerBannerTest, FoundSkippedOnceDismissedAndQuitFromTheBanner) {
     click(view->dismissControl());
     EXPECT_EQ(settings.dismissedClipboardManagers(), std::set<std::string>{"parcellite"});
     openPanel();
-    EXPECT_EQ(model->otherManager(), std::nullopt);
+    EXPECT_EQ(model->otherManagerNotice().manager(), std::nullopt);
     EXPECT_TRUE(view->isHidden());
 
     // Mentioned again once no longer dismissed; its Quit ends that very process.
@@ -99,7 +99,7 @@ TEST_F(OtherManagerBannerTest, FoundSkippedOnceDismissedAndQuitFromTheBanner) {
 
     EXPECT_EQ(managers.running({}), std::nullopt);
     openPanel();
-    EXPECT_EQ(model->otherManager(), std::nullopt);
+    EXPECT_EQ(model->otherManagerNotice().manager(), std::nullopt);
 }
 
 }  // namespace

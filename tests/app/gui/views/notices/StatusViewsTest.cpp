@@ -147,6 +147,17 @@ TEST_F(StatusViewsTest, UndoToastKeepsARightToLeftTitleInsideItsQuotes) {
               QStringLiteral("Deleted “") + QChar(0x2068) + title + QChar(0x2069) + u'”');
     UndoToast toast(u'“' + title + u'”', false, [] {});
     shoot(toast, QStringLiteral("undo-toast-right-to-left"), 300);
+
+    // Too long for the row, the title is cut inside its isolate: the isolate stays closed and the closing quote
+    // stays on the sentence's side, never dropped with the title's end.
+    const QString longTitle = QString::fromUtf8("שלום עולם, זו רשימת הקניות הארוכה של השבוע הבא!");
+    UndoToast cut(u'“' + longTitle + u'”', false, [] {});
+    shoot(cut, QStringLiteral("undo-toast-right-to-left-cut"), 300);
+    const QString shown = cut.titleText().shownLines().value(0);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Deleted “") + QChar(0x2068))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…") + QChar(0x2069) + u'”')) << shown.toStdString();
+    EXPECT_EQ(cut.titleText().accessibleName().isEmpty() ? cut.titleText().text() : cut.titleText().accessibleName(),
+              UndoToast::title(u'“' + longTitle + u'”'));
 }
 
 TEST_F(StatusViewsTest, UndoToastCutsItsTitleButNeverItsButton) {

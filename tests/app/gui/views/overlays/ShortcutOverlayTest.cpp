@@ -45,7 +45,7 @@ TEST_F(ShortcutOverlayTest, RowsWithTheDefaultKeys) {
                           "Paste: Enter | Enter, Paste as copied",
                           "Paste: Shift+Enter | Shift Enter, Plain text, or an image’s text",
                           "Paste: Ctrl+1 – Ctrl+9 | Control 1 to Control 9, Paste one of the first nine",
-                          "Browse: Space | Space, Preview",
+                          "Browse: Space | Space, Quick Look",
                           "Browse: ←  → | Left Arrow, Right Arrow, Change format",
                           "Browse: Tab | Tab, Search, images, recent",
                           "Browse: Ctrl+↑  Ctrl+↓ | Control Up Arrow, Control Down Arrow, First · last item",

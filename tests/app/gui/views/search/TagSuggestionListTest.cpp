@@ -20,7 +20,7 @@ protected:
         add({textItem("hello"), linkItem("https://example.com/"), colorItem("#FF0000")});
         makeModel();
         model->setQuery("#");
-        model->updateTagSuggestions(1);
+        model->tagSuggestions().update(1);
     }
 
     // The rows that say they are selected, by name.
@@ -37,20 +37,20 @@ protected:
 };
 
 TEST_F(TagSuggestionListTest, TheHeaderIsAHeadingAndTheHighlightedRowIsSelected) {
-    ASSERT_GE(model->tagSuggestions().size(), 2u);
+    ASSERT_GE(model->tagSuggestions().suggestions().size(), 2u);
     TagSuggestionList list(*model);
     const std::vector<AccessibleNode> tree = accessibleTree(list);
     EXPECT_EQ(tree.front().name, "Filter suggestions");
     EXPECT_EQ(accessibleNames(tree, QAccessible::Heading), QStringList{"From your history"});
 
-    const QString first = TagSuggestionRow::accessibilityLabel(model->tagSuggestions()[0]);
-    const QString second = TagSuggestionRow::accessibilityLabel(model->tagSuggestions()[1]);
+    const QString first = TagSuggestionRow::accessibilityLabel(model->tagSuggestions().suggestions()[0]);
+    const QString second = TagSuggestionRow::accessibilityLabel(model->tagSuggestions().suggestions()[1]);
     EXPECT_EQ(selected(list), QStringList{first});
-    model->setHighlightedSuggestion(1);
+    model->tagSuggestions().setHighlighted(1);
     EXPECT_EQ(selected(list), QStringList{second});
 
     // The header follows the trigger and the chips.
-    model->setSuggestionTrigger('@');
+    model->tagSuggestions().setTrigger('@');
     EXPECT_EQ(accessibleNames(accessibleTree(list), QAccessible::Heading), QStringList{"Apps you’ve copied from"});
 }
 
