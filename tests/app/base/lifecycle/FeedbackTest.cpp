@@ -4,7 +4,9 @@
 #include "tests/app/base/lifecycle/LifecycleTesting.h"
 
 #include <gtest/gtest.h>
-#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QSysInfo>
 #include <QUrlQuery>
 
@@ -40,24 +42,26 @@ TEST(Feedback, TheMailUrlCarriesEveryCharacterIntact) {
     EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
 }
 
-class MailHandler : public QObject {
-    Q_OBJECT
-
-public:
-    std::vector<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
-
+// The desktop's mail handler is reached through xdg-open: a stand-in on PATH records the URL it is given, so that
+// the test reads the same on a machine with or without a real xdg-open.
 TEST(Feedback, ComposeOpensTheMessageThroughTheDesktopsMailHandler) {
     vanto::testing::ensureApplication();
-    MailHandler handler;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &handler, "open");
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.url.part\" && /bin/mv \"$0.url.part\" \"$0.url\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
     Feedback::compose();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    ASSERT_EQ(handler.urls.size(), 1u);
-    const QUrl& url = handler.urls[0];
+    qputenv("PATH", path);
+
+    QFile received(bin.filePath(QStringLiteral("xdg-open.url")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.exists(); }, 10000));
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    const QUrl url = QUrl::fromEncoded(received.readAll());
     EXPECT_EQ(url.scheme(), "mailto");
     EXPECT_EQ(url.path(), "support@vanto.app");
     const QUrlQuery query(url);
@@ -68,5 +72,3 @@ TEST(Feedback, ComposeOpensTheMessageThroughTheDesktopsMailHandler) {
 }
 
 }  // namespace
-
-#include "FeedbackTest.moc"
