@@ -94,10 +94,18 @@ public:
     virtual bool write(const std::vector<Representation>& content, ReaderTest mayRead) = 0;
     // Empties the clipboard (only while the content is ours) and counts one change at once.
     virtual void clear() = 0;
-    // Calls `handler` on the main thread, soon after, each time another client has been handed one of the content
-    // targets we offer (not the protocol's own, such as the target list, nor a marker; a large one once its last piece
-    // went out), with the window it asked for (Workspace::processOwning tells whose it is). None removes it.
-    virtual void setOnContentRead(std::function<void(WindowId reader)> handler) = 0;
+    // What another client asked of what we offer.
+    enum class Read {
+        // It looked for what it takes: the target list, or a target we do not offer (refused).
+        looked,
+        // It was handed one of the content targets (not a marker, nor another of the protocol's own): it took the
+        // content.
+        content,
+    };
+    // Calls `handler` on the main thread, soon after, each time another client has looked for what it takes or been
+    // handed one of the content targets we offer (a large one once its last piece went out), with the window it asked
+    // for (Workspace::clientOwning tells whose it is). None removes it.
+    virtual void setOnRead(std::function<void(WindowId reader, Read read)> handler) = 0;
 };
 
 }  // namespace vanto

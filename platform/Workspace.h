@@ -11,6 +11,12 @@
 
 namespace vanto {
 
+// An X client: one connection to the display server, named as the server names it, by the base of the ids it makes
+// (X-Resource's client id). A program makes its windows on its one connection, its toolkit's hidden selection window
+// among them; the server knows the connection however the program reaches it (from a sandbox, through a relay, over
+// TCP), where it may know no process or name the relay's. 0 is the server itself, never a reader.
+using ClientId = std::uint32_t;
+
 // A running application: the one capture credits with a copy, or another clipboard manager.
 struct RunningApplication {
     // The desktop-file id without ".desktop" ("org.gnome.Terminal", "firefox"), else the WM_CLASS class.
@@ -27,6 +33,9 @@ struct RunningApplication {
     // otherwise. Unlike the identifier and name, a desktop entry cannot lend it to another program (a shell that an
     // entry's `sh -c …` line starts runs /bin/sh).
     std::string executable{};
+    // The client that made the window it was found by (the active window, for the application in front); 0 when
+    // unknown.
+    ClientId client = 0;
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
@@ -55,10 +64,9 @@ public:
     // The application of the client that owns the window (a clipboard owner); none when the window and its client
     // leader tell nothing.
     virtual std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) = 0;
-    // The process of the client that made the window (a reader of what we offer), as the display server tells it;
-    // where it cannot, the first of the window and its ancestors that names one, itself or through its client
-    // leader. None when nothing tells it or the window has gone.
-    virtual std::optional<std::int64_t> processOwning(Pasteboard::WindowId window) = 0;
+    // The client that made the window (a reader of what we offer asks with it), as the display server tells it,
+    // whatever the window says of itself; none when the server cannot tell or that client has gone.
+    virtual std::optional<ClientId> clientOwning(Pasteboard::WindowId window) = 0;
     // The display name of the installed application with this identifier; none when none is installed.
     virtual std::optional<std::string> applicationName(const std::string& bundleID) = 0;
     // The icon of the installed application with this identifier, as its desktop entry names it (a theme icon
@@ -67,8 +75,11 @@ public:
     // The installed applications the desktop's menus offer (entries marked NoDisplay are left out).
     virtual std::vector<InstalledApplication> installedApplications() = 0;
 
-    // The process of the active window; none without one or when it names no process.
+    // The process of the active window; none without one or when it names no process. Only good for finding the
+    // window again (activate(), the focus): a window names its process itself, as its sandbox sees it.
     virtual std::optional<std::int64_t> frontmostProcess() = 0;
+    // The client that made the active window; none without one or when the server cannot tell.
+    virtual std::optional<ClientId> frontmostClient() = 0;
     // The process whose window has the keyboard focus; none when that cannot be told.
     virtual std::optional<std::int64_t> keyboardFocusProcess() = 0;
     // The application of one of the process's windows; none when it has none that names one.

@@ -7,6 +7,10 @@
 // panel closes), the focus return (until the window has the keys back), the paster's checks (until the paste key
 // goes) and the delivery (until the text is there).
 //
+// A smart paste (hard-wrapped prose into a document, rejoined on the way) is also timed from its arrival in the window
+// until the text as copied is back on the clipboard, as it is for the next Ctrl+V anywhere: the window's read of the
+// rewrite, Paster::restoreDelay after it, and the write.
+//
 // The program runs itself again inside a session of its own: a private X display (xvfb-run) with openbox, the
 // isolation wrapper's bus and the accessibility bus. Counters: p50 and max in milliseconds.
 
@@ -124,11 +128,16 @@ struct Bench {
     PanelRig rig{clock, scheduler, [](PopoverModel& model) { return new PopoverView(model); }};
     Destination destination;
     Steps steps;
+
+    bool destinationHasKeys() { return rig.workspace.keyboardFocusProcess() == destination.pid(); }
 };
 
-Bench& bench() {
+// The bench, once its destination window has the keys; none, the case skipped, when the window never came.
+Bench* readyBench(benchmark::State& state) {
     static Bench bench;
-    return bench;
+    if (bench.destination.isReady() && waitFor([] { return bench.destinationHasKeys(); })) return &bench;
+    state.SkipWithError("the destination window did not start");
+    return nullptr;
 }
 
 enum class Way { bare, paster, panel };
@@ -147,14 +156,11 @@ void report(benchmark::State& state, std::map<std::string, std::vector<double>> 
 
 // One paste a iteration, each of a text of its own, until it has arrived in the destination window.
 void pasteUntilArrived(benchmark::State& state, Way way) {
-    Bench& b = bench();
+    Bench* ready = readyBench(state);
+    if (!ready) return;
+    Bench& b = *ready;
     PanelRig& rig = b.rig;
     Destination& destination = b.destination;
-    const auto destinationHasKeys = [&] { return rig.workspace.keyboardFocusProcess() == destination.pid(); };
-    if (!destination.isReady() || !waitFor(destinationHasKeys)) {
-        state.SkipWithError("the destination window did not start");
-        return;
-    }
     std::map<std::string, std::vector<double>> figures;
     int pastes = 0;
     for (auto _ : state) {
@@ -208,7 +214,47 @@ void pasteUntilArrived(benchmark::State& state, Way way) {
         }
         // The paste has ended before the next one, and the window has the keys again.
         waitFor([&] { return pasted || b.steps.at("Paste outcome"); });
-        waitFor(destinationHasKeys, 2000);
+        waitFor([&] { return b.destinationHasKeys(); }, 2000);
+    }
+    report(state, std::move(figures));
+}
+
+// One smart paste a iteration, from the arrival of the rejoined text until the text as copied is on the clipboard
+// again.
+void copyBackAfterSmartPaste(benchmark::State& state) {
+    Bench* ready = readyBench(state);
+    if (!ready) return;
+    Bench& b = *ready;
+    PanelRig& rig = b.rig;
+    Destination& destination = b.destination;
+    // Aimed at the window as the panel aims: its client is the one reader that counts.
+    const PasteOptions options{.destination = PasteDestination::document,
+                               .targetProcessID = destination.pid(),
+                               .targetClient = rig.workspace.frontmostClient()};
+    std::map<std::string, std::vector<double>> figures;
+    int pastes = 0;
+    for (auto _ : state) {
+        const std::string line = "The restart at nine number " + std::to_string(++pastes) +
+                                 " was caused by the update of the certificates, which";
+        const std::string wrapped = line + "\nthe service on the machine did not expect at all.";
+        const ClipItem item = rig.history.add(
+            ClipItem{.content = ClipContent::text(RichText{.plain = wrapped}), .contentKey = "bench:" + wrapped});
+        std::optional<std::int64_t> pastedCount;
+        rig.paster.paste(item, options, [&](const PasteReport&) { pastedCount = rig.pasteboard.changeCount(); });
+        const std::optional<Instant> arrived =
+            destination.arrival(line + " the service on the machine did not expect at all.");
+        std::optional<Instant> back;
+        waitFor([&] {
+            if (pastedCount && rig.pasteboard.changeCount() != *pastedCount) back = std::chrono::steady_clock::now();
+            return back.has_value();
+        });
+        if (!arrived || !back) {
+            state.SkipWithError("the text did not arrive, or the copy did not come back");
+            break;
+        }
+        state.SetIterationTime(milliseconds(*arrived, *back) / 1000);
+        record(figures, "p50", milliseconds(*arrived, *back));
+        waitFor([&] { return b.destinationHasKeys(); }, 2000);
     }
     report(state, std::move(figures));
 }
@@ -231,6 +277,9 @@ int main(int argc, char* argv[]) {
         benchmark::RegisterBenchmark(name, [way](benchmark::State& state) { pasteUntilArrived(state, way); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CopyBackAfterSmartPaste", copyBackAfterSmartPaste)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -72,10 +72,10 @@ bool FakePasteboard::write(const std::vector<Representation>& content, ReaderTes
     return true;
 }
 
-bool FakePasteboard::readBy(WindowId reader) {
-    if (!m_isOurs || (m_mayRead && !m_mayRead(reader))) return false;
+bool FakePasteboard::readBy(WindowId reader, Read read) {
+    if (!m_isOurs || (read == Read::content && m_mayRead && !m_mayRead(reader))) return false;
     // A copy: the handler may replace itself.
-    if (const auto handler = m_onContentRead) handler(reader);
+    if (const auto handler = m_onRead) handler(reader, read);
     return true;
 }
 

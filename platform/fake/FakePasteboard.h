@@ -27,9 +27,7 @@ public:
     using Pasteboard::write;
     bool write(const std::vector<Representation>& content, ReaderTest mayRead) override;
     void clear() override;
-    void setOnContentRead(std::function<void(WindowId reader)> handler) override {
-        m_onContentRead = std::move(handler);
-    }
+    void setOnRead(std::function<void(WindowId reader, Read read)> handler) override { m_onRead = std::move(handler); }
 
     // Another application copies: the content and its owner change, and one change is counted (and announced, to
     // a listener, when this clipboard announces changes).
@@ -56,9 +54,9 @@ public:
     // Finishes the held reads, in order (reads held meanwhile included).
     void finishReads();
     // Another client, asking with this window, reads what the application offers (as a terminal does on
-    // Shift+Insert); false, and nothing happens, while the content is someone else's or the write kept it from this
-    // reader.
-    bool readBy(WindowId reader);
+    // Shift+Insert), or only looks for what it takes; false, and nothing happens, while the content is someone else's
+    // or the write kept it from this reader (anyone may look).
+    bool readBy(WindowId reader, Read read = Read::content);
 
 private:
     class Reading;
@@ -76,7 +74,7 @@ private:
     bool m_isOurs = false;
     std::vector<HeldRead> m_heldReads;
     ReaderTest m_mayRead;
-    std::function<void(WindowId)> m_onContentRead;
+    std::function<void(WindowId, Read)> m_onRead;
     std::function<void()> m_changed;
 };
 

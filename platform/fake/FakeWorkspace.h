@@ -30,9 +30,9 @@ public:
         const auto found = owners.find(window);
         return found == owners.end() ? std::nullopt : std::optional(found->second);
     }
-    std::optional<std::int64_t> processOwning(Pasteboard::WindowId window) override {
-        const auto found = windowProcesses.find(window);
-        return found == windowProcesses.end() ? std::nullopt : std::optional(found->second);
+    std::optional<ClientId> clientOwning(Pasteboard::WindowId window) override {
+        const auto found = windowClients.find(window);
+        return found == windowClients.end() ? std::nullopt : std::optional(found->second);
     }
     std::optional<std::string> applicationName(const std::string& bundleID) override {
         const auto found = installed.find(bundleID);
@@ -46,6 +46,7 @@ public:
     }
     std::vector<InstalledApplication> installedApplications() override { return menuApplications; }
     std::optional<std::int64_t> frontmostProcess() override { return frontmostPid; }
+    std::optional<ClientId> frontmostClient() override { return frontClient; }
     std::optional<std::int64_t> keyboardFocusProcess() override {
         ++focusQueries;
         return focusPid;
@@ -89,6 +90,7 @@ public:
 
     std::optional<RunningApplication> frontmost;
     std::optional<std::int64_t> frontmostPid;
+    std::optional<ClientId> frontClient;
     std::optional<std::int64_t> focusPid;
     int focusQueries = 0;
     // Running processes and their applications.
@@ -99,8 +101,8 @@ public:
     std::function<void()> activeWindowObserver;
     std::vector<std::weak_ptr<std::function<void()>>> focusWatchers;
     std::map<Pasteboard::WindowId, RunningApplication> owners;
-    // The processes that made windows (readers of what the application offers).
-    std::map<Pasteboard::WindowId, std::int64_t> windowProcesses;
+    // The clients that made windows (readers of what the application offers).
+    std::map<Pasteboard::WindowId, ClientId> windowClients;
     // Installed applications: identifier → display name.
     std::map<std::string, std::string> installed;
     // Icons of installed applications: identifier → icon name or path.

@@ -149,9 +149,12 @@ bool X11Pasteboard::write(const std::vector<Representation>& content, ReaderTest
         for (const char* alias : textTargets) offer(alias, text);
         break;
     }
-    const bool isConcealed = std::any_of(content.begin(), content.end(),
-                                         [](const Representation& r) { return r.type == PasteboardMarker::concealed; });
-    if (isConcealed) {
+    // The one mark Linux clipboard managers heed to leave a copy unrecorded, beside the concealed marker and the
+    // transient one (X11 has no transient mark of its own).
+    const bool isUnrecorded = std::any_of(content.begin(), content.end(), [](const Representation& r) {
+        return r.type == PasteboardMarker::concealed || r.type == PasteboardMarker::transient;
+    });
+    if (isUnrecorded) {
         const std::string_view secret = PasteboardMarker::kdePasswordManagerSecret;
         offer(std::string(PasteboardMarker::kdePasswordManagerHint),
               std::make_shared<const Bytes>(secret.begin(), secret.end()));
@@ -305,7 +308,7 @@ void X11Pasteboard::handle(xcb_generic_event_t* event) {
         if (transfer->isComplete) {
             const xcb_window_t requestor = transfer->requestor;
             m_transfers.erase(transfer);
-            contentWasRead(requestor);
+            wasRead(requestor, Read::content);
             const bool isStillReading = std::any_of(m_transfers.begin(), m_transfers.end(),
                                                     [&](const Transfer& t) { return t.requestor == requestor; });
             const std::uint32_t noEvents = 0;
@@ -341,14 +344,16 @@ void X11Pasteboard::serve(const xcb_selection_request_event_t& request) {
         return;
     }
     const Answer answered = isOurs ? answer(request, property) : Answer::refused;
-    notify(request, answered == Answer::refused ? xcb_atom_t{XCB_ATOM_NONE} : property);
-    if (answered == Answer::content) contentWasRead(request.requestor);
+    const bool isRefused = answered == Answer::refused || answered == Answer::missing;
+    notify(request, isRefused ? xcb_atom_t{XCB_ATOM_NONE} : property);
+    if (answered == Answer::content) wasRead(request.requestor, Read::content);
+    if (answered == Answer::targets || answered == Answer::missing) wasRead(request.requestor, Read::looked);
 }
 
-void X11Pasteboard::contentWasRead(xcb_window_t requestor) {
+void X11Pasteboard::wasRead(xcb_window_t requestor, Read read) {
     // Later, on a turn of its own: the handler may write new content while this serves the old.
-    if (m_onContentRead && m_notifier)
-        QTimer::singleShot(0, m_notifier.get(), [handler = m_onContentRead, requestor] { handler(requestor); });
+    if (m_onRead && m_notifier)
+        QTimer::singleShot(0, m_notifier.get(), [handler = m_onRead, requestor, read] { handler(requestor, read); });
 }
 
 void X11Pasteboard::notify(const xcb_selection_request_event_t& request, xcb_atom_t property) {
@@ -406,7 +411,7 @@ X11Pasteboard::Answer X11Pasteboard::answer(const xcb_selection_request_event_t&
         if (m_pendingPng != XCB_ATOM_NONE) targets.push_back(m_pendingPng);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(targets.size()), targets.data());
-        return Answer::protocol;
+        return Answer::targets;
     }
     if (request.target == m_timestampAtom) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_INTEGER, 32, 1,
@@ -417,7 +422,7 @@ X11Pasteboard::Answer X11Pasteboard::answer(const xcb_selection_request_event_t&
     if (m_mayRead && !m_mayRead(request.requestor)) return Answer::refused;
     const auto offer =
         std::find_if(m_offers.begin(), m_offers.end(), [&](const Offer& o) { return o.atom == request.target; });
-    if (offer == m_offers.end()) return Answer::refused;
+    if (offer == m_offers.end()) return Answer::missing;
     if (offer->data->size() <= m_pieceSize) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, offer->atom, 8,
                             static_cast<std::uint32_t>(offer->data->size()), offer->data->data());

@@ -61,16 +61,14 @@ public:
     void read(Seconds timeout, std::function<void(Content&)> read, std::function<void()> done) override;
     std::optional<WindowId> ownerWindow() override;
     // Also offers UTF-8 text under all three text targets ("text/plain;charset=utf-8", "UTF8_STRING",
-    // "text/plain"), x-kde-passwordManagerHint = "secret" beside the concealed marker, and an image in another
-    // format than PNG (GIF excepted: it may be animated) as "image/png" too. The PNG is made on another thread;
+    // "text/plain"), x-kde-passwordManagerHint = "secret" beside the concealed or the transient marker, and an image in
+    // another format than PNG (GIF excepted: it may be animated) as "image/png" too. The PNG is made on another thread;
     // readers asking for it before it is ready are answered once it is (refused when the image cannot be read).
     using Pasteboard::write;
     bool write(const std::vector<Representation>& content, ReaderTest mayRead) override;
     // Does nothing while the content is someone else's.
     void clear() override;
-    void setOnContentRead(std::function<void(WindowId reader)> handler) override {
-        m_onContentRead = std::move(handler);
-    }
+    void setOnRead(std::function<void(WindowId reader, Read read)> handler) override { m_onRead = std::move(handler); }
 
 private:
     struct EventDeleter {
@@ -119,11 +117,11 @@ private:
     void convertToPng(Data image);
     void pngConverted(const Bytes& png);
     void refuseWaiting();
-    // How a request was answered: refused, with one of the protocol's own targets or a marker, or with content
-    // (whole, or the first of its pieces).
-    enum class Answer { refused, protocol, content, contentInPieces };
+    // How a request was answered: refused, refused for a target not offered, with the target list, with another of
+    // the protocol's own targets or a marker, or with content (whole, or the first of its pieces).
+    enum class Answer { refused, missing, targets, protocol, content, contentInPieces };
     Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    void contentWasRead(xcb_window_t requestor);
+    void wasRead(xcb_window_t requestor, Read read);
     void sendPiece(Transfer& transfer);
 
     xcb_connection_t* m_connection = nullptr;
@@ -157,7 +155,7 @@ private:
 
     // The names of what we offer.
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
-    std::function<void(WindowId)> m_onContentRead;
+    std::function<void(WindowId, Read)> m_onRead;
 };
 
 }  // namespace vanto

@@ -109,7 +109,7 @@ X11Workspace::X11Workspace(DesktopEntries& entries) : m_entries(entries) {
     if (resources && resources->present) {
         ReplyPtr<xcb_res_query_version_reply_t> version(
             xcb_res_query_version_reply(m_connection, xcb_res_query_version(m_connection, 1, 2), nullptr), &std::free);
-        m_knowsClientProcesses =
+        m_knowsClients =
             version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
     }
 }
@@ -122,10 +122,8 @@ X11Workspace::~X11Workspace() {
 }
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication() {
-    if (!m_connection) return std::nullopt;
-    const std::vector<std::uint32_t> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
-    if (active.empty() || active.front() == XCB_WINDOW_NONE) return std::nullopt;
-    return identify(active.front());
+    const std::optional<std::uint32_t> active = activeWindow();
+    return active ? identify(*active) : std::nullopt;
 }
 
 std::optional<RunningApplication> X11Workspace::applicationOwning(Pasteboard::WindowId window) {
@@ -151,10 +149,20 @@ std::vector<InstalledApplication> X11Workspace::installedApplications() {
 }
 
 std::optional<std::int64_t> X11Workspace::frontmostProcess() {
+    const std::optional<std::uint32_t> active = activeWindow();
+    return active ? processOf(*active) : std::nullopt;
+}
+
+std::optional<ClientId> X11Workspace::frontmostClient() {
+    const std::optional<std::uint32_t> active = activeWindow();
+    return active ? clientOwning(*active) : std::nullopt;
+}
+
+std::optional<std::uint32_t> X11Workspace::activeWindow() {
     if (!m_connection) return std::nullopt;
     const std::vector<std::uint32_t> active = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     if (active.empty() || active.front() == XCB_WINDOW_NONE) return std::nullopt;
-    return processOf(active.front());
+    return active.front();
 }
 
 std::optional<std::int64_t> X11Workspace::keyboardFocusProcess() {
@@ -166,12 +174,6 @@ std::optional<std::int64_t> X11Workspace::keyboardFocusProcess() {
     // The focus may rest on a child of the client's window. Named as the active window names its process, which a
     // paste compares it with.
     return namedProcess(focus->focus);
-}
-
-std::optional<std::int64_t> X11Workspace::processOwning(Pasteboard::WindowId window) {
-    if (!m_connection) return std::nullopt;
-    if (const auto process = clientProcess(window)) return process;
-    return namedProcess(window);
 }
 
 std::optional<std::int64_t> X11Workspace::namedProcess(std::uint32_t window) {
@@ -306,11 +308,13 @@ void X11Workspace::drainWatch() {
             Qt::QueuedConnection);
 }
 
-// The server knows which client made the window, and the process of a local client: also for a toolkit's hidden
-// selection window, which names no process (Qt's "Qt Selection Owner").
-std::optional<std::int64_t> X11Workspace::clientProcess(std::uint32_t window) {
-    if (!m_knowsClientProcesses || window == XCB_WINDOW_NONE) return std::nullopt;
-    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+// The server names the client whose id range holds the window's id (every client makes its ids in a range of its
+// own): the one that made it, whatever the window claims. It knows a client however it connected, where it may
+// know no process of it (over TCP) or another than the window names (a relay's; a sandboxed one's outside number).
+std::optional<ClientId> X11Workspace::clientOwning(Pasteboard::WindowId window) {
+    // An id of 0 would ask for every client.
+    if (!m_connection || !m_knowsClients || window == XCB_WINDOW_NONE) return std::nullopt;
+    const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_CLIENT_XID};
     xcb_generic_error_t* error = nullptr;
     ReplyPtr<xcb_res_query_client_ids_reply_t> reply(
         xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), &error),
@@ -318,11 +322,9 @@ std::optional<std::int64_t> X11Workspace::clientProcess(std::uint32_t window) {
     std::free(error);
     if (!reply) return std::nullopt;
     for (auto id = xcb_res_query_client_ids_ids_iterator(reply.get()); id.rem; xcb_res_client_id_value_next(&id)) {
-        if (!(id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
-            xcb_res_client_id_value_value_length(id.data) < 1)
-            continue;
-        const std::uint32_t process = *xcb_res_client_id_value_value(id.data);
-        if (process != 0) return process;
+        // 0 is the server's own.
+        if ((id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_CLIENT_XID) && id.data->spec.client != 0)
+            return id.data->spec.client;
     }
     return std::nullopt;
 }

@@ -22,9 +22,9 @@ namespace vanto {
 // _KDE_NET_WM_DESKTOP_FILE or WM_CLASS, in that order; a WM_CLASS is matched to the StartupWMClass of an
 // installed desktop entry, else taken as it is. A window that names nothing (such as a clipboard owner's helper
 // window) is traced to its client leader, then through _NET_WM_PID to a managed window of the same process.
-// Processes are told by _NET_WM_PID of a window or its client leader; a reader of what we offer is told by the X
-// server first (the X-Resource extension's client ids give the process of any local client, also for a toolkit's
-// hidden selection window, which names none). Works on a connection of its own; changes of
+// Processes are told by _NET_WM_PID of a window or its client leader; clients by the X server (the X-Resource
+// extension's client ids), which names the one that made any window, a toolkit's hidden selection window too. Works
+// on a connection of its own; changes of
 // _NET_ACTIVE_WINDOW are watched on a second one while someone observes them, and focus watches share a third, which
 // selects nothing while no watch lives. Main thread only.
 class X11Workspace : public Workspace {
@@ -36,11 +36,12 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     std::optional<RunningApplication> applicationOwning(Pasteboard::WindowId window) override;
-    std::optional<std::int64_t> processOwning(Pasteboard::WindowId window) override;
+    std::optional<ClientId> clientOwning(Pasteboard::WindowId window) override;
     std::optional<std::string> applicationName(const std::string& bundleID) override;
     std::optional<std::string> applicationIcon(const std::string& bundleID) override;
     std::vector<InstalledApplication> installedApplications() override;
     std::optional<std::int64_t> frontmostProcess() override;
+    std::optional<ClientId> frontmostClient() override;
     std::optional<std::int64_t> keyboardFocusProcess() override;
     std::optional<RunningApplication> applicationOfProcess(std::int64_t pid) override;
     // Sends _NET_ACTIVE_WINDOW as a pager would (source 2), with a fresh server time.
@@ -58,7 +59,7 @@ private:
     struct FocusEvents;
     class Watch;
 
-    std::optional<std::int64_t> clientProcess(std::uint32_t window);
+    std::optional<std::uint32_t> activeWindow();
     // The first of the window and its ancestors that names a process.
     std::optional<std::int64_t> namedProcess(std::uint32_t window);
     std::optional<std::uint32_t> processOf(std::uint32_t window);
@@ -78,8 +79,8 @@ private:
     DesktopEntries& m_entries;
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
-    // The server tells the process of a local client.
-    bool m_knowsClientProcesses = false;
+    // The server names the client that made a window.
+    bool m_knowsClients = false;
     // Made on first use: its property changes tell the server's time.
     std::uint32_t m_clockWindow = 0;
     std::unordered_map<std::string, std::uint32_t> m_atoms;

@@ -16,10 +16,16 @@ std::string_view name(PasteOutcome outcome) {
             return "focusNotReturned";
         case PasteOutcome::notRead:
             return "notRead";
+        case PasteOutcome::notTaken:
+            return "notTaken";
         case PasteOutcome::failed:
             return "failed";
     }
     return "failed";
+}
+
+bool keyWentOut(PasteOutcome outcome) {
+    return outcome == PasteOutcome::pasted || outcome == PasteOutcome::notRead || outcome == PasteOutcome::notTaken;
 }
 
 }  // namespace vanto::PasteOutcomes

@@ -51,6 +51,25 @@ bool isProtected(const std::vector<PasteboardItem>& items) {
     });
 }
 
+// What a paste offered, as the destination's toolkit would see it: an image, else files, else text.
+OfferedKind offeredKind(const std::vector<PasteboardItem>& items) {
+    bool hasFiles = false;
+    for (const PasteboardItem& item : items) {
+        for (const PasteboardItem::Entry& entry : item.entries) {
+            if (TypeIdentifiers::isImage(entry.type)) return OfferedKind::image;
+            hasFiles = hasFiles || entry.type == TypeIdentifiers::fileURL;
+        }
+    }
+    return hasFiles ? OfferedKind::files : OfferedKind::text;
+}
+
+// A paste whose key went out, by what the destination read of it: a look for what it takes alone took nothing.
+PasteReport readReport(std::optional<Pasteboard::Read> seen, const std::vector<PasteboardItem>& items) {
+    if (seen == Pasteboard::Read::content) return {.outcome = PasteOutcome::pasted};
+    if (seen == Pasteboard::Read::looked) return {.outcome = PasteOutcome::notTaken, .untaken = offeredKind(items)};
+    return {.outcome = PasteOutcome::notRead};
+}
+
 // Runs `f` only while the paster exists: waits and the monitor may call back after it is gone.
 std::function<void()> whileAlive(Paster* paster, std::function<void()> f) {
     return [paster = QPointer<Paster>(paster), f = std::move(f)] {
@@ -78,7 +97,7 @@ Paster::Paster(ClipHistory& history, PasteboardMonitor& monitor, const AppSettin
 Paster::~Paster() {
     m_restore.cancel();
     m_readDeadline.cancel();
-    m_services.pasteboard.setOnContentRead({});
+    m_services.pasteboard.setOnRead({});
 }
 
 void Paster::paste(const ClipItem& item, const PasteOptions& options, std::function<void(PasteReport)> done) {
@@ -89,16 +108,20 @@ void Paster::paste(const ClipItem& item, const PasteOptions& options, std::funct
                 return finished();
             }
             const bool changed = built->changed;
-            // In these formats only smart paste changes a text; the others are asked for as they are.
-            const bool smartPasted = item.content.asRichText() && !options.textOverrides.contains(item.id) &&
-                                     (options.format == TextFormat::original || options.format == TextFormat::plain);
-            deliver(std::move(built->items), {item.id}, options,
-                    [this, item, options, changed, smartPasted, done, finished](PasteOutcome outcome) {
+            // In these formats only smart paste changes a text; the others are asked for as they are. Its rewrite is
+            // for this paste alone: marked so that clipboard managers leave it out, and replaced by the copy again
+            // once the key's read is over.
+            const bool rewritten = changed && item.content.asRichText() && !options.textOverrides.contains(item.id) &&
+                                   (options.format == TextFormat::original || options.format == TextFormat::plain);
+            deliver(std::move(built->items), {item.id}, options, rewritten,
+                    [this, item, options, changed, rewritten, done, finished](PasteReport report) {
                         clearLaterIfProtected(item);
-                        if (outcome == PasteOutcome::pasted && changed && smartPasted)
-                            restoreAfterRead(*item.content.asRichText(), options.targetProcessID);
+                        if (rewritten && PasteOutcomes::keyWentOut(report.outcome))
+                            restoreCopy(*item.content.asRichText(), options.targetClient,
+                                        report.outcome == PasteOutcome::pasted);
                         // Who holds a keyboard grab cannot be told on X11: no holder is ever named.
-                        if (done) done(PasteReport{.outcome = outcome, .changedText = changed});
+                        report.changedText = changed;
+                        if (done) done(report);
                         finished();
                     });
         });
@@ -124,7 +147,7 @@ void Paster::stage(const ClipItem& item, const PasteOptions& options, std::funct
             Pasteboard::ReaderTest primaryReaders;
             if (options.pasteKey && options.pasteKey->pastesPrimarySelection && m_primaryLoan) {
                 primary = PasteboardTargets::representations(built->items);
-                primaryReaders = lentItemReaders(built->items, options.targetProcessID);
+                primaryReaders = lentItemReaders(built->items, options.targetClient);
             }
             write(std::move(built->items), true, [this, primary, primaryReaders, done, finished](bool written) {
                 const auto answer = [done, finished](bool staged) {
@@ -218,31 +241,30 @@ void Paster::write(std::vector<PasteboardItem> items, bool transient, std::funct
 }
 
 void Paster::deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
-                     std::function<void(PasteOutcome)> done) {
-    // Kept for the primary selection only where the paste key reads it.
-    std::vector<PasteboardItem> primary;
-    if (options.pasteKey && options.pasteKey->pastesPrimarySelection) primary = items;
-    write(std::move(items), false, [this, ids, options, done, primary = std::move(primary)](bool written) {
-        if (!written) return done(PasteOutcome::failed);
+                     bool transient, ReportCallback done) {
+    // Kept for the primary selection, where the paste key reads it, and to name what the destination did not take.
+    auto kept = std::make_shared<const std::vector<PasteboardItem>>(items);
+    write(std::move(items), transient, [this, ids, options, done, kept](bool written) {
+        if (!written) return done({.outcome = PasteOutcome::failed});
         moveToTop(ids);
-        readiness(options, [this, options, done, primary](PasteReadiness readiness) {
-            if (readiness != PasteReadiness::send) return done(outcomeOf(readiness));
-            sendPasteKey(options, primary,
-                         [done](bool taken) { done(taken ? PasteOutcome::pasted : PasteOutcome::notRead); });
+        readiness(options, [this, options, done, kept](PasteReadiness readiness) {
+            if (readiness != PasteReadiness::send) return done({.outcome = outcomeOf(readiness)});
+            sendPasteKey(options, *kept, [done, kept](Seen seen) { done(readReport(seen, *kept)); });
         });
     });
 }
 
 void Paster::deliverText(const std::string& text, std::vector<Uuid> ids, const PasteOptions& options,
-                         std::function<void(PasteOutcome)> done) {
+                         ReportCallback done) {
     PasteboardItem item;
     item.setString(TypeIdentifiers::utf8PlainText, text);
-    deliver({std::move(item)}, std::move(ids), options, std::move(done));
+    deliver({std::move(item)}, std::move(ids), options, false, std::move(done));
 }
 
 void Paster::deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids, const PasteOptions& options,
-                                 std::function<void(PasteOutcome)> done) {
-    if (parts.size() == 1) return deliver(std::move(parts.front().items), std::move(ids), options, std::move(done));
+                                 ReportCallback done) {
+    if (parts.size() == 1)
+        return deliver(std::move(parts.front().items), std::move(ids), options, false, std::move(done));
     auto shared = std::make_shared<const std::vector<Part>>(std::move(parts));
     // Checked once: between the parts nothing waits for the keyboard or the focus again.
     readiness(options, [this, shared, ids, options, done](PasteReadiness readiness) {
@@ -251,9 +273,9 @@ void Paster::deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids,
             // could post one over the whole batch.
             const Part& first = shared->front();
             return write(first.items, false, [this, shared, ids, readiness, done](bool written) {
-                if (!written) return done(PasteOutcome::failed);
+                if (!written) return done({.outcome = PasteOutcome::failed});
                 moveToTop(ids);
-                done(outcomeOf(readiness));
+                done({.outcome = outcomeOf(readiness)});
             });
         }
         moveToTop(ids);
@@ -262,14 +284,14 @@ void Paster::deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids,
 }
 
 void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_t index, const PasteOptions& options,
-                      std::function<void(PasteOutcome)> done) {
+                      ReportCallback done) {
     const bool isLast = index + 1 == parts->size();
     // The parts before the last are only passing through the clipboard.
     write((*parts)[index].items, !isLast, [this, parts, index, isLast, options, done](bool written) {
         // The parts already pasted stay pasted.
-        if (!written) return done(PasteOutcome::failed);
-        sendPasteKey(options, (*parts)[index].items, [this, parts, index, isLast, options, done](bool taken) {
-            if (!taken) return done(PasteOutcome::notRead);
+        if (!written) return done({.outcome = PasteOutcome::failed});
+        sendPasteKey(options, (*parts)[index].items, [this, parts, index, isLast, options, done](Seen seen) {
+            if (seen != Pasteboard::Read::content) return done(readReport(seen, (*parts)[index].items));
             if (!isLast) {
                 m_services.scheduler.after(sequenceStepDelay, whileAlive(this, [this, parts, index, options, done] {
                                                sendPart(parts, index + 1, options, done);
@@ -277,7 +299,7 @@ void Paster::sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_
                 return;
             }
             Log::info(Log::Category::paste) << "Pasted " << parts->size() << " parts in order";
-            done(PasteOutcome::pasted);
+            done({.outcome = PasteOutcome::pasted});
         });
     });
 }
@@ -383,8 +405,8 @@ PasteReadiness Paster::check(const PasteOptions& options) {
 }
 
 void Paster::sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
-                          std::function<void(bool)> sent) {
-    if (!options.pasteKey) return sent(true);
+                          std::function<void(Seen)> sent) {
+    if (!options.pasteKey) return sent(Pasteboard::Read::content);
     const PasteKey pasteKey = *options.pasteKey;
     const auto post = [this, pasteKey] {
         const std::uint32_t key = pasteKey.key == PasteKey::Key::v
@@ -395,7 +417,7 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
         if (pasteKey.shift) modifiers |= ModifierFlags::shift;
         m_services.keys.postKeystroke(key, modifiers);
     };
-    const std::optional<std::int64_t> target = options.targetProcessID;
+    const std::optional<ClientId> target = options.targetClient;
     if (!pasteKey.pastesPrimarySelection || !m_primaryLoan) {
         // Listening before the key: the destination may read at once.
         whenClipboardRead(target, std::move(sent));
@@ -408,7 +430,7 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
         // The key would paste something else.
         if (!lent) {
             m_primaryLoan->giveBack();
-            return sent(false);
+            return sent(std::nullopt);
         }
         post();
         m_primaryLoan->giveBackAfterRead(
@@ -416,12 +438,12 @@ void Paster::sendPasteKey(const PasteOptions& options, const std::vector<Pastebo
     });
 }
 
-bool Paster::isDestination(Pasteboard::WindowId reader, std::optional<std::int64_t> destination) {
-    return !destination || m_services.workspace.processOwning(reader) == destination;
+bool Paster::isDestination(Pasteboard::WindowId reader, std::optional<ClientId> destination) {
+    return !destination || m_services.workspace.clientOwning(reader) == destination;
 }
 
 Pasteboard::ReaderTest Paster::lentItemReaders(const std::vector<PasteboardItem>& items,
-                                               std::optional<std::int64_t> destination) {
+                                               std::optional<ClientId> destination) {
     if (!isProtected(items)) return {};
     // Asked while the selection serves a request, which may outlast the paster.
     return [self = QPointer<Paster>(this), destination](Pasteboard::WindowId reader) {
@@ -429,25 +451,33 @@ Pasteboard::ReaderTest Paster::lentItemReaders(const std::vector<PasteboardItem>
     };
 }
 
-void Paster::whenClipboardRead(std::optional<std::int64_t> destination, std::function<void(bool)> done) {
+void Paster::whenClipboardRead(std::optional<ClientId> destination, std::function<void(Seen)> done) {
+    // A reader looks for what it takes first; what it takes, if anything, comes next.
+    auto looked = std::make_shared<bool>(false);
     // Ends the wait once, by a read or the deadline.
-    const auto finish = [this](bool read) {
+    const auto finish = [this, done](Seen seen) {
         m_readDeadline.cancel();
-        m_services.pasteboard.setOnContentRead({});
-        return read;
+        // Drops the handler that may be calling, with its copy of `done`.
+        m_services.pasteboard.setOnRead({});
+        done(seen);
     };
-    m_services.pasteboard.setOnContentRead(
-        [self = QPointer<Paster>(this), destination, finish, done](Pasteboard::WindowId reader) {
-            if (!self || !self->isDestination(reader, destination)) return;
-            // Ending the wait drops this handler.
-            const auto answer = done;
-            answer(finish(true));
-        });
+    m_services.pasteboard.setOnRead([self = QPointer<Paster>(this), destination, looked, finish](
+                                        Pasteboard::WindowId reader, Pasteboard::Read read) {
+        if (!self || !self->isDestination(reader, destination)) return;
+        if (read == Pasteboard::Read::looked) {
+            *looked = true;
+            return;
+        }
+        const auto end = finish;
+        end(Pasteboard::Read::content);
+    });
     m_readDeadline.cancel();
-    m_readDeadline = m_services.scheduler.after(readLimit, whileAlive(this, [finish, done] { done(finish(false)); }));
+    m_readDeadline = m_services.scheduler.after(readLimit, whileAlive(this, [finish, looked] {
+                                                    finish(*looked ? Seen(Pasteboard::Read::looked) : std::nullopt);
+                                                }));
 }
 
-void Paster::restoreAfterRead(const RichText& text, std::optional<std::int64_t> destination) {
+void Paster::restoreCopy(const RichText& text, std::optional<ClientId> destination, bool wasRead) {
     PasteboardItem copied;
     copied.setString(TypeIdentifiers::utf8PlainText, text.plain);
     if (text.rtf) copied.set(TypeIdentifiers::rtf, *text.rtf);
@@ -455,17 +485,18 @@ void Paster::restoreAfterRead(const RichText& text, std::optional<std::int64_t> 
     const std::int64_t pasted = m_lastWriteChangeCount;
     const auto restore = whileAlive(this, [this, pasted, copied] {
         m_restore.cancel();
-        m_services.pasteboard.setOnContentRead({});
+        m_services.pasteboard.setOnRead({});
         enqueue([this, pasted, copied](std::function<void()> finished) {
             // Anything written since, ours or another client's, stays.
             if (m_services.pasteboard.changeCount() != pasted) return finished();
             write({copied}, false, [finished](bool) { finished(); });
         });
     });
+    if (!wasRead) return restore();
     // A destination may read several targets of one paste: its last read starts the wait again. Another client's
     // read (a clipboard-sync tool's) says nothing of the paste.
-    m_services.pasteboard.setOnContentRead(
-        [self = QPointer<Paster>(this), restore, destination](Pasteboard::WindowId reader) {
+    m_services.pasteboard.setOnRead(
+        [self = QPointer<Paster>(this), restore, destination](Pasteboard::WindowId reader, Pasteboard::Read) {
             if (!self || !self->isDestination(reader, destination)) return;
             self->m_restore.cancel();
             self->m_restore = self->m_services.scheduler.after(restoreDelay, restore);

@@ -61,7 +61,8 @@ public:
     // takes seconds); unread by then, it was not pasted. An item lent to the primary selection stays there as long.
     static constexpr Seconds readLimit{5.0};
     // After a paste that smart paste changed, the clipboard holds the item as copied again this long after the
-    // destination's last read of it: a reader asks for its targets one after another, at once.
+    // destination's last read of it (a reader asks for its targets one after another, at once), or at `readLimit`
+    // where it read nothing.
     static constexpr Seconds restoreDelay{0.1};
     // The stored key code of "v" on an ANSI keyboard, used when the layout has no "v".
     static constexpr std::uint32_t fallbackVKeyCode = 9;
@@ -160,14 +161,16 @@ private:
     // `done` learns whether it was written.
     void writeAlone(const ClipItem& item, const PasteOptions& options, std::function<void(bool)> done);
     void write(std::vector<PasteboardItem> items, bool transient, std::function<void(bool)> done);
-    void deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options,
-                 std::function<void(PasteOutcome)> done);
-    void deliverText(const std::string& text, std::vector<Uuid> ids, const PasteOptions& options,
-                     std::function<void(PasteOutcome)> done);
+    // Writes the items (marked transient where they are a rewrite for this paste alone) and pastes them; `done`
+    // learns the outcome and what the destination did not take.
+    using ReportCallback = std::function<void(PasteReport)>;
+    void deliver(std::vector<PasteboardItem> items, std::vector<Uuid> ids, const PasteOptions& options, bool transient,
+                 ReportCallback done);
+    void deliverText(const std::string& text, std::vector<Uuid> ids, const PasteOptions& options, ReportCallback done);
     void deliverSequentially(std::vector<Part> parts, std::vector<Uuid> ids, const PasteOptions& options,
-                             std::function<void(PasteOutcome)> done);
+                             ReportCallback done);
     void sendPart(std::shared_ptr<const std::vector<Part>> parts, std::size_t index, const PasteOptions& options,
-                  std::function<void(PasteOutcome)> done);
+                  ReportCallback done);
     void moveToTop(const std::vector<Uuid>& ids);
     void readiness(const PasteOptions& options, std::function<void(PasteReadiness)> done);
     bool hasFocus(std::int64_t target);
@@ -176,27 +179,29 @@ private:
     // `limit`.
     void whenFocus(std::int64_t target, Seconds limit, std::function<bool()> holds, std::function<void()> done);
     PasteReadiness check(const PasteOptions& options);
-    // Sends the destination's paste key, then `sent`, which learns whether the destination took the item: whether
-    // one of its own windows read a content target of what the key pastes within `readLimit` (a read of the target
-    // list alone takes nothing, and another client's read, a selection-sync tool's, does not count). `items` are
-    // lent to the primary selection first where the key pastes from there; when they could not be lent, no key is
-    // sent and they were not taken.
+    // What the destination read of a paste within `readLimit`: the content, only a look for what it takes (the target
+    // list, or targets not offered), or nothing (none).
+    using Seen = std::optional<Pasteboard::Read>;
+    // Sends the destination's paste key, then `sent`, which learns what the destination read of what the key pastes
+    // (another client's read, a selection-sync tool's, does not count). `items` are lent to the primary selection
+    // first where the key pastes from there; when they could not be lent, no key is sent and nothing was read.
     void sendPasteKey(const PasteOptions& options, const std::vector<PasteboardItem>& items,
-                      std::function<void(bool taken)> sent);
+                      std::function<void(Seen)> sent);
     // Whether the client that read what we offer, asking with this window, is the destination (any client where the
     // destination is not known).
-    bool isDestination(Pasteboard::WindowId reader, std::optional<std::int64_t> destination);
+    bool isDestination(Pasteboard::WindowId reader, std::optional<ClientId> destination);
     // Who may be handed `items` lent to the primary selection, where any client may ask: anyone for an ordinary item;
-    // for a protected one the destination's process alone, so nobody when that process or the reader's is unknown.
+    // for a protected one the destination's client alone, so nobody when that client is unknown.
     Pasteboard::ReaderTest lentItemReaders(const std::vector<PasteboardItem>& items,
-                                           std::optional<std::int64_t> destination);
-    // Calls `done` with true at the destination's first read of the clipboard's content, with false when none came
-    // within `readLimit`.
-    void whenClipboardRead(std::optional<std::int64_t> destination, std::function<void(bool read)> done);
-    // Writes the text item as copied `restoreDelay` after the destination's last read of what the paste wrote (one
-    // has just happened), unless anything is written meanwhile: the smart-pasted text was for that paste alone, and
-    // an ordinary Ctrl+V later is never changed.
-    void restoreAfterRead(const RichText& text, std::optional<std::int64_t> destination);
+                                           std::optional<ClientId> destination);
+    // Calls `done` at the destination's first read of the clipboard's content, or after `readLimit` with what it read
+    // until then.
+    void whenClipboardRead(std::optional<ClientId> destination, std::function<void(Seen)> done);
+    // Writes the text item as copied again, unless anything is written meanwhile: `restoreDelay` after the
+    // destination's last read of what the paste wrote where it read it (one has just happened), else at once (its
+    // read's deadline has passed, and a late reader gets the copy). The smart-pasted text was for that paste alone,
+    // and an ordinary Ctrl+V later is never changed.
+    void restoreCopy(const RichText& text, std::optional<ClientId> destination, bool wasRead);
     // Clears what the last write put on the clipboard after the protected lifetime, unless anything is written
     // meanwhile.
     void clearLaterIfProtected(const ClipItem& item);

@@ -110,8 +110,9 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
                 }
             }
             if (texts.empty()) return report({.skippedImages = skippedImages});
-            return deliverText(joined(texts), ids, options, [report, skippedImages](PasteOutcome outcome) {
-                report({.outcome = outcome, .skippedImages = skippedImages});
+            return deliverText(joined(texts), ids, options, [report, skippedImages](PasteReport delivered) {
+                delivered.skippedImages = skippedImages;
+                report(delivered);
             });
         }
 
@@ -122,8 +123,10 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
         if (const auto* text = std::get_if<PasteBatch::JoinedText>(&plan)) {
             const std::int64_t skippedConcealed = text->skippedConcealed;
             if (text->text.empty()) return report({.skippedConcealed = skippedConcealed});
-            return deliverText(text->text, ids, options, [report, changed, skippedConcealed](PasteOutcome outcome) {
-                report({.outcome = outcome, .changedText = changed, .skippedConcealed = skippedConcealed});
+            return deliverText(text->text, ids, options, [report, changed, skippedConcealed](PasteReport delivered) {
+                delivered.changedText = changed;
+                delivered.skippedConcealed = skippedConcealed;
+                report(delivered);
             });
         }
 
@@ -140,8 +143,7 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
                         if (one) std::move(one->items.begin(), one->items.end(), std::back_inserter(all));
                     if (all.empty()) return report({});
                     joinPaths(all, options);
-                    deliver(std::move(all), ids, options,
-                            [report](PasteOutcome outcome) { report({.outcome = outcome}); });
+                    deliver(std::move(all), ids, options, false, report);
                 });
         }
 
@@ -177,8 +179,9 @@ void Paster::pasteAll(const std::vector<ClipItem>& items, const PasteOptions& op
                     writes.push_back({std::move(built[source]->items)});
                 }
                 if (writes.empty()) return report({});
-                deliverSequentially(std::move(writes), ids, options, [report, changed](PasteOutcome outcome) {
-                    report({.outcome = outcome, .changedText = changed});
+                deliverSequentially(std::move(writes), ids, options, [report, changed](PasteReport delivered) {
+                    delivered.changedText = changed;
+                    report(delivered);
                 });
             });
     });

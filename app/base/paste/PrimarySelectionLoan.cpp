@@ -60,25 +60,31 @@ void PrimarySelectionLoan::put(const std::vector<Pasteboard::Representation>& co
     m_isLent = true;
     const bool written = m_selection.write(content, std::move(mayRead));
     m_lentChangeCount = m_selection.changeCount();
-    if (waiting) waiting(false);
+    if (waiting) waiting();
     if (done) done(written);
 }
 
 void PrimarySelectionLoan::giveBackAfterRead(Pasteboard::ReaderTest isWanted, Seconds limit,
-                                             std::function<void(bool)> done) {
-    if (const auto waiting = stopWaiting()) waiting(false);
+                                             std::function<void(Seen)> done) {
+    if (const auto waiting = stopWaiting()) waiting();
     if (!m_isLent) {
-        if (done) done(false);
+        if (done) done(std::nullopt);
         return;
     }
     m_whenRead = std::move(done);
-    m_selection.setOnContentRead(
-        [self = QPointer<PrimarySelectionLoan>(this), isWanted = std::move(isWanted)](Pasteboard::WindowId reader) {
-            if (!self || !isWanted(reader)) return;
-            const auto read = std::exchange(self->m_whenRead, nullptr);
-            self->giveBack();
-            if (read) read(true);
-        });
+    m_looked = false;
+    m_selection.setOnRead([self = QPointer<PrimarySelectionLoan>(this), isWanted = std::move(isWanted)](
+                              Pasteboard::WindowId reader, Pasteboard::Read read) {
+        if (!self || !isWanted(reader)) return;
+        // A reader looks for what it takes first; what it takes, if anything, comes next.
+        if (read == Pasteboard::Read::looked) {
+            self->m_looked = true;
+            return;
+        }
+        const auto whenRead = std::exchange(self->m_whenRead, nullptr);
+        self->giveBack();
+        if (whenRead) whenRead(Pasteboard::Read::content);
+    });
     m_deadline = m_scheduler.after(limit, [self = QPointer<PrimarySelectionLoan>(this)] {
         if (self) self->giveBack();
     });
@@ -93,13 +99,15 @@ void PrimarySelectionLoan::giveBack() {
         // Someone selected something since: that is the selection now.
         if (!isTaken() && (!before || !m_selection.write(*before))) m_selection.clear();
     }
-    if (waiting) waiting(false);
+    if (waiting) waiting();
 }
 
-std::function<void(bool)> PrimarySelectionLoan::stopWaiting() {
+std::function<void()> PrimarySelectionLoan::stopWaiting() {
     m_deadline.cancel();
-    m_selection.setOnContentRead({});
-    return std::exchange(m_whenRead, nullptr);
+    m_selection.setOnRead({});
+    const auto whenRead = std::exchange(m_whenRead, nullptr);
+    if (!whenRead) return {};
+    return [whenRead, seen = m_looked ? Seen(Pasteboard::Read::looked) : std::nullopt] { whenRead(seen); };
 }
 
 bool PrimarySelectionLoan::isTaken() {

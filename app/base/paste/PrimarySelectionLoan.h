@@ -42,10 +42,13 @@ public:
     // `done` learns whether it is there. A loan still running keeps what the selection held at its start.
     void lend(std::vector<Pasteboard::Representation> content, Pasteboard::ReaderTest mayRead,
               std::function<void(bool)> done);
+    // What the wanted reader did: took the content, only looked for what it takes (and found none of it), or nothing
+    // (none).
+    using Seen = std::optional<Pasteboard::Read>;
     // Gives the selection back once a client that `isWanted` accepts (the one the item was lent for) has read what
-    // was lent (other clients' reads change nothing), or after `limit`, whichever comes first; `done` learns whether
-    // that read came.
-    void giveBackAfterRead(Pasteboard::ReaderTest isWanted, Seconds limit, std::function<void(bool read)> done);
+    // was lent (other clients' reads change nothing), or after `limit`, whichever comes first; `done` learns what
+    // that client read.
+    void giveBackAfterRead(Pasteboard::ReaderTest isWanted, Seconds limit, std::function<void(Seen)> done);
     // Gives the selection back now (nothing happens when nothing is lent); a wait for a read ends unread.
     void giveBack();
 
@@ -54,8 +57,9 @@ public:
 private:
     void put(const std::vector<Pasteboard::Representation>& content, Pasteboard::ReaderTest mayRead,
              std::function<void(bool)> done);
-    // Ends the wait for a read, if one runs, and answers its callback, not called yet.
-    std::function<void(bool)> stopWaiting();
+    // Ends the wait for a read, if one runs, and answers its callback, not called yet, with what the wanted reader
+    // saw.
+    std::function<void()> stopWaiting();
     // Another client took the selection after our last write.
     bool isTaken();
 
@@ -69,7 +73,9 @@ private:
     // Raised by every giving back, so that a lend still reading the selection then lends nothing.
     std::uint64_t m_generation = 0;
     ScheduledCall m_deadline;
-    std::function<void(bool)> m_whenRead;
+    std::function<void(Seen)> m_whenRead;
+    // The wanted reader has looked for what it takes during the wait.
+    bool m_looked = false;
 };
 
 }  // namespace vanto

@@ -78,13 +78,16 @@ NoDesktop& noDesktop() {
     return none;
 }
 
-// The application in front with the process that owns its active window; none when neither is known.
+// The application in front with the process its active window names and the client that made that window; none
+// when none of them is known.
 std::optional<RunningApplication> frontApplication(Workspace& workspace) {
     const std::optional<RunningApplication> frontmost = workspace.frontmostApplication();
     const std::optional<std::int64_t> process = workspace.frontmostProcess();
-    if (!frontmost && !process) return std::nullopt;
+    const std::optional<ClientId> client = workspace.frontmostClient();
+    if (!frontmost && !process && !client) return std::nullopt;
     RunningApplication front = frontmost.value_or(RunningApplication{});
     if (process) front.pid = *process;
+    if (client) front.client = *client;
     return front;
 }
 

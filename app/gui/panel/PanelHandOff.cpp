@@ -29,7 +29,9 @@ PasteOptions PanelHandOff::aimedAt(const std::optional<RunningApplication>& appl
     options.destination = PasteDestinations::from(bundleID, application && application->isTerminalEmulator);
     options.pasteKey = PasteKeys::of(options.destination, bundleID);
     options.targetProcessID = std::nullopt;
+    options.targetClient = std::nullopt;
     if (application && application->pid != 0) options.targetProcessID = application->pid;
+    if (application && application->client != 0) options.targetClient = application->client;
     return options;
 }
 
@@ -85,8 +87,10 @@ void PanelHandOff::pasteAll(const Origin& origin, const std::vector<ClipItem>& i
         [count, first = PasteToasts::firstPartCount(items, options.format)](
             const PasteReport& report, const PasteOptions&, std::optional<PasteToasts::Text> shared) {
             if (std::optional<PasteToasts::Text> own = PasteToasts::pasteAll(report, count)) return own;
-            // The outcomes that leave the items on the clipboard: only the first part is there.
-            if (shared && first) return std::optional(PasteToasts::partlyCopied(std::move(*shared), *first, count));
+            // The outcomes that sent no key leave only the first part on the clipboard. (Where the key went out,
+            // the parts went one after another until the destination did not read one.)
+            if (shared && first && !PasteOutcomes::keyWentOut(report.outcome))
+                return std::optional(PasteToasts::partlyCopied(std::move(*shared), *first, count));
             return shared;
         });
 }

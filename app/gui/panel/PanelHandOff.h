@@ -85,7 +85,8 @@ private:
 
     // Reads the destination and the placement, then closes the panel.
     HandOff begin(const Origin& origin, const PasteOptions& requested);
-    // The options aimed at the application the panel opened over: its kind, its paste key and its process.
+    // The options aimed at the application the panel opened over: its kind, its paste key, its process (to bring it
+    // back) and its client (the reader the paste is for).
     static PasteOptions aimedAt(const std::optional<RunningApplication>& application, const PasteOptions& requested);
     void deliver(const Origin& origin, const PasteOptions& requested, PasteFunction paste, ToastFunction toast);
     // Made on first use; none where keys cannot be watched.

@@ -21,6 +21,20 @@ QString countText(const char* text, const char* singular, std::int64_t count) {
     return translated;
 }
 
+// What a destination that took none of a paste could not take.
+QString untakenDetail(OfferedKind kind, const std::optional<std::string>& name) {
+    switch (kind) {
+        case OfferedKind::image:
+            return name ? localizedFormat("%@ can’t take images.", {*name})
+                        : localized("The window can’t take images.");
+        case OfferedKind::files:
+            return name ? localizedFormat("%@ can’t take files.", {*name}) : localized("The window can’t take files.");
+        case OfferedKind::text:
+            return name ? localizedFormat("%@ can’t take text.", {*name}) : localized("The window can’t take text.");
+    }
+    return {};
+}
+
 }  // namespace
 
 QString PasteToasts::pasteKeyName(const std::optional<PasteKey>& key) {
@@ -69,10 +83,14 @@ std::optional<PasteToasts::Text> PasteToasts::shared(const PasteReport& report,
                                          : localizedFormat("Click where it goes, then press %@.", {key->toStdString()});
             break;
         case PasteOutcome::notRead:
-            // The key went out, but the destination never read the item lent to the primary selection.
+            // The key went out, but the destination never read what it pastes.
             detail = destinationName ? localizedFormat("%@ didn’t take it in time.", {*destinationName})
                                      : localized("The window didn’t take it in time.");
             break;
+        case PasteOutcome::notTaken:
+            // It looked for what it takes and found none of it: its key would paste nothing there either.
+            return Text{localized("Copied"),
+                        untakenDetail(report.untaken.value_or(OfferedKind::text), destinationName)};
     }
     if (!key) return Text{localized("Copied"), detail};
     return Text{localizedFormat("Copied — press %@ to paste", {key->toStdString()}), detail};

@@ -184,17 +184,21 @@ TEST_F(X11PasteboardTest, OurWritesAreServedToOtherClients) {
     EXPECT_TRUE(read == large);
 }
 
-// What another client has taken is told: content, not the target list nor a marker.
-TEST_F(X11PasteboardTest, OnlyReadsOfContentAreTold) {
-    int reads = 0;
-    pasteboard.setOnContentRead([&](Pasteboard::WindowId) { ++reads; });
+// What another client asked is told: a look for what it takes (the target list, a target not offered), or content;
+// not a marker nor the timestamp.
+TEST_F(X11PasteboardTest, LooksAndReadsOfContentAreTold) {
+    std::vector<Pasteboard::Read> reads;
+    pasteboard.setOnRead([&](Pasteboard::WindowId, Pasteboard::Read read) { reads.push_back(read); });
     pasteboard.write({{"UTF8_STRING", bytesOf("text")}, {std::string(PasteboardMarker::source), bytesOf("app")}});
-    for (const char* target : {"TARGETS", "org.nspasteboard.source"}) ASSERT_FALSE(xclipRead(target).empty());
+    for (const char* target : {"org.nspasteboard.source", "TIMESTAMP"}) ASSERT_FALSE(xclipRead(target).empty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(reads.empty());
+    ASSERT_FALSE(xclipRead("TARGETS").empty());
+    EXPECT_EQ(xclipRead("image/png"), "");
     EXPECT_EQ(xclipRead("UTF8_STRING"), "text");
-    EXPECT_TRUE(waitFor([&] { return reads == 1; }));
-    pasteboard.setOnContentRead({});
+    EXPECT_TRUE(waitFor([&] { return reads.size() == 3; }));
+    EXPECT_EQ(reads, (std::vector{Pasteboard::Read::looked, Pasteboard::Read::looked, Pasteboard::Read::content}));
+    pasteboard.setOnRead({});
 }
 
 // Emptying the clipboard tells its owner, our own window, that it lost the selection; that notice comes after the

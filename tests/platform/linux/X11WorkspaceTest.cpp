@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -165,15 +166,28 @@ TEST_F(X11WorkspaceTest, HelperWindowsLeadToTheirApplication) {
     EXPECT_EQ(workspace.applicationOwning(byProcess), (RunningApplication{"ProcessApp", "ProcessApp"}));
 }
 
-// The server tells which process made a window (a reader of the clipboard asks from it), whatever the window says
-// of itself: a toolkit's hidden selection window says nothing.
-TEST_F(X11WorkspaceTest, AWindowsProcessIsTheOneOfTheClientThatMadeIt) {
-    const std::int64_t self = QCoreApplication::applicationPid();
-    const xcb_window_t silent = client.window();
-    EXPECT_EQ(workspace.processOwning(silent), self);
-    const xcb_window_t claiming = client.window();
-    client.setNumber(claiming, "_NET_WM_PID", XCB_ATOM_CARDINAL, 424242);
-    EXPECT_EQ(workspace.processOwning(claiming), self);
+// The server tells which client made a window (a reader of the clipboard asks with it), whatever the window says of
+// itself: a toolkit's hidden selection window says nothing, and any window may name another's process. Two
+// connections of one process are two clients; one that has gone is none.
+TEST_F(X11WorkspaceTest, AWindowsClientIsTheConnectionThatMadeIt) {
+    const xcb_window_t active = client.window(true);
+    client.setNumber(active, "_NET_WM_PID", XCB_ATOM_CARDINAL, 424242);
+    client.activate(active);
+    ASSERT_TRUE(waitFor([&] { return workspace.frontmostProcess() == 424242; }));
+    const std::optional<ClientId> front = workspace.frontmostClient();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(workspace.clientOwning(active), front);
+    EXPECT_EQ(workspace.clientOwning(client.window()), front);
+
+    auto other = std::make_unique<OtherClient>();
+    const xcb_window_t claiming = other->window();
+    other->setNumber(claiming, "_NET_WM_PID", XCB_ATOM_CARDINAL, 424242);
+    const std::optional<ClientId> otherClient = workspace.clientOwning(claiming);
+    ASSERT_TRUE(otherClient);
+    EXPECT_NE(otherClient, front);
+    other.reset();
+    EXPECT_TRUE(waitFor([&] { return !workspace.clientOwning(claiming); }));
+    EXPECT_EQ(workspace.clientOwning(XCB_WINDOW_NONE), std::nullopt);
 }
 
 TEST_F(X11WorkspaceTest, TheFrontmostApplicationIsTheActiveWindows) {

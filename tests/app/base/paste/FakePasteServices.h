@@ -29,6 +29,8 @@ struct FakePasteServices {
     static constexpr std::int64_t ownProcess = 100;
     // The window from which the focused application reads is this plus its process.
     static constexpr Pasteboard::WindowId readerWindowBase = 0x500000;
+    // The X client of the process's application, as the display server names it.
+    static constexpr ClientId clientOf(std::int64_t process) { return ClientId(process) << 21; }
 
     // Where `lendsPrimarySelection`, the paster lends items to `primary` for the terminals that paste from there.
     explicit FakePasteServices(bool lendsPrimarySelection)
@@ -39,9 +41,9 @@ struct FakePasteServices {
     }
 
     // After each key, the application with the keyboard focus (else the one in front) reads what the key pastes
-    // 10 ms later, from a window of its own, as an application that takes a paste does: the clipboard for a key with
-    // Ctrl, else the primary selection (Shift+Insert). A test sets `keys.onPost` itself to read otherwise, or not at
-    // all.
+    // 10 ms later, from a window its client made, as an application that takes a paste does: the clipboard for a key
+    // with Ctrl, else the primary selection (Shift+Insert). A test sets `keys.onPost` itself to read otherwise, or not
+    // at all.
     void focusedApplicationReadsEachPaste() {
         keys.onPost = [this] {
             const bool readsClipboard = keys.posted.back().modifiers & ModifierFlags::command;
@@ -51,7 +53,7 @@ struct FakePasteServices {
                     workspace.focusPid ? workspace.focusPid : workspace.frontmostPid;
                 if (!process) return;
                 const Pasteboard::WindowId window = readerWindowBase + Pasteboard::WindowId(*process);
-                workspace.windowProcesses[window] = *process;
+                workspace.windowClients[window] = clientOf(*process);
                 (readsClipboard ? pasteboard : primary).readBy(window);
             });
         };

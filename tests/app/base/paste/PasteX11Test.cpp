@@ -18,6 +18,8 @@
 
 #include <map>
 
+#include <signal.h>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -134,29 +136,103 @@ TEST_F(PasteX11Test, SmartPasteRejoinsProseOnlyAndLeavesTheCopyOnTheClipboard) {
     }
 }
 
-// A Qt window reads the clipboard from a hidden window of its own that names no process: the X server tells whose
-// it is, so the paste counts at that read, and the clipboard holds the text as copied within 200 ms of it (a
-// Ctrl+V right after pastes what was copied, not the rewrite).
-TEST_F(PasteX11Test, AQtWindowsReadOfASmartPasteBringsTheCopyBackWithin200ms) {
+const std::string wrappedMail =
+    "I had a look at the logs you sent and the restart at nine was caused by\n"
+    "the update of the certificates, which the service did not expect.";
+
+// Pasting into a Qt window that reaches the display one way or another. A Qt window reads the clipboard from a
+// hidden window of its own that names no process, made on its one connection: the X server tells whose it is.
+class RoutesX11Test : public PasteX11Test {
+protected:
+    // A smart paste counts at the window's read, and the clipboard holds the text as copied within 200 ms of it (a
+    // Ctrl+V right after pastes what was copied, not the rewrite).
+    void smartPasteIsReadAndTheCopyComesBack(Receiver& editor) {
+        std::optional<PasteReport> report;
+        Seconds readAt{};
+        paster.paste(textItem(wrappedMail), into(editor, PasteDestination::document), [&](PasteReport result) {
+            report = result;
+            readAt = time.uptime();
+        });
+        ASSERT_TRUE(pump([&] { return report.has_value(); }));
+        EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+        EXPECT_EQ(editor.nextReport()["text"].toString().toStdString(),
+                  "I had a look at the logs you sent and the restart at nine was caused by the update of the "
+                  "certificates, which the service did not expect.");
+        const std::int64_t pasted = pasteboard.changeCount();
+        time.advance(Seconds(0.2) - (time.uptime() - readAt));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.changeCount() != pasted; }, 5000));
+        EXPECT_EQ(xclipRead("UTF8_STRING"), wrappedMail);
+    }
+    // A text, an image and a text go one after another, each read by the window before the next.
+    void everyPartArrives(Receiver& editor) {
+        const QByteArray png = encodedPicture("PNG");
+        const ClipItem image =
+            history.add(ClipItem{.content = ClipContent::media({.name = "Blue", .typeIdentifier = "public.png"})},
+                        std::make_shared<const Bytes>(png.begin(), png.end()));
+        std::optional<PasteReport> report;
+        paster.pasteAll({textItem("before"), image, textItem("after")}, into(editor),
+                        [&](PasteReport result) { report = result; });
+        ASSERT_TRUE(pump([&] { return report.has_value(); }));
+        EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+        EXPECT_EQ(editor.nextReport()["text"].toString(), "before");
+        EXPECT_TRUE(editor.nextReport()["image"].toBool());
+        EXPECT_EQ(editor.nextReport()["text"].toString(), "after");
+    }
+};
+
+// In a PID namespace of its own its window names process 1; through a relay the server names the relay as its
+// process.
+TEST_F(RoutesX11Test, AQtWindowTakesASmartPasteAndItsCopyComesBackWithin200msHoweverItConnects) {
+    if (!pidNamespacesWork()) GTEST_SKIP() << "unshare --pid is not permitted here: run as root, as CI does";
+    for (const Route route : {Route::local, Route::sandboxed, Route::relayed}) {
+        SCOPED_TRACE(nameOf(route));
+        Receiver& editor = start(RICH_RECEIVER, route);
+        ASSERT_NO_FATAL_FAILURE(smartPasteIsReadAndTheCopyComesBack(editor));
+        editor.process->kill();
+        editor.process->waitForFinished();
+    }
+}
+
+// Over TCP the server knows no process of the window's program at all. (Run on a display that listens on TCP: the
+// test_app_paste_x11_tcp entry.)
+TEST_F(RoutesX11Test, AQtWindowOverTcpTakesEveryPasteAndItsCopyComesBack) {
+    if (tcpDisplay().isEmpty()) GTEST_SKIP() << "the display does not listen on TCP: tcp-display starts one that does";
+    Receiver& editor = start(RICH_RECEIVER, Route::tcp);
+    ASSERT_NO_FATAL_FAILURE(smartPasteIsReadAndTheCopyComesBack(editor));
+    everyPartArrives(editor);
+}
+
+// The rewrite is for one paste: clipboard managers are told to leave it out, and a destination that never reads it
+// in time (here held stopped) finds the text as copied on the clipboard at the read's deadline, as does the user's
+// next Ctrl+V anywhere.
+TEST_F(PasteX11Test, ADestinationThatNeverReadsFindsTheCopyBackAtTheDeadline) {
     Receiver& editor = start(RICH_RECEIVER);
-    const std::string mail =
-        "I had a look at the logs you sent and the restart at nine was caused by\n"
-        "the update of the certificates, which the service did not expect.";
+    ASSERT_EQ(::kill(pid_t(editor.pid), SIGSTOP), 0);
     std::optional<PasteReport> report;
-    Seconds readAt{};
-    paster.paste(textItem(mail), into(editor, PasteDestination::document), [&](PasteReport result) {
-        report = result;
-        readAt = time.uptime();
-    });
+    paster.paste(textItem(wrappedMail), into(editor, PasteDestination::document),
+                 [&](PasteReport result) { report = result; });
+    const std::uint32_t v = layout.keyCode("v", Paster::fallbackVKeyCode, true);
+    ASSERT_TRUE(pump([&] { return keys.takeInjection(v, Seconds(0)).has_value(); }));
+    const Seconds sentAt = time.uptime();
+    EXPECT_TRUE(contains(targets(), PasteboardMarker::transient));
+    EXPECT_EQ(xclipRead("x-kde-passwordManagerHint"), "secret");
+    EXPECT_NE(xclipRead("UTF8_STRING"), wrappedMail);
+
+    time.advance(Paster::readLimit - (time.uptime() - sentAt) - Seconds(0.05));
+    EXPECT_FALSE(report);
+    time.advance(Seconds(0.1));
     ASSERT_TRUE(pump([&] { return report.has_value(); }));
-    EXPECT_EQ(report->outcome, PasteOutcome::pasted);
-    EXPECT_EQ(editor.nextReport()["text"].toString().toStdString(),
-              "I had a look at the logs you sent and the restart at nine was caused by the update of the "
-              "certificates, which the service did not expect.");
-    const std::int64_t pasted = pasteboard.changeCount();
-    time.advance(Seconds(0.2) - (time.uptime() - readAt));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.changeCount() != pasted; }, 5000));
-    EXPECT_EQ(xclipRead("UTF8_STRING"), mail);
+    EXPECT_EQ(report->outcome, PasteOutcome::notRead);
+    EXPECT_EQ(xclipRead("UTF8_STRING"), wrappedMail);
+    EXPECT_FALSE(contains(targets(), PasteboardMarker::transient));
+
+    // Woken late, it reads the copy, or nothing where it times its request before the copy came back: never the
+    // rewrite.
+    ASSERT_EQ(::kill(pid_t(editor.pid), SIGCONT), 0);
+    const QJsonObject late = editor.nextReport(2000);
+    if (!late.isEmpty()) {
+        EXPECT_EQ(late["text"].toString().toStdString(), wrappedMail);
+    }
 }
 
 TEST_F(PasteX11Test, AHeldShiftHoldsTheKeystrokeBack) {

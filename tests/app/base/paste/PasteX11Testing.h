@@ -22,14 +22,21 @@
 #include "tests/support/ManualTime.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -66,10 +73,106 @@ inline ClipItem textItem(std::string plain, std::optional<Bytes> rtf = std::null
     return ClipItem{.content = ClipContent::text(RichText{.plain = std::move(plain), .rtf = std::move(rtf)})};
 }
 
+// How a program that receives pastes reaches the display server.
+enum class Route {
+    // A process of this machine, as most are.
+    local,
+    // In a PID namespace of its own, as Flatpak runs applications: its window names process 1, which the server
+    // knows by another number.
+    sandboxed,
+    // Through a forwarding proxy, as ssh -X connects: the server names the proxy as the client's process.
+    relayed,
+    // Over TCP to a server that listens there: the server knows no process of it at all.
+    tcp,
+};
+
+inline const char* nameOf(Route route) {
+    switch (route) {
+        case Route::local:
+            return "local";
+        case Route::sandboxed:
+            return "in a PID namespace";
+        case Route::relayed:
+            return "through a relay";
+        case Route::tcp:
+            return "over TCP";
+    }
+    return "";
+}
+
+// Whether this machine lets the tests run a program in a PID namespace of its own (root may; others where user
+// namespaces are open to them).
+inline bool pidNamespacesWork() {
+    static const bool works = QProcess::execute("unshare", {"--pid", "--fork", "--mount-proc", "true"}) == 0;
+    return works;
+}
+
+// The number of the display (DISPLAY ":<number>"); empty for another form.
+inline QString displayNumber() {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    return display.startsWith(':') ? display.mid(1).section('.', 0, 0) : QString();
+}
+
+// The display's address over TCP where its server listens there (tcp-display starts one that does); empty otherwise.
+inline QString tcpDisplay() {
+    const QString number = displayNumber();
+    xcb_connection_t* connection = xcb_connect(("127.0.0.1:" + number).toUtf8().constData(), nullptr);
+    const bool listens = !number.isEmpty() && !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return listens ? "127.0.0.1:" + number : QString();
+}
+
+// A forwarding proxy to the display server, as ssh -X runs one: clients connect to it over TCP at display() and it
+// connects to the server's own socket for each of them. Empty display() when it could not start.
+class DisplayRelay {
+public:
+    DisplayRelay() {
+        const QString number = displayNumber();
+        // A port the system has just handed out is free; the display number names it from the X11 base port.
+        const int port = number.isEmpty() ? 0 : connectLocally(0);
+        if (port <= 6000) return;
+        m_socat.setStandardOutputFile(QProcess::nullDevice());
+        m_socat.setStandardErrorFile(QProcess::nullDevice());
+        m_socat.start("socat", {QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,fork,reuseaddr").arg(port),
+                                "UNIX-CONNECT:/tmp/.X11-unix/X" + number});
+        const bool listens =
+            m_socat.waitForStarted() && QTest::qWaitFor([&] { return connectLocally(port) == port; }, 5000);
+        if (listens) m_display = QStringLiteral("127.0.0.1:%1").arg(port - 6000);
+    }
+    ~DisplayRelay() {
+        m_socat.kill();
+        m_socat.waitForFinished();
+    }
+    QString display() const { return m_display; }
+
+private:
+    // Connects to the local port, or with 0 binds to one the system chooses; answers the port, 0 when that failed.
+    static int connectLocally(int port) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(std::uint16_t(port));
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        socklen_t length = sizeof address;
+        const bool done = port == 0
+                              ? ::bind(socket, generic, length) == 0 && ::getsockname(socket, generic, &length) == 0
+                              : ::connect(socket, generic, length) == 0;
+        ::close(socket);
+        return done ? ntohs(address.sin_port) : 0;
+    }
+
+    QProcess m_socat;
+    QString m_display;
+};
+
 // A window that receives pastes, in a process of its own.
 struct Receiver {
     std::unique_ptr<QProcess> process;
+    // The process its window names.
     std::int64_t pid = 0;
+    // The X client that made its window, as the panel finds it in front.
+    std::optional<ClientId> client{};
 
     // The next line it reports; empty when none comes.
     std::string nextLine(int milliseconds = 10000) {
@@ -96,18 +199,44 @@ protected:
         }
     }
 
-    // Starts the program and waits until its window has the keyboard.
-    Receiver& start(const char* program) {
+    // Starts the program, reaching the display by the route, and waits until its window has the keyboard.
+    Receiver& start(const char* program, Route route = Route::local) {
+        Receiver& receiver = launch(program, {}, route);
+        EXPECT_EQ(receiver.nextLine(), "ready");
+        inFront(receiver);
+        return receiver;
+    }
+    // Starts the program with the arguments, reaching the display by the route; a sandboxed one is killed with
+    // its namespace.
+    Receiver& launch(const QString& program, const QStringList& arguments, Route route) {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::SeparateChannels);
         process->setStandardErrorFile(QProcess::nullDevice());
-        process->start(program, {});
+        if (route == Route::sandboxed) {
+            process->start("unshare",
+                           QStringList{"--pid", "--fork", "--mount-proc", "--kill-child", program} + arguments);
+        } else {
+            if (route == Route::relayed && !relay) relay = std::make_unique<DisplayRelay>();
+            if (route == Route::relayed || route == Route::tcp) {
+                const QString display = route == Route::relayed ? relay->display() : tcpDisplay();
+                EXPECT_FALSE(display.isEmpty()) << nameOf(route) << ": no display there";
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert("DISPLAY", display);
+                // Shared memory cannot pass a network connection: Qt would wait for it for ever (as over ssh -X).
+                environment.insert("QT_XCB_NO_MITSHM", "1");
+                process->setProcessEnvironment(environment);
+            }
+            process->start(program, arguments);
+        }
         EXPECT_TRUE(process->waitForStarted());
-        Receiver& receiver = receivers.emplace_back(Receiver{std::move(process), 0});
-        receiver.pid = receiver.process->processId();
-        EXPECT_EQ(receiver.nextLine(), "ready");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.keyboardFocusProcess() == receiver.pid; }, 10000));
-        return receiver;
+        const std::int64_t pid = route == Route::sandboxed ? 1 : process->processId();
+        return receivers.emplace_back(Receiver{std::move(process), pid});
+    }
+    // Waits until the receiver's window has the keyboard and notes its client, as the panel does.
+    void inFront(Receiver& receiver, int milliseconds = 10000) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.keyboardFocusProcess() == receiver.pid; }, milliseconds));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.frontmostProcess() == receiver.pid; }, milliseconds));
+        receiver.client = workspace.frontmostClient();
     }
 
     // Runs the event loop, moving virtual time on a little each turn, until the condition holds.
@@ -131,6 +260,7 @@ protected:
     static PasteOptions into(const Receiver& receiver, PasteDestination destination = PasteDestination::other) {
         PasteOptions options;
         options.targetProcessID = receiver.pid;
+        options.targetClient = receiver.client;
         options.destination = destination;
         options.pasteKey = destination == PasteDestination::terminal ? PasteKeys::ctrlShiftV : PasteKeys::ctrlV;
         return options;
@@ -192,6 +322,7 @@ protected:
                   Paster::Services{pasteboard, workspace, keys, layout, accessibility, temporaryFiles, time, time,
                                    QCoreApplication::applicationPid(), &primarySelection}};
     std::deque<Receiver> receivers;
+    std::unique_ptr<DisplayRelay> relay;
 };
 
 }  // namespace vanto::testing

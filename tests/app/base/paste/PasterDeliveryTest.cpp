@@ -166,6 +166,7 @@ TEST_F(PasterDeliveryTest, ReadinessDecidesWhetherThePasteKeyIsSent) {
         {"no destination known",
          [](auto& t, auto& o) {
              o.targetProcessID.reset();
+             o.targetClient.reset();
              t.workspace.frontmostPid = t.workspace.focusPid = 3;
          },
          PasteOutcome::pasted,
@@ -334,9 +335,10 @@ TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackRightAfterTheDestinationReadT
 
     // The paste is over once the destination has read it; each later read of it by the destination starts the wait
     // again, another client's read (a clipboard-sync tool's) does not. Then the item as copied is back, formatting
-    // too.
+    // too. The rewrite carries the transient marker meanwhile, so that clipboard managers leave it out.
     ASSERT_EQ(pasted(item, chat)->outcome, PasteOutcome::pasted);
     EXPECT_EQ(text(), "see you");
+    EXPECT_EQ(written(std::string(PasteboardMarker::transient)), "");
     time.advance(Paster::restoreDelay / 2);
     pasteboard.readBy(destinationWindow);
     time.advance(Paster::restoreDelay - Seconds(0.01));
@@ -345,53 +347,89 @@ TEST_F(PasterDeliveryTest, TheItemAsCopiedComesBackRightAfterTheDestinationReadT
     time.advance(Seconds(0.02));
     EXPECT_EQ(text(), "see you\n\n");
     EXPECT_EQ(written("text/html"), "<b>see you</b>");
+    EXPECT_EQ(written(std::string(PasteboardMarker::transient)), std::nullopt);
     EXPECT_FALSE(paster.someoneCopiedSinceLastWrite());
     EXPECT_EQ(pasteboard.writes.size(), writes + 2);
 
-    // Anything copied meanwhile stays; a paste smart paste did not change, one only copied, or one the destination
-    // never read (its text is what the user's Ctrl+V pastes) is left alone.
+    // Where the destination reads nothing in time, or only looks, the copy is back at the read's deadline.
+    for (const bool looks : {false, true}) {
+        SCOPED_TRACE(looks ? "only looked at" : "nothing read");
+        keys.onPost = [&] {
+            if (looks)
+                time.after(Seconds(0.01), [&] { pasteboard.readBy(destinationWindow, Pasteboard::Read::looked); });
+        };
+        std::optional<PasteReport> report;
+        paster.paste(item, chat, [&](PasteReport result) { report = result; });
+        time.advance(Paster::readLimit - Seconds(0.01));
+        EXPECT_EQ(text(), "see you");
+        EXPECT_FALSE(report);
+        time.advance(Seconds(0.02));
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->outcome, looks ? PasteOutcome::notTaken : PasteOutcome::notRead);
+        EXPECT_EQ(text(), "see you\n\n");
+    }
+
+    // Anything copied meanwhile stays; a paste smart paste did not change, or one only copied (its text is what the
+    // user's Ctrl+V pastes), is left alone.
+    focusedApplicationReadsEachPaste();
+    const std::size_t before = pasteboard.writes.size();
     ASSERT_TRUE(pasted(item, chat));
     outsideCopy("mine");
     time.advance(Seconds(1));
     ASSERT_TRUE(pasted(first, chat));
-    keys.onPost = {};
-    ASSERT_EQ(pasted(item, chat)->outcome, PasteOutcome::notRead);
     settings.setPasteMode(PasteMode::copyOnly);
     ASSERT_TRUE(pasted(item, chat));
-    time.advance(Seconds(1));
-    EXPECT_EQ(pasteboard.writes.size(), writes + 6);
+    time.advance(Seconds(10));
+    EXPECT_EQ(pasteboard.writes.size(), before + 3);
     EXPECT_EQ(text(), "see you");
 }
 
-// A paste is done once the destination has read what its key pastes; no read of it in time (none at all, or only
-// another client's) means it was not pasted.
+// A paste is done once the destination's client has read what its key pastes; no read of it in time (none at all,
+// or only another client's) means it was not pasted, and a look for what it takes (the
+// target list, a target not offered) took nothing.
 TEST_F(PasterDeliveryTest, APasteCountsOnlyOnceTheDestinationReadIt) {
+    const ClipItem image =
+        added(ClipItem{.content = ClipContent::media({.typeIdentifier = "public.png"})}, bytesOf("\x89PNG"));
     struct Row {
         const char* name;
+        const ClipItem& item;
         std::optional<Pasteboard::WindowId> reader;
-        std::optional<std::int64_t> target;
+        Pasteboard::Read read;
+        std::optional<ClientId> target;
         PasteOutcome outcome;
+        std::optional<OfferedKind> untaken;
     };
     const Row rows[] = {
-        {"read by the destination", destinationWindow, destination, PasteOutcome::pasted},
-        {"read by another client only", otherClientWindow, destination, PasteOutcome::notRead},
-        {"read by anyone, the destination unknown", otherClientWindow, std::nullopt, PasteOutcome::pasted},
-        {"never read", std::nullopt, destination, PasteOutcome::notRead},
+        {"read by the destination", first, destinationWindow, Pasteboard::Read::content, clientOf(destination),
+         PasteOutcome::pasted, std::nullopt},
+        {"read by another client only", first, otherClientWindow, Pasteboard::Read::content, clientOf(destination),
+         PasteOutcome::notRead, std::nullopt},
+        {"read by anyone, the destination unknown", first, otherClientWindow, Pasteboard::Read::content, std::nullopt,
+         PasteOutcome::pasted, std::nullopt},
+        {"never read", first, std::nullopt, Pasteboard::Read::content, clientOf(destination), PasteOutcome::notRead,
+         std::nullopt},
+        {"only looked at, text", first, destinationWindow, Pasteboard::Read::looked, clientOf(destination),
+         PasteOutcome::notTaken, OfferedKind::text},
+        {"only looked at, an image", image, destinationWindow, Pasteboard::Read::looked, clientOf(destination),
+         PasteOutcome::notTaken, OfferedKind::image},
+        {"only another client looked", image, otherClientWindow, Pasteboard::Read::looked, clientOf(destination),
+         PasteOutcome::notRead, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         keys.onPost = [&] {
-            if (row.reader) time.after(Seconds(4.9), [&] { pasteboard.readBy(*row.reader); });
+            if (row.reader) time.after(Seconds(4.9), [&] { pasteboard.readBy(*row.reader, row.read); });
         };
         PasteOptions options = toDestination();
-        options.targetProcessID = row.target;
+        options.targetClient = row.target;
         std::optional<PasteReport> report;
-        paster.paste(first, options, [&](PasteReport result) { report = result; });
+        paster.paste(row.item, options, [&](PasteReport result) { report = result; });
         time.advance(Seconds(4.8));
         EXPECT_FALSE(report);
         time.advance(Paster::readLimit);
         ASSERT_TRUE(report);
         EXPECT_EQ(report->outcome, row.outcome);
+        EXPECT_EQ(report->untaken, row.untaken);
     }
 }
 

@@ -27,8 +27,9 @@ PasterTest::PasterTest() : FakePasteServices(true) {
     workspace.processes[ownProcess] = {"app.vanto.Vanto", "Vanto"};
     workspace.frontmostPid = workspace.focusPid = destination;
     workspace.frontmost = workspace.processes[destination];
-    workspace.windowProcesses[destinationWindow] = destination;
-    workspace.windowProcesses[otherClientWindow] = 8;
+    workspace.frontClient = clientOf(destination);
+    workspace.windowClients[destinationWindow] = clientOf(destination);
+    workspace.windowClients[otherClientWindow] = clientOf(8);
 }
 
 void PasterTest::destinationReadsThePrimarySelection(Seconds delay) {
@@ -60,6 +61,7 @@ PasteOptions PasterTest::toDestination(PasteDestination kind) const {
     PasteOptions options;
     options.destination = kind;
     options.targetProcessID = destination;
+    options.targetClient = clientOf(destination);
     return options;
 }
 

@@ -21,23 +21,10 @@ TEST_F(TerminalsX11Test, EachTerminalGetsTheKeyThatPastesThere) {
     };
     for (const Terminal& terminal : terminals) {
         SCOPED_TRACE(terminal.program);
-        QFile::remove(readyFile());
-        QFile::remove(receivedFile());
-        const std::int64_t pid = startTerminal(terminal);
-
-        // What the panel reads of the application in front, and what it makes of it.
-        const std::optional<RunningApplication> application = workspace.applicationOfProcess(pid);
-        ASSERT_TRUE(application);
-        const PasteDestination destination =
-            PasteDestinations::from(application->bundleID, application->isTerminalEmulator);
-        EXPECT_EQ(destination, PasteDestination::terminal) << application->bundleID;
-        const std::optional<PasteKey> key = PasteKeys::of(destination, application->bundleID);
-        EXPECT_EQ(key, terminal.key) << application->bundleID;
-
-        PasteOptions options;
-        options.targetProcessID = pid;
-        options.destination = destination;
-        options.pasteKey = key;
+        // What the panel makes of the application in front.
+        const PasteOptions options = optionsFor(startTerminal(terminal));
+        EXPECT_EQ(options.destination, PasteDestination::terminal);
+        EXPECT_EQ(options.pasteKey, terminal.key);
         const std::string text = std::string("pasted into ") + terminal.program;
         EXPECT_EQ(paste(textItem(text), options).outcome, PasteOutcome::pasted);
         EXPECT_TRUE(pump([&] { return received() == QByteArray::fromStdString(text); }))
@@ -50,11 +37,7 @@ TEST_F(TerminalsX11Test, EachTerminalGetsTheKeyThatPastesThere) {
 // xterm pastes a protected item from the primary selection, which then holds what the user had selected again, or
 // nothing: never the item, which any client could read there and a middle click paste anywhere.
 TEST_F(TerminalsX11Test, XtermReadsAProtectedItemFromThePrimarySelectionWhichIsThenGivenBack) {
-    const std::int64_t pid = startTerminal({"xterm", "-e", PasteKeys::shiftInsert});
-    PasteOptions options;
-    options.targetProcessID = pid;
-    options.destination = PasteDestination::terminal;
-    options.pasteKey = PasteKeys::shiftInsert;
+    const PasteOptions options = startXterm();
     const std::string password = "Tr0ub4dor&3xY";
     const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "password: ••••••••", .value = password})};
     QByteArray expected;
@@ -105,7 +88,7 @@ TEST_F(TerminalsX11Test, XtermTakesTheItemHoweverLateItReadsAndNoOtherReaderEnds
         ASSERT_NO_FATAL_FAILURE(pasteWhileStopped(options, report));
         time.advance(row.wakesAfter.value_or(Paster::readLimit));
         EXPECT_EQ(report.has_value(), !row.wakesAfter);
-        ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
+        ASSERT_NO_FATAL_FAILURE(sendSignal(SIGCONT));
         EXPECT_TRUE(pump([&] { return report.has_value(); }));
         EXPECT_EQ(report.value_or(PasteReport{}).outcome, row.outcome);
         expected += row.pasted;
@@ -118,29 +101,55 @@ TEST_F(TerminalsX11Test, XtermTakesTheItemHoweverLateItReadsAndNoOtherReaderEnds
     EXPECT_EQ(received(), expected + "the end");
 }
 
-// While a protected item is lent to the primary selection, only the terminal it was pasted into is handed it: another
-// program asking meanwhile (one that follows the selection's owner, say) gets none of its texts, only the list of
-// targets, and ends nothing. An ordinary item's loan serves anyone, as the test above shows.
-TEST_F(TerminalsX11Test, OnlyTheDestinationIsHandedALentProtectedItem) {
-    const PasteOptions options = startXterm();
-    const std::string card = "4111 1111 1111 1111";
-    const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "Card •••• 1111", .value = card})};
-    select("my own selection");
-    ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGSTOP));
-    std::optional<PasteReport> report;
-    paster.paste(secret, options, [&report](PasteReport result) { report = result; });
-    ASSERT_TRUE(pump([&] { return contains(targets("primary"), PasteboardMarker::concealed); }));
-    for (const char* target : {"UTF8_STRING", "STRING", "text/plain;charset=utf-8", "text/plain"})
-        EXPECT_EQ(xclipRead(target, "primary"), "") << target;
-    time.advance(Seconds(2));
-    EXPECT_FALSE(report) << "ended by another client's request";
+// While a protected item is lent to the primary selection, only the terminal it was pasted into is handed it,
+// however it reaches the display: another program asking meanwhile (one that follows the selection's owner, say,
+// even with a window that names the terminal's process, reaching the display as the terminal does) gets none of its
+// texts, only the list of targets, and ends nothing. An ordinary item's loan serves anyone, as the test above shows.
+class LentSecretX11Test : public TerminalsX11Test {
+protected:
+    void onlyXtermIsHandedIt(Route route) {
+        const PasteOptions options = startXterm(route);
+        const std::string card = "4111 1111 1111 1111";
+        const ClipItem secret{.content = ClipContent::secret({.maskedLabel = "Card •••• 1111", .value = card})};
+        const QByteArray claimingDisplay = route == Route::tcp ? tcpDisplay().toUtf8() : QByteArray();
+        select("my own selection");
+        ASSERT_NO_FATAL_FAILURE(sendSignal(SIGSTOP));
+        std::optional<PasteReport> report;
+        paster.paste(secret, options, [&report](PasteReport result) { report = result; });
+        ASSERT_TRUE(pump([&] { return contains(targets("primary"), PasteboardMarker::concealed); }));
+        for (const char* target : {"UTF8_STRING", "STRING", "text/plain;charset=utf-8", "text/plain"}) {
+            EXPECT_EQ(xclipRead(target, "primary"), "") << target;
+            EXPECT_EQ(readClaiming(*options.targetProcessID, target,
+                                   claimingDisplay.isEmpty() ? nullptr : claimingDisplay.constData()),
+                      std::nullopt)
+                << target;
+        }
+        time.advance(Seconds(2));
+        EXPECT_FALSE(report) << "ended by another client's request";
 
-    ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
-    ASSERT_TRUE(pump([&] { return report.has_value(); }));
-    EXPECT_EQ(report->outcome, PasteOutcome::pasted);
-    EXPECT_TRUE(pump([&] { return received() == QByteArray::fromStdString(card); }))
-        << "received: " << received().toStdString();
-    EXPECT_TRUE(pump([&] { return selected() == "my own selection"; })) << selected();
+        ASSERT_NO_FATAL_FAILURE(sendSignal(SIGCONT));
+        ASSERT_TRUE(pump([&] { return report.has_value(); }));
+        EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+        EXPECT_TRUE(pump([&] { return received() == QByteArray::fromStdString(card); }))
+            << "received: " << received().toStdString();
+        EXPECT_TRUE(pump([&] { return selected() == "my own selection"; })) << selected();
+        closeTerminal();
+    }
+};
+
+TEST_F(LentSecretX11Test, OnlyTheDestinationIsHandedALentProtectedItem) {
+    if (!pidNamespacesWork()) GTEST_SKIP() << "unshare --pid is not permitted here: run as root, as CI does";
+    for (const Route route : {Route::local, Route::sandboxed, Route::relayed}) {
+        SCOPED_TRACE(nameOf(route));
+        ASSERT_NO_FATAL_FAILURE(onlyXtermIsHandedIt(route));
+    }
+}
+
+// Over TCP the server knows no process of either program, and the process a window names is its own to choose.
+// (Run on a display that listens on TCP: the test_app_paste_x11_tcp entry.)
+TEST_F(LentSecretX11Test, OnlyTheDestinationOverTcpIsHandedALentProtectedItem) {
+    if (tcpDisplay().isEmpty()) GTEST_SKIP() << "the display does not listen on TCP: tcp-display starts one that does";
+    onlyXtermIsHandedIt(Route::tcp);
 }
 
 // What another client selects while an item is lent to the primary selection stays selected after a paste.
@@ -154,14 +163,15 @@ TEST_F(TerminalsX11Test, ANewerSelectionIsKeptAfterAPaste) {
     time.advance(Paster::readLimit);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->outcome, PasteOutcome::notRead);
-    ASSERT_NO_FATAL_FAILURE(sendSignal(options, SIGCONT));
+    ASSERT_NO_FATAL_FAILURE(sendSignal(SIGCONT));
     EXPECT_TRUE(pump([&] { return received() == "newer"; })) << "received: " << received().toStdString();
     EXPECT_EQ(selected(), "newer");
 }
 
 // A terminal asks for text alone: files pasted with Return arrive as their paths, as Shift+Return gives them, also
 // 3,000 of them with long names (1.4 MB, handed over in pieces). A paste counts only once the terminal read what its
-// key pastes: LXTerminal asks an image for text under each of its names, is refused and takes nothing.
+// key pastes: LXTerminal asks an image for text under each of its names, is refused and takes nothing, which the
+// outcome tells as such.
 TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
     QTemporaryDir files;
     const auto fileNamed = [&](const QString& name) {
@@ -200,8 +210,6 @@ TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
     for (const Terminal& terminal :
          {Terminal{"xterm", "-e", PasteKeys::shiftInsert}, Terminal{"lxterminal", "-e", PasteKeys::ctrlShiftV}}) {
         SCOPED_TRACE(terminal.program);
-        QFile::remove(readyFile());
-        QFile::remove(receivedFile());
         const PasteOptions options = optionsFor(startTerminal(terminal));
         EXPECT_EQ(paste(group(two), options).outcome, PasteOutcome::pasted);
         EXPECT_TRUE(pump([&] { return received() == QByteArray::fromStdString(twoPaths); }))
@@ -223,7 +231,7 @@ TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
             EXPECT_FALSE(report);
             time.advance(Paster::readLimit);
             EXPECT_TRUE(pump([&] { return report.has_value(); }));
-            EXPECT_EQ(report.value_or(PasteReport{}).outcome, PasteOutcome::notRead);
+            EXPECT_EQ(report.value_or(PasteReport{}).outcome, PasteOutcome::notTaken);
             EXPECT_EQ(received(), expected + typedMarker);
         }
         closeTerminal();
@@ -231,10 +239,7 @@ TEST_F(TerminalsX11Test, FilesPastedWithReturnArriveAsTheirPaths) {
 }
 
 TEST_F(TerminalsX11Test, ATerminalWhoseKeyIsNotKnownIsOnlyCopiedInto) {
-    const std::int64_t pid = startTerminal({"xterm", "-e", PasteKeys::shiftInsert});
-    PasteOptions options;
-    options.targetProcessID = pid;
-    options.destination = PasteDestination::terminal;
+    PasteOptions options = startXterm();
     options.pasteKey.reset();
     EXPECT_EQ(paste(textItem("copied only"), options).outcome, PasteOutcome::copied);
     EXPECT_EQ(xclipRead("UTF8_STRING"), "copied only");

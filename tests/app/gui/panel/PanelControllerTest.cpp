@@ -51,6 +51,7 @@ protected:
     PanelControllerTest() {
         workspace.frontmost = RunningApplication{"org.gnome.Terminal", "Terminal"};
         workspace.frontmostPid = workspace.focusPid = terminal;
+        workspace.frontClient = clientOf(terminal);
         textAccessibility.focused = FakeTextAccessibility::Answers{
             TextAccessibility::Range{3, 0}, {{{3, 0}, {600, 300, 1, 18}}}, std::nullopt, QRectF(400, 200, 800, 400)};
         screens.activeWindow = QRect(400, 200, 800, 400);
@@ -90,6 +91,7 @@ TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
     // The paste destination.
     ASSERT_TRUE(controller.previousApp());
     EXPECT_EQ(controller.previousApp()->pid, terminal);
+    EXPECT_EQ(controller.previousApp()->client, clientOf(terminal));
     EXPECT_EQ(model->pasteDestination(), PasteDestination::terminal);
     EXPECT_EQ(model->destinationName(), "Terminal");
     // The list has the keys, not the field.

@@ -102,12 +102,13 @@ TEST(FocusReturnSkipTest, NothingIsWaitedForWithoutAnotherApplicationOrWhenNotIn
 
 using Toast = PasteToasts::Text;
 
-// A report with what was skipped and who holds the keyboard ("" for nobody).
+// A report with what was skipped, who holds the keyboard ("" for nobody) and what the destination did not take.
 struct Report {
     PasteOutcome outcome;
     std::int64_t skippedImages = 0;
     std::int64_t skippedConcealed = 0;
     std::string secureInputHolder{};
+    std::optional<OfferedKind> untaken{};
 
     PasteReport made() const {
         PasteReport report;
@@ -115,6 +116,7 @@ struct Report {
         report.skippedImages = skippedImages;
         report.skippedConcealed = skippedConcealed;
         if (!secureInputHolder.empty()) report.secureInputHolder = secureInputHolder;
+        report.untaken = untaken;
         return report;
     }
 };
@@ -160,6 +162,19 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
          "XTerm",
          PasteKeys::shiftInsert,
          Toast{"Copied", "XTerm didn’t take it in time."}},
+        // It looked at what was offered and took none of it: no key would paste it there.
+        {{.outcome = PasteOutcome::notTaken, .untaken = OfferedKind::image},
+         "XTerm",
+         PasteKeys::shiftInsert,
+         Toast{"Copied", "XTerm can’t take images."}},
+        {{.outcome = PasteOutcome::notTaken, .untaken = OfferedKind::files},
+         std::nullopt,
+         PasteKeys::ctrlV,
+         Toast{"Copied", "The window can’t take files."}},
+        {{.outcome = PasteOutcome::notTaken, .untaken = OfferedKind::text},
+         "Image Viewer",
+         PasteKeys::ctrlV,
+         Toast{"Copied", "Image Viewer can’t take text."}},
         {{.outcome = PasteOutcome::copied},
          "XTerm",
          PasteKeys::shiftInsert,

@@ -10,6 +10,9 @@
 #include "platform/fake/FakeScreens.h"
 #include "platform/linux/XInputKeyListener.h"
 
+#include <QBuffer>
+#include <QImage>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -90,11 +93,8 @@ TEST_F(PanelTerminalsX11Test, PasteInOrderMovesOnWithEachTerminalsOwnKey) {
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.terminal.program);
-        QFile::remove(readyFile());
-        QFile::remove(receivedFile());
         primarySelection.clear();
-        const std::int64_t pid = startTerminal(run.terminal);
-        const PasteOptions options = optionsFor(pid);
+        const PasteOptions options = optionsFor(startTerminal(run.terminal));
         ASSERT_EQ(options.pasteKey, run.terminal.key);
         ASSERT_EQ(paste(items.front(), options).outcome, PasteOutcome::pasted);
         std::optional<bool> started;
@@ -132,11 +132,8 @@ TEST_F(PanelTerminalsX11Test, ACopyOnlyToastNamesOnlyAKeyThatPastesTheItem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terminal.program);
-        QFile::remove(readyFile());
-        QFile::remove(receivedFile());
         select("an older selection");
-        const std::int64_t pid = startTerminal(c.terminal);
-        const PasteOptions options = optionsFor(pid);
+        const PasteOptions options = optionsFor(startTerminal(c.terminal));
         ASSERT_EQ(options.pasteKey, c.terminal.key);
         const PasteReport report = paste(textItem("copied only"), options);
         ASSERT_EQ(report.outcome, PasteOutcome::copied);
@@ -151,6 +148,42 @@ TEST_F(PanelTerminalsX11Test, ACopyOnlyToastNamesOnlyAKeyThatPastesTheItem) {
         }
         closeTerminal();
     }
+}
+
+// A terminal takes text alone: an image pasted there is looked at and not taken, and the toast says so by its kind
+// rather than blaming time. What it then pastes is the user's own selection, never the image.
+TEST_F(PanelTerminalsX11Test, AnImageATerminalCannotTakeIsNamedInTheToast) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    const ClipItem image =
+        history.add(ClipItem{.content = ClipContent::media(
+                                 {.name = "Picture", .art = MediaInfo::Art::photo, .typeIdentifier = "public.png"})},
+                    std::make_shared<const Bytes>(png.begin(), png.end()));
+    select("my own selection");
+    const Receiver& xterm = startTerminal({"xterm", "-e", PasteKeys::shiftInsert});
+    const PasteOptions options = optionsFor(xterm);
+    const std::optional<RunningApplication> application = workspace.applicationOfProcess(xterm.pid);
+    ASSERT_TRUE(application);
+    std::optional<PasteReport> report;
+    paster.paste(image, options, [&](PasteReport result) { report = result; });
+    time.advance(Paster::keystrokeDelay);
+    ASSERT_TRUE(pump([&] { return keys.takeInjection(Paster::insertKeyCode, Seconds(0)).has_value(); }));
+    // Once a character typed after the key has arrived, xterm has asked for what the key pastes, and that request is
+    // answered before another client's look at the selection.
+    ASSERT_NO_FATAL_FAILURE(typeMarker());
+    targets("primary");
+    time.advance(Paster::readLimit);
+    ASSERT_TRUE(pump([&] { return report.has_value(); }));
+    EXPECT_EQ(report->outcome, PasteOutcome::notTaken);
+    EXPECT_EQ(report->untaken, OfferedKind::image);
+    const std::optional<PasteToasts::Text> toast = PasteToasts::shared(*report, application->name, options.pasteKey);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->title.toStdString(), "Copied");
+    EXPECT_EQ(toast->detail.toStdString(), application->name + " can’t take images.");
+    EXPECT_EQ(received(), typedMarker);
+    EXPECT_TRUE(pump([&] { return selected() == "my own selection"; })) << selected();
 }
 
 }  // namespace

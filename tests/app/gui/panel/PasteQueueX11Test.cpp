@@ -147,7 +147,8 @@ TEST_F(PasteQueueX11Test, AnOutsideCopyEndsTheRunAndStays) {
     EXPECT_EQ(xclipRead("UTF8_STRING"), "copied elsewhere");
 }
 
-TEST_F(PasteQueueX11Test, MixedItemsArriveAsPartsInOrder) {
+// A text, an image and a text, with the image's bytes in the history.
+std::vector<ClipItem> mixedItems(ClipHistory& history, const std::vector<ClipItem>& texts) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QByteArray png;
@@ -157,7 +158,11 @@ TEST_F(PasteQueueX11Test, MixedItemsArriveAsPartsInOrder) {
     const ClipItem image = history.add(
         ClipItem{.content = ClipContent::media({.name = "Red", .typeIdentifier = "public.png"}), .contentKey = "red"},
         std::make_shared<const Bytes>(png.begin(), png.end()));
-    const std::vector<ClipItem> mixed{items[0], image, items[1]};
+    return {texts[0], image, texts[1]};
+}
+
+TEST_F(PasteQueueX11Test, MixedItemsArriveAsPartsInOrder) {
+    const std::vector<ClipItem> mixed = mixedItems(history, items);
     Receiver& rich = start(RICH_RECEIVER);
 
     std::optional<PasteReport> report;
@@ -179,6 +184,34 @@ TEST_F(PasteQueueX11Test, MixedItemsArriveAsPartsInOrder) {
     EXPECT_EQ(report->outcome, PasteOutcome::copied);
     EXPECT_EQ(rich.nextLine(300), "");
     EXPECT_EQ(xclipRead("UTF8_STRING"), "one");
+}
+
+// Every part of a paste of several, and every item of Paste in Order, reaches a window however its program reaches
+// the display: the read that counts is its client's.
+TEST_F(PasteQueueX11Test, PartsAndItemsInOrderGoOnIntoSandboxedAndRelayedWindows) {
+    if (!pidNamespacesWork()) GTEST_SKIP() << "unshare --pid is not permitted here: run as root, as CI does";
+    const std::vector<ClipItem> mixed = mixedItems(history, items);
+    for (const Route route : {Route::sandboxed, Route::relayed}) {
+        SCOPED_TRACE(nameOf(route));
+        Receiver& rich = start(RICH_RECEIVER, route);
+        std::optional<PasteReport> report;
+        paster.pasteAll(mixed, into(rich), [&](PasteReport result) { report = result; });
+        ASSERT_TRUE(pump([&] { return report.has_value(); }));
+        EXPECT_EQ(report->outcome, PasteOutcome::pasted);
+        EXPECT_EQ(rich.nextReport()["text"].toString(), "one");
+        EXPECT_TRUE(rich.nextReport()["image"].toBool());
+        EXPECT_EQ(rich.nextReport()["text"].toString(), "two");
+
+        startRun(into(rich));
+        EXPECT_EQ(rich.nextReport()["text"].toString(), "one");
+        settle();
+        xdotool("ctrl+v");
+        EXPECT_EQ(rich.nextReport()["text"].toString(), "two");
+        EXPECT_TRUE(pump([&] { return pastedCount() == 2; }));
+        queue.stop();
+        rich.process->kill();
+        rich.process->waitForFinished();
+    }
 }
 
 }  // namespace
