@@ -19,10 +19,18 @@ int main(int argc, char* argv[]);
 
 // Hands the command to the running Vanto and prints its answer: 0 once answered, 1 when no Vanto runs, the call
 // fails, or the running one could not do it (the selection was not added). A plain start asks it to come forward.
-int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err);
+// The window that either shows brings `activationToken`, the launcher's.
+int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err,
+            const QString& activationToken = {});
 
 // The same, but none, with nothing printed, when no Vanto runs.
-std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err);
+std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err,
+                            const QString& activationToken = {});
+
+// The activation token the launcher handed this process (XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID), taken out of
+// the environment: it is ours to hand to one window, and neither the programs Vanto starts nor Qt (which would spend
+// it on the first window it maps, the tray icon's) may take it.
+QString takeActivationToken();
 
 // Whether a desktop session is there to show Vanto in.
 bool hasDesktopSession();

@@ -135,9 +135,9 @@ TEST_P(MenuBarIconTest, ReadsOnLightAndDarkTraysInTheDesktopsColours) {
             ASSERT_GT(covered, 60);
             EXPECT_GE(standing * 4, covered) << "dark desktop " << darkDesktop << ", tray " << tray.name().toStdString()
                                              << ": " << standing << " of " << covered;
-            shown.scaled(220, 220).save(QStringLiteral("tray-icon-%1-%2-desktop-on-%3.png")
-                                            .arg(paused ? "paused" : "running", darkDesktop ? "dark" : "light",
-                                                 tray.name().mid(1)));
+            shown.scaled(220, 220).save(
+                QStringLiteral("tray-icon-%1-%2-desktop-on-%3.png")
+                    .arg(paused ? "paused" : "running", darkDesktop ? "dark" : "light", tray.name().mid(1)));
         }
     }
 }
