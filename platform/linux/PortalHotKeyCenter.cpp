@@ -53,7 +53,7 @@ constexpr qsizetype tokenLimit = 4096;
 
 // A handle the portal hands back as an object path, or as a string (its first versions).
 QString pathOf(const QVariant& value) {
-    return value.canConvert<QDBusObjectPath>() ? value.value<QDBusObjectPath>().path() : value.toString();
+    return value.typeId() == qMetaTypeId<QDBusObjectPath>() ? value.value<QDBusObjectPath>().path() : value.toString();
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ PortalHotKeyCenter::PortalHotKeyCenter(KeyboardLayout& layout, QDBusConnection b
     qDBusRegisterMetaType<GlobalShortcutEntry>();
     qDBusRegisterMetaType<QList<GlobalShortcutEntry>>();
     m_bus.connect(shortcutsService, shortcutsObject, shortcutsInterface, QStringLiteral("Activated"), this,
-                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                  SLOT(activated(QDBusMessage)));
 }
 
 PortalHotKeyCenter::~PortalHotKeyCenter() {
@@ -198,11 +198,14 @@ void PortalHotKeyCenter::bind() {
             {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString()}, {});
 }
 
-void PortalHotKeyCenter::activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong,
-                                   const QVariantMap& options) {
-    if (m_stage != Stage::bound || session.path() != m_session || shortcut != QLatin1String(shortcutID) || !m_action)
+void PortalHotKeyCenter::activated(const QDBusMessage& message) {
+    // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QList<QVariant> arguments = message.arguments();
+    if (m_stage != Stage::bound || !m_action || arguments.size() < 4 || pathOf(arguments[0]) != m_session ||
+        arguments[1].toString() != QLatin1String(shortcutID))
         return;
     // Portals from version 2 on hand the press's activation token along.
+    const QVariantMap options = qdbus_cast<QVariantMap>(arguments[3]);
     QString token = options.value(QStringLiteral("activation_token")).toString();
     if (token.size() > tokenLimit) token.clear();
     m_action(token);

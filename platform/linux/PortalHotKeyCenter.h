@@ -3,6 +3,7 @@
 #include "platform/HotKeyCenter.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QVariantMap>
@@ -44,8 +45,7 @@ public:
 
 private slots:
     void answered(uint response, const QVariantMap& results);
-    void activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
-                   const QVariantMap& options);
+    void activated(const QDBusMessage& message);
 
 private:
     enum class Stage { none, creatingSession, binding, bound };
