@@ -25,6 +25,7 @@
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "core/paste/DateRecognizer.h"
+#include "core/paste/ShellQuoting.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
 #include "core/support/Log.h"
@@ -39,9 +40,12 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -517,6 +521,19 @@ void AppDelegate::finishOnboardingAndOpen(const QString& activationToken) {
     });
 }
 
+QString AppDelegate::openCommand() {
+    // The command as a desktop shortcut runs it: by name where `vanto` on the PATH is this program, else by its path.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("vanto"));
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+        return QStringLiteral("vanto --open");
+    const std::string path = program.toStdString();
+    const bool isPlain = std::all_of(path.begin(), path.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80 && ShellQuoting::isSafe(static_cast<char32_t>(byte));
+    });
+    return QString::fromStdString(isPlain ? path : ShellQuoting::singleQuoted(path)) + QStringLiteral(" --open");
+}
+
 OnboardingWindowController& AppDelegate::onboarding() {
     if (!m_onboarding)
         m_onboarding = std::make_unique<OnboardingWindowController>(OnboardingWindowController::Services{
@@ -529,6 +546,7 @@ OnboardingWindowController& AppDelegate::onboarding() {
             .screens = m_services.panel.screens,
             .scheduler = m_services.capture.scheduler,
             .isApplicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+            .openCommand = openCommand(),
         });
     return *m_onboarding;
 }

@@ -200,6 +200,8 @@ private:
     // The window shown or brought forward now takes the launcher's activation token.
     void bringToken(QWidget* window, const QString& activationToken);
     OnboardingWindowController& onboarding();
+    // The command that opens the panel, for a shortcut of the desktop's own.
+    static QString openCommand();
     void togglePanel(const QString& activationToken);
     void closePanel();
     void pasteFromMenuBar(const ClipItem& item);

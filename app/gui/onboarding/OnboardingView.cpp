@@ -194,8 +194,10 @@ QWidget* OnboardingView::welcomePage() {
                 m_services.hotKeys.route() == HotKeyCenter::Route::none
                     ? localized("Your history, one shortcut away.")
                     : localizedFormat("Your history, one shortcut away: %@.", {hotKeyText(m_services).toStdString()})));
+    // Where nothing can grant pasting (a Wayland session), the panel still opens where the user works, to copy from.
     features->addWidget(feature("text.cursor", localized("Right where you type"),
-                                localized("Opens at your cursor and pastes for you.")));
+                                m_isTrusted ? localized("Opens at your cursor and pastes for you.")
+                                            : localized("Opens where you work and copies what you choose.")));
     features->addWidget(
         feature("wand.and.sparkles", localized("Smart Paste"),
                 localized("Tidies text for the app you paste into, like commands that never run on paste.")));

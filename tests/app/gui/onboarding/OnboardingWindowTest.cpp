@@ -208,7 +208,8 @@ TEST_F(OnboardingTest, EachPagesTitleIsAHeadingAndEachFeatureOneElement) {
     controller.show(Step::welcome);
     const std::vector<AccessibleNode> tree = accessibleTree(*controller.window());
     const auto feature = std::find_if(tree.begin(), tree.end(), [](const AccessibleNode& node) {
-        return node.name == "Right where you type, Opens at your cursor and pastes for you.";
+        // Nothing grants pasting here: the feature tells what the panel does without it.
+        return node.name == "Right where you type, Opens where you work and copies what you choose.";
     });
     ASSERT_NE(feature, tree.end());
     EXPECT_EQ(feature->role, QAccessible::StaticText);

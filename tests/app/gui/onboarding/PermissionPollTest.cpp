@@ -156,6 +156,7 @@ TEST_F(OnboardingTest, InAWaylandSessionThePagesTellWhatWorksThere) {
     };
     wayland.show(Step::welcome);
     EXPECT_TRUE(texts().contains("Your history, one shortcut away.")) << texts().toStdString();
+    EXPECT_TRUE(texts().contains("Opens where you work and copies what you choose.")) << texts().toStdString();
     EXPECT_FALSE(texts().contains("Super")) << texts().toStdString();
     page()->continueFromWelcome();
 
