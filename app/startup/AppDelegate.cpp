@@ -166,6 +166,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_statusItem->update();
 
     registerHotKey();
+    m_statusItem->setShowsHotKey(m_services.hotKeys.route() == HotKeyCenter::Route::grab);
     observeScreenLock();
     QMetaObject::invokeMethod(this, &AppDelegate::runStartupTask, Qt::QueuedConnection);
     // Before the history is loaded and capture starts.

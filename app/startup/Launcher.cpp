@@ -212,11 +212,11 @@ bool hasDesktopSession() {
 }
 
 QString takeActivationToken() {
-    QString token;
-    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        if (token.isEmpty()) token = qEnvironmentVariable(name);
-        qunsetenv(name);
-    }
+    QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    // Qt's X11 platform takes DESKTOP_STARTUP_ID out of the environment itself, and ends the launcher's startup
+    // feedback with it once the first window shows.
+    if (token.isEmpty()) token = qEnvironmentVariable("DESKTOP_STARTUP_ID");
     return token;
 }
 

@@ -27,9 +27,8 @@ int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& ou
 std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err,
                             const QString& activationToken = {});
 
-// The activation token the launcher handed this process (XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID), taken out of
-// the environment: it is ours to hand to one window, and neither the programs Vanto starts nor Qt (which would spend
-// it on the first window it maps, the tray icon's) may take it.
+// The activation token the launcher handed this process: XDG_ACTIVATION_TOKEN, taken out of the environment (it is
+// ours to hand to one window, not the programs Vanto starts), else DESKTOP_STARTUP_ID (which Qt takes out).
 QString takeActivationToken();
 
 // Whether a desktop session is there to show Vanto in.

@@ -67,7 +67,7 @@ PortalHotKeyCenter::PortalHotKeyCenter(KeyboardLayout& layout, QDBusConnection b
 }
 
 PortalHotKeyCenter::~PortalHotKeyCenter() {
-    unregister();
+    closeSession();
 }
 
 bool PortalHotKeyCenter::isOffered(QDBusConnection bus) {
@@ -94,8 +94,12 @@ QString PortalHotKeyCenter::trigger(const HotKey& hotKey, KeyboardLayout& layout
 }
 
 bool PortalHotKeyCenter::registerHotKey(const HotKey& hotKey, Action action) {
-    unregister();
     m_action = std::move(action);
+    m_isHeard = true;
+    // The same combination again (after the shortcut recorder let it go): the desktop has it already, and a new
+    // session would have it ask the user again.
+    if (m_stage != Stage::none && hotKey == m_hotKey) return true;
+    closeSession();
     m_hotKey = hotKey;
     m_stage = Stage::creatingSession;
     request(QStringLiteral("CreateSession"), {},
@@ -104,6 +108,10 @@ bool PortalHotKeyCenter::registerHotKey(const HotKey& hotKey, Action action) {
 }
 
 void PortalHotKeyCenter::unregister() {
+    m_isHeard = false;
+}
+
+void PortalHotKeyCenter::closeSession() {
     stopListening();
     m_stage = Stage::none;
     if (m_session.isEmpty()) return;
@@ -201,8 +209,8 @@ void PortalHotKeyCenter::bind() {
 void PortalHotKeyCenter::activated(const QDBusMessage& message) {
     // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
     const QList<QVariant> arguments = message.arguments();
-    if (m_stage != Stage::bound || !m_action || arguments.size() < 4 || pathOf(arguments[0]) != m_session ||
-        arguments[1].toString() != QLatin1String(shortcutID))
+    if (m_stage != Stage::bound || !m_isHeard || !m_action || arguments.size() < 4 ||
+        pathOf(arguments[0]) != m_session || arguments[1].toString() != QLatin1String(shortcutID))
         return;
     // Portals from version 2 on hand the press's activation token along.
     const QVariantMap options = qdbus_cast<QVariantMap>(arguments[3]);

@@ -15,9 +15,11 @@ namespace vanto {
 class KeyboardLayout;
 
 // The hot key as the desktop's global shortcut, through the desktop portal (org.freedesktop.portal.GlobalShortcuts):
-// each registration opens a session of its own and binds one shortcut in it, with the hot key as the combination
-// the portal proposes; the desktop confirms it with the user, who may choose another one. Everything after the first
-// call goes by the portal's answers, so nothing waits on the portal; each answer is logged. Main thread only.
+// each registration of a new combination opens a session of its own (closing the last) and binds one shortcut in
+// it, with the hot key as the combination the portal proposes; the desktop confirms it with the user, who may choose
+// another one. Unregistering only stops hearing the presses: the desktop keeps its shortcut, and registering the
+// same combination again hears them again without asking the user anew. Everything after the first call goes by the
+// portal's answers, so nothing waits on the portal; each answer is logged. Main thread only.
 class PortalHotKeyCenter : public QObject, public HotKeyCenter {
     Q_OBJECT
 
@@ -54,12 +56,15 @@ private:
     void request(const QString& method, QList<QVariant> arguments, QVariantMap options);
     void bind();
     void stopListening();
+    void closeSession();
 
     KeyboardLayout& m_layout;
     QDBusConnection m_bus;
     Action m_action;
     HotKey m_hotKey = HotKey::defaultKey();
     Stage m_stage = Stage::none;
+    // Presses call the action (between a registration and unregister()).
+    bool m_isHeard = false;
     QString m_requestPath;
     QString m_session;
     // Makes every request's and session's token new.

@@ -148,7 +148,7 @@ void PopoverPresenter::gotKeyboard() {
 
 void PopoverPresenter::keyboardLate() {
     if (!m_window || !m_isVisible || m_hasHadKeyboard) return;
-    Log::error(Log::Category::app) << "Popover has no keyboard " << std::llround(keyboardWait.count() * 1000)
+    Log::notice(Log::Category::app) << "Popover has no keyboard " << std::llround(keyboardWait.count() * 1000)
                                    << " ms after showing: the desktop kept it elsewhere";
     if (!m_notice) {
         auto* notice =

@@ -311,15 +311,15 @@ TEST(Launcher, ForwardsTheCommandAndPrintsTheAnswer) {
 }
 
 // The launcher's activation token goes with `--open` and a plain start (the desktop entry's action "open" and
-// Activate, whose platform data carry it), and the process keeps it from the programs it starts and from Qt.
+// Activate, whose platform data carry it), and the programs the process starts do not inherit it.
 TEST(Launcher, HandsTheLaunchersActivationTokenOn) {
     qputenv("XDG_ACTIVATION_TOKEN", "wayland-token_TIME42");
     qputenv("DESKTOP_STARTUP_ID", "x11-id_TIME42");
     EXPECT_EQ(Launcher::takeActivationToken(), "wayland-token_TIME42");
     EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
-    EXPECT_FALSE(qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"));
-    qputenv("DESKTOP_STARTUP_ID", "x11-id_TIME43");
-    EXPECT_EQ(Launcher::takeActivationToken(), "x11-id_TIME43");
+    // Qt's X11 platform takes it out itself, and ends the launcher's startup feedback with it.
+    EXPECT_EQ(Launcher::takeActivationToken(), "x11-id_TIME42");
+    qunsetenv("DESKTOP_STARTUP_ID");
     EXPECT_EQ(Launcher::takeActivationToken(), "");
 
     FakeApplicationBus bus;

@@ -226,6 +226,17 @@ TEST_F(PortalHotKeyCenterTest, TheDesktopsShortcutOpensThePanelWithThePresssToke
     QTest::qWait(50);
     EXPECT_EQ(presses, std::vector<QString>{"press_TIME9"});
 
+    // Let go while the shortcut recorder listens, the same combination is taken up again without a new binding.
+    center.unregister();
+    portal.press(session, PortalHotKeyCenter::shortcutID, {});
+    QTest::qWait(100);
+    EXPECT_EQ(presses.size(), 1u);
+    ASSERT_TRUE(center.registerHotKey(HotKey::defaultKey(), [&](const QString& token) { presses.push_back(token); }));
+    portal.press(session, PortalHotKeyCenter::shortcutID, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == 2; }, 5000));
+    EXPECT_EQ(bindings().size(), 1u);
+    presses.clear();
+
     // A new combination binds in a session of its own; the old one is closed and its presses no longer count.
     ASSERT_TRUE(center.registerHotKey(HotKey(9, ModifierFlags::command | ModifierFlags::option),
                                       [&](const QString& token) { presses.push_back("new " + token); }));
@@ -236,10 +247,9 @@ TEST_F(PortalHotKeyCenterTest, TheDesktopsShortcutOpensThePanelWithThePresssToke
     QTest::qWait(50);
     portal.press(session, PortalHotKeyCenter::shortcutID, {});
     portal.press(bindings()[1].session, PortalHotKeyCenter::shortcutID, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == 1; }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ(presses.back(), "new ");
-    EXPECT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses, std::vector<QString>{"new "});
 }
 
 TEST_F(PortalHotKeyCenterTest, ARefusalIsLoggedAndLeavesNoShortcut) {
