@@ -36,8 +36,11 @@ public:
     virtual Claim claimName() = 0;
     // A method of the running instance's own interface, with text arguments; its text answer, if any.
     virtual Reply call(const QString& method, const QStringList& arguments) = 0;
-    // Asks the running instance to come forward, as opening the application again does.
-    virtual Reply activate() = 0;
+    // Asks the running instance to come forward, as opening the application again does
+    // (org.freedesktop.Application's Activate), handing it the launcher's activation token (none when empty).
+    virtual Reply activate(const QString& activationToken) = 0;
+    // Runs an action of the desktop entry in the running instance ("open"), with the launcher's activation token.
+    virtual Reply activateAction(const QString& name, const QString& activationToken) = 0;
 };
 
 }  // namespace vanto

@@ -47,7 +47,9 @@ public:
         // empty when nothing is offered, the owner has gone, or the list cannot be read.
         virtual std::vector<std::string> types() = 0;
         // The data of one target, taken up to `limit` bytes; none when the owner refuses it or its transfer fails.
-        // Ask for offered targets only: some owners answer others with empty data.
+        // Ask for offered targets only: some owners answer others with empty data. Each target is asked of its owner
+        // once per read, whoever owns the content (an owner that serves another program's content, as XWayland's
+        // does, may not survive a second request for what it is still sending): asking again gives none.
         virtual std::optional<Data> data(const std::string& type, std::int64_t limit) = 0;
         // The owner did not finish in time: what was read is incomplete.
         virtual bool hasTimedOut() const = 0;

@@ -15,6 +15,7 @@
 #include "app/gui/look/PanelSurface.h"
 #include "app/gui/look/ThemedSampleArt.h"
 #include "app/gui/onboarding/OnboardingWindowController.h"
+#include "app/gui/settings/SettingsWindow.h"
 #include "app/gui/settings/SettingsWindowController.h"
 #include "app/gui/views/PopoverView.h"
 #include "app/gui/views/item/ThumbnailCache.h"
@@ -24,11 +25,13 @@
 #include "app/startup/AboutPanel.h"
 #include "app/startup/StatusItemController.h"
 #include "core/paste/DateRecognizer.h"
+#include "core/paste/ShellQuoting.h"
 #include "core/store/HistoryStore.h"
 #include "core/store/SymmetricKey.h"
 #include "core/support/Log.h"
 #include "platform/Defaults.h"
 #include "platform/HotKeyCenter.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/KeyringWatcher.h"
 #include "platform/ScreenLock.h"
 
@@ -37,8 +40,12 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -140,7 +147,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_serviceProvider = std::make_unique<ServiceProvider>(*m_monitor, m_services.selection);
     m_serviceProvider->setIntents(&m_intents);
     new ApplicationAdaptor(m_serviceProvider.get(), m_intents,
-                           ApplicationAdaptor::Actions{.reopen = [this] { reopen(); }, .quit = [this] { quit(); }});
+                           ApplicationAdaptor::Actions{.reopen = [this](const QString& token) { reopen(token); },
+                                                       .quit = [this] { quit(); }});
     if (!m_serviceProvider->registerOn(QDBusConnection::sessionBus()))
         Log::error(Log::Category::app) << "The bus service could not be registered";
 
@@ -158,10 +166,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_statusItem->update();
 
     registerHotKey();
+    m_statusItem->setShowsHotKey(m_services.hotKeys.route() == HotKeyCenter::Route::grab);
     observeScreenLock();
     QMetaObject::invokeMethod(this, &AppDelegate::runStartupTask, Qt::QueuedConnection);
     // Before the history is loaded and capture starts.
-    if (!m_settings.hasCompletedOnboarding()) onboarding().show(OnboardingWindowController::Step::welcome);
+    if (!m_settings.hasCompletedOnboarding()) {
+        onboarding().show(OnboardingWindowController::Step::welcome);
+        bringToken(m_onboarding->window(), std::exchange(m_options.activationToken, QString()));
+    }
 }
 
 void AppDelegate::runStartupTask() {
@@ -306,7 +318,7 @@ void AppDelegate::finishStartup() {
         Log::info(Log::Category::app) << "Onboarding is showing: the panel opens with the hot key";
         return;
     }
-    openFromIntent();
+    openFromIntent(std::exchange(m_options.activationToken, QString()));
 }
 
 void AppDelegate::watchKeyring() {
@@ -385,11 +397,19 @@ void AppDelegate::beginUninstalling() {
     m_monitor->stop();
 }
 
-void AppDelegate::reopen() {
-    if (m_onboarding && m_onboarding->isVisible())
+void AppDelegate::reopen(const QString& activationToken) {
+    if (m_onboarding && m_onboarding->isVisible()) {
         m_onboarding->bringToFront();
-    else
-        showSettings();
+        bringToken(m_onboarding->window(), activationToken);
+        return;
+    }
+    showSettings();
+    if (m_settingsWindow) bringToken(m_settingsWindow->window(), activationToken);
+}
+
+void AppDelegate::bringToken(QWidget* window, const QString& activationToken) {
+    if (!window || activationToken.isEmpty() || !window->windowHandle()) return;
+    m_services.panel.keyboardFocus.bringToken(*window->windowHandle(), activationToken);
 }
 
 void AppDelegate::showAbout() {
@@ -411,12 +431,13 @@ void AppDelegate::showSettings() {
     m_settingsWindow->show();
 }
 
-void AppDelegate::openFromIntent() {
-    if (m_panel) m_panel->show();
+void AppDelegate::openFromIntent(const QString& activationToken) {
+    if (m_onboarding && m_onboarding->isWaitingForHotKey()) return finishOnboardingAndOpen(activationToken);
+    if (m_panel) m_panel->show(activationToken);
 }
 
-void AppDelegate::togglePanel() {
-    if (m_panel) m_panel->toggle();
+void AppDelegate::togglePanel(const QString& activationToken) {
+    if (m_panel) m_panel->toggle(activationToken);
 }
 
 void AppDelegate::closePanel() {
@@ -470,8 +491,8 @@ void AppDelegate::changePause(std::optional<Date> until) {
 bool AppDelegate::registerHotKey() {
     m_isHotKeySuspended = false;
     QPointer<AppDelegate> self(this);
-    return m_services.hotKeys.registerHotKey(m_settings.hotKey(), [self] {
-        if (self) self->hotKeyPressed();
+    return m_services.hotKeys.registerHotKey(m_settings.hotKey(), [self](const QString& activationToken) {
+        if (self) self->hotKeyPressed(activationToken);
     });
 }
 
@@ -484,20 +505,34 @@ void AppDelegate::resumeHotKey() {
     if (m_isHotKeySuspended) registerHotKey();
 }
 
-void AppDelegate::hotKeyPressed() {
-    if (!m_onboarding || !m_onboarding->isWaitingForHotKey()) {
-        togglePanel();
-        return;
-    }
+void AppDelegate::hotKeyPressed(const QString& activationToken) {
+    if (m_onboarding && m_onboarding->isWaitingForHotKey()) return finishOnboardingAndOpen(activationToken);
+    togglePanel(activationToken);
+}
+
+void AppDelegate::finishOnboardingAndOpen(const QString& activationToken) {
     // The first press is the try-it page's exercise: onboarding ends, and the panel opens over the application
     // the user works in once our windows are out of its way.
     m_onboarding->finish();
     // Our own windows only: the tray icon lives in a window of this process too, docked in the tray host.
     AppPresence::hideAll();
     QPointer<AppDelegate> self(this);
-    m_panelAfterOnboarding = m_services.capture.scheduler.after(panelAfterOnboarding, [self] {
-        if (self) self->openFromIntent();
+    m_panelAfterOnboarding = m_services.capture.scheduler.after(panelAfterOnboarding, [self, activationToken] {
+        if (self && self->m_panel) self->m_panel->show(activationToken);
     });
+}
+
+QString AppDelegate::openCommand() {
+    // The command as a desktop shortcut runs it: by name where `vanto` on the PATH is this program, else by its path.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("vanto"));
+    if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == QFileInfo(program).canonicalFilePath())
+        return QStringLiteral("vanto --open");
+    const std::string path = program.toStdString();
+    const bool isPlain = std::all_of(path.begin(), path.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80 && ShellQuoting::isSafe(static_cast<char32_t>(byte));
+    });
+    return QString::fromStdString(isPlain ? path : ShellQuoting::singleQuoted(path)) + QStringLiteral(" --open");
 }
 
 OnboardingWindowController& AppDelegate::onboarding() {
@@ -508,9 +543,11 @@ OnboardingWindowController& AppDelegate::onboarding() {
             .clipboardAccess = m_services.capture.clipboardAccess,
             .loginItem = m_services.loginItem,
             .keyboardLayout = m_services.keyboardLayout,
+            .hotKeys = m_services.hotKeys,
             .screens = m_services.panel.screens,
             .scheduler = m_services.capture.scheduler,
             .isApplicationActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+            .openCommand = openCommand(),
         });
     return *m_onboarding;
 }

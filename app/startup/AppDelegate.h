@@ -102,6 +102,9 @@ public:
         bool usesSeedData = false;
         // "--open" started the application: open the panel once the history is loaded, unless onboarding shows.
         bool opensPanelWhenReady = false;
+        // The launcher's activation token, for the first window this start shows: onboarding, or the panel of
+        // "--open". Empty when there is none.
+        QString activationToken{};
         // The folder of History.sqlite.
         std::filesystem::path dataDirectory = defaultDataDirectory();
         std::string keychainService = applicationID;
@@ -124,8 +127,8 @@ public:
     // a store opening still under way has ended (at most openingGrace later).
     void quit();
     // The application opened again (a second start, Activate on the bus): a visible onboarding window comes
-    // forward, else the settings window.
-    void reopen();
+    // forward, else the settings window; the window brings the launcher's activation token.
+    void reopen(const QString& activationToken = {});
     void showAbout();
     void showSettings();
     // The settings' "Uninstall…": asks on `window` (or the whole application), then removes everything of Vanto's
@@ -133,7 +136,8 @@ public:
     void uninstall(QWidget* window);
 
     // IntentTarget
-    void openFromIntent() override;
+    // While onboarding waits on its try-it page, this is the exercise the page asks for, as the hot key is.
+    void openFromIntent(const QString& activationToken = {}) override;
     void pauseCapture(Date until) override;
     bool resumeCapture() override;
 
@@ -190,9 +194,15 @@ private:
     void finishStartup();
     void watchKeyring();
     void observeScreenLock();
-    void hotKeyPressed();
+    void hotKeyPressed(const QString& activationToken);
+    // Onboarding's try-it page waits for the hot key: it ends, and the panel opens once our windows are out of the way.
+    void finishOnboardingAndOpen(const QString& activationToken);
+    // The window shown or brought forward now takes the launcher's activation token.
+    void bringToken(QWidget* window, const QString& activationToken);
     OnboardingWindowController& onboarding();
-    void togglePanel();
+    // The command that opens the panel, for a shortcut of the desktop's own.
+    static QString openCommand();
+    void togglePanel(const QString& activationToken);
     void closePanel();
     void pasteFromMenuBar(const ClipItem& item);
     // Polls once (so that the pause covers exactly the copies made while it lasts), then changes the pause; nothing

@@ -18,6 +18,7 @@
 #include "platform/linux/DBusScreenLock.h"
 #include "platform/linux/DesktopDiskUsageAnalyzer.h"
 #include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopHotKeyCenter.h"
 #include "platform/linux/DesktopRegionSettings.h"
 #include "platform/linux/DpkgPackageDatabase.h"
 #include "platform/linux/JsonFileDefaults.h"
@@ -35,7 +36,6 @@
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/TesseractTextRecognizer.h"
 #include "platform/linux/TimerFdScheduler.h"
-#include "platform/linux/X11HotKeyCenter.h"
 #include "platform/linux/X11InputShape.h"
 #include "platform/linux/X11KeyInjection.h"
 #include "platform/linux/X11KeyboardFocus.h"
@@ -75,8 +75,8 @@ struct LinuxServices {
     LinuxClipboardAccess clipboardAccess;
     TesseractTextRecognizer textRecognizer;
     LibavVideoProbe videoProbe;
-    X11HotKeyCenter hotKeys;
     XkbKeyboardLayout keyboardLayout;
+    DesktopHotKeyCenter hotKeys{keyboardLayout};
     DBusScreenLock screenLock;
     SecretServiceWatcher keyringWatcher;
     X11KeyInjection keys{clock};
@@ -153,8 +153,8 @@ QStringList argumentsOf(int argc, char* argv[]) {
 // Blocks from this size up are mapped on their own and returned to the system when freed.
 constexpr int largeBlockBytes = 1 << 20;
 
-int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out,
-        QTextStream& err) {
+int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err,
+        const QString& activationToken) {
     // glibc would otherwise raise this threshold to the largest block freed so far: after one bus message that
     // carried megabytes (or one large copy), such blocks would come from its heaps and stay there, in the bus
     // thread's heap beyond even malloc_trim's reach, for the rest of the run.
@@ -175,7 +175,7 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
         case ApplicationBus::Claim::owned:
             break;
         case ApplicationBus::Claim::taken:
-            return forward(commandLine, bus, out, err);
+            return forward(commandLine, bus, out, err, activationToken);
         case ApplicationBus::Claim::unavailable:
             Log::error(Log::Category::app) << "No session bus: another Vanto may be running";
             break;
@@ -188,6 +188,7 @@ int run(int argc, char* argv[], const CommandLine& commandLine, ApplicationBus& 
                          AppDelegate::Options{.usesDemoData = commandLine.usesDemoData,
                                               .usesSeedData = commandLine.usesSeedData,
                                               .opensPanelWhenReady = commandLine.command == CommandLine::Command::open,
+                                              .activationToken = activationToken,
                                               .earlierDataDirectory = std::move(earlierDataDirectory)});
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &delegate, &AppDelegate::quit);
@@ -210,21 +211,33 @@ bool hasDesktopSession() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err) {
-    if (const std::optional<int> status = handOver(commandLine, bus, out, err)) return *status;
+QString takeActivationToken() {
+    QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    // Qt's X11 platform takes DESKTOP_STARTUP_ID out of the environment itself, and ends the launcher's startup
+    // feedback with it once the first window shows.
+    if (token.isEmpty()) token = qEnvironmentVariable("DESKTOP_STARTUP_ID");
+    return token;
+}
+
+int forward(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err,
+            const QString& activationToken) {
+    if (const std::optional<int> status = handOver(commandLine, bus, out, err, activationToken)) return *status;
     err << "vanto: Vanto is not running in this session (start it with vanto)\n";
     return 1;
 }
 
-std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err) {
+std::optional<int> handOver(const CommandLine& commandLine, ApplicationBus& bus, QTextStream& out, QTextStream& err,
+                            const QString& activationToken) {
     using Command = CommandLine::Command;
     ApplicationBus::Reply reply;
     switch (commandLine.command) {
         case Command::run:
-            reply = bus.activate();
+            reply = bus.activate(activationToken);
             break;
         case Command::open:
-            reply = bus.call(QStringLiteral("OpenPanel"), {});
+            // The desktop entry's action, whose platform data carries the token (OpenPanel has none).
+            reply = bus.activateAction(QStringLiteral("open"), activationToken);
             break;
         case Command::pause:
             reply = bus.call(QStringLiteral("PauseCapture"), {commandLine.pauseDuration});
@@ -267,6 +280,7 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
+    const QString activationToken = takeActivationToken();
     if (!commandLine.error.isEmpty()) {
         err << "vanto: " << commandLine.error << '\n';
         return 1;
@@ -290,8 +304,8 @@ int main(int argc, char* argv[]) {
     if (commandLine.onlyForwards() || hasDesktopSession()) {
         QCoreApplication application(argc, argv);
         const auto bus = applicationBus(DBusApplicationBus::Connection::own);
-        status =
-            commandLine.onlyForwards() ? forward(commandLine, *bus, out, err) : handOver(commandLine, *bus, out, err);
+        status = commandLine.onlyForwards() ? forward(commandLine, *bus, out, err)
+                                            : handOver(commandLine, *bus, out, err, activationToken);
     }
     if (status) {
         // Ends without the process's exit handlers. Qt keeps the session bus open until its own exit handler closes
@@ -307,7 +321,8 @@ int main(int argc, char* argv[]) {
         err << "vanto: Vanto needs a desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
         return 1;
     }
-    return run(argc, argv, commandLine, *applicationBus(DBusApplicationBus::Connection::shared), out, err);
+    return run(argc, argv, commandLine, *applicationBus(DBusApplicationBus::Connection::shared), out, err,
+               activationToken);
 }
 
 }  // namespace vanto::Launcher

@@ -111,7 +111,9 @@ std::vector<StatusMenu::Row> StatusItemController::currentRows() const {
         .isFileLocked = m_history.storeWait() == ClipHistory::StoreWait::fileLocked,
         .now = m_clock.now(),
         .pasteMode = m_settings.pasteMode(),
-        .hotKeyText = QString::fromStdString(hotKey.displayString(m_keyboardLayout.character(hotKey.keyCode, false))),
+        .hotKeyText = m_showsHotKey ? QString::fromStdString(
+                                          hotKey.displayString(m_keyboardLayout.character(hotKey.keyCode, false)))
+                                    : QString(),
     });
 }
 

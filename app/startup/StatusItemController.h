@@ -52,6 +52,9 @@ public:
     // Sets the icon for the current pause state and the desktop's light or dark scheme, and its tooltip for the
     // pause and saving state; nothing while there is no item, and nothing when they show that already.
     void refreshIcon();
+    // Whether "Open Vanto" names the hot key: only where Vanto holds it itself (the desktop's portal may have bound
+    // other keys, and a Wayland session without it has none).
+    void setShowsHotKey(bool shows) { m_showsHotKey = shows; }
 
     // The tray icon while the item is shown.
     const QSystemTrayIcon* trayIcon() const { return m_trayIcon.get(); }
@@ -70,6 +73,7 @@ private:
     const ClipHistory& m_history;
     const AppSettings& m_settings;
     KeyboardLayout& m_keyboardLayout;
+    bool m_showsHotKey = true;
     const Clock& m_clock;
     Scheduler& m_scheduler;
     Callbacks m_callbacks;

@@ -7,7 +7,8 @@
 
 namespace vanto {
 
-// An application bus for tests: the claim answers `claim`; calls are recorded and answered with `reply`.
+// An application bus for tests: the claim answers `claim`; calls are recorded and answered with `reply`, the
+// activations with their action's name and the token as arguments.
 class FakeApplicationBus : public ApplicationBus {
 public:
     Claim claimName() override { return claim; }
@@ -15,8 +16,12 @@ public:
         calls.emplace_back(method, arguments);
         return reply;
     }
-    Reply activate() override {
-        calls.emplace_back(QStringLiteral("Activate"), QStringList());
+    Reply activate(const QString& activationToken) override {
+        calls.emplace_back(QStringLiteral("Activate"), QStringList{activationToken});
+        return reply;
+    }
+    Reply activateAction(const QString& name, const QString& activationToken) override {
+        calls.emplace_back(QStringLiteral("ActivateAction"), QStringList{name, activationToken});
         return reply;
     }
 

@@ -8,24 +8,27 @@
 
 namespace vanto {
 
-// A hot-key centre for tests: combinations in `taken` are refused, `press()` stands for the user pressing the
-// registered combination.
+// A hot-key centre for tests: combinations in `taken` are refused (every one, on a route of none), `press()` stands
+// for the user pressing the registered combination.
 class FakeHotKeyCenter : public HotKeyCenter {
 public:
-    bool registerHotKey(const HotKey& hotKey, std::function<void()> action) override {
+    using HotKeyCenter::registerHotKey;
+    bool registerHotKey(const HotKey& hotKey, Action action) override {
         ++registerCount;
         m_action = std::move(action);
         registered.reset();
-        if (taken.contains(hotKey.rawValue())) return false;
+        if (taken.contains(hotKey.rawValue()) || hotKeyRoute == Route::none) return false;
         registered = hotKey;
         return true;
     }
     void unregister() override { registered.reset(); }
+    Route route() override { return hotKeyRoute; }
+    QString customShortcutSettings() override { return shortcutSettings; }
 
-    // Calls the action when a hot key is registered; true when it did.
-    bool press() {
+    // Calls the action when a hot key is registered, with the desktop's token; true when it did.
+    bool press(const QString& activationToken = {}) {
         if (!registered || !m_action) return false;
-        m_action();
+        m_action(activationToken);
         return true;
     }
 
@@ -33,9 +36,11 @@ public:
     std::set<std::string> taken;
     std::optional<HotKey> registered;
     int registerCount = 0;
+    Route hotKeyRoute = Route::grab;
+    QString shortcutSettings;
 
 private:
-    std::function<void()> m_action;
+    Action m_action;
 };
 
 }  // namespace vanto

@@ -10,7 +10,7 @@ namespace vanto {
 class FakeScreens : public Screens {
 public:
     std::vector<ScreenInfo> screens() override { return monitors; }
-    QPoint pointer() override { return pointerAt; }
+    std::optional<QPoint> pointer() override { return pointerAt; }
     std::optional<QRect> activeWindowFrame() override { return activeWindow; }
     std::optional<QRect> activeWindowOuterFrame() override {
         if (!activeWindow) return std::nullopt;
@@ -18,7 +18,7 @@ public:
     }
 
     std::vector<ScreenInfo> monitors{{{0, 0, 1440, 900}, {0, 25, 1440, 875}, 1}};
-    QPoint pointerAt{700, 400};
+    std::optional<QPoint> pointerAt = QPoint(700, 400);
     std::optional<QRect> activeWindow;
     QMargins activeWindowDecorations;
 };

@@ -39,8 +39,26 @@ ApplicationBus::Reply DBusApplicationBus::call(const QString& method, const QStr
     return send(m_interface, method, values);
 }
 
-ApplicationBus::Reply DBusApplicationBus::activate() {
-    return send(QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"), {QVariantMap()});
+namespace {
+
+const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
+
+// The platform data of org.freedesktop.Application's methods: the token under both of its names, as desktops send it.
+QVariantMap platformData(const QString& activationToken) {
+    if (activationToken.isEmpty()) return {};
+    return {{QStringLiteral("activation-token"), activationToken},
+            {QStringLiteral("desktop-startup-id"), activationToken}};
+}
+
+}  // namespace
+
+ApplicationBus::Reply DBusApplicationBus::activate(const QString& activationToken) {
+    return send(applicationInterface, QStringLiteral("Activate"), {platformData(activationToken)});
+}
+
+ApplicationBus::Reply DBusApplicationBus::activateAction(const QString& name, const QString& activationToken) {
+    return send(applicationInterface, QStringLiteral("ActivateAction"),
+                {name, QVariant::fromValue(QVariantList()), platformData(activationToken)});
 }
 
 ApplicationBus::Reply DBusApplicationBus::send(const QString& interface, const QString& method,

@@ -33,7 +33,8 @@ public:
 
     Claim claimName() override;
     Reply call(const QString& method, const QStringList& arguments) override;
-    Reply activate() override;
+    Reply activate(const QString& activationToken) override;
+    Reply activateAction(const QString& name, const QString& activationToken) override;
 
 private:
     Reply send(const QString& interface, const QString& method, const QVariantList& arguments);

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxAccessibilityPermission.h"
 
 #include "core/support/Log.h"
+#include "platform/linux/DesktopSession.h"
 
 #include <xcb/xcb.h>
 #include <QGuiApplication>
@@ -24,7 +25,7 @@ bool hasXTest(xcb_connection_t* connection) {
 }  // namespace
 
 bool LinuxAccessibilityPermission::isGranted() const {
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) return false;
+    if (DesktopSession::isWayland()) return false;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 && hasXTest(x11->connection());
 }

@@ -2,6 +2,7 @@
 
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
+#include "platform/linux/DesktopSession.h"
 #include "platform/linux/KeyCodeTable.h"
 #include "platform/linux/X11ModifierMasks.h"
 
@@ -43,12 +44,11 @@ X11HotKeyCenter::~X11HotKeyCenter() {
     unregister();
 }
 
-bool X11HotKeyCenter::registerHotKey(const HotKey& hotKey, std::function<void()> action) {
+bool X11HotKeyCenter::registerHotKey(const HotKey& hotKey, Action action) {
     unregister();
     m_action = std::move(action);
 
-    // A root grab in a Wayland session would fire only over XWayland windows.
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) {
+    if (DesktopSession::isWayland()) {
         Log::error(Log::Category::app) << "Hot key registration failed: Wayland session";
         return false;
     }
@@ -98,6 +98,14 @@ bool X11HotKeyCenter::registerHotKey(const HotKey& hotKey, std::function<void()>
     return true;
 }
 
+HotKeyCenter::Route X11HotKeyCenter::route() {
+    return DesktopSession::isWayland() ? Route::none : Route::grab;
+}
+
+QString X11HotKeyCenter::customShortcutSettings() {
+    return DesktopSession::customShortcutSettings();
+}
+
 void X11HotKeyCenter::unregister() {
     m_isDown = false;
     m_releaseTime.reset();
@@ -131,7 +139,7 @@ bool X11HotKeyCenter::nativeEventFilter(const QByteArray& eventType, void* messa
         QMetaObject::invokeMethod(
             &m_context,
             [this] {
-                if (m_action) m_action();
+                if (m_action) m_action({});
             },
             Qt::QueuedConnection);
     }

@@ -11,14 +11,18 @@
 namespace vanto {
 
 // The global hot key as passive key grabs on the root windows, made through Qt's X11 connection; key presses
-// arrive through a native event filter. Needs a QGuiApplication on the xcb platform.
+// arrive through a native event filter. Needs a QGuiApplication on the xcb platform. In a Wayland session every
+// registration fails: a root grab would fire only over XWayland's windows.
 class X11HotKeyCenter : public HotKeyCenter, private QAbstractNativeEventFilter {
 public:
     X11HotKeyCenter();
     ~X11HotKeyCenter() override;
 
-    bool registerHotKey(const HotKey& hotKey, std::function<void()> action) override;
+    using HotKeyCenter::registerHotKey;
+    bool registerHotKey(const HotKey& hotKey, Action action) override;
     void unregister() override;
+    Route route() override;
+    QString customShortcutSettings() override;
 
 private:
     struct Grab {
@@ -30,7 +34,7 @@ private:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    std::function<void()> m_action;
+    Action m_action;
     std::optional<Grab> m_grab;
     bool m_filterInstalled = false;
     // A held key repeats its presses; only the first one calls the action. The server repeats a held key as a

@@ -116,6 +116,7 @@ void X11PasteboardReader::run() {
         m_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(job.timeout);
         m_hasTimedOut = false;
         m_hasChanged = false;
+        m_asked.clear();
         watchChanges(true);
         Reading reading(*this);
         job.read(reading);
@@ -154,7 +155,7 @@ std::optional<Pasteboard::Data> X11PasteboardReader::data(const std::string& typ
 }
 
 std::optional<X11PasteboardReader::Taken> X11PasteboardReader::take(xcb_atom_t target, std::int64_t limit) {
-    if (!m_connection || hasEnded()) return std::nullopt;
+    if (!m_connection || hasEnded() || !m_asked.insert(target).second) return std::nullopt;
     xcb_delete_property(m_connection, m_window, m_propertyAtom);
     xcb_convert_selection(m_connection, m_window, m_selectionAtom, target, m_propertyAtom, XCB_CURRENT_TIME);
     xcb_flush(m_connection);

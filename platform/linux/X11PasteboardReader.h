@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vanto {
@@ -111,6 +112,8 @@ private:
     Clock::time_point m_deadline;
     bool m_hasTimedOut = false;
     bool m_hasChanged = false;
+    // The targets asked for during the read: each is asked once.
+    std::unordered_set<xcb_atom_t> m_asked;
     std::unordered_map<xcb_atom_t, std::string> m_names;
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
 };

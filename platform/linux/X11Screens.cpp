@@ -1,5 +1,7 @@
 #include "platform/linux/X11Screens.h"
 
+#include "platform/linux/DesktopSession.h"
+
 #include <xcb/xcb.h>
 #include <QCursor>
 #include <QGuiApplication>
@@ -69,7 +71,17 @@ std::vector<ScreenInfo> X11Screens::screens() {
     return out;
 }
 
-QPoint X11Screens::pointer() {
+std::optional<QPoint> X11Screens::pointer() {
+    if (!DesktopSession::isWayland()) return QCursor::pos();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    const std::optional<QRect> active = activeWindow(true);
+    if (!connection || !active) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    ReplyPtr<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+    // Both in device pixels.
+    if (!reply || !active->contains(QPoint(reply->root_x, reply->root_y))) return std::nullopt;
     return QCursor::pos();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/paste/PasteQueueKeys.h"
 #include "core/settings/ModifierFlags.h"
+#include "platform/linux/DesktopSession.h"
 #include "platform/linux/KeyCodeTable.h"
 #include "platform/linux/X11ModifierMasks.h"
 
@@ -31,10 +32,6 @@ constexpr ModifierRow modifierRows[] = {{ShiftMapIndex, ModifierFlags::shift},
                                         {Mod1MapIndex, ModifierFlags::option},
                                         {Mod4MapIndex, ModifierFlags::control}};
 
-bool isWaylandSession() {
-    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-}
-
 // The grabs of Escape without modifiers, one for each state of CapsLock and NumLock.
 std::set<std::uint16_t> escapeVariants(std::uint16_t numLock) {
     return X11ModifierMasks::grabVariants(0, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock));
@@ -51,7 +48,7 @@ XInputKeyListener::~XInputKeyListener() {
 bool XInputKeyListener::start(std::function<void(const Press&)> pressed) {
     stop();
     // Under Wayland the root window sees only the keys of XWayland's windows.
-    if (isWaylandSession() || !open()) return false;
+    if (DesktopSession::isWayland() || !open()) return false;
     readModifiers();
     m_pressed = std::move(pressed);
     m_connection->select({XI_RawKeyPress, XI_RawKeyRelease});

@@ -6,8 +6,8 @@
 
 namespace vanto {
 
-void AppIntents::open() {
-    if (m_target) m_target->openFromIntent();
+void AppIntents::open(const QString& activationToken) {
+    if (m_target) m_target->openFromIntent(activationToken);
 }
 
 QString AppIntents::pause(PauseDuration duration, const QTimeZone& zone, const QLocale& locale) {

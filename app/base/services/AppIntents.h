@@ -22,7 +22,8 @@ public:
     // The running application; it must outlive the intents or be unset first.
     void setTarget(IntentTarget* target) { m_target = target; }
 
-    void open();
+    // The panel brings the launcher's activation token, if there is one.
+    void open(const QString& activationToken = {});
     // "Vanto is paused until 15:15.", the end in the short time style of the locale.
     QString pause(PauseDuration duration, const QTimeZone& zone = QTimeZone::systemTimeZone(),
                   const QLocale& locale = QLocale::system());

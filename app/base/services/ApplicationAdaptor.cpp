@@ -11,18 +11,28 @@ namespace vanto {
 ApplicationAdaptor::ApplicationAdaptor(QObject* object, AppIntents& intents, Actions actions)
     : QDBusAbstractAdaptor(object), m_intents(intents), m_actions(std::move(actions)) {}
 
-void ApplicationAdaptor::Activate(const QVariantMap&) {
-    if (m_actions.reopen) m_actions.reopen();
+QString ApplicationAdaptor::activationToken(const QVariantMap& platformData) {
+    for (const char* key : {"activation-token", "desktop-startup-id"}) {
+        const QVariant value = platformData.value(QString::fromLatin1(key));
+        if (value.typeId() != QMetaType::QString) continue;
+        const QString token = value.toString();
+        if (!token.isEmpty() && token.size() <= ServiceProvider::shortArgumentLimit) return token;
+    }
+    return {};
+}
+
+void ApplicationAdaptor::Activate(const QVariantMap& platformData) {
+    if (m_actions.reopen) m_actions.reopen(activationToken(platformData));
 }
 
 void ApplicationAdaptor::Open(const QStringList&, const QVariantMap& platformData) {
     Activate(platformData);
 }
 
-void ApplicationAdaptor::ActivateAction(const QString& name, const QVariantList&, const QVariantMap&,
+void ApplicationAdaptor::ActivateAction(const QString& name, const QVariantList&, const QVariantMap& platformData,
                                         const QDBusMessage& message) {
     if (name == QLatin1String("open")) {
-        m_intents.open();
+        m_intents.open(activationToken(platformData));
     } else if (name == QLatin1String("pause-15m")) {
         m_intents.pause(PauseDuration::fifteenMinutes);
     } else if (name == QLatin1String("pause-1h")) {

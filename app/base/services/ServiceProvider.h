@@ -52,7 +52,8 @@ public slots:
     // Over D-Bus only: "" once the selection is in the history, else errorText(). The reply is sent when the
     // outcome is known.
     Q_SCRIPTABLE QString AddSelection();
-    // Opens the history panel.
+    // Opens the history panel. A caller with an activation token calls org.freedesktop.Application's ActivateAction
+    // "open" instead, whose platform data carries it.
     Q_SCRIPTABLE void OpenPanel();
     // "15m", "1h" or "tomorrow" ("" is an hour); answers "Vanto is paused until …". Any other duration is an
     // InvalidArgs error that names the accepted ones (and repeats the duration when it is short).

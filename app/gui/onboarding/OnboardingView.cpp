@@ -12,10 +12,12 @@
 #include "core/settings/SpokenKeys.h"
 #include "core/support/Log.h"
 #include "platform/AccessibilityPermission.h"
+#include "platform/HotKeyCenter.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/LoginItem.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -186,11 +188,16 @@ QWidget* OnboardingView::welcomePage() {
     auto* features = new QVBoxLayout;
     features->setContentsMargins(textInset, 0, textInset, 0);
     features->setSpacing(20);
+    // Where the desktop allows no hot key of ours, the shortcut is one the user sets up on the try-it page.
     features->addWidget(
         feature("doc.on.clipboard", localized("Everything you copy"),
-                localizedFormat("Your history, one shortcut away: %@.", {hotKeyText(m_services).toStdString()})));
+                m_services.hotKeys.route() == HotKeyCenter::Route::none
+                    ? localized("Your history, one shortcut away.")
+                    : localizedFormat("Your history, one shortcut away: %@.", {hotKeyText(m_services).toStdString()})));
+    // Where nothing can grant pasting (a Wayland session), the panel still opens where the user works, to copy from.
     features->addWidget(feature("text.cursor", localized("Right where you type"),
-                                localized("Opens at your cursor and pastes for you.")));
+                                m_isTrusted ? localized("Opens at your cursor and pastes for you.")
+                                            : localized("Opens where you work and copies what you choose.")));
     features->addWidget(
         feature("wand.and.sparkles", localized("Smart Paste"),
                 localized("Tidies text for the app you paste into, like commands that never run on paste.")));
@@ -249,22 +256,30 @@ void OnboardingView::addButtons(QVBoxLayout* page, std::function<Step()> back,
 
 QWidget* OnboardingView::tryItPage() {
     auto* page = new QWidget;
-    QVBoxLayout* layout =
-        pageHead(page, "keyboard", Step::tryIt,
-                 localized("Press these keys together, in any app.\nVanto opens where you’re typing."));
+    const HotKeyCenter::Route route = m_services.hotKeys.route();
+    QVBoxLayout* layout = pageHead(
+        page, "keyboard", Step::tryIt,
+        route == HotKeyCenter::Route::none
+            ? localized("This desktop doesn’t let apps have a shortcut of their own. Give Vanto one of yours: a custom "
+                        "shortcut that runs this command.")
+            : localized("Press these keys together, in any app.\nVanto opens where you’re typing."));
     layout->addSpacing(28);
-    const HotKey& hotKey = m_services.settings.hotKey();
-    auto* caps = new QWidget;
-    auto* capsLayout = new QHBoxLayout(caps);
-    capsLayout->setContentsMargins(0, 0, 0, 0);
-    capsLayout->setSpacing(10);
-    for (const QString& key : keys(hotKey, m_services.keyboardLayout.character(hotKey.keyCode, false)))
-        capsLayout->addWidget(new LargeKeycap(key));
-    AccessibleElement::markSingle(
-        *caps, localizedFormat("Shortcut: %@", {SpokenKeys::text(hotKeyText(m_services).toStdString())}));
-    layout->addWidget(caps, 0, Qt::AlignHCenter);
+    if (route == HotKeyCenter::Route::none) {
+        layout->addWidget(commandBox(m_services.openCommand), 0, Qt::AlignHCenter);
+    } else {
+        const HotKey& hotKey = m_services.settings.hotKey();
+        auto* caps = new QWidget;
+        auto* capsLayout = new QHBoxLayout(caps);
+        capsLayout->setContentsMargins(0, 0, 0, 0);
+        capsLayout->setSpacing(10);
+        for (const QString& key : keys(hotKey, m_services.keyboardLayout.character(hotKey.keyCode, false)))
+            capsLayout->addWidget(new LargeKeycap(key));
+        AccessibleElement::markSingle(
+            *caps, localizedFormat("Shortcut: %@", {SpokenKeys::text(hotKeyText(m_services).toStdString())}));
+        layout->addWidget(caps, 0, Qt::AlignHCenter);
+    }
     layout->addSpacing(24);
-    QLabel* note = OnboardingWidgets::label(localized("Try it now. You can change it anytime in Settings › Shortcuts."),
+    QLabel* note = OnboardingWidgets::label(tryItNote(route, m_services.hotKeys.customShortcutSettings()),
                                             OnboardingWidgets::calloutFont(), Theme::current().secondaryLabel(), true);
     note->setAlignment(Qt::AlignHCenter);
     note->setContentsMargins(textInset, 0, textInset, 0);
@@ -274,6 +289,41 @@ QWidget* OnboardingView::tryItPage() {
     connect(done, &QPushButton::clicked, &m_controller, &OnboardingWindowController::finish);
     addButtons(layout, [this] { return m_controller.hasEverything() ? Step::welcome : Step::permission; }, {done});
     return page;
+}
+
+QString OnboardingView::tryItNote(HotKeyCenter::Route route, const QString& shortcutSettings) {
+    switch (route) {
+        case HotKeyCenter::Route::grab:
+            return localized("Try it now. You can change it anytime in Settings › Shortcuts.");
+        case HotKeyCenter::Route::desktop:
+            return localized("Try it now. Your desktop asks you to confirm it, and keeps it in its own settings.");
+        case HotKeyCenter::Route::none:
+            break;
+    }
+    if (shortcutSettings.isEmpty())
+        return localized(
+            "Custom shortcuts are in your desktop’s keyboard settings. Then press yours in any app, and "
+            "Vanto opens where you’re typing.");
+    return localizedFormat(
+        "Custom shortcuts are in %@. Then press yours in any app, and Vanto opens where you’re "
+        "typing.",
+        {shortcutSettings.toStdString()});
+}
+
+QWidget* OnboardingView::commandBox(const QString& command) {
+    auto* box = new QLabel(command);
+    box->setObjectName(QStringLiteral("openCommand"));
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(this->font().pointSizeF() * 1.15);
+    box->setFont(font);
+    // Selectable, so that it can be copied into the desktop's settings.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setContentsMargins(14, 8, 14, 8);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, Theme::current().fill());
+    box->setPalette(palette);
+    return box;
 }
 
 void OnboardingView::pressDefault() {

@@ -13,11 +13,12 @@ namespace vanto {
 
 QWidget* OnboardingView::permissionPage() {
     auto* page = new QWidget;
-    QVBoxLayout* layout = pageHead(
-        page, "lock.open", Step::permission,
-        m_showsClipboardRow
-            ? localized("Both are in Settings › Privacy & Security. Vanto never records your screen or what you type.")
-            : localized("It’s in Settings › Privacy & Security. Vanto never records your screen or what you type."));
+    // No setting of this desktop grants the permission (a Wayland session withholds it for good): the page says what
+    // that means rather than where to go.
+    QVBoxLayout* layout =
+        pageHead(page, "lock.open", Step::permission,
+                 localized("This desktop doesn’t let one app type into another, so Vanto copies what you choose, "
+                           "for you to paste. Vanto never records your screen or what you type."));
     layout->addSpacing(24);
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(40, 0, 40, 0);
@@ -27,7 +28,8 @@ QWidget* OnboardingView::permissionPage() {
     m_accessibilityRow = new PermissionRow(
         {"cursorarrow.click.2",
          localized("Paste for you"),
-         localized("Accessibility lets Vanto paste into the app you’re using and open at your cursor."),
+         localized("Where the desktop allows it, Vanto pastes into the app you’re using. This one doesn’t: Vanto "
+                   "copies, and you paste."),
          {}},
         m_isTrusted, m_services.scheduler);
     rows->addWidget(m_accessibilityRow);

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -16,6 +17,7 @@ namespace vanto {
 class AccessibilityPermission;
 class AppSettings;
 class ClipboardAccess;
+class HotKeyCenter;
 class KeyboardLayout;
 class LoginItem;
 class Screens;
@@ -37,11 +39,15 @@ public:
         ClipboardAccess& clipboardAccess;
         LoginItem& loginItem;
         KeyboardLayout& keyboardLayout;
+        // How this desktop lets Vanto have its hot key: the try-it page teaches the way there is.
+        HotKeyCenter& hotKeys;
         // Where the guide goes.
         Screens& screens;
         Scheduler& scheduler;
         // Whether one of Vanto's windows has the focus.
         std::function<bool()> isApplicationActive;
+        // The command that opens the panel, as the user binds it to a shortcut of the desktop's own.
+        QString openCommand = QStringLiteral("vanto --open");
     };
 
     // After a page change, once the layout has taken the new page's size.

@@ -68,7 +68,9 @@ void PermissionRow::setAllowed(bool allowed) {
 }
 
 QString PermissionRow::accessibleValue() const {
-    return m_isAllowed ? localized("Allowed") : localized("Not allowed yet");
+    if (m_isAllowed) return localized("Allowed");
+    // Nothing here can grant it.
+    return m_open ? localized("Not allowed yet") : localized("Not available on this desktop");
 }
 
 void PermissionRow::refresh() {

@@ -139,15 +139,15 @@ PanelController::~PanelController() {
     m_presenter.dismiss();
 }
 
-void PanelController::toggle() {
+void PanelController::toggle(const QString& activationToken) {
     if (isVisible() || m_isOpening) {
         closePopover(QStringLiteral("action"));
     } else {
-        show();
+        show(activationToken);
     }
 }
 
-void PanelController::show() {
+void PanelController::show(const QString& activationToken) {
     if (m_isOpening) return;
     if (isVisible() && m_shownAt && m_services.clock.uptime() - *m_shownAt < openingMergeWindow) return;
     OpeningTimer timer(m_services.clock);
@@ -159,11 +159,11 @@ void PanelController::show() {
     // short while at most (an owner that does not answer must not hold the panel back).
     const std::uint64_t opening = ++m_opening;
     m_isOpening = true;
-    const auto proceed = [self = QPointer<PanelController>(this), opening, timer] {
+    const auto proceed = [self = QPointer<PanelController>(this), opening, timer, activationToken] {
         if (!self || !self->m_isOpening || self->m_opening != opening) return;
         self->m_isOpening = false;
         self->m_pollWait.cancel();
-        self->finishOpening(timer);
+        self->finishOpening(timer, activationToken);
     };
     m_pollWait = m_services.scheduler.after(pollWaitLimit, proceed);
     m_services.monitor.pollNow(proceed);
@@ -181,7 +181,7 @@ void PanelController::prepare() {
     view->render(&image);
 }
 
-void PanelController::finishOpening(OpeningTimer timer) {
+void PanelController::finishOpening(OpeningTimer timer, const QString& activationToken) {
     timer.mark("prepare");
 
     // Read before the panel takes the front from it.
@@ -191,8 +191,11 @@ void PanelController::finishOpening(OpeningTimer timer) {
     const ScreenLayout layout = space.layout();
     const std::optional<QRectF> caret =
         m_caretLocator.caretRect(space, QGuiApplication::layoutDirection() == Qt::RightToLeft);
-    const Anchor anchor = PlacementCalculator::currentAnchor(caret, space.toPlacement(QPointF(screens.pointer())),
-                                                             layout, front ? front->bundleID : std::string());
+    // Where the pointer is not known, the panel goes to the middle of the main screen, never to a stale place.
+    const std::optional<QPoint> pointer = screens.pointer();
+    const Anchor anchor = PlacementCalculator::currentAnchor(
+        caret, pointer ? std::optional(space.toPlacement(QPointF(*pointer))) : std::nullopt, layout,
+        front ? front->bundleID : std::string());
     timer.mark("caret");
 
     AppSettings& settings = m_services.settings;
@@ -229,7 +232,7 @@ void PanelController::finishOpening(OpeningTimer timer) {
 
     QWidget* view = m_viewFactory(*m_model);
     timer.mark("view");
-    m_presenter.present(view, placement, space);
+    m_presenter.present(view, placement, space, activationToken);
     m_shownAt = m_services.clock.uptime();
     timer.mark("show");
 

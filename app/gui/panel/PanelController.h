@@ -116,10 +116,11 @@ public:
 
     bool isVisible() const { return m_presenter.isVisible(); }
     // Closes a visible panel (or an opening under way), else opens it.
-    void toggle();
+    void toggle(const QString& activationToken = {});
     // Opens the panel afresh beside the caret (closing one that is open), unless the request joins an opening
-    // (openingMergeWindow).
-    void show();
+    // (openingMergeWindow). The panel's window brings the activation token the request came with, if any, so that
+    // the compositor of a Wayland session gives it the keyboard.
+    void show(const QString& activationToken = {});
     // Reads ahead of the first opening what it would otherwise read first (the running processes and the desktop's
     // applications, for other clipboard managers and the application in front), so that it opens as fast as later
     // ones.
@@ -177,7 +178,7 @@ private:
     };
 
     // After the clipboard poll: everything from placing the panel to showing it.
-    void finishOpening(OpeningTimer timer);
+    void finishOpening(OpeningTimer timer, const QString& activationToken);
     void installMonitors();
     void removeMonitors();
     void announceOpening();

@@ -60,7 +60,8 @@ void PanelHandOff::deliver(const Origin& origin, const PasteOptions& requested, 
                                   << "Paste outcome: " << std::string(PasteOutcomes::name(report.outcome));
                               const std::optional<PasteToasts::Text> text =
                                   toast(report, handOff.options,
-                                        PasteToasts::shared(report, handOff.destinationName, handOff.options.pasteKey));
+                                        PasteToasts::shared(report, handOff.destinationName, handOff.options.pasteKey,
+                                                            handOff.application.has_value()));
                               if (text) self->m_services.toast.show(handOff.placement, text->title, text->detail);
                           });
                       });
@@ -124,7 +125,8 @@ void PanelHandOff::pasteInOrder(const Origin& origin, const std::vector<ClipItem
                 const std::optional<PasteToasts::Text> text =
                     report.outcome == PasteOutcome::failed
                         ? std::optional(PasteToasts::failedItem(items.front()))
-                        : PasteToasts::shared(report, handOff.destinationName, handOff.options.pasteKey);
+                        : PasteToasts::shared(report, handOff.destinationName, handOff.options.pasteKey,
+                                              handOff.application.has_value());
                 if (text) self->m_services.toast.show(handOff.placement, text->title, text->detail);
             });
     });

@@ -43,7 +43,7 @@ QString PasteToasts::pasteKeyName(const std::optional<PasteKey>& key) {
 
 std::optional<PasteToasts::Text> PasteToasts::shared(const PasteReport& report,
                                                      const std::optional<std::string>& destinationName,
-                                                     const std::optional<PasteKey>& pasteKey) {
+                                                     const std::optional<PasteKey>& pasteKey, bool knowsDestination) {
     // Unpasted, the item is on the clipboard alone: a key that pastes the primary selection would paste something else.
     const std::optional<QString> key =
         pasteKey && pasteKey->pastesPrimarySelection ? std::nullopt : std::optional(pasteKeyName(pasteKey));
@@ -93,6 +93,9 @@ std::optional<PasteToasts::Text> PasteToasts::shared(const PasteReport& report,
                         untakenDetail(report.untaken.value_or(OfferedKind::text), destinationName)};
     }
     if (!key) return Text{localized("Copied"), detail};
+    if (!knowsDestination && pasteKey == PasteKeys::ctrlV)
+        detail +=
+            QLatin1Char(' ') + localizedFormat("In a terminal, press %@.", {PasteKeys::name(PasteKeys::ctrlShiftV)});
     return Text{localizedFormat("Copied — press %@ to paste", {key->toStdString()}), detail};
 }
 

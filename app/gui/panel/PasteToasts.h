@@ -26,9 +26,10 @@ struct PasteToasts {
     // what most applications take, when the destination's key is not known.
     static QString pasteKeyName(const std::optional<PasteKey>& key);
     // The toast of every outcome that leaves the item on the clipboard for the user to paste; none for pasted and
-    // failed.
+    // failed. Where the destination is not known (a window of a Wayland session's own, of which X11 tells nothing),
+    // the paster's rule names Ctrl+V, and the toast adds the key a terminal takes.
     static std::optional<Text> shared(const PasteReport& report, const std::optional<std::string>& destinationName,
-                                      const std::optional<PasteKey>& key);
+                                      const std::optional<PasteKey>& key, bool knowsDestination = true);
     // Paste All's own toast for `count` items; none where the shared one applies.
     static std::optional<Text> pasteAll(const PasteReport& report, std::int64_t count);
     // How many of the items the first part holds when Paste All sends them as parts in a row; none when they go out

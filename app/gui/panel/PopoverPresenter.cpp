@@ -1,5 +1,6 @@
 #include "app/gui/panel/PopoverPresenter.h"
 
+#include "app/base/words/Texts.h"
 #include "app/gui/look/PanelSurface.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "app/gui/windowing/PlacementCalculator.h"
@@ -8,6 +9,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -19,15 +21,25 @@
 
 namespace vanto {
 
-// Tells when it loses the keyboard focus it had, and when it was first painted.
+// Tells when it gets the keyboard focus and loses it again, and when it was first painted.
 class PopoverPresenter::Window : public PanelSurface {
 public:
-    Window(std::function<void()> lostKey, std::function<void(Window*)> painted)
-        : PanelSurface(Theme::panelRadius), m_lostKey(std::move(lostKey)), m_painted(std::move(painted)) {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
-                       Qt::NoDropShadowWindowHint);
-        // The presenter asks for the focus itself.
-        setAttribute(Qt::WA_ShowWithoutActivating);
+    Window(bool isManaged, std::function<void()> gotKey, std::function<void()> lostKey,
+           std::function<void(Window*)> painted)
+        : PanelSurface(Theme::panelRadius),
+          m_gotKey(std::move(gotKey)),
+          m_lostKey(std::move(lostKey)),
+          m_painted(std::move(painted)) {
+        if (isManaged) {
+            // A dialog, which window managers let take the keyboard as it maps (a utility window never does).
+            setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::NoDropShadowWindowHint);
+        } else {
+            setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint);
+            // The presenter asks for the focus itself.
+            setAttribute(Qt::WA_ShowWithoutActivating);
+        }
         makeTranslucent();
     }
 
@@ -36,7 +48,7 @@ protected:
         PanelSurface::changeEvent(event);
         if (event->type() != QEvent::ActivationChange) return;
         if (isActiveWindow()) {
-            m_hadFocus = true;
+            if (!std::exchange(m_hadFocus, true)) m_gotKey();
         } else if (m_hadFocus && isVisible()) {
             m_hadFocus = false;
             m_lostKey();
@@ -52,6 +64,7 @@ protected:
     }
 
 private:
+    std::function<void()> m_gotKey;
     std::function<void()> m_lostKey;
     std::function<void(Window*)> m_painted;
     bool m_hadFocus = false;
@@ -68,10 +81,19 @@ QWidget* PopoverPresenter::window() const {
     return m_isVisible ? m_window.data() : nullptr;
 }
 
-void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space) {
+QWidget* PopoverPresenter::keyboardNotice() const {
+    return m_notice && m_notice->isVisible() ? m_notice.data() : nullptr;
+}
+
+void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space,
+                               const QString& activationToken) {
     dismiss();
     // A dismissed window may still be fading, or its queued paint news on its way, once the presenter is gone.
     m_window = new Window(
+        m_services.keyboardFocus.comesThroughWindowManager(),
+        [self = QPointer<PopoverPresenter>(this)] {
+            if (self && self->m_isVisible) self->gotKeyboard();
+        },
         [self = QPointer<PopoverPresenter>(this)] {
             if (self && self->m_isVisible) emit self->lostKey();
         },
@@ -99,10 +121,17 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
     place(std::max(content->sizeHint().height(), content->minimumHeight()));
 
     m_window->setWindowOpacity(0);
+    // Before it maps, so that the window manager reads the token as it decides on the focus.
+    m_window->winId();
+    m_services.keyboardFocus.bringToken(*m_window->windowHandle(), activationToken);
+    m_hasHadKeyboard = false;
+    m_notice = nullptr;
     const Seconds before = m_services.clock.uptime();
     m_window->show();
-    m_lastShowDuration = m_services.clock.uptime() - before;
+    m_shownAt = m_services.clock.uptime();
+    m_lastShowDuration = m_shownAt - before;
     m_isVisible = true;
+    m_keyboardWait = m_services.scheduler.after(keyboardWait, [this] { keyboardLate(); });
     m_services.keyboardFocus.give(*m_window->windowHandle());
     m_fade.run(0, 1, fadeDuration, QEasingCurve::OutCubic, [this](qreal alpha) { m_window->setWindowOpacity(alpha); });
     Log::info(Log::Category::app) << "Popover shown; app active: "
@@ -110,8 +139,55 @@ void PopoverPresenter::present(QWidget* content, const Placement& placement, con
                                   << ", popover key: " << m_window->isActiveWindow();
 }
 
+void PopoverPresenter::gotKeyboard() {
+    // Once per opening (the panel closes when it loses the keyboard).
+    if (std::exchange(m_hasHadKeyboard, true)) return;
+    m_keyboardWait.cancel();
+    Log::info(Log::Category::app) << "Popover has the keyboard, "
+                                  << std::llround((m_services.clock.uptime() - m_shownAt).count() * 1000)
+                                  << " ms after showing";
+    if (m_notice) m_notice->hide();
+}
+
+void PopoverPresenter::keyboardLate() {
+    if (!m_window || !m_isVisible || m_hasHadKeyboard) return;
+    Log::notice(Log::Category::app) << "Popover has no keyboard " << std::llround(keyboardWait.count() * 1000)
+                                   << " ms after showing: the desktop kept it elsewhere";
+    if (!m_notice) {
+        auto* notice =
+            new QLabel(localized("Typing still goes to the app in front. Click here to type in Vanto."), m_content);
+        notice->setWordWrap(true);
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setCursor(Qt::PointingHandCursor);
+        const Theme theme = Theme::current();
+        notice->setStyleSheet(
+            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 6px 10px; }")
+                .arg(theme.accent().name(QColor::HexArgb), theme.selectedLabel().name(QColor::HexArgb)));
+        notice->installEventFilter(this);
+        m_notice = notice;
+    }
+    placeNotice();
+    m_notice->show();
+    m_notice->raise();
+}
+
+void PopoverPresenter::placeNotice() {
+    if (!m_notice || !m_content) return;
+    constexpr int inset = 10;
+    const int width = std::max(0, m_content->width() - 2 * inset);
+    m_notice->setGeometry(inset, inset, width, m_notice->heightForWidth(width));
+}
+
 bool PopoverPresenter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == m_content && m_window && m_isVisible) place(m_content->height());
+    if (event->type() == QEvent::Resize && watched == m_content && m_window && m_isVisible) {
+        place(m_content->height());
+        placeNotice();
+    }
+    // The click asks for the keyboard again: a window outside the window manager's care gets none by a click.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_notice && m_window && m_isVisible) {
+        m_services.keyboardFocus.give(*m_window->windowHandle());
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -135,6 +211,7 @@ void PopoverPresenter::place(qreal contentHeight) {
 
 void PopoverPresenter::dismiss() {
     m_isVisible = false;
+    m_keyboardWait.cancel();
     m_fade.stop();
     if (!m_window) return;
     m_window->hide();

@@ -18,13 +18,19 @@ class PanelSurface;
 // Shows the panel's content in a window of its own: frameless, above other windows and outside the window manager's
 // care, drawn as the panel's outline with its arrow on the placement's side at its arrowY, its top-left corner at
 // the placement's topLeft (the shadow's margin lies around it), at most maxHeight tall. It fades in over 0.06 s and
-// takes the keyboard focus, as X11 sends keys only to the focused window. Each opening gets a window of its own, so
-// that nothing of an earlier opening's focus carries over. Main thread only.
+// takes the keyboard focus, as X11 sends keys only to the focused window. Where the keyboard comes only through the
+// window manager (a Wayland session), the window is a managed dialog that brings the opening's activation token,
+// without which the compositor keeps the keyboard where it was. The log tells whether the panel got the keyboard;
+// one that has not within keyboardWait says so on screen, over its top, until it gets it (a click on the notice asks
+// for it again). Each opening gets a window of its own, so that nothing of an earlier opening's focus carries over.
+// Main thread only.
 class PopoverPresenter : public QObject {
     Q_OBJECT
 
 public:
     static constexpr Seconds fadeDuration{0.06};
+    // How long the keyboard may take to arrive before the panel says it has not.
+    static constexpr Seconds keyboardWait{0.5};
 
     // The outside services; all must outlive the presenter.
     struct Services {
@@ -37,8 +43,9 @@ public:
     ~PopoverPresenter() override;
 
     // Shows `content` (taken; it is deleted once dismissed) for the placement, whose coordinates `space` converts.
-    // Dismisses what was shown first.
-    void present(QWidget* content, const Placement& placement, const ScreenSpace& space);
+    // Dismisses what was shown first. The window brings the activation token, if any.
+    void present(QWidget* content, const Placement& placement, const ScreenSpace& space,
+                 const QString& activationToken = {});
     // Hides the window and lets it go with the content (later: the content may be the one asking).
     void dismiss();
 
@@ -47,6 +54,10 @@ public:
     bool isVisible() const { return m_isVisible; }
     // How long showing the window took, last time.
     Seconds lastShowDuration() const { return m_lastShowDuration; }
+    // The shown panel has had the keyboard focus.
+    bool hasHadKeyboard() const { return m_hasHadKeyboard; }
+    // The notice that the keyboard is elsewhere, while it shows.
+    QWidget* keyboardNotice() const;
 
 signals:
     // The shown window had the keyboard focus and lost it.
@@ -64,6 +75,9 @@ private:
 
     // Sizes and places the window for a content this tall, within the placement's maximum.
     void place(qreal contentHeight);
+    void gotKeyboard();
+    void keyboardLate();
+    void placeNotice();
 
     Services m_services;
     QPointer<Window> m_window;
@@ -73,6 +87,10 @@ private:
     Placement m_placement;
     ScreenSpace m_space{{}};
     Seconds m_lastShowDuration{};
+    Seconds m_shownAt{};
+    bool m_hasHadKeyboard = false;
+    ScheduledCall m_keyboardWait;
+    QPointer<QWidget> m_notice;
 };
 
 }  // namespace vanto

@@ -92,25 +92,26 @@ Placement centred(const ScreenFrame& screen, const PopoverMetrics& metrics) {
 
 }  // namespace
 
-Anchor currentAnchor(const std::optional<QRectF>& caret, QPointF pointer, const ScreenLayout& screens,
-                     const std::string& bundleID) {
+Anchor currentAnchor(const std::optional<QRectF>& caret, const std::optional<QPointF>& pointer,
+                     const ScreenLayout& screens, const std::string& bundleID) {
     const Log::Private application{bundleID.empty() ? "none" : bundleID};
     if (caret) {
         Log::info(Log::Category::app) << "Placed at the caret in " << application;
         return Anchor::caret(*caret);
     }
     for (const ScreenFrame& screen : screens.screens) {
-        if (ScreenLayout::contains(screen.frame, pointer)) {
+        if (pointer && ScreenLayout::contains(screen.frame, *pointer)) {
             Log::info(Log::Category::app) << "Placed at the pointer; no believable caret in " << application;
-            return Anchor::pointer(pointer);
+            return Anchor::pointer(*pointer);
         }
     }
     const ScreenFrame* main = screens.mainScreen();
     if (!main) {
         Log::info(Log::Category::app) << "Placed at the pointer; no screen";
-        return Anchor::pointer(pointer);
+        return Anchor::pointer(pointer.value_or(QPointF()));
     }
-    Log::info(Log::Category::app) << "Placed at the screen centre";
+    Log::info(Log::Category::app) << (pointer ? "Placed at the screen centre"
+                                              : "Placed at the screen centre; the pointer's place is not known");
     return Anchor::screenCentre(*main);
 }
 

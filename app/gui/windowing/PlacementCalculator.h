@@ -29,10 +29,11 @@ inline constexpr qreal edgeMargin = 8;
 // The transparent margin that panel-like surfaces keep around their content for the shadow.
 inline constexpr qreal shadowMargin = OuterShadow::margin;
 
-// The caret when one was found; else the pointer when it lies on a screen; else the middle of the main screen.
-// Without any screen, the pointer. `bundleID` (of the frontmost application, maybe empty) is for the log.
-Anchor currentAnchor(const std::optional<QRectF>& caret, QPointF pointer, const ScreenLayout& screens,
-                     const std::string& bundleID);
+// The caret when one was found; else the pointer when it is known and lies on a screen; else the middle of the main
+// screen. Without any screen, the pointer (the origin when it is not known). `bundleID` (of the frontmost
+// application, maybe empty) is for the log.
+Anchor currentAnchor(const std::optional<QRectF>& caret, const std::optional<QPointF>& pointer,
+                     const ScreenLayout& screens, const std::string& bundleID);
 Placement placement(const Anchor& anchor, const PopoverMetrics& metrics, const ScreenLayout& screens);
 // The placement of a panel `height` tall (its maximum at most): its top edge and arrow as `placement` would put them
 // for a panel of that height, so that a panel lower than its maximum still points at the middle of its anchor near

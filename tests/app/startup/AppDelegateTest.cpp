@@ -546,4 +546,32 @@ TEST_F(BusServiceTest, RunsTheDesktopFileActions) {
     EXPECT_TRUE(waitFor([&] { return finished; }));
 }
 
+// The window that "open" and Activate show brings the launcher's activation token from the platform data, so that
+// the compositor of a Wayland session gives it the keyboard; a token that is no short text is not handed on.
+TEST_F(BusServiceTest, TheWindowsShownBringTheLaunchersActivationToken) {
+    AppSettings(defaults).setHasCompletedOnboarding(true);
+    launch();
+    const auto activate = [&](const QString& method, const QVariantMap& platformData) {
+        const QVariantList arguments =
+            method == "Activate" ? QVariantList{platformData} : QVariantList{"open", QVariantList(), platformData};
+        EXPECT_EQ(call("org.freedesktop.Application", method, arguments).type(), QDBusMessage::ReplyMessage);
+    };
+    activate("ActivateAction", {{"activation-token", "wayland_TIME5"}, {"desktop-startup-id", "x11_TIME5"}});
+    ASSERT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+    ASSERT_EQ(keyboardFocus.tokens.size(), 1u);
+    EXPECT_EQ(keyboardFocus.tokens[0].first, delegate->panel()->presenter().window()->windowHandle());
+    EXPECT_EQ(keyboardFocus.tokens[0].second, "wayland_TIME5");
+
+    activate("Activate", {{"desktop-startup-id", "x11_TIME6"}});
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    ASSERT_EQ(keyboardFocus.tokens.size(), 2u);
+    EXPECT_EQ(keyboardFocus.tokens[1].first, delegate->settingsWindow()->window()->windowHandle());
+    EXPECT_EQ(keyboardFocus.tokens[1].second, "x11_TIME6");
+
+    delegate->panel()->closePopover(QStringLiteral("action"));
+    activate("ActivateAction", {{"activation-token", 7}, {"desktop-startup-id", QString(5000, u'x')}});
+    EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+    EXPECT_EQ(keyboardFocus.tokens.size(), 2u);
+}
+
 }  // namespace

@@ -54,22 +54,33 @@ TEST_F(DelegateTest, AReopenBringsAVisibleOnboardingWindowForwardElseTheSettings
     EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
 }
 
+// Where the desktop allows no hot key of ours, the try-it page's exercise is the user's own shortcut, which runs
+// `vanto --open`: it counts as the hot key does. Either way the panel brings the press's activation token.
 TEST_F(DelegateTest, TheHotKeyOnTheTryItPageFinishesOnboardingAndOpensThePanelAMomentLater) {
     launch();
-    delegate->showSettings();
-    delegate->onboardingWindow()->show(Step::tryIt);
-    delegate->settings().setHasCompletedOnboarding(false);
-    ASSERT_TRUE(delegate->onboardingWindow()->isWaitingForHotKey());
+    const std::vector<std::function<void()>> exercises = {
+        [&] { ASSERT_TRUE(hotKeys.press("portal-token_TIME1")); },
+        [&] { delegate->openFromIntent("portal-token_TIME1"); },
+    };
+    for (const auto& exercise : exercises) {
+        delegate->showSettings();
+        delegate->onboardingWindow()->show(Step::tryIt);
+        delegate->settings().setHasCompletedOnboarding(false);
+        ASSERT_TRUE(delegate->onboardingWindow()->isWaitingForHotKey());
 
-    ASSERT_TRUE(hotKeys.press());
-    EXPECT_TRUE(delegate->settings().hasCompletedOnboarding());
-    EXPECT_FALSE(delegate->onboardingWindow()->isVisible());
-    EXPECT_FALSE(delegate->settingsWindow()->window()->isVisible());
-    EXPECT_FALSE(delegate->panel()->isVisible());
-    time.advance(AppDelegate::panelAfterOnboarding);
-    EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+        exercise();
+        EXPECT_TRUE(delegate->settings().hasCompletedOnboarding());
+        EXPECT_FALSE(delegate->onboardingWindow()->isVisible());
+        EXPECT_FALSE(delegate->settingsWindow()->window()->isVisible());
+        EXPECT_FALSE(delegate->panel()->isVisible());
+        time.advance(AppDelegate::panelAfterOnboarding);
+        EXPECT_TRUE(waitFor([&] { return delegate->panel()->isVisible(); }));
+        ASSERT_FALSE(keyboardFocus.tokens.empty());
+        EXPECT_EQ(keyboardFocus.tokens.back().first, delegate->panel()->presenter().window()->windowHandle());
+        EXPECT_EQ(keyboardFocus.tokens.back().second, "portal-token_TIME1");
 
-    // From now on the hot key toggles the panel.
-    ASSERT_TRUE(hotKeys.press());
-    EXPECT_TRUE(waitFor([&] { return !delegate->panel()->isVisible(); }));
+        // From now on the hot key toggles the panel.
+        ASSERT_TRUE(hotKeys.press());
+        EXPECT_TRUE(waitFor([&] { return !delegate->panel()->isVisible(); }));
+    }
 }

@@ -182,14 +182,14 @@ public:
 
 class RecordingTarget : public IntentTarget {
 public:
-    void openFromIntent() override { ++opens; }
+    void openFromIntent(const QString& activationToken) override { tokens.push_back(activationToken); }
     void pauseCapture(Date until) override { pausedUntil = until; }
     bool resumeCapture() override {
         const bool was = pausedUntil.has_value();
         pausedUntil.reset();
         return was;
     }
-    int opens = 0;
+    std::vector<QString> tokens;
     std::optional<Date> pausedUntil;
 };
 
@@ -204,7 +204,8 @@ TEST(AppIntents, PauseAndResumeAnswerWithTheirDialogs) {
     RecordingTarget target;
     intents.setTarget(&target);
     intents.open();
-    EXPECT_EQ(target.opens, 1);
+    intents.open("token_TIME42");
+    EXPECT_EQ(target.tokens, (std::vector<QString>{"", "token_TIME42"}));
     EXPECT_EQ(intents.pause(PauseDuration::untilTomorrow, berlin, english), "Vanto is paused until 8:00 AM.");
     EXPECT_EQ(target.pausedUntil, berlinTime(2024, 5, 2, 8, 0));
     EXPECT_EQ(intents.pause(PauseDuration::fifteenMinutes, berlin, QLocale(QLocale::German, QLocale::Germany)),
@@ -282,7 +283,7 @@ TEST(Launcher, ForwardsTheCommandAndPrintsTheAnswer) {
          "Vanto is paused until 15:00.\n",
          ""},
         {{"--resume"}, {Status::answered, "Vanto wasn’t paused."}, "ResumeCapture", 0, "Vanto wasn’t paused.\n", ""},
-        {{"--open"}, {Status::answered, ""}, "OpenPanel", 0, "", ""},
+        {{"--open"}, {Status::answered, ""}, "ActivateAction", 0, "", ""},
         {{}, {Status::answered, ""}, "Activate", 0, "", ""},
         {{"--add-selection"}, {Status::answered, ""}, "AddSelection", 0, "", ""},
         {{"--add-selection"},
@@ -319,6 +320,29 @@ TEST(Launcher, ForwardsTheCommandAndPrintsTheAnswer) {
     QTextStream outStream(&out), errStream(&err);
     Launcher::forward(CommandLine::parse({"--pause", "tomorrow"}), bus, outStream, errStream);
     EXPECT_EQ(bus.calls[0].second, QStringList{"tomorrow"});
+}
+
+// The launcher's activation token goes with `--open` and a plain start (the desktop entry's action "open" and
+// Activate, whose platform data carry it), and the programs the process starts do not inherit it.
+TEST(Launcher, HandsTheLaunchersActivationTokenOn) {
+    qputenv("XDG_ACTIVATION_TOKEN", "wayland-token_TIME42");
+    qputenv("DESKTOP_STARTUP_ID", "x11-id_TIME42");
+    EXPECT_EQ(Launcher::takeActivationToken(), "wayland-token_TIME42");
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    // Qt's X11 platform takes it out itself, and ends the launcher's startup feedback with it.
+    EXPECT_EQ(Launcher::takeActivationToken(), "x11-id_TIME42");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    EXPECT_EQ(Launcher::takeActivationToken(), "");
+
+    FakeApplicationBus bus;
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    for (const QStringList& arguments : {QStringList{"--open"}, QStringList{}, QStringList{"--resume"}})
+        Launcher::forward(CommandLine::parse(arguments), bus, outStream, errStream, "token_TIME7");
+    ASSERT_EQ(bus.calls.size(), 3u);
+    EXPECT_EQ(bus.calls[0], std::make_pair(QString("ActivateAction"), QStringList{"open", "token_TIME7"}));
+    EXPECT_EQ(bus.calls[1], std::make_pair(QString("Activate"), QStringList{"token_TIME7"}));
+    EXPECT_EQ(bus.calls[2], std::make_pair(QString("ResumeCapture"), QStringList{}));
 }
 
 }  // namespace

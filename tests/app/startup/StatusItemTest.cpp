@@ -89,6 +89,13 @@ TEST_F(StatusItemTest, TheMenuListsTheLatestItemsAndOffersThePause) {
     EXPECT_EQ(commands, (std::vector<std::string>{"about", "open", "settings", "quit"}));
 }
 
+// Where Vanto holds no hot key of its own (a Wayland session), "Open Vanto" names none.
+TEST_F(StatusItemTest, OpenNamesTheHotKeyOnlyWhereVantoHoldsIt) {
+    controller.setShowsHotKey(false);
+    EXPECT_EQ(openMenu(), (std::vector<QString>{"About Vanto", "", "Open Vanto", "Pause Capture", "",
+                                                "Settings…\tCtrl+,", "", "Quit Vanto\tCtrl+Q"}));
+}
+
 TEST_F(StatusItemTest, WhilePausedTheMenuShowsTheLineAndResume) {
     history.setPausedUntil(time.now() + 120.0);
     EXPECT_EQ(openMenu(),

@@ -146,6 +146,32 @@ TEST_F(Startup, ASecondStartHandsOverAndExits) {
     EXPECT_EQ(first.stop(SIGTERM), 0);
 }
 
+// In a Wayland session the compositor gives the keyboard only to a window it manages that brings the launcher's
+// activation token: `vanto --open` hands its token to the running Vanto, whose panel is a managed window carrying it
+// in _NET_STARTUP_ID, read back here from the X server.
+TEST_F(Startup, TheLaunchersActivationTokenReachesThePanelsWindow) {
+    writeDefaults(R"({"onboarded": {"type": "bool", "value": true}})");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    VantoProcess vanto({}, environment);
+    ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+    qputenv("XDG_ACTIVATION_TOKEN", "e2e-launcher_TIME0");
+    const CommandResult open = runVanto({"--open"});
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    ASSERT_EQ(open.status, 0) << open.err.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return vanto.log().contains("app.vanto.Vanto.app info: Popover opened in "); }))
+        << vanto.log().toStdString();
+
+    QString panel;
+    for (const QString& window :
+         run("xdotool", {"search", "--onlyvisible", "--class", "vanto"}).out.split('\n', Qt::SkipEmptyParts)) {
+        if (run("xprop", {"-id", window, "_NET_STARTUP_ID"}).out.contains("\"e2e-launcher_TIME0\"")) panel = window;
+    }
+    ASSERT_FALSE(panel.isEmpty()) << "no shown window of Vanto's carries the token";
+    EXPECT_TRUE(run("xwininfo", {"-id", panel}).out.contains("Override Redirect State: no"));
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+}
+
 TEST_F(Startup, PauseFromAnotherProcessStopsCaptureUntilResumed) {
     VantoProcess vanto;
     ASSERT_TRUE(vanto.waitUntilWatching());

@@ -3,8 +3,11 @@
 #include "core/support/Log.h"
 #include "platform/linux/LinuxAccessibilityPermission.h"
 #include "platform/linux/LinuxClipboardAccess.h"
+#include "platform/linux/X11Screens.h"
 
 #include <gtest/gtest.h>
+#include <QTest>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -38,4 +41,24 @@ TEST(LinuxPermissions, RequestsPromptOncePerRunThenOpenSettingsAndOnlyLog) {
     EXPECT_NE(lines[1].find("settings"), std::string::npos);
     EXPECT_NE(lines[2].find("reset"), std::string::npos);
     EXPECT_NE(lines[3].find("settings"), std::string::npos);
+}
+
+// In a Wayland session XWayland tells where the pointer last left its windows, which stays put while it moves over the
+// desktop's own: the pointer counts only while it lies on the active window, when that is one of XWayland's.
+TEST(X11Screens, InAWaylandSessionThePointerCountsOnlyOverTheActiveWindow) {
+    x11Application();
+    X11Screens screens;
+    QWindow window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screens.activeWindowFrame().has_value(); }, 5000));
+    const QRect frame = screens.activeWindowOuterFrame().value();
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(frame.center().x()), QString::number(frame.center().y())}));
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screens.pointer() == frame.center(); }, 5000));
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(frame.right() + 300), QString::number(frame.bottom() + 300)}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screens.pointer(); }, 5000));
+    qunsetenv("XDG_SESSION_TYPE");
+    EXPECT_EQ(screens.pointer(), QPoint(frame.right() + 300, frame.bottom() + 300));
 }

@@ -132,6 +132,33 @@ TEST_F(X11PasteboardTest, AReadEndsAsSoonAsTheClipboardChangesHands) {
     EXPECT_EQ(readWhole(pasteboard, "UTF8_STRING"), bytesOf("copied over it"));
 }
 
+// A read asks each target of its owner once, whoever owns the content: an owner serving another program's (as
+// XWayland's serves a Wayland program's) may not survive a second request for what it is still sending.
+TEST_F(X11PasteboardTest, AReadAsksEachTargetOnce) {
+    const auto owner = HostileOwner::start({"many", "0"});
+    ASSERT_TRUE(owner);
+    std::vector<std::optional<Pasteboard::Data>> answers;
+    bool done = false;
+    pasteboard.read(
+        Seconds(5),
+        [&](Pasteboard::Content& content) {
+            content.types();
+            content.types();
+            for (int ask = 0; ask < 3; ++ask) answers.push_back(content.data("UTF8_STRING", 1000));
+        },
+        [&] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0], (Pasteboard::Data{bytesOf("many targets"), std::nullopt}));
+    EXPECT_EQ(answers[1], std::nullopt);
+    EXPECT_EQ(answers[2], std::nullopt);
+    // TARGETS and UTF8_STRING; the next read asks afresh.
+    EXPECT_TRUE(waitFor([&] { return owner->requests() >= 2; }));
+    EXPECT_EQ(readWhole(pasteboard, "UTF8_STRING"), bytesOf("many targets"));
+    EXPECT_TRUE(waitFor([&] { return owner->requests() >= 4; }));
+    EXPECT_EQ(owner->requests(), 4);
+}
+
 TEST_F(X11PasteboardTest, AVeryLongTargetListIsReadInTime) {
     // An owner offering a hundred thousand targets, the text first.
     const auto owner = HostileOwner::start({"many", "100000"});

@@ -23,6 +23,7 @@ OnboardingTest::OnboardingTest()
                                                .clipboardAccess = clipboardAccess,
                                                .loginItem = loginItem,
                                                .keyboardLayout = keyboardLayout,
+                                               .hotKeys = hotKeys,
                                                .screens = screens,
                                                .scheduler = time,
                                                .isApplicationActive = [this] { return applicationIsActive; }})) {

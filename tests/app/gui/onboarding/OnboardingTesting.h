@@ -7,6 +7,7 @@
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
 #include "platform/fake/FakeDesktopPreferences.h"
+#include "platform/fake/FakeHotKeyCenter.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/fake/FakeLoginItem.h"
 #include "platform/fake/FakePermissions.h"
@@ -41,6 +42,7 @@ protected:
     FakeClipboardAccess clipboardAccess;
     FakeLoginItem loginItem;
     FakeKeyboardLayout keyboardLayout;
+    FakeHotKeyCenter hotKeys;
     FakeScreens screens;
     FakeAnnouncer announcer;
     FakeDesktopPreferences preferences;

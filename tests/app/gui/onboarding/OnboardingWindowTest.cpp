@@ -2,6 +2,7 @@
 #include "app/gui/onboarding/LargeKeycap.h"
 #include "core/settings/ModifierFlags.h"
 #include "core/support/Log.h"
+#include "platform/HotKeyCenter.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "tests/app/AccessibleTree.h"
 #include "tests/app/gui/onboarding/OnboardingTesting.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 
 #include <mutex>
@@ -161,8 +163,8 @@ TEST_F(OnboardingTest, AFailedLoginRegistrationIsLoggedAndTheStepStillChanges) {
 
 TEST_F(OnboardingTest, TheLoginOptionWritesTheAutostartEntryInTheConfigFolder) {
     XdgAutostartLoginItem autostart("/usr/bin/vanto");
-    OnboardingWindowController real(
-        {settings, accessibility, clipboardAccess, autostart, keyboardLayout, screens, time, [] { return true; }});
+    OnboardingWindowController real({settings, accessibility, clipboardAccess, autostart, keyboardLayout, hotKeys,
+                                     screens, time, [] { return true; }});
     ASSERT_TRUE(autostart.path().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/"));
     QFile::remove(autostart.path());
     real.show(Step::welcome);
@@ -206,7 +208,8 @@ TEST_F(OnboardingTest, EachPagesTitleIsAHeadingAndEachFeatureOneElement) {
     controller.show(Step::welcome);
     const std::vector<AccessibleNode> tree = accessibleTree(*controller.window());
     const auto feature = std::find_if(tree.begin(), tree.end(), [](const AccessibleNode& node) {
-        return node.name == "Right where you type, Opens at your cursor and pastes for you.";
+        // Nothing grants pasting here: the feature tells what the panel does without it.
+        return node.name == "Right where you type, Opens where you work and copies what you choose.";
     });
     ASSERT_NE(feature, tree.end());
     EXPECT_EQ(feature->role, QAccessible::StaticText);
@@ -226,5 +229,39 @@ TEST_F(OnboardingTest, ThePagesAre520WideAndTheWindowTakesEachPagesSize) {
         EXPECT_EQ(window->width(), OnboardingView::width) << name;
         EXPECT_GT(window->height(), 300) << name;
         EXPECT_TRUE(window->grab().save(QString(VANTO_ONBOARDING_PNG "/%1.png").arg(name))) << name;
+    }
+}
+
+// The try-it page teaches the way this desktop gives Vanto its shortcut: the keys where Vanto grabs them or the
+// desktop binds them, else a shortcut of the desktop's own for the command, where its settings keep those.
+TEST_F(OnboardingTest, TheTryItPageTeachesTheShortcutTheDesktopAllows) {
+    using Route = HotKeyCenter::Route;
+    struct Case {
+        Route route;
+        QString shortcutSettings;
+        bool showsKeys;
+        QString note;
+    };
+    const std::vector<Case> cases = {
+        {Route::grab, "", true, "Try it now. You can change it anytime in Settings › Shortcuts."},
+        {Route::desktop, "System Settings › Shortcuts › Custom Shortcuts", true,
+         "Try it now. Your desktop asks you to confirm it, and keeps it in its own settings."},
+        {Route::none, "Settings › Keyboard › Application Shortcuts", false,
+         "Custom shortcuts are in Settings › Keyboard › Application Shortcuts. Then press yours in any app, and Vanto "
+         "opens where you’re typing."},
+        {Route::none, "", false,
+         "Custom shortcuts are in your desktop’s keyboard settings. Then press yours in any app, and Vanto opens where "
+         "you’re typing."},
+    };
+    for (const Case& c : cases) {
+        hotKeys.hotKeyRoute = c.route;
+        hotKeys.shortcutSettings = c.shortcutSettings;
+        controller.show(Step::tryIt);
+        QWidget* window = controller.window();
+        EXPECT_EQ(window->findChildren<LargeKeycap*>().size(), c.showsKeys ? 3 : 0);
+        EXPECT_EQ(window->findChild<QLabel*>("openCommand") != nullptr, !c.showsKeys);
+        bool hasNote = false;
+        for (const QLabel* label : window->findChildren<QLabel*>()) hasNote = hasNote || label->text() == c.note;
+        EXPECT_TRUE(hasNote) << c.note.toStdString();
     }
 }

@@ -1,6 +1,12 @@
 // The permission page and its once-a-second poll.
+#include "app/gui/onboarding/LargeKeycap.h"
 #include "app/gui/onboarding/PermissionRow.h"
+#include "platform/linux/LinuxAccessibilityPermission.h"
+#include "platform/linux/X11HotKeyCenter.h"
 #include "tests/app/gui/onboarding/OnboardingTesting.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 
 #include <vector>
 
@@ -28,7 +34,7 @@ protected:
 TEST_F(PermissionPollTest, WithoutAccessibilityCopyOnlyIsTheWayOnAndNoRowOffersSettings) {
     EXPECT_TRUE(view().isPolling());
     EXPECT_FALSE(view().accessibilityRow()->isAllowed());
-    EXPECT_EQ(view().accessibilityRow()->accessibleValue(), "Not allowed yet");
+    EXPECT_EQ(view().accessibilityRow()->accessibleValue(), "Not available on this desktop");
     // No settings page of the desktop grants it.
     EXPECT_EQ(view().accessibilityRow()->openButton(), nullptr);
     EXPECT_TRUE(offersCopyOnly());
@@ -127,4 +133,54 @@ TEST_F(PermissionPollTest, ARowChangeFadesInUnlessMotionIsReduced) {
         clipboardAccess.current = ClipboardAccess::State::allowed;
         settle();
     }
+}
+
+// A new user in a GNOME Wayland session, with the real permission and hot key: no page names a setting that grants
+// nothing or a hot key that cannot work; the try-it page teaches the desktop's own shortcut for `vanto --open`, with
+// the desktop's own settings, and the guide never turns up.
+TEST_F(OnboardingTest, InAWaylandSessionThePagesTellWhatWorksThere) {
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    LinuxAccessibilityPermission permission;
+    X11HotKeyCenter grab;
+    OnboardingWindowController wayland(
+        {settings, permission, clipboardAccess, loginItem, keyboardLayout, grab, screens, time, [] { return true; }});
+    const auto page = [&] { return static_cast<OnboardingWindow*>(wayland.window())->view(); };
+    const auto texts = [&] {
+        // A new page shows from the event loop.
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (const QLabel* label : wayland.window()->findChildren<QLabel*>())
+            if (label->isVisibleTo(wayland.window())) shown << label->text();
+        return shown.join('\n');
+    };
+    wayland.show(Step::welcome);
+    EXPECT_TRUE(texts().contains("Your history, one shortcut away.")) << texts().toStdString();
+    EXPECT_TRUE(texts().contains("Opens where you work and copies what you choose.")) << texts().toStdString();
+    EXPECT_FALSE(texts().contains("Super")) << texts().toStdString();
+    page()->continueFromWelcome();
+
+    ASSERT_EQ(page()->step(), Step::permission);
+    EXPECT_FALSE(texts().contains("Privacy & Security")) << texts().toStdString();
+    EXPECT_TRUE(texts().contains("This desktop doesn’t let one app type into another")) << texts().toStdString();
+    EXPECT_EQ(page()->accessibilityRow()->openButton(), nullptr);
+    EXPECT_FALSE(page()->button("Next")->isEnabled());
+    time.advance(Seconds(5));
+    EXPECT_FALSE(wayland.guide().panel().isVisible());
+    page()->button("Use Copy-Only Mode")->click();
+
+    ASSERT_EQ(page()->step(), Step::tryIt);
+    EXPECT_TRUE(wayland.window()->findChildren<LargeKeycap*>().isEmpty());
+    const auto* command = wayland.window()->findChild<QLabel*>("openCommand");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), "vanto --open");
+    EXPECT_TRUE(
+        texts().contains("Custom shortcuts are in Settings › Keyboard › View and Customize Shortcuts › Custom "
+                         "Shortcuts."))
+        << texts().toStdString();
+    EXPECT_FALSE(texts().contains("Settings › Shortcuts")) << texts().toStdString();
+    EXPECT_FALSE(wayland.guide().panel().isVisible());
+    wayland.finish();
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("XDG_SESSION_TYPE");
 }

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -114,6 +115,55 @@ TEST_F(PanelControllerTest, OpensBesideTheCaretForTheApplicationInFront) {
     controller.closePopover("action");
     EXPECT_EQ(controller.model(), nullptr);
     EXPECT_EQ(controller.previousApp()->pid, terminal);
+}
+
+// In a Wayland session the compositor gives the keyboard only to a window it manages that brings an activation token:
+// the panel is a managed dialog with the opening's token. Where XWayland cannot tell the pointer's place, the panel
+// opens in the middle of the screen. The log says whether the panel got the keyboard, and a panel that did not says
+// so on screen until it gets it; a click on that notice asks again.
+TEST_F(PanelControllerTest, InAWaylandSessionThePanelBringsItsTokenAndSaysWhenItHasNoKeyboard) {
+    LogLines log;
+    keyboardFocus.throughWindowManager = true;
+    keyboardFocus.activates = false;
+    textAccessibility.focused.reset();
+    screens.pointerAt.reset();
+    controller.show("launcher_TIME7");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+    EXPECT_TRUE(window()->windowFlags().testFlag(Qt::Dialog));
+    EXPECT_FALSE(window()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+    ASSERT_EQ(keyboardFocus.tokens.size(), 1u);
+    EXPECT_EQ(keyboardFocus.tokens[0], std::make_pair(window()->windowHandle(), QString("launcher_TIME7")));
+    EXPECT_EQ(controller.model()->placement().arrow, Placement::Arrow::none);
+    EXPECT_EQ(log.starting("Placed at"),
+              std::vector<std::string>{"Placed at the screen centre; the pointer's place is not known"});
+
+    time.advance(PopoverPresenter::keyboardWait - Seconds(0.01));
+    EXPECT_EQ(controller.presenter().keyboardNotice(), nullptr);
+    time.advance(Seconds(0.01));
+    QWidget* notice = controller.presenter().keyboardNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(log.starting("Popover has"),
+              std::vector<std::string>{"Popover has no keyboard 500 ms after showing: the desktop kept it elsewhere"});
+    keyboardFocus.activates = true;
+    const QPointF middle = QRectF(notice->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, notice->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    const std::size_t givenBefore = keyboardFocus.given.size();
+    QCoreApplication::sendEvent(notice, &press);
+    EXPECT_EQ(keyboardFocus.given.size(), givenBefore + 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window()->isActiveWindow());
+    EXPECT_EQ(controller.presenter().keyboardNotice(), nullptr);
+    EXPECT_EQ(log.starting("Popover has the keyboard, ").size(), 1u);
+
+    // Given the keyboard at once, the panel says so in the log and shows no notice; no token, none brought.
+    controller.closePopover("action");
+    time.advance(PanelController::openingMergeWindow);
+    open();
+    time.advance(PopoverPresenter::keyboardWait);
+    EXPECT_EQ(controller.presenter().keyboardNotice(), nullptr);
+    EXPECT_EQ(log.starting("Popover has the keyboard, ").size(), 2u);
+    EXPECT_EQ(keyboardFocus.tokens.size(), 1u);
 }
 
 TEST_F(PanelControllerTest, AnOpeningWaitsBrieflyForTheClipboard) {
@@ -811,6 +861,26 @@ TEST_F(PanelKeyMapTest, ACopyOnlyPasteToastsAndTheToastGoesAfterThreeSeconds) {
     // Three seconds after the second toast, and its fade.
     time.advance(Seconds(2));
     EXPECT_FALSE(panel.toastPanel()->isVisible());
+}
+
+// The toast names the key the destination takes, by the paster's rule: a terminal's in front of a terminal. Over a
+// window X11 tells nothing of (one of a Wayland session's own), a terminal may be in front: the toast adds its key.
+TEST_F(PanelKeyMapTest, TheCopyOnlyToastNamesTheKeyTheDestinationTakes) {
+    settings.setPasteMode(PasteMode::copyOnly);
+    openPanel();
+    press(Qt::Key_Return);
+    time.advance(Seconds(0.5));
+    ASSERT_FALSE(announcer.texts().empty());
+    EXPECT_EQ(announcer.texts().back(), "Copied — press Ctrl+Shift+V to paste. Vanto is set to copy only.");
+
+    workspace.frontmost.reset();
+    workspace.frontmostPid.reset();
+    time.advance(PanelController::openingMergeWindow);
+    openPanel();
+    press(Qt::Key_Return);
+    time.advance(Seconds(0.5));
+    EXPECT_EQ(announcer.texts().back(),
+              "Copied — press Ctrl+V to paste. Vanto is set to copy only. In a terminal, press Ctrl+Shift+V.");
 }
 
 }  // namespace

@@ -192,6 +192,15 @@ TEST(PasteToastTextTest, SharedToastsNameTheDestinationsPasteKey) {
         PasteToasts::shared({.outcome = PasteOutcome::needsAccessibility}, std::nullopt, PasteKeys::ctrlV);
     ASSERT_TRUE(accessibility);
     EXPECT_EQ(accessibility->title, "Copied — press Ctrl+V to paste");
+    // A destination that is not known may be a terminal; one whose key is known needs no such word.
+    const auto unknown = [](const PasteReport& report, const std::optional<PasteKey>& key) {
+        return PasteToasts::shared(report, std::nullopt, key, false);
+    };
+    EXPECT_EQ(unknown({.outcome = PasteOutcome::focusNotReturned}, PasteKeys::ctrlV),
+              (Toast{"Copied — press Ctrl+V to paste",
+                     "Click where it goes, then press Ctrl+V. In a terminal, press Ctrl+Shift+V."}));
+    EXPECT_EQ(unknown({.outcome = PasteOutcome::copied}, PasteKeys::ctrlShiftV),
+              (Toast{"Copied — press Ctrl+Shift+V to paste", "Vanto is set to copy only."}));
 }
 
 TEST(PasteToastTextTest, PasteAllCountsWhatWasLeftOut) {

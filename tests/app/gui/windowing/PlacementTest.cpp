@@ -128,19 +128,25 @@ TEST(Placement, TheAnchorIsTheCaretThenThePointerThenAScreen) {
     LogLines log;
     const ScreenFrame other{{1440, 0, 1920, 1080}, {1440, 0, 1920, 1080}};
     const ScreenLayout two{{laptop, other}, 1};
-    EXPECT_EQ(PlacementCalculator::currentAnchor(caretAt(10, 10), {5000, 5000}, two, "org.gnome.TextEditor"),
+    EXPECT_EQ(PlacementCalculator::currentAnchor(caretAt(10, 10), QPointF(5000, 5000), two, "org.gnome.TextEditor"),
               Anchor::caret(caretAt(10, 10)));
-    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, {2000, 300}, two, ""), Anchor::pointer({2000, 300}));
+    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, QPointF(2000, 300), two, ""),
+              Anchor::pointer({2000, 300}));
     // Off every screen (between two of different heights): the middle of the active window's screen.
-    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, {700, 1000}, two, ""), Anchor::screenCentre(other));
-    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, {700, 1000}, oneScreen, ""),
+    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, QPointF(700, 1000), two, ""),
+              Anchor::screenCentre(other));
+    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, QPointF(700, 1000), oneScreen, ""),
               Anchor::screenCentre(laptop));
-    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, {700, 1000}, ScreenLayout{}, ""),
+    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, QPointF(700, 1000), ScreenLayout{}, ""),
               Anchor::pointer({700, 1000}));
+    // A pointer whose place is not known (a Wayland session) is never used, wherever it was last seen: the middle of
+    // the active window's screen.
+    EXPECT_EQ(PlacementCalculator::currentAnchor(std::nullopt, std::nullopt, two, ""), Anchor::screenCentre(other));
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{
                   "Placed at the caret in <private>", "Placed at the pointer; no believable caret in <private>",
-                  "Placed at the screen centre", "Placed at the screen centre", "Placed at the pointer; no screen"}));
+                  "Placed at the screen centre", "Placed at the screen centre", "Placed at the pointer; no screen",
+                  "Placed at the screen centre; the pointer's place is not known"}));
 }
 
 TEST(Placement, ToastsSitUnderTheirAnchorWithinTheVisibleFrame) {

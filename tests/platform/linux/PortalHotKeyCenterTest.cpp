@@ -1,0 +1,288 @@
+// The hot key as the desktop's global shortcut, against a portal on the test's session bus, and without one.
+#include "core/settings/ModifierFlags.h"
+#include "core/support/Log.h"
+#include "platform/fake/FakeKeyboardLayout.h"
+#include "platform/linux/DesktopHotKeyCenter.h"
+#include "platform/linux/PortalHotKeyCenter.h"
+#include "tests/platform/linux/PlatformApplication.h"
+
+#include <gtest/gtest.h>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace vanto;
+
+// A shortcut as the portal receives it: its id and its properties (a(sa{sv}) on the bus).
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+Q_DECLARE_METATYPE(PortalShortcut)
+
+namespace {
+
+const QString portalPath = "/org/freedesktop/portal/desktop";
+
+class FakeShortcutsPortal;
+
+// A portal session's object: tells the portal that it was closed.
+class FakeSession : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
+
+public:
+    FakeSession(QObject* portal, QString path) : QObject(portal), m_path(std::move(path)) {}
+
+public slots:
+    void Close() { QMetaObject::invokeMethod(parent(), "sessionClosed", Q_ARG(QString, m_path)); }
+
+private:
+    QString m_path;
+};
+
+// The global-shortcuts portal as a desktop runs it: on a bus connection and a thread of its own, as another process
+// would answer (the centre asks whether it is there with a blocking call). Each request answers once the call has
+// returned, with `bindResponse` for bindings.
+class FakeShortcutsPortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+
+public:
+    // What a BindShortcuts asked for: the session, the shortcut's id and its preferred trigger.
+    struct Binding {
+        QString session;
+        QString id;
+        QString trigger;
+    };
+
+    explicit FakeShortcutsPortal(uint bindResponse = 0) : m_bindResponse(bindResponse) {
+        qDBusRegisterMetaType<PortalShortcut>();
+        qDBusRegisterMetaType<QList<PortalShortcut>>();
+        moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bus.registerObject(portalPath, this,
+                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
+                m_bus.registerService("org.freedesktop.portal.Desktop");
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~FakeShortcutsPortal() override {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_bus.unregisterService("org.freedesktop.portal.Desktop");
+                for (const auto& [path, closed] : m_sessions) m_bus.unregisterObject(path);
+                qDeleteAll(findChildren<QObject*>());
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+        QDBusConnection::disconnectFromBus("shortcuts-portal");
+    }
+    uint version() const { return 1; }
+
+    std::vector<Binding> bindings() const {
+        std::lock_guard lock(m_mutex);
+        return m_bindings;
+    }
+    bool isClosed(const QString& session) const {
+        std::lock_guard lock(m_mutex);
+        return m_sessions.contains(session) && m_sessions.at(session);
+    }
+    void press(const QString& session, const QString& id, const QVariantMap& options) {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, "org.freedesktop.portal.GlobalShortcuts", "Activated");
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(1) << options;
+        m_bus.send(signal);
+    }
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap& options) {
+        const QString path = objectPath("session", options.value("session_handle_token").toString());
+        auto* session = new FakeSession(this, path);
+        m_bus.registerObject(path, session, QDBusConnection::ExportAllSlots);
+        std::lock_guard lock(m_mutex);
+        m_sessions[path] = false;
+        return answer(options, 0, {{"session_handle", path}});
+    }
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath& session, const QList<PortalShortcut>& shortcuts,
+                                  const QString&, const QVariantMap& options) {
+        Binding binding{session.path(), {}, {}};
+        for (const PortalShortcut& shortcut : shortcuts)
+            binding = {session.path(), shortcut.id, shortcut.properties.value("preferred_trigger").toString()};
+        {
+            std::lock_guard lock(m_mutex);
+            m_bindings.push_back(binding);
+        }
+        return answer(options, m_bindResponse, {});
+    }
+    void sessionClosed(const QString& path) {
+        std::lock_guard lock(m_mutex);
+        m_sessions[path] = true;
+    }
+
+private:
+    QString objectPath(const char* kind, const QString& token) {
+        return portalPath + '/' + kind + '/' + message().service().mid(1).replace('.', '_') + '/' + token;
+    }
+    // The request's object, whose Response comes after the reply.
+    QDBusObjectPath answer(const QVariantMap& options, uint response, const QVariantMap& results) {
+        const QString path = objectPath("request", options.value("handle_token").toString());
+        QTimer::singleShot(0, this, [this, path, response, results] {
+            QDBusMessage signal = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+            signal << response << results;
+            m_bus.send(signal);
+        });
+        return QDBusObjectPath(path);
+    }
+
+    QThread m_thread;
+    QDBusConnection m_bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "shortcuts-portal");
+    const uint m_bindResponse;
+    mutable std::mutex m_mutex;
+    std::vector<Binding> m_bindings;
+    std::map<QString, bool> m_sessions;
+};
+
+class LogLines {
+public:
+    LogLines() {
+        Log::setSink([this](Log::Category, Log::Level, const std::string& message) {
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back(message);
+        });
+    }
+    ~LogLines() { Log::setSink(nullptr); }
+    bool contains(const std::string& line) const {
+        std::lock_guard lock(m_mutex);
+        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+class PortalHotKeyCenterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { vanto::testing::platformApplication(); }
+    void SetUp() override { qputenv("XDG_SESSION_TYPE", "wayland"); }
+    void TearDown() override { qunsetenv("XDG_SESSION_TYPE"); }
+
+    FakeKeyboardLayout layout;
+};
+
+}  // namespace
+
+TEST_F(PortalHotKeyCenterTest, TheDesktopsShortcutOpensThePanelWithThePresssToken) {
+    FakeShortcutsPortal portal;
+    DesktopHotKeyCenter center(layout);
+    EXPECT_EQ(center.route(), HotKeyCenter::Route::desktop);
+    const auto bindings = [&] { return portal.bindings(); };
+    std::vector<QString> presses;
+    ASSERT_TRUE(center.registerHotKey(HotKey::defaultKey(), [&](const QString& token) { presses.push_back(token); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bindings().size() == 1; }, 5000));
+    EXPECT_EQ(bindings()[0].id, PortalHotKeyCenter::shortcutID);
+    EXPECT_EQ(bindings()[0].trigger, "SHIFT+LOGO+v");
+    const QString session = bindings()[0].session;
+    QTest::qWait(50);
+
+    // Another session's shortcut and another shortcut are not ours.
+    portal.press(session + "x", PortalHotKeyCenter::shortcutID, {});
+    portal.press(session, "other", {});
+    portal.press(session, PortalHotKeyCenter::shortcutID, {{"activation_token", "press_TIME9"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presses.empty(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(presses, std::vector<QString>{"press_TIME9"});
+
+    // Let go while the shortcut recorder listens, the same combination is taken up again without a new binding.
+    center.unregister();
+    portal.press(session, PortalHotKeyCenter::shortcutID, {});
+    QTest::qWait(100);
+    EXPECT_EQ(presses.size(), 1u);
+    ASSERT_TRUE(center.registerHotKey(HotKey::defaultKey(), [&](const QString& token) { presses.push_back(token); }));
+    portal.press(session, PortalHotKeyCenter::shortcutID, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == 2; }, 5000));
+    EXPECT_EQ(bindings().size(), 1u);
+    presses.clear();
+
+    // A new combination binds in a session of its own; the old one is closed and its presses no longer count.
+    ASSERT_TRUE(center.registerHotKey(HotKey(9, ModifierFlags::command | ModifierFlags::option),
+                                      [&](const QString& token) { presses.push_back("new " + token); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bindings().size() == 2; }, 5000));
+    EXPECT_EQ(bindings()[1].trigger, "CTRL+ALT+v");
+    EXPECT_NE(bindings()[1].session, session);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portal.isClosed(session); }, 5000));
+    QTest::qWait(50);
+    portal.press(session, PortalHotKeyCenter::shortcutID, {});
+    portal.press(bindings()[1].session, PortalHotKeyCenter::shortcutID, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(presses, std::vector<QString>{"new "});
+}
+
+TEST_F(PortalHotKeyCenterTest, ARefusalIsLoggedAndLeavesNoShortcut) {
+    LogLines log;
+    FakeShortcutsPortal portal(1);
+    PortalHotKeyCenter center(layout);
+    int presses = 0;
+    ASSERT_TRUE(center.registerHotKey(HotKey::defaultKey(), [&] { ++presses; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return log.contains("Hot key registration failed: the desktop portal answered 1"); }, 5000));
+    portal.press(portal.bindings().at(0).session, PortalHotKeyCenter::shortcutID, {});
+    QTest::qWait(100);
+    EXPECT_EQ(presses, 0);
+}
+
+// Without the portal's global shortcuts registration fails as it always has in a Wayland session.
+TEST_F(PortalHotKeyCenterTest, WithoutThePortalThereIsNoHotKey) {
+    LogLines log;
+    DesktopHotKeyCenter center(layout);
+    EXPECT_EQ(center.route(), HotKeyCenter::Route::none);
+    EXPECT_FALSE(center.registerHotKey(HotKey::defaultKey(), [] {}));
+    EXPECT_TRUE(log.contains("Hot key registration failed: Wayland session"));
+    EXPECT_TRUE(log.contains("The desktop offers no global shortcuts"));
+}
+
+TEST(PortalTrigger, NamesTheModifiersThenTheKeyOfTheLayout) {
+    FakeKeyboardLayout layout;
+    EXPECT_EQ(PortalHotKeyCenter::trigger(HotKey::defaultKey(), layout), "SHIFT+LOGO+v");
+    EXPECT_EQ(PortalHotKeyCenter::trigger(HotKey(49, ModifierFlags::command | ModifierFlags::option), layout),
+              "CTRL+ALT+space");
+    EXPECT_EQ(PortalHotKeyCenter::trigger(HotKey(36, ModifierFlags::control), layout), "LOGO+Return");
+    layout.set(9, "ü", false);
+    EXPECT_EQ(PortalHotKeyCenter::trigger(HotKey(9, ModifierFlags::shift), layout), "SHIFT+ü");
+}
+
+#include "PortalHotKeyCenterTest.moc"
