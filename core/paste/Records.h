@@ -31,12 +31,12 @@ enum class Break {
 //     (seven hexadecimal digits or more), a number of any form ("12", "2026-12-16"), or a pattern of letters, digits
 //     and punctuation ("[09:00:01]", "v1.2"): two lines or more; a path, the same plain word, or a pattern of letters
 //     and punctuation alone ("it's"): three or more, since two lines of prose share those by chance;
-//   - fields split by one delimiter: a tab, a vertical bar (not "||"), or a comma, semicolon or (twice) colon with a
-//     letter, a digit or a quote right after it, outside a number (prose puts a space there; "1,000", "14:00"): two
-//     lines or more;
+//   - fields split by one delimiter: a tab, a vertical bar (not "||"), a comma or semicolon with a letter, a digit or
+//     a quote right after it, outside a number (prose puts a space there; "1,000"), or two colons, each between
+//     letters or digits ("root:x:0:0"; not "14:00", "APT::Get" or "[:alpha:]"): two lines or more;
 //   - no space at all (addresses, paths, values): two lines or more (a paragraph's last line may be one word);
-//   - a label and a value ("Author: …", "CPU(s): …", "MiB Mem : …") or a setting ("HOME=/home/anna",
-//     "fs.file-max = 8"): two lines or more;
+//   - a label and a value ("Author: …", "CPU(s): …", "MiB Mem : …"), a capitalised label heading what follows
+//     ("Options:"), or a setting ("HOME=/home/anna", "fs.file-max = 8"): two lines or more;
 // - between two lines, at any indentation, whose columns line up: runs of spaces or tabs in each start or end at the
 //   same column of a terminal's grid (tabs to the next multiple of 8, wide East Asian characters two columns), where
 //   both runs are wide (three columns or more, or a tab) or one is wide in a spread-out line (two-space runs meet by
