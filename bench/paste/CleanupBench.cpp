@@ -1,8 +1,10 @@
 // How the "Rejoin Wrapped Lines" clean-up grows with the text: TextCleanup::cleanedUp on one paragraph hard-wrapped
 // at 72 characters (every line is joined to the one before, the longest line it can build), in ASCII, in
-// right-to-left script (Hebrew and Arabic words) and in letters that each carry combining marks, and on records
-// (runs of CSV rows, `ls -la` lines, `git log --oneline` lines, addresses and tab-separated rows, whose breaks all
-// stay), from 10 KB to 1 MB.
+// right-to-left script (Hebrew and Arabic words) and in letters that each carry combining marks, on records (runs of
+// CSV rows, `ls -la` lines, `git log --oneline` lines, addresses and tab-separated rows), on tables as terminals print
+// them (`df -h`, `ps aux`, `free -h` rows, `lscpu` labels, `top`'s header: columns, labels and figures, whose breaks
+// all stay), and on two long lines of fields spaced out to columns (every run of spaces a column, to be lined up with
+// the other line's), from 10 KB to 1 MB.
 //
 // Beside each, two floors over the same bytes in the same run: a copy that counts the line feeds (what any pass
 // over the text costs), and one walk over its user-perceived characters (what a pass that counts characters, as
@@ -28,7 +30,7 @@ using namespace vanto;
 
 namespace {
 
-enum class Script { ascii, rightToLeft, combiningMarks, records };
+enum class Script { ascii, rightToLeft, combiningMarks, records, tables, twoSpacedLines };
 
 const std::vector<std::string>& words(Script script) {
     static const std::vector<std::string> ascii = {"the",   "quick",   "brown", "fox",     "jumps",  "over",
@@ -60,20 +62,15 @@ const std::vector<std::string>& words(Script script) {
         case Script::combiningMarks:
             return marked;
         case Script::records:  // made of whole lines instead
+        case Script::tables:
+        case Script::twoSpacedLines:
             break;
     }
     return ascii;
 }
 
-// Runs of eight lines of each kind of record, `bytes` bytes or a little less.
-std::string records(std::size_t bytes) {
-    static const std::vector<std::string> kinds = {
-        "Anna Berg,anna.berg@example.org,Berlin,2024-03-01",
-        "-rw-r--r--    1 root root 126824 Sep 23  2022 CHANGES.gz",
-        "f2d2ab7 Save without displaced rows through the same path",
-        "https://example.org/docs/reference/configuration?page=2",
-        "Jonas Weber\tjonas.weber@example.org\tHamburg\t2024-03-04",
-    };
+// Runs of eight lines of each kind, `bytes` bytes or a little less.
+std::string runsOf(const std::vector<std::string>& kinds, std::size_t bytes) {
     std::string text;
     for (std::size_t n = 0;; ++n) {
         const std::string& line = kinds[(n / 8) % kinds.size()];
@@ -83,6 +80,44 @@ std::string records(std::size_t bytes) {
     }
     text.pop_back();
     return text;
+}
+
+std::string records(std::size_t bytes) {
+    return runsOf({"Anna Berg,anna.berg@example.org,Berlin,2024-03-01",
+                   "-rw-r--r--    1 root root 126824 Sep 23  2022 CHANGES.gz",
+                   "f2d2ab7 Save without displaced rows through the same path",
+                   "https://example.org/docs/reference/configuration?page=2",
+                   "Jonas Weber\tjonas.weber@example.org\tHamburg\t2024-03-04"},
+                  bytes);
+}
+
+std::string tables(std::size_t bytes) {
+    return runsOf({"/dev/vda                 252G   20G   77G  20% /",
+                   "root        2417  0.1  0.4 1064376 98212 ?       Ssl  12:03   0:02 /usr/bin/containerd",
+                   "Mem:            23Gi       2.4Gi        16Gi        13Mi       4.7Gi        21Gi",
+                   "Model name:                              AMD EPYC 7B13 64-Core Processor",
+                   "Tasks: 180 total,   8 running, 172 sleeping,   0 stopped,   0 zombie"},
+                  bytes);
+}
+
+// Two lines of `bytes` bytes together or a little less: fields of a few characters, each run of spaces between them
+// as wide as a column needs.
+std::string twoSpacedLines(std::size_t bytes) {
+    static const std::vector<std::string> fields = {"tmpfs", "12G", "0", "20%", "/dev/shm", "Ssl", "0:02", "x86_64"};
+    std::string lines[2];
+    for (std::size_t first : {0, 1}) {
+        std::string& line = lines[first];
+        // The second line starts at another field, so that its columns fall elsewhere.
+        for (std::size_t n = 3 * first;; ++n) {
+            const std::string& field = fields[n % fields.size()];
+            const std::size_t gap = 1 + (n * 5) % 7;
+            if (line.size() + field.size() + gap > bytes / 2) break;
+            line += field;
+            line.append(gap, ' ');
+        }
+        line = line.substr(0, line.find_last_not_of(' ') + 1);
+    }
+    return lines[0] + "\n" + lines[1];
 }
 
 // One paragraph of `bytes` bytes or a little less, wrapped at 72 characters.
@@ -116,7 +151,10 @@ const std::string& fixture(Script script, std::size_t bytes) {
     static std::map<std::pair<Script, std::size_t>, std::string> texts;
     auto found = texts.find({script, bytes});
     if (found == texts.end()) {
-        std::string text = script == Script::records ? records(bytes) : wrappedParagraph(script, bytes);
+        std::string text = script == Script::records          ? records(bytes)
+                           : script == Script::tables         ? tables(bytes)
+                           : script == Script::twoSpacedLines ? twoSpacedLines(bytes)
+                                                              : wrappedParagraph(script, bytes);
         found = texts.emplace(std::pair(script, bytes), std::move(text)).first;
     }
     return found->second;
@@ -177,6 +215,8 @@ VANTO_SCRIPT(ascii);
 VANTO_SCRIPT(rightToLeft);
 VANTO_SCRIPT(combiningMarks);
 VANTO_SCRIPT(records);
+VANTO_SCRIPT(tables);
+VANTO_SCRIPT(twoSpacedLines);
 
 int main(int argc, char** argv) {
     // Freed memory stays with the process from one run to the next. Otherwise glibc hands a run's megabytes back to

@@ -5,6 +5,7 @@
 #include "core/text/Graphemes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,10 @@ bool isDigit(char c) {
 
 bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiLetterOrDigit(char c) {
+    return isAsciiLetter(c) || isDigit(c);
 }
 
 // "drwxr-xr-x", "-rw-r--r--." as `ls -l` prints them, with a mark for an access list or a security context.
@@ -93,59 +98,263 @@ bool startsField(char c) {
     return isAsciiLetter(c) || isDigit(c) || c == '"' || c == '\'' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// The delimiter of a line's fields, or 0.
+// The delimiter of a line's fields, or 0. Fields split by colons take two of them ("root:x:0:0:…"): one is a label
+// or a name ("HOST:PORT"); "::" joins the parts of a name ("APT::Get", "std::string").
 char fieldDelimiter(std::string_view content) {
     if (content.find('\t') != std::string_view::npos) return '\t';
     // "||" is an operator in the text, no column.
     for (std::size_t at = content.find('|'); at != std::string_view::npos; at = content.find('|', at + 2))
         if (at + 1 == content.size() || content[at + 1] != '|') return '|';
-    for (const char delimiter : {';', ','}) {
+    for (const char delimiter : {';', ',', ':'}) {
+        std::size_t fields = 1;
         for (std::size_t at = content.find(delimiter); at != std::string_view::npos;
              at = content.find(delimiter, at + 1)) {
+            if (delimiter == ':' && at + 1 < content.size() && content[at + 1] == ':') {
+                ++at;
+                continue;
+            }
             if (at + 1 == content.size() || !startsField(content[at + 1])) continue;
+            // Colon fields hold names and numbers ("root:x:0:0"): no quoted words ("\"From:\", \"To:\""), no
+            // brackets ("[:alnum:]").
+            if (delimiter == ':' &&
+                (at == 0 || !isAsciiLetterOrDigit(content[at - 1]) || !isAsciiLetterOrDigit(content[at + 1])))
+                continue;
             if (at > 0 && isDigit(content[at - 1]) && isDigit(content[at + 1])) continue;
-            return delimiter;
+            if (++fields == (delimiter == ':' ? 3 : 2)) return delimiter;
         }
     }
     return 0;
 }
 
-// Marks the lines of every run of equal values at least `shortestRun(value)` long. A value is an indentation and
-// what a rule saw in the line, nothing (its default) included, which makes no records.
+// A label at the start of a line's content: at most five words (no sentence's end among them) and a colon, then a
+// space, a tab or the line's end ("Author: …", "On-line CPU(s) list: …", "MiB Mem : …", "model name\t: …"); or a
+// setting, a name and an equals sign ("HOME=/home/anna", "fs.file-max = 2465425"). A time ("14:00"), an address
+// ("https://") or a comparison ("a == b") is none.
+bool startsWithLabel(std::string_view content) {
+    constexpr std::size_t longestLabel = 60;
+    const std::string_view head = content.substr(0, longestLabel + 1);
+    std::size_t nameEnd = 0;
+    while (nameEnd < head.size() && (isAsciiLetterOrDigit(head[nameEnd]) || head[nameEnd] == '_' ||
+                                     head[nameEnd] == '.' || head[nameEnd] == '-'))
+        ++nameEnd;
+    if (nameEnd < head.size() && nameEnd > 0 && isAsciiLetter(head[0])) {
+        const std::size_t equals = head.find_first_not_of(" \t", nameEnd);
+        if (equals < head.size() && head[equals] == '=' && (equals + 1 == head.size() || head[equals + 1] != '='))
+            return true;
+    }
+    const std::size_t colon = head.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    if (colon + 1 < content.size() && content[colon + 1] != ' ' && content[colon + 1] != '\t') return false;
+    std::string_view label = content.substr(0, colon);
+    label = label.substr(0, label.find_last_not_of(" \t") + 1);
+    std::size_t words = 1;
+    for (std::size_t i = 1; i < label.size(); ++i)
+        words += (label[i] == ' ' || label[i] == '\t') && label[i - 1] != ' ';
+    if (words > 5 || std::none_of(label.begin(), label.end(), isAsciiLetter) || !Characters::holdsOneSentence(label))
+        return false;
+    // A label has a value, not sentences ("home page: <…>.  General help" is prose), or heads what follows in capitals
+    // ("Options (and corresponding environment variables):"); "…fields to the" / "server:" is prose.
+    const std::string_view value = content.substr(colon + 1);
+    if (value.find_first_not_of(" \t") == std::string_view::npos) return label[0] >= 'A' && label[0] <= 'Z';
+    return Characters::holdsOneSentence(value);
+}
+
+// A line of three characters or more without a letter or a digit: a rule, a border, a separator ("+++-===-===").
+bool isBorder(std::string_view content) {
+    bool hasLetterOrDigit = false;
+    std::size_t characters = 0;
+    Graphemes::forEach(content, [&](std::string_view character) {
+        ++characters;
+        hasLetterOrDigit = Characters::isLetter(character) || Characters::isNumber(character);
+        return !hasLetterOrDigit;
+    });
+    return !hasLetterOrDigit && characters >= 3;
+}
+
+// How much a word counts as a figure: a number, a date, a time or an address that starts with a digit ("12",
+// "8.36,", "127.0.0.1/8"), a hash, or hexadecimal groups split by colons ("ff:ff:ff:ff:ff:ff") count one; three parts
+// or more split by dots or colons (an address, a time of day, a version: "10.0.2.15", "12:03:52") count two, as prose
+// seldom writes one.
+std::size_t figureWeight(std::string_view word) {
+    word = word.substr(0, word.find_last_not_of(",;") + 1);
+    // Every figure starts with a hexadecimal digit.
+    if (word.empty() || !std::isxdigit(static_cast<unsigned char>(word[0]))) return 0;
+    const bool isFigure = isDigit(word[0]) || isHash(word) ||
+                          (word.find_first_not_of("0123456789abcdefABCDEF:./") == std::string_view::npos &&
+                           std::count(word.begin(), word.end(), ':') >= 2);
+    if (!isFigure) return 0;
+    const auto separators = std::count_if(word.begin(), word.end(), [](char c) { return c == '.' || c == ':'; });
+    return separators >= 2 ? 2 : 1;
+}
+
+// Whether figures weigh at least a third of the line's words: a row of a report, not a line of prose.
+bool isMostlyFigures(std::string_view content) {
+    std::size_t words = 0;
+    std::size_t figures = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = start;
+        while (end < content.size() && content[end] != ' ' && content[end] != '\t') ++end;
+        if (end > start) {
+            ++words;
+            figures += figureWeight(content.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return words > 0 && 3 * figures >= words;
+}
+
+// A run of spaces and tabs between two fields of a line, in terminal columns [start, end).
+struct Gap {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    // Three columns or more, or a tab: no space between words of prose, justified or not.
+    bool isWide = false;
+};
+
+// How a line's fields are spaced on a terminal's grid (tabs to the next multiple of 8, wide East Asian characters
+// two columns).
+struct Spacing {
+    // The runs of two columns or more (or with a tab) between the line's first and last visible characters.
+    std::vector<Gap> gaps;
+    // A wide gap that does not follow a sentence's end, and more single spaces than runs of two: fields spread out to
+    // columns. Typed prose puts wide gaps only after a sentence; justified prose stretches the spaces of a line alike,
+    // so a line with a wide gap has runs of two between nearly all its words.
+    bool isSpreadOut = false;
+};
+
+bool isSpaceOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The column after a space or a tab at `column`.
+std::size_t columnAfter(char spaceOrTab, std::size_t column) {
+    return spaceOrTab == ' ' ? column + 1 : (column / 8 + 1) * 8;
+}
+
+// Reads the spacing of a line into `result`, whose gaps' room is reused from line to line.
+void readSpacing(std::string_view line, Spacing& result) {
+    result.gaps.clear();
+    std::size_t singleSpaces = 0;
+    std::size_t doubleSpaces = 0;
+    bool hasWideFieldGap = false;
+    const auto addRun = [&](std::size_t start, std::size_t end, bool hasTab, std::string_view fieldBefore) {
+        if (end - start < 2 && !hasTab) {
+            ++singleSpaces;
+            return;
+        }
+        const bool isWide = end - start >= 3 || hasTab;
+        result.gaps.push_back({start, end, isWide});
+        doubleSpaces += !isWide;
+        // Typed prose puts a wide gap after a sentence or a colon now and then.
+        const bool afterSentence = Characters::endsSentence(fieldBefore) || Characters::last(fieldBefore) == ":";
+        hasWideFieldGap = hasWideFieldGap || (isWide && !afterSentence);
+    };
+    std::size_t column = 0;
+    std::size_t at = 0;
+    while (at < line.size() && isSpaceOrTab(line[at])) column = columnAfter(line[at++], column);
+    // Fields and the runs between them; a run at the line's end is none.
+    while (at < line.size()) {
+        const std::size_t fieldStart = at;
+        while (at < line.size() && !isSpaceOrTab(line[at])) ++at;
+        const std::string_view field = line.substr(fieldStart, at - fieldStart);
+        // An ASCII field has one character a byte, each one column wide.
+        if (std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            column += field.size();
+        else
+            Graphemes::forEach(field, [&](std::string_view character) {
+                column += Characters::columns(character);
+                return true;
+            });
+        const std::size_t runStart = column;
+        bool hasTab = false;
+        for (; at < line.size() && isSpaceOrTab(line[at]); ++at) {
+            hasTab = hasTab || line[at] == '\t';
+            column = columnAfter(line[at], column);
+        }
+        if (at < line.size()) addRun(runStart, column, hasTab, field);
+    }
+    result.isSpreadOut = hasWideFieldGap && singleSpaces > doubleSpaces;
+}
+
+// Whether two lines' columns line up: a gap of each, overlapping the other, shares its start (a field before them ends
+// there) or its end (a field after them starts there), where one of them is wide in a spread-out line or both are
+// wide. Runs of two spaces meet by chance in justified prose.
+bool lineUp(const Spacing& above, const Spacing& below) {
+    // The gaps of each line are in column order: one walk over both meets every overlapping pair.
+    for (std::size_t i = 0, j = 0; i < above.gaps.size() && j < below.gaps.size();) {
+        const Gap& a = above.gaps[i];
+        const Gap& b = below.gaps[j];
+        const bool wideEnough =
+            (a.isWide && b.isWide) || (a.isWide && above.isSpreadOut) || (b.isWide && below.isSpreadOut);
+        if (a.start < b.end && b.start < a.end && (a.start == b.start || a.end == b.end) && wideEnough) return true;
+        if (a.end < b.end)
+            ++i;
+        else
+            ++j;
+    }
+    return false;
+}
+
+// Marks the break before every line of each run of equal values at least `shortestRun(value)` long. A value is an
+// indentation and what a rule saw in the line, nothing (its default) included, which makes no records.
 template <typename Value, typename ShortestRun>
-void markRuns(const std::vector<Value>& values, ShortestRun shortestRun, std::vector<bool>& records) {
+void markRuns(const std::vector<Value>& values, ShortestRun shortestRun, std::vector<bool>& kept) {
     std::size_t start = 0;
     while (start < values.size()) {
         std::size_t end = start + 1;
         while (end < values.size() && values[end] == values[start]) ++end;
         if (values[start].second != typename Value::second_type{} && end - start >= shortestRun(values[start]))
-            std::fill(records.begin() + static_cast<std::ptrdiff_t>(start),
-                      records.begin() + static_cast<std::ptrdiff_t>(end), true);
+            std::fill(kept.begin() + static_cast<std::ptrdiff_t>(start),
+                      kept.begin() + static_cast<std::ptrdiff_t>(end), true);
         start = end;
     }
 }
 
 }  // namespace
 
-std::vector<bool> lines(const std::vector<Line>& lines) {
-    // Each rule's value, beside the indentation: runs are made of lines with both equal.
+std::vector<Break> breaks(const std::vector<Line>& lines) {
+    // Each run rule's value, beside the indentation: runs are made of lines with both equal.
     std::vector<std::pair<std::size_t, FirstWord>> words;
     std::vector<std::pair<std::size_t, char>> delimiters;
     // 1 for a line without a space, 0 for any other (a blank line included).
     std::vector<std::pair<std::size_t, char>> spaceless;
-    for (const Line& line : lines) {
-        words.emplace_back(line.indentation, firstWord(line.content));
-        delimiters.emplace_back(line.indentation, fieldDelimiter(line.content));
-        spaceless.emplace_back(line.indentation,
-                               !line.content.empty() && line.content.find(' ') == std::string_view::npos);
+    // 1 for a line that starts with a label, 0 for any other.
+    std::vector<std::pair<std::size_t, char>> labels;
+    words.reserve(lines.size());
+    delimiters.reserve(lines.size());
+    spaceless.reserve(lines.size());
+    labels.reserve(lines.size());
+    std::vector<bool> kept(lines.size() + 1, false);
+    std::vector<Break> result(lines.size(), Break::open);
+    Spacing above;
+    Spacing below;
+    bool aboveIsMostlyFigures = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view content = lines[i].content();
+        words.emplace_back(lines[i].indentation, firstWord(content));
+        delimiters.emplace_back(lines[i].indentation, fieldDelimiter(content));
+        spaceless.emplace_back(lines[i].indentation, !content.empty() && content.find(' ') == std::string_view::npos);
+        labels.emplace_back(lines[i].indentation, startsWithLabel(content));
+        if (isBorder(content)) kept[i] = kept[i + 1] = true;
+        // Rules of two lines next to each other speak of the break between them.
+        readSpacing(lines[i].text, below);
+        const bool isFigures = isMostlyFigures(content);
+        if (below.isSpreadOut) kept[i] = kept[i + 1] = true;
+        if (i > 0 && lineUp(above, below)) kept[i] = true;
+        if (i > 0 && aboveIsMostlyFigures && isFigures && !Characters::endsSentence(content))
+            result[i] = Break::doubtful;
+        std::swap(above, below);
+        aboveIsMostlyFigures = isFigures;
     }
-    std::vector<bool> records(lines.size(), false);
     markRuns(
-        words, [](const auto& word) { return word.second.shortestRun(); }, records);
+        words, [](const auto& word) { return word.second.shortestRun(); }, kept);
     const auto twoLines = [](const auto&) { return std::size_t{2}; };
-    markRuns(delimiters, twoLines, records);
-    markRuns(spaceless, twoLines, records);
-    return records;
+    markRuns(delimiters, twoLines, kept);
+    markRuns(spaceless, twoLines, kept);
+    markRuns(labels, twoLines, kept);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (kept[i]) result[i] = Break::kept;
+    return result;
 }
 
 }  // namespace vanto::Records

@@ -93,18 +93,15 @@ std::size_t leadingWhitespaceLength(std::string_view line) {
     return length;
 }
 
-bool isOneOf(std::string_view character, std::initializer_list<std::string_view> set) {
-    return std::find(set.begin(), set.end(), character) != set.end();
-}
-
 // Length of a list marker ("- ", "• ", "1. ", "12) ") at the start of a line's content.
 std::optional<std::size_t> listMarkerLength(std::string_view content) {
     std::vector<std::string_view> head = firstCharacters(content, 6);
-    const bool bullet = isOneOf(head[0], {"-", "*", "+", "\u2022", "\u25CF", "\u25E6", "\u25AA", "\u23FA", "\u23BF"});
+    const bool bullet =
+        Characters::isOneOf(head[0], {"-", "*", "+", "\u2022", "\u25CF", "\u25E6", "\u25AA", "\u23FA", "\u23BF"});
     if (head.size() >= 2 && bullet && head[1] == " ") return 2;
     std::size_t digits = 0;
     while (digits < head.size() && Characters::isNumber(head[digits])) ++digits;
-    if (digits >= 1 && digits <= 3 && digits + 1 < head.size() && isOneOf(head[digits], {".", ")"}) &&
+    if (digits >= 1 && digits <= 3 && digits + 1 < head.size() && Characters::isOneOf(head[digits], {".", ")"}) &&
         head[digits + 1] == " ")
         return digits + 2;
     return std::nullopt;
@@ -122,7 +119,7 @@ std::vector<bool> linesInCodeBlocks(const std::vector<std::string_view>& lines) 
         std::size_t end = start;
         bool isCode = false;
         while (end < lines.size() && !isBlank(lines[end])) {
-            isCode = isCode || isOneOf(Characters::last(lines[end]), {"{", "}", ";", ")"});
+            isCode = isCode || Characters::isOneOf(Characters::last(lines[end]), {"{", "}", ";", ")"});
             ++end;
         }
         if (isCode)
@@ -144,45 +141,105 @@ std::string_view separator(std::string_view line, std::string_view content) {
     return Characters::isLetter(beforeHyphen) && Characters::isLetter(firstCharacter(content)) ? "" : " ";
 }
 
-// The line's last character, past trailing spaces and closing quotes, ends a sentence.
-bool endsSentence(std::string_view line) {
-    line = line.substr(0, line.find_last_not_of(" \t") + 1);
-    std::string_view character = Characters::last(line);
-    while (isOneOf(character, {"\"", "'", "\u201D", "\u2019", "\u00BB"})) {
-        line.remove_suffix(character.size());
-        character = Characters::last(line);
-    }
-    return isOneOf(character, {".", "!", "?", "\u2026", "\u3002", "\uFF01", "\uFF1F", "\u061F"});
+// The line starts with a capitalised word ("The", "I'd"), as each line of a verse or a list of headlines does. A word
+// in capitals ("GNU", "THIS") is no sign: prose has runs of them.
+bool startsCapitalised(std::string_view content) {
+    const std::vector<std::string_view> head = firstCharacters(content, 2);
+    if (!Characters::isUppercase(head[0])) return false;
+    if (head.size() == 1 || !Characters::isLetter(head[1])) return head[0] == "I";
+    return Characters::isLowercase(head[1]);
 }
 
-// The line holds one sentence at most, the one it may end with.
-bool holdsOneSentence(std::string_view content) {
-    const std::string_view inner = content.substr(0, content.find_last_not_of(" \t"));
-    return inner.find(". ") == std::string_view::npos && inner.find("! ") == std::string_view::npos &&
-           inner.find("? ") == std::string_view::npos;
+// Byte length of the opening quotes and brackets at the start of the content.
+std::size_t openingLength(std::string_view content) {
+    std::size_t length = 0;
+    Graphemes::forEach(content, [&](std::string_view character) {
+        if (!Characters::isOneOf(character, {"\"", "'", "(", "[", "\u201C", "\u2018", "\u00AB"})) return false;
+        length += character.size();
+        return true;
+    });
+    return length;
+}
+
+// The line ends with a name's word: a capital, then lower-case letters alone ("Software", not "ListNavigation",
+// "PopoverModel.cpp" or "GNU").
+bool endsCapitalised(std::string_view line) {
+    line = line.substr(0, line.find_last_not_of(" \t") + 1);
+    const std::string_view word = line.substr(line.find_last_of(" \t") + 1);
+    bool isName = false;
+    std::size_t characters = 0;
+    Graphemes::forEach(word, [&](std::string_view character) {
+        isName = ++characters == 1 ? Characters::isUppercase(character) : Characters::isLowercase(character);
+        return isName;
+    });
+    return isName && characters >= 2;
+}
+
+// What a paragraph (a run of non-blank lines) tells of its wrapping.
+struct Paragraph {
+    // The least width it can have been wrapped at: its longest line.
+    std::size_t width = 0;
+    // Two lines or more reach that width (justified text, or a wrap that filled them): it is the width.
+    bool isWidthReached = false;
+    // Two lines or more that may continue the one before each start with a capitalised word (a name running over a
+    // break aside), as a verse's or a list of headlines' lines do; a wrap puts a name at a line's start now and then,
+    // but seldom twice.
+    bool isCapitalised = false;
+};
+
+// Each line's paragraph.
+std::vector<Paragraph> paragraphs(const std::vector<std::string_view>& input, const std::vector<std::size_t>& lengths) {
+    std::vector<Paragraph> result(input.size());
+    std::size_t start = 0;
+    while (start < input.size()) {
+        Paragraph paragraph;
+        std::size_t linesAtWidth = 0;
+        std::size_t continuing = 0;
+        bool allCapitalised = true;
+        std::size_t end = start;
+        for (; end < input.size() && !isBlank(input[end]); ++end) {
+            linesAtWidth = lengths[end] > paragraph.width ? 1 : linesAtWidth + (lengths[end] == paragraph.width);
+            paragraph.width = std::max(paragraph.width, lengths[end]);
+            // Only lines that may be joined to the one before: those at its indentation.
+            const std::size_t indentation = indentationLength(input[end]);
+            if (end > start && indentation == indentationLength(input[end - 1])) {
+                ++continuing;
+                allCapitalised = allCapitalised && startsCapitalised(input[end].substr(indentation)) &&
+                                 !endsCapitalised(input[end - 1]);
+            }
+        }
+        paragraph.isWidthReached = linesAtWidth >= 2;
+        paragraph.isCapitalised = allCapitalised && continuing >= 2;
+        std::fill(result.begin() + static_cast<std::ptrdiff_t>(start),
+                  result.begin() + static_cast<std::ptrdiff_t>(end), paragraph);
+        start = std::max(end, start + 1);
+    }
+    return result;
 }
 
 // Which lines are joined to the line before: prose lines after a line that fills the wrap width, unless they start
-// a list item, a block, a rule or a record. Then none of a run of joined lines that each end a sentence, where no
-// line but the first starts in lower case, is joined when it is a list of sentences rather than a paragraph wrapped
-// at full stops: when each line holds one sentence, or some line broke early (the next line's first word would have
-// fit before the wrap width), which a wrap at a width never does.
+// a list item, a block, a rule or a record (`Records::breaks`). Then each run of such lines is joined only when
+// what its breaks say of a width outweighs what speaks against one. A width made a break when the line had no room
+// for the next line's first word within its paragraph's width, or filled a width that other lines reach too; a break
+// after the longest line alone, or where the word would have ended exactly at the width (editors differ on whether a
+// line may reach it), says nothing. Against a width speaks a break after a line with room for the next word (a
+// headline, a verse, a table row: someone's own break), unless a sentence goes on there, and a doubtful one. Nor is
+// a run joined in a paragraph whose lines start with capitalised words, or when each of its lines is one sentence,
+// where no line but the first starts in lower case: a list of sentences, not a paragraph wrapped at full stops.
 std::vector<bool> continuations(const std::vector<std::string_view>& input, const std::vector<std::size_t>& lengths,
-                                std::size_t wrapWidth, std::size_t fillThreshold) {
+                                std::size_t fillThreshold) {
     const std::vector<bool> codeLines = linesInCodeBlocks(input);
     std::vector<Records::Line> lines;
     lines.reserve(input.size());
-    for (std::string_view line : input) {
-        const std::size_t indentation = indentationLength(line);
-        lines.push_back({indentation, line.substr(indentation)});
-    }
-    const std::vector<bool> records = Records::lines(lines);
+    for (std::string_view line : input) lines.push_back({line, indentationLength(line)});
+    const std::vector<Records::Break> breaks = Records::breaks(lines);
     std::vector<bool> joins(input.size(), false);
     bool fenced = false;
     bool mayContinue = false;
     std::size_t expectedIndentation = 0;
     for (std::size_t i = 0; i < input.size(); ++i) {
-        const auto [indentation, content] = lines[i];
+        const std::size_t indentation = lines[i].indentation;
+        const std::string_view content = lines[i].content();
         if (Characters::startsWith(content, "```") || Characters::startsWith(content, "~~~")) {
             fenced = !fenced;
             mayContinue = false;
@@ -195,31 +252,49 @@ std::vector<bool> continuations(const std::vector<std::string_view>& input, cons
             continue;
         }
         const std::optional<std::size_t> marker = listMarkerLength(content);
-        joins[i] = mayContinue && indentation == expectedIndentation && !marker && !records[i] &&
-                   !isOneOf(firstCharacter(content), {"#", ">", "|"}) && !isHorizontalRule(content) &&
-                   lengths[i - 1] >= fillThreshold && !isOneOf(Characters::last(input[i - 1]), {"{", "}", ";", "\\"});
+        joins[i] = mayContinue && indentation == expectedIndentation && !marker && breaks[i] != Records::Break::kept &&
+                   !Characters::isOneOf(firstCharacter(content), {"#", ">", "|"}) && !isHorizontalRule(content) &&
+                   lengths[i - 1] >= fillThreshold &&
+                   !Characters::isOneOf(Characters::last(input[i - 1]), {"{", "}", ";", "\\"});
         if (joins[i]) continue;
         expectedIndentation = indentation + marker.value_or(0);
         mayContinue = true;
     }
 
-    const auto wrapsAtWidth = [&](std::size_t i) {
-        const std::string_view content = lines[i].content;
-        return lengths[i - 1] + 1 + characterCount(content.substr(0, content.find(' '))) > wrapWidth;
+    const std::vector<Paragraph> paragraphOf = paragraphs(input, lengths);
+    const auto firstWordLength = [&](std::size_t i) {
+        const std::string_view content = lines[i].content();
+        return characterCount(content.substr(0, content.find_first_of(" \t")));
     };
     std::size_t start = 0;
     while (start < input.size()) {
+        const Paragraph& paragraph = paragraphOf[start];
         std::size_t end = start + 1;
-        bool sentences = endsSentence(input[start]);
-        bool oneEach = holdsOneSentence(lines[start].content);
-        bool atWidth = true;
+        std::size_t madeByWidth = 0;
+        std::size_t againstWidth = 0;
+        bool sentences = Characters::endsSentence(input[start]);
+        bool oneEach = Characters::holdsOneSentence(lines[start].content());
         for (; end < input.size() && joins[end]; ++end) {
+            const std::string_view content = lines[end].content();
+            const std::size_t length = lengths[end - 1];
+            const std::size_t withNextWord = length + 1 + firstWordLength(end);
+            // A sentence goes on in lower case, or with a name that ran over the break ("Free Software" /
+            // "Foundation"); or a new one starts after the last one's end.
+            const bool sentenceGoesOn =
+                Characters::isLowercase(firstCharacter(content.substr(openingLength(content)))) ||
+                (endsCapitalised(input[end - 1]) && startsCapitalised(content)) ||
+                Characters::endsSentence(input[end - 1]);
+            if (breaks[end] == Records::Break::doubtful || (withNextWord < paragraph.width && !sentenceGoesOn))
+                ++againstWidth;
+            else if ((length < paragraph.width && withNextWord > paragraph.width) ||
+                     (length == paragraph.width && paragraph.isWidthReached))
+                ++madeByWidth;
             sentences =
-                sentences && endsSentence(input[end]) && !Characters::isLowercase(firstCharacter(lines[end].content));
-            oneEach = oneEach && holdsOneSentence(lines[end].content);
-            atWidth = atWidth && wrapsAtWidth(end);
+                sentences && Characters::endsSentence(input[end]) && !Characters::isLowercase(firstCharacter(content));
+            oneEach = oneEach && Characters::holdsOneSentence(content);
         }
-        if (end - start >= 2 && sentences && (oneEach || !atWidth))
+        const bool isListOfSentences = end - start >= 2 && sentences && oneEach;
+        if (againstWidth > madeByWidth || paragraph.isCapitalised || isListOfSentences)
             std::fill(joins.begin() + static_cast<std::ptrdiff_t>(start),
                       joins.begin() + static_cast<std::ptrdiff_t>(end), false);
         start = end;
@@ -252,7 +327,7 @@ std::string straightening(std::string_view text, bool dashesOnlyBeforeOptions) {
         const std::size_t end = cursor.next(start);
         const std::string_view character = text.substr(start, end - start);
         std::optional<std::string_view> replacement = straightened(character);
-        if (replacement && dashesOnlyBeforeOptions && isOneOf(character, {"\u2014", "\u2013"})) {
+        if (replacement && dashesOnlyBeforeOptions && Characters::isOneOf(character, {"\u2014", "\u2013"})) {
             const std::string_view next = text.substr(end, cursor.next(end) - end);
             const bool atWordStart = previous.empty() || Characters::isWhitespace(previous);
             if (!atWordStart || !(Characters::isLetter(next) || Characters::isNumber(next))) replacement.reset();
@@ -335,9 +410,10 @@ std::string unwrapped(std::string_view text) {
     std::vector<std::size_t> lengths;
     for (std::string_view line : input) lengths.push_back(characterCount(line));
     const std::size_t wrapWidth = *std::max_element(lengths.begin(), lengths.end());
-    if (wrapWidth < minimumWrapWidth) return std::string(text);
+    // One line has no break to rejoin.
+    if (wrapWidth < minimumWrapWidth || input.size() == 1) return std::string(text);
     const auto fillThreshold = static_cast<std::size_t>(static_cast<double>(wrapWidth) * wrapFraction);
-    const std::vector<bool> joins = continuations(input, lengths, wrapWidth, fillThreshold);
+    const std::vector<bool> joins = continuations(input, lengths, fillThreshold);
 
     std::string out;
     out.reserve(text.size());

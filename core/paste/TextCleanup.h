@@ -23,8 +23,8 @@ std::string trimmingTrailingSpaces(std::string_view text);
 std::string dedented(std::string_view text);
 // Runs of blank lines made one empty line; none left at either end.
 std::string collapsingBlankLines(std::string_view text);
-// Hard-wrapped prose rejoined; code, lists, headings, quotes, tables, fenced blocks, records (`Records::lines`) and
-// lists of sentences, one a line, left alone.
+// Hard-wrapped prose rejoined where a width made the breaks; code, lists, headings, quotes, tables, fenced blocks,
+// records (`Records::breaks`), verses and lists of headlines or sentences, one a line, left alone.
 std::string unwrapped(std::string_view text);
 // Whether unwrapping the trimmed and dedented text would change it.
 bool looksWrapped(std::string_view text);

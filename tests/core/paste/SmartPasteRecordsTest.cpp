@@ -1,7 +1,9 @@
 // Smart paste on what people copy: records keep their line breaks, mail wrapped at a width is rejoined. Return pastes
-// the text as copied, Shift+Return as plain text; both go through smart paste for documents, chats and the rest.
+// the text as copied, Shift+Return as plain text; both go through smart paste for every destination.
 #include "core/paste/SmartPaste.h"
+#include "core/paste/TextCleanup.h"
 #include "core/paste/TextFormat.h"
+#include "tests/support/PasteSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,47 @@
 
 using namespace vanto;
 using D = PasteDestination;
+namespace Samples = vanto::testing::PasteSamples;
 
 namespace {
+
+struct Paste {
+    const char* key;
+    PasteDestination destination;
+    std::string text;
+};
+
+// What a paste with Return (the text as copied) and Shift+Return (plain text) gives into each destination. Smart
+// paste reads the same text for both keys when the format leaves it as it is, and then runs once for both.
+std::vector<Paste> pastes(const std::string& text) {
+    std::vector<Paste> result;
+    const std::string returned = TextFormats::apply(TextFormat::original, text, false).text;
+    const std::string shiftReturned = TextFormats::apply(TextFormat::plain, text, false).text;
+    for (PasteDestination destination : {D::terminal, D::codeEditor, D::chat, D::document, D::other}) {
+        result.push_back({"Return", destination, SmartPaste::apply(returned, false, destination, {}).text});
+        result.push_back({"Shift+Return", destination,
+                          shiftReturned == returned ? result.back().text
+                                                    : SmartPaste::apply(shiftReturned, false, destination, {}).text});
+    }
+    return result;
+}
+
+std::string described(const std::string& sample, const Paste& paste, const std::string& text) {
+    return sample + ", " + paste.key + " into destination " + std::to_string(static_cast<int>(paste.destination)) +
+           ":\n" + text + "\ngave:\n" + paste.text;
+}
+
+// The pastes that ran lines of a real sample together: every snippet of each one, as `PasteSamples::snippets` cuts
+// them, or only each whole.
+std::vector<std::string> joinedPastes(const std::string& folder, bool snippets) {
+    std::vector<std::string> joined;
+    for (const auto& [name, text] : Samples::files(folder))
+        for (const std::string& cut : snippets ? Samples::snippets(text) : std::vector<std::string>{text})
+            for (const Paste& paste : pastes(cut))
+                if (Samples::nonBlankLines(paste.text) < Samples::nonBlankLines(cut))
+                    joined.push_back(described(name, paste, cut));
+    return joined;
+}
 
 struct Sample {
     const char* name;
@@ -180,4 +221,43 @@ TEST(SmartPaste, RejoinsMailWrappedAt60_72And78Columns) {
             rejoined.remove_prefix(std::min(rejoinedEnd + 2, rejoined.size()));
         }
     }
+}
+
+// Real output captured on Debian (tests/data/paste/README.md): no paste joins two lines of any run of 2, 3 or 5 lines
+// of it, nor of the whole.
+TEST(SmartPaste, KeepsEveryBreakOfRealCommandOutput) {
+    ASSERT_GE(Samples::files(VANTO_PASTE_DATA "/commands").size(), 30u);
+    const std::vector<std::string> joined = joinedPastes(VANTO_PASTE_DATA "/commands", true);
+    EXPECT_TRUE(joined.empty()) << joined.size() << " pastes joined lines; the first: " << joined.front();
+}
+
+// A list of headlines, package summaries, a verse, aphorisms and a dialogue, each copied whole.
+TEST(SmartPaste, KeepsTheLinesOfListsAndVerse) {
+    const std::vector<std::string> joined = joinedPastes(VANTO_PASTE_DATA "/lists", false);
+    EXPECT_TRUE(joined.empty()) << joined.size() << " pastes joined lines; the first: " << joined.front();
+}
+
+// Paragraphs of the licences in /usr/share/common-licenses, of man pages rendered at 80 columns (justified), of
+// Debian's release notes and fortunes, and mail wrapped at 60 to 78 columns: each comes back as one line where smart
+// paste rejoins (documents, chats and the rest) and keeps its lines in terminals and code editors.
+TEST(SmartPaste, RejoinsRealProseWrappedAtAWidth) {
+    std::size_t paragraphs = 0;
+    for (const auto& [name, text] : Samples::files(VANTO_PASTE_DATA "/wrapped"))
+        for (const std::string& paragraph : Samples::paragraphs(text)) {
+            ++paragraphs;
+            std::string oneLine;
+            for (std::string_view line : TextCleanup::lines(paragraph)) {
+                line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+                oneLine += (oneLine.empty() ? "" : " ") + std::string(line);
+            }
+            for (const Paste& paste : pastes(paragraph)) {
+                const bool rejoins = paste.destination != D::terminal && paste.destination != D::codeEditor;
+                if (rejoins)
+                    ASSERT_EQ(paste.text, oneLine) << described(name, paste, paragraph);
+                else
+                    ASSERT_EQ(Samples::nonBlankLines(paste.text), Samples::nonBlankLines(paragraph))
+                        << described(name, paste, paragraph);
+            }
+        }
+    EXPECT_GE(paragraphs, 400u);
 }

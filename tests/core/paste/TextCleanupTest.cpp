@@ -1,3 +1,4 @@
+#include "core/paste/Records.h"
 #include "core/paste/TextCleanup.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,9 @@ TEST(TextCleanup, LeavesStructureAlone) {
     for (const char* next :
          {"# Heading", "> quote", "| a | b |", "---", "***", "- item", "\u2022 item", "1. item", "12) item"})
         EXPECT_EQ(TextCleanup::unwrapped(lead + "\n" + next), lead + "\n" + next) << next;
+    // Nor is a line joined to a rule or a border before it.
+    for (const std::string& rule : {std::string(55, '-'), "+" + std::string(53, '=') + "+", std::string(55, '_')})
+        EXPECT_EQ(TextCleanup::unwrapped(rule + "\nnext words"), rule + "\nnext words") << rule;
     // Not list markers: these are joined.
     for (const char* next : {"1.5 kg", "1234. x", "-x"})
         EXPECT_EQ(TextCleanup::unwrapped(lead + "\n" + next), lead + " " + next) << next;
@@ -168,6 +172,33 @@ TEST(TextCleanup, KeepsTheBreaksOfStructuredText) {
     for (const auto& c : cases) EXPECT_EQ(TextCleanup::cleanedUp(c.text), c.text) << c.name;
 }
 
+TEST(TextCleanup, RejoinsAParagraphButNotTheTableRightAfterIt) {
+    const std::string table =
+        "Filesystem      Size  Used Avail Use% Mounted on\n"
+        "/dev/vda        252G   20G   77G  20% /\n"
+        "tmpfs            12G     0   12G   0% /sys/fs/cgroup";
+    EXPECT_EQ(TextCleanup::unwrapped("The report below lists the disks of the build machine as df printed them\n"
+                                     "this morning, before the nightly clean-up removed the old images.\n" +
+                                     table),
+              "The report below lists the disks of the build machine as df printed them this morning, before the "
+              "nightly clean-up removed the old images.\n" +
+                  table);
+}
+
+TEST(TextCleanup, LinesUpColumnsOnATerminalsGrid) {
+    // Two lines of a table with no single space to tell it by, the first the longest: columns alone keep the break.
+    // Wide characters take two columns, a tab runs to the next multiple of 8.
+    const auto keeps = [](std::string_view above, std::string_view below) {
+        const std::vector<Records::Break> breaks = Records::breaks({{above, 0}, {below, 0}});
+        return breaks[1] == Records::Break::kept;
+    };
+    EXPECT_TRUE(keeps("\u6771\u4EAC\u90FD\u306E\u652F\u5E97\u4E00\u89A7    2024-03-01    12345",
+                      "\u5927\u962A                2024-03-02    678"));
+    EXPECT_TRUE(keeps("total\t\tused\t\tfree\t\tshared", "15Gi    \t5.1Gi   \t2.9Gi   \t245Mi"));
+    // Counted in characters, these would line up; on the grid they do not.
+    EXPECT_FALSE(keeps("\u6771\u4EAC\u90FD    2024-03-01    12345", "abc    2024-03-02    678"));
+}
+
 TEST(TextCleanup, StillRejoinsHardWrappedProse) {
     // A mail wrapped at 72 columns.
     const std::string mail =
@@ -201,10 +232,10 @@ TEST(TextCleanup, StillRejoinsHardWrappedProse) {
              "the figures were checked twice by the finance team before the vote",
              "the committee met again on Monday to review the proposal and its costs the figures were checked twice by "
              "the finance team before the vote"},
-            {"On the walk along the river this morning we counted more than\n"
+            {"On the walk along the river early this morning we counted a few more than\n"
              "300 birds, most of them gulls and a few herons near the old bridge",
-             "On the walk along the river this morning we counted more than 300 birds, most of them gulls and a few "
-             "herons near the old bridge"},
+             "On the walk along the river early this morning we counted a few more than 300 birds, most of them gulls "
+             "and a few herons near the old bridge"},
             // A paragraph's last line of one word; a path, an operator "||" and numbers with commas in prose.
             {"The installer copies the files and then it asks you to restart the\ncomputer.",
              "The installer copies the files and then it asks you to restart the computer."},
