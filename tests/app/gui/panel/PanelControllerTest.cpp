@@ -875,6 +875,7 @@ TEST_F(PanelKeyMapTest, TheCopyOnlyToastNamesTheKeyTheDestinationTakes) {
 
     workspace.frontmost.reset();
     workspace.frontmostPid.reset();
+    workspace.frontClient.reset();
     time.advance(PanelController::openingMergeWindow);
     openPanel();
     press(Qt::Key_Return);
