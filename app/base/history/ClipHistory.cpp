@@ -37,17 +37,24 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
           },
           [this] { m_unwritten.record(); }),
       m_unwritten(
-          m_writer.queue(), [this](const Uuid& id) { return find(id) != nullptr; },
+          m_writer, [this](const Uuid& id) { return find(id) != nullptr; },
           [this] { emit unsavedAtLastQuitChanged(); }),
-      m_persistence(
-          clock, scheduler, *this, m_writer, m_blobs, m_diskSpace, m_unwritten, [this] { stopExpectingSavedHistory(); },
-          [this](const Uuid& id) { m_removals.saveDropped(id); }, [this] { emit storageChanged(); }),
+      m_persistence(clock, scheduler, *this, m_writer, m_blobs,
+                    {.savedHistoryRead = [this] { stopExpectingSavedHistory(); },
+                     .storageChanged = [this] { emit storageChanged(); }}),
       m_removals(
           scheduler, *this, m_writer, m_blobs, temporaryFiles,
           [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
           [this] { m_persistence.enforceLimits(); }),
       m_maintenance(clock, scheduler, *this,
-                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {}
+                    {.pausedUntil = [this] { return m_pausedUntil; },
+                     .endPause = [this] { setPausedUntil(std::nullopt); },
+                     .hourlyPass =
+                         [this](int retentionDays, std::function<void()> done) {
+                             checkDiskSpace();
+                             purge(retentionDays);
+                             enforceLimits(std::move(done));
+                         }}) {}
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
@@ -95,7 +102,7 @@ void ClipHistory::stopExpectingSavedHistory() {
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_writer.setStore(std::move(store));
     // A clear of everything before the store came must not take the session's copies with it.
-    m_persistence.queueDeletionsBeforeLoad();
+    m_unwritten.queueDeletionsBeforeLoad();
     for (const ClipItem& item : items()) m_persistence.save(item, m_blobs.find(item.id));
     setStoreWait(StoreWait::none);
 }
@@ -164,7 +171,16 @@ void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
     didWriteItems(changed);
 }
 
+std::shared_ptr<ListedItem> ClipHistory::lend(std::size_t index) {
+    auto listed = std::make_shared<ListedItem>(m_items, index);
+    std::erase_if(m_lent, [](const std::weak_ptr<ListedItem>& lent) { return lent.expired(); });
+    m_lent.push_back(listed);
+    return listed;
+}
+
 std::vector<ClipItem>& ClipHistory::writableItems() {
+    for (const std::weak_ptr<ListedItem>& lent : std::exchange(m_lent, {}))
+        if (const std::shared_ptr<ListedItem> listed = lent.lock()) listed->release();
     if (m_items.use_count() > 1) {
         // With room for the write to come: a copy as large as the list would be copied again by the insert of a copy.
         auto copy = std::make_shared<std::vector<ClipItem>>();
@@ -385,6 +401,7 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
 }
 
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    m_unwritten.queueDeletionsBeforeLoad();
     m_persistence.load(retentionDays, defaults, std::move(done));
 }
 

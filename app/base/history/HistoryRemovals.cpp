@@ -45,17 +45,19 @@ std::optional<HistoryRemovals::Removal> HistoryRemovals::remove(const Uuid& list
         [&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
     m_deletions.start(id, removal.deletedBlob, undoWindow,
                       [this](const PendingDeletions::Due& due) { deleteRemovedItem(due); });
+    // A save of it that waits for the file writes nothing now that it is gone: its row may be missing or older.
+    if (m_writer.isSaveWaiting(id)) m_deletions.find(id)->hasUnsavedChange = true;
     return removal;
 }
 
 void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
-    PendingDeletions::Deletion* deletion = m_deletions.find(due);
-    if (!deletion) return;
-    deletion->isDeleting = true;
+    PendingDeletions::RemovedItem* removed = m_deletions.find(due);
+    if (!removed) return;
+    removed->isDeleting = true;
 
     // The bytes go with the removal record, for an undo that comes after the row is gone.
     const Uuid id = due.id;
-    const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock();
+    const std::shared_ptr<Blob> slot = removed->deletedBlob.lock();
     if (slot && !*slot) *slot = m_blobs.find(id);
     if (!m_list.indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
 
@@ -80,11 +82,11 @@ void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
 }
 
 void HistoryRemovals::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
-    PendingDeletions::Deletion* deletion = m_deletions.find(due);
-    if (!deletion) return;
-    if (const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock(); slot && !*slot) *slot = blob;
-    const bool isRestored = deletion->isRestored;
-    Blob restoredBlob = blob ? blob : deletion->restoredBlob;
+    PendingDeletions::RemovedItem* removed = m_deletions.find(due);
+    if (!removed) return;
+    if (const std::shared_ptr<Blob> slot = removed->deletedBlob.lock(); slot && !*slot) *slot = blob;
+    const bool isRestored = removed->isRestored;
+    Blob restoredBlob = blob ? blob : removed->restoredBlob;
     m_deletions.erase(due.id);
     // Undone while the row was going: the item is listed again, so it is saved again.
     if (isRestored)
@@ -96,12 +98,12 @@ void HistoryRemovals::restore(const Removal& removal) {
     const Uuid& id = removal.item.id;
     const Blob deletedBlob = removal.deletedBlob ? *removal.deletedBlob : nullptr;
     bool rowIsGone = true;
-    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) {
+    if (PendingDeletions::RemovedItem* removed = m_deletions.find(id)) {
         // A save that waited for the file and was dropped once the item was gone may have left no row.
-        rowIsGone = deletion->hasUnsavedChange;
-        if (deletion->isDeleting) {
-            deletion->isRestored = true;
-            deletion->restoredBlob = deletedBlob;
+        rowIsGone = removed->hasUnsavedChange;
+        if (removed->isDeleting) {
+            removed->isRestored = true;
+            removed->restoredBlob = deletedBlob;
         } else {
             m_deletions.cancel(id);
         }
@@ -172,10 +174,6 @@ void HistoryRemovals::finishPendingDeletions() {
                        for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
                    },
                    WriteQueue::Deletion{.ids = ids});
-}
-
-void HistoryRemovals::saveDropped(const Uuid& id) {
-    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
 }
 
 }  // namespace vanto

@@ -52,9 +52,6 @@ public:
     void clear();
     // At quit: deletes the rows of removals still in their undo window (forgets them without a store).
     void finishPendingDeletions();
-    // A save of the item found it gone from the list: if it is a removal's, its row may be missing or older.
-    void saveDropped(const Uuid& id);
-
     // The removals whose row is not deleted yet.
     const PendingDeletions& pending() const { return m_deletions; }
 

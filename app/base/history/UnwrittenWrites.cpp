@@ -27,9 +27,9 @@ const char* unwrittenReason(WriteQueue::Blockage blockage) {
 
 }  // namespace
 
-UnwrittenWrites::UnwrittenWrites(const WriteQueue& writes, std::function<bool(const Uuid&)> isListed,
+UnwrittenWrites::UnwrittenWrites(HistoryWriter& writer, std::function<bool(const Uuid&)> isListed,
                                  std::function<void()> unsavedAtLastQuitChanged)
-    : m_writes(writes),
+    : m_writer(writer),
       m_isListed(std::move(isListed)),
       m_unsavedAtLastQuitChanged(std::move(unsavedAtLastQuitChanged)) {}
 
@@ -37,9 +37,9 @@ void UnwrittenWrites::record() {
     if (!m_defaults) return;
     UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
     // Writes under way are not waiting: only a blockage holds them back for long.
-    if (m_writes.blockage() != WriteQueue::Blockage::none) {
-        contents.unsavedCopies = static_cast<std::int64_t>(m_writes.unwrittenSaves(m_isListed));
-        if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
+    if (m_writer.queue().blockage() != WriteQueue::Blockage::none) {
+        contents.unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_isListed));
+        if (const std::optional<WriteQueue::Deletion> waiting = m_writer.queue().unmadeDeletions()) {
             if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
             contents.deletions->add(*waiting);
         }
@@ -51,9 +51,9 @@ void UnwrittenWrites::record() {
 }
 
 void UnwrittenWrites::countAtQuit() {
-    m_unsavedCopies = static_cast<std::int64_t>(m_writes.unwrittenSaves(m_isListed));
-    m_unmadeDeletions = m_writes.unmadeDeletions();
-    const char* reason = unwrittenReason(m_writes.blockage());
+    m_unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_isListed));
+    m_unmadeDeletions = m_writer.queue().unmadeDeletions();
+    const char* reason = unwrittenReason(m_writer.queue().blockage());
     if (m_unsavedCopies > 0)
         Log::error(Log::Category::store) << "Quitting with " << static_cast<long long>(m_unsavedCopies)
                                          << " copies not saved: " << reason;
@@ -95,16 +95,25 @@ void UnwrittenWrites::dismissUnsavedAtLastQuit() {
     m_unsavedAtLastQuitChanged();
 }
 
-std::optional<WriteQueue::Deletion> UnwrittenWrites::deletionsToQueueBeforeLoad() {
-    if (!m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return std::nullopt;
+void UnwrittenWrites::queueDeletionsBeforeLoad() {
+    if (!m_writer.hasStore() || !m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return;
     m_areDeletionsBeforeLoadQueued = true;
-    return m_deletionsBeforeLoad;
-}
-
-void UnwrittenWrites::deletionsBeforeLoadEnded() {
-    m_deletionsBeforeLoad.reset();
-    m_areDeletionsBeforeLoadQueued = false;
-    record();
+    m_writer.write(
+        [rows = *m_deletionsBeforeLoad](HistoryStore& store) {
+            if (rows.isEverything)
+                store.removeAll(false);
+            else
+                store.remove(rows.ids);
+        },
+        [this](const std::exception_ptr& error) {
+            if (error)
+                Log::error(Log::Category::store)
+                    << "Deleting what the last session left failed: " << HistoryWriter::describe(error);
+            m_deletionsBeforeLoad.reset();
+            m_areDeletionsBeforeLoadQueued = false;
+            record();
+        },
+        *m_deletionsBeforeLoad);
 }
 
 void UnwrittenWrites::deleteEverythingBeforeLoad() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/history/HistoryWriter.h"
 #include "app/base/history/UnwrittenRecord.h"
 #include "app/base/history/WriteQueue.h"
 #include "core/support/Uuid.h"
@@ -17,9 +18,9 @@ class Defaults;
 // next load. Main thread only.
 class UnwrittenWrites {
 public:
-    // `writes` must outlive it; `isListed` says whether the history lists the item with an id, as only the saves of
+    // `writer` must outlive it; `isListed` says whether the history lists the item with an id, as only the saves of
     // listed items count as copies not saved; `unsavedAtLastQuitChanged` is told when unsavedAtLastQuit changes.
-    UnwrittenWrites(const WriteQueue& writes, std::function<bool(const Uuid&)> isListed,
+    UnwrittenWrites(HistoryWriter& writer, std::function<bool(const Uuid&)> isListed,
                     std::function<void()> unsavedAtLastQuitChanged);
 
     // At start: takes what the last session recorded. From then on what waits for the file is recorded in `defaults`
@@ -37,16 +38,14 @@ public:
     std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
     void dismissUnsavedAtLastQuit();
 
-    // The deletions to make before the load (those the last session could not make, and a clear of a saved history
-    // not read yet), once: none when there are none or they are on their way already.
-    std::optional<WriteQueue::Deletion> deletionsToQueueBeforeLoad();
-    // Those deletions have been made, or given up.
-    void deletionsBeforeLoadEnded();
+    // Queues the deletions to make before the load (those the last session could not make, and a clear of a saved
+    // history not read yet), once, ahead of the load and of the saves of a store that came late.
+    void queueDeletionsBeforeLoad();
     // The saved history not read yet is cleared: every row goes before the load.
     void deleteEverythingBeforeLoad();
 
 private:
-    const WriteQueue& m_writes;
+    HistoryWriter& m_writer;
     std::function<bool(const Uuid&)> m_isListed;
     std::function<void()> m_unsavedAtLastQuitChanged;
 

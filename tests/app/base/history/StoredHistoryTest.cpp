@@ -13,6 +13,7 @@
 #include <sys/statvfs.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 
 using namespace vanto;
@@ -344,6 +345,26 @@ TEST_F(StoredHistoryTest, ADisplacedRowThatCannotBeDeletedDoesNotHoldBackTheNext
     EXPECT_TRUE(holds(storedItems(), next.id));
     EXPECT_EQ(log.count("Saving failed: "), 0);
     EXPECT_EQ(log.count("Removing items over the limits failed: "), 1);
+}
+
+// A save waiting for the store's thread holds the one item it writes, not the list: a write meanwhile copies no
+// other item (a text of megabytes copied on the main thread stalls it).
+TEST_F(StoredHistoryTest, ASaveWaitingForTheStoreLetsTheListBeWrittenWithoutCopyingItsItems) {
+    makeHistory(true);
+    history->add(textItem(std::string(100'000, 'a'), ago(3)));
+    settle();
+    const char* text = history->items().front().content.asRichText()->plain.data();
+    std::promise<void> release;
+    executor->submit([held = release.get_future().share()](HistoryStore&) { held.wait(); }, [](StoreOutcome<void>) {});
+    history->add(textItem("saved while the store is busy", ago(2)));
+    history->add(textItem("written meanwhile", ago(1)));
+    EXPECT_EQ(history->items().back().content.asRichText()->plain.data(), text);
+    release.set_value();
+    settle();
+    std::vector<std::string> stored;
+    for (const ClipItem& item : storedItems()) stored.push_back(item.content.asRichText()->plain);
+    EXPECT_EQ(stored, (std::vector<std::string>{"written meanwhile", "saved while the store is busy",
+                                                std::string(100'000, 'a')}));
 }
 
 TEST_F(StoredHistoryTest, StoreThatComesLateSavesTheSessionAndJoinsTheStoredHistory) {
