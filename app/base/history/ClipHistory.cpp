@@ -36,16 +36,16 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
               storeBlockageChanged(blockage, error);
           },
           [this] { m_unwritten.record(); }),
-      m_unwritten(
-          m_writer, [this](const Uuid& id) { return find(id) != nullptr; },
-          [this] { emit unsavedAtLastQuitChanged(); }),
+      m_unwritten(m_writer, {.isListed = [this](const Uuid& id) { return find(id) != nullptr; },
+                             .removedRows = [this] { return m_removals.pending().ids(); },
+                             .unsavedAtLastQuitChanged = [this] { emit unsavedAtLastQuitChanged(); }}),
       m_persistence(clock, scheduler, *this, m_writer, m_blobs,
                     {.savedHistoryRead = [this] { stopExpectingSavedHistory(); },
                      .storageChanged = [this] { emit storageChanged(); }}),
-      m_removals(
-          scheduler, *this, m_writer, m_blobs, temporaryFiles,
-          [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
-          [this] { m_persistence.enforceLimits(); }),
+      m_removals(scheduler, *this, m_writer, m_blobs, temporaryFiles,
+                 {.save = [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
+                  .enforceLimits = [this] { m_persistence.enforceLimits(); },
+                  .pendingChanged = [this] { m_unwritten.record(); }}),
       m_maintenance(clock, scheduler, *this,
                     {.pausedUntil = [this] { return m_pausedUntil; },
                      .endPause = [this] { setPausedUntil(std::nullopt); },

@@ -25,15 +25,13 @@ std::optional<Bytes> readBytesToKeep(HistoryStore& store, const Uuid& id) {
 }  // namespace
 
 HistoryRemovals::HistoryRemovals(Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
-                                 TemporaryFiles& temporaryFiles, std::function<void(const ClipItem&, Blob)> save,
-                                 std::function<void()> enforceLimits)
+                                 TemporaryFiles& temporaryFiles, Tasks tasks)
     : m_list(list),
       m_writer(writer),
       m_blobs(blobs),
       m_temporaryFiles(temporaryFiles),
-      m_save(std::move(save)),
-      m_enforceLimits(std::move(enforceLimits)),
-      m_deletions(scheduler) {}
+      m_tasks(std::move(tasks)),
+      m_deletions(scheduler, m_tasks.pendingChanged) {}
 
 std::optional<HistoryRemovals::Removal> HistoryRemovals::remove(const Uuid& listedId) {
     const std::optional<std::size_t> index = m_list.indexOf(listedId);
@@ -63,7 +61,7 @@ void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
 
     if (!m_writer.hasStore()) {
         finishDeletion(due, nullptr);
-        m_enforceLimits();
+        m_tasks.enforceLimits();
         return;
     }
     const bool readsBlob = slot && !*slot;
@@ -76,7 +74,7 @@ void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
         // A row that could not be deleted for another reason than the file's blockage comes back at the next start.
         [this, due, blob](const std::exception_ptr&) {
             finishDeletion(due, *blob ? std::make_shared<const Bytes>(std::move(**blob)) : nullptr);
-            m_enforceLimits();
+            m_tasks.enforceLimits();
         },
         WriteQueue::Deletion{.ids = {id}});
 }
@@ -91,7 +89,7 @@ void HistoryRemovals::finishDeletion(const PendingDeletions::Due& due, Blob blob
     // Undone while the row was going: the item is listed again, so it is saved again.
     if (isRestored)
         if (const std::optional<std::size_t> index = m_list.indexOf(due.id))
-            m_save(m_list.items()[*index], std::move(restoredBlob));
+            m_tasks.save(m_list.items()[*index], std::move(restoredBlob));
 }
 
 void HistoryRemovals::restore(const Removal& removal) {
@@ -114,7 +112,7 @@ void HistoryRemovals::restore(const Removal& removal) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
     // A save that waits for the file writes the item as listed: it must not be dropped now.
-    if (rowIsGone || m_writer.isSaveWaiting(id)) m_save(removal.item, deletedBlob);
+    if (rowIsGone || m_writer.isSaveWaiting(id)) m_tasks.save(removal.item, deletedBlob);
 }
 
 void HistoryRemovals::clear() {
@@ -151,7 +149,7 @@ void HistoryRemovals::clear() {
                     blob = std::make_shared<const Bytes>(std::move(found->second));
                 finishDeletion(due, std::move(blob));
             }
-            m_enforceLimits();
+            m_tasks.enforceLimits();
         },
         WriteQueue::Deletion{.ids = {}, .isEverything = true});
 }

@@ -15,6 +15,7 @@ void PendingDeletions::start(const Uuid& id, std::weak_ptr<Blob> deletedBlob, Se
     removed.sequence = removal.sequence;
     removed.deletedBlob = std::move(deletedBlob);
     removed.timer = m_scheduler.after(window, [due = std::move(due), removal] { due(removal); });
+    m_changed();
 }
 
 PendingDeletions::RemovedItem* PendingDeletions::find(const Uuid& id) {
@@ -29,7 +30,18 @@ PendingDeletions::RemovedItem* PendingDeletions::find(const Due& due) {
 
 void PendingDeletions::cancel(const Uuid& id) {
     if (RemovedItem* removed = find(id)) removed->timer.cancel();
-    m_removed.erase(id);
+    erase(id);
+}
+
+void PendingDeletions::erase(const Uuid& id) {
+    if (m_removed.erase(id) > 0) m_changed();
+}
+
+std::vector<Uuid> PendingDeletions::ids() const {
+    std::vector<Uuid> ids;
+    ids.reserve(m_removed.size());
+    for (const auto& [id, removed] : m_removed) ids.push_back(id);
+    return ids;
 }
 
 std::vector<PendingDeletions::Due> PendingDeletions::endUndoWindows() {

@@ -41,7 +41,9 @@ public:
         std::uint64_t sequence = 0;
     };
 
-    explicit PendingDeletions(Scheduler& scheduler) : m_scheduler(scheduler) {}
+    // `changed` is told when a removal starts or ends.
+    PendingDeletions(Scheduler& scheduler, std::function<void()> changed)
+        : m_scheduler(scheduler), m_changed(std::move(changed)) {}
     // Cancels every undo window: nothing is deleted after the history is gone.
     ~PendingDeletions();
     PendingDeletions(const PendingDeletions&) = delete;
@@ -54,7 +56,7 @@ public:
     // The removal `due` names, while it is still the item's latest.
     RemovedItem* find(const Due& due);
     bool contains(const Uuid& id) const { return m_removed.contains(id); }
-    void erase(const Uuid& id) { m_removed.erase(id); }
+    void erase(const Uuid& id);
     // Cancels the undo window of a removal still inside it and forgets the removal.
     void cancel(const Uuid& id);
     // Cuts short every undo window still open: those removals are being deleted from now on.
@@ -65,9 +67,11 @@ public:
         for (const auto& [id, removed] : m_removed) visit(id);
     }
     std::size_t size() const { return m_removed.size(); }
+    std::vector<Uuid> ids() const;
 
 private:
     Scheduler& m_scheduler;
+    std::function<void()> m_changed;
     std::unordered_map<Uuid, RemovedItem> m_removed;
     std::uint64_t m_sequence = 0;
 };

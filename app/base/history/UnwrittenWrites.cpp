@@ -27,23 +27,25 @@ const char* unwrittenReason(WriteQueue::Blockage blockage) {
 
 }  // namespace
 
-UnwrittenWrites::UnwrittenWrites(HistoryWriter& writer, std::function<bool(const Uuid&)> isListed,
-                                 std::function<void()> unsavedAtLastQuitChanged)
-    : m_writer(writer),
-      m_isListed(std::move(isListed)),
-      m_unsavedAtLastQuitChanged(std::move(unsavedAtLastQuitChanged)) {}
+UnwrittenWrites::UnwrittenWrites(HistoryWriter& writer, History history)
+    : m_writer(writer), m_history(std::move(history)) {}
 
 void UnwrittenWrites::record() {
     if (!m_defaults) return;
     UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
+    const auto addDeletion = [&](const WriteQueue::Deletion& rows) {
+        if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
+        contents.deletions->add(rows);
+    };
     // Writes under way are not waiting: only a blockage holds them back for long.
     if (m_writer.queue().blockage() != WriteQueue::Blockage::none) {
-        contents.unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_isListed));
-        if (const std::optional<WriteQueue::Deletion> waiting = m_writer.queue().unmadeDeletions()) {
-            if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
-            contents.deletions->add(*waiting);
-        }
+        contents.unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_history.isListed));
+        if (const std::optional<WriteQueue::Deletion> waiting = m_writer.queue().unmadeDeletions())
+            addDeletion(*waiting);
     }
+    if (m_writer.hasStore())
+        if (std::vector<Uuid> removed = m_history.removedRows(); !removed.empty())
+            addDeletion({.ids = std::move(removed), .isEverything = false});
     contents = UnwrittenRecord::bounded(std::move(contents));
     if (contents == m_recorded) return;
     UnwrittenRecord::write(*m_defaults, contents, &m_recorded);
@@ -51,7 +53,7 @@ void UnwrittenWrites::record() {
 }
 
 void UnwrittenWrites::countAtQuit() {
-    m_unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_isListed));
+    m_unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_history.isListed));
     m_unmadeDeletions = m_writer.queue().unmadeDeletions();
     const char* reason = unwrittenReason(m_writer.queue().blockage());
     if (m_unsavedCopies > 0)
@@ -79,7 +81,7 @@ void UnwrittenWrites::take(Defaults& defaults) {
         Log::info(Log::Category::store) << "The last session quit with "
                                         << static_cast<long long>(contents.unsavedCopies) << " copies not saved";
         m_unsavedAtLastQuit = contents.unsavedCopies;
-        m_unsavedAtLastQuitChanged();
+        m_history.unsavedAtLastQuitChanged();
     }
     // The copies are told once; the deletions stay recorded until they are made.
     contents.unsavedCopies = 0;
@@ -92,7 +94,7 @@ void UnwrittenWrites::take(Defaults& defaults) {
 void UnwrittenWrites::dismissUnsavedAtLastQuit() {
     if (m_unsavedAtLastQuit == 0) return;
     m_unsavedAtLastQuit = 0;
-    m_unsavedAtLastQuitChanged();
+    m_history.unsavedAtLastQuitChanged();
 }
 
 void UnwrittenWrites::queueDeletionsBeforeLoad() {

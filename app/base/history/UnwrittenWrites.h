@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vanto {
 
@@ -15,13 +16,22 @@ class Defaults;
 
 // What the history's file has not taken, kept in the settings (UnwrittenRecord) so that it outlives the session:
 // the copies not saved, told to the user at the next start, and the rows not deleted, which are deleted before the
-// next load. Main thread only.
+// next load. The rows of removals still in their undo window count as not deleted from the moment of the removal
+// until their deletion is made or the removal undone, so that a session that ends then (killed, a crash) brings no
+// removed item back. Main thread only.
 class UnwrittenWrites {
 public:
-    // `writer` must outlive it; `isListed` says whether the history lists the item with an id, as only the saves of
-    // listed items count as copies not saved; `unsavedAtLastQuitChanged` is told when unsavedAtLastQuit changes.
-    UnwrittenWrites(HistoryWriter& writer, std::function<bool(const Uuid&)> isListed,
-                    std::function<void()> unsavedAtLastQuitChanged);
+    // What it learns of the history.
+    struct History {
+        // The history lists the item with this id: only the saves of listed items count as copies not saved.
+        std::function<bool(const Uuid&)> isListed;
+        // The ids of the removals whose row is not deleted yet.
+        std::function<std::vector<Uuid>()> removedRows;
+        std::function<void()> unsavedAtLastQuitChanged;
+    };
+
+    // `writer` must outlive it.
+    UnwrittenWrites(HistoryWriter& writer, History history);
 
     // At start: takes what the last session recorded. From then on what waits for the file is recorded in `defaults`
     // as soon as it waits (see record), and kept until it is written. `defaults` must outlive this.
@@ -46,8 +56,7 @@ public:
 
 private:
     HistoryWriter& m_writer;
-    std::function<bool(const Uuid&)> m_isListed;
-    std::function<void()> m_unsavedAtLastQuitChanged;
+    History m_history;
 
     std::int64_t m_unsavedCopies = 0;
     std::int64_t m_unsavedAtLastQuit = 0;

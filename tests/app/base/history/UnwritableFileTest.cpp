@@ -204,6 +204,30 @@ TEST_P(UnwritableAtQuitTest, ASessionKilledWhileADeletionWaitsLosesNoDeletion) {
     EXPECT_EQ(history->unsavedAtLastQuit(), 0);
 }
 
+// A session killed inside a removal's undo window: the removal was recorded as waiting as it was made, so its row is
+// deleted at the next start instead of coming back; an undo before the kill took its record back.
+TEST_F(RunningHistoryTest, ARemovalStaysMadeWhenTheSessionIsKilledInsideItsUndoWindow) {
+    start();
+    copies("item", 3);
+    settle();
+    const auto removeTitled = [&](const std::string& title) {
+        const auto item = std::find_if(history->items().begin(), history->items().end(),
+                                       [&](const ClipItem& listed) { return listed.title() == title; });
+        return history->remove(item->id);
+    };
+    removeTitled("item 1");
+    const std::optional<ClipHistory::Removal> undone = removeTitled("item 2");
+    advance(Seconds(3));
+    history->restore(*undone);
+    settle();
+    stop();
+
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"item 2", "item 0"}));
+    EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey)) << "made, and then forgotten";
+}
+
 INSTANTIATE_TEST_SUITE_P(RefusedBy, UnwritableAtQuitTest,
                          ::testing::Values(Blockage::writeLock, Blockage::readOnlyFile, Blockage::fullDisk),
                          blockageName);
