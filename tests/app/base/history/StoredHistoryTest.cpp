@@ -513,6 +513,33 @@ TEST_F(StoredHistoryTest, TheSavedHistoryIsPendingUntilItsLoadSucceeds) {
     load();
     EXPECT_FALSE(history->isSavedHistoryPending());
     EXPECT_EQ(spy.count(), 2);
+
+    // Loaded again, the list is assigned as it stands: the version rises, the items are not said to change.
+    QSignalSpy itemsSpy(history.get(), &ClipHistory::itemsChanged);
+    QSignalSpy versionSpy(history.get(), &ClipHistory::versionChanged);
+    const std::int64_t version = history->version();
+    load();
+    EXPECT_EQ(titles(), std::vector<std::string>{"saved"});
+    EXPECT_EQ(history->version(), version + 1);
+    EXPECT_EQ(versionSpy.count(), 1);
+    EXPECT_EQ(itemsSpy.count(), 0);
+}
+
+// The bytes of the ten pictures added last are kept in memory, so that pasting or previewing what was just copied
+// reads nothing from the file; older ones are read from it.
+TEST_F(StoredHistoryTest, TheBytesOfTheTenNewestPicturesAreAnsweredFromMemory) {
+    makeHistory(true);
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 11; ++i)
+        ids.push_back(history->add(imageItem("pic " + std::to_string(i), ago(20 - i)), blobOf(std::to_string(i))).id);
+    settle();
+    for (int i = 0; i < 11; ++i) {
+        std::string answered;
+        history->blob(ids[i], history.get(), [&](ClipHistory::Blob blob) { answered = textOf(blob); });
+        EXPECT_EQ(answered, i == 0 ? "" : std::to_string(i)) << "at once: picture " << i;
+        settle();
+        EXPECT_EQ(answered, std::to_string(i)) << "picture " << i;
+    }
 }
 
 TEST_F(StoredHistoryTest, MaskedLabelsThatAnEarlierVersionRecordedAreDroppedAtStart) {
