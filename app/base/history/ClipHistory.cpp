@@ -3,6 +3,11 @@
 #include "app/base/files/TemporaryFiles.h"
 #include "core/store/HistoryLimits.h"
 #include "core/support/Log.h"
+#include "platform/Defaults.h"
+
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <malloc.h>
 
@@ -125,7 +130,26 @@ void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
 }
 
 void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
-    RemovedSecretRecords::scrub(defaults);
+    std::optional<DefaultsValue> value = defaults.value(removedSecretsKey);
+    if (!value) return;
+    Bytes* bytes = std::get_if<Bytes>(&value->value);
+    if (!bytes) {
+        defaults.remove(removedSecretsKey);
+        return;
+    }
+    const auto read = std::make_shared<const Bytes>(std::move(*bytes));
+    auto* scrubbing = new QFutureWatcher<std::optional<Bytes>>(this);
+    connect(scrubbing, &QFutureWatcherBase::finished, this, [scrubbing, &defaults, read] {
+        scrubbing->deleteLater();
+        if (RemovedSecretRecords::stored(defaults) != *read) return;
+        if (const std::optional<Bytes>& scrubbed = scrubbing->result(); !scrubbed)
+            defaults.remove(removedSecretsKey);
+        else if (*scrubbed != *read)
+            defaults.set(removedSecretsKey, DefaultsValue{*scrubbed});
+    });
+    scrubbing->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [read] {
+        return RemovedSecretRecords::scrubbed(*read, static_cast<std::size_t>(HistoryLimits::maximumItems));
+    }));
 }
 
 void ClipHistory::saveUnwritten(Defaults& defaults) const {

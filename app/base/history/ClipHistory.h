@@ -219,9 +219,11 @@ public:
     // At quit: records the protected items under removedSecretsKey, or removes the entry when there are none.
     void saveRemovedSecrets(Defaults& defaults) const;
     // At start: rewrites the records under removedSecretsKey with only what a record holds, so that anything an
-    // earlier version kept beside them (a masked label, which carries the text around a secret) leaves the disk.
-    // Records that cannot be read are removed.
-    static void scrubRemovedSecrets(Defaults& defaults);
+    // earlier version kept beside them (a masked label, which carries the text around a secret) leaves the disk, and
+    // only as many as the load would restore. Records that cannot be read are removed. They are read on another
+    // thread and rewritten here, unless the load or a quit has changed them meanwhile. `defaults` must outlive the
+    // history.
+    void scrubRemovedSecrets(Defaults& defaults);
 
 signals:
     void itemsChanged();

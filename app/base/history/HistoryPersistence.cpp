@@ -81,6 +81,10 @@ struct HistoryPersistence::LoadedRows {
     HistoryStore::Newest newest;
     // The purge met a file that could be read but not written: the rows it would have deleted were read too.
     bool isPurgeLate = false;
+    // The records of protected items removed at the last quit were read (RemovedSecretRecords), and these are their
+    // placeholders.
+    bool hasRemovedSecrets = false;
+    std::vector<ClipItem> removedSecrets;
 };
 
 void HistoryPersistence::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
@@ -104,9 +108,17 @@ void HistoryPersistence::load(int retentionDays, Defaults& defaults, std::functi
             const auto counts = [session = std::make_shared<const SessionContent>(m_list.items())](
                                     const ClipItem& item) { return !session->holds(item); };
             auto rows = std::make_shared<LoadedRows>();
+            // Decoded beside the rows, as there may be any number of records.
+            std::optional<Bytes> removedSecrets = RemovedSecretRecords::stored(defaults);
+            rows->hasRemovedSecrets = removedSecrets.has_value();
             return WriteQueue::Run{
                 .work =
-                    [cutoff, counts, rows](HistoryStore& store) {
+                    [cutoff, counts, rows, removedSecrets = std::move(removedSecrets),
+                     now = m_clock.now()](HistoryStore& store) {
+                        if (removedSecrets)
+                            rows->removedSecrets = RemovedSecretRecords::placeholders(
+                                *removedSecrets, now, HistoryMaintenance::placeholderLifetime,
+                                static_cast<std::size_t>(HistoryLimits::maximumItems));
                         try {
                             if (!store.isReadOnly()) store.purge(cutoff);
                         } catch (...) {
@@ -152,7 +164,7 @@ void HistoryPersistence::loaded(LoadedRows rows, Date cutoff, Defaults& defaults
     }
     m_list.assignItems(mergedWithSession(std::move(rows.newest.items)));
     m_events.savedHistoryRead();
-    restoreRemovedSecrets(defaults);
+    if (rows.hasRemovedSecrets) restoreRemovedSecrets(defaults, std::move(rows.removedSecrets));
     unpinLegacyItems();
     auto logged = [this, done] {
         Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(m_list.items().size())
@@ -221,10 +233,9 @@ std::vector<ClipItem> HistoryPersistence::mergedWithSession(std::vector<ClipItem
     return merged;
 }
 
-void HistoryPersistence::restoreRemovedSecrets(Defaults& defaults) {
-    std::vector<ClipItem> placeholders =
-        RemovedSecretRecords::take(defaults, m_clock.now(), HistoryMaintenance::placeholderLifetime,
-                                   static_cast<std::size_t>(HistoryLimits::maximumItems));
+void HistoryPersistence::restoreRemovedSecrets(Defaults& defaults, std::vector<ClipItem> placeholders) {
+    // Used once, whatever it held.
+    defaults.remove(RemovedSecretRecords::key);
     if (placeholders.empty()) return;
     m_list.writeItems(
         [&](std::vector<ClipItem>& items) { RemovedSecretRecords::insert(items, std::move(placeholders)); });

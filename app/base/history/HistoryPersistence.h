@@ -71,7 +71,9 @@ private:
     enum class OverflowRows { deleteAtOnce, deleteWithNextSave };
 
     void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
-    void restoreRemovedSecrets(Defaults& defaults);
+    // Puts the placeholders of the records of protected items removed at the last quit into the list, and removes
+    // the records.
+    void restoreRemovedSecrets(Defaults& defaults, std::vector<ClipItem> placeholders);
     void unpinLegacyItems();
     std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
     void limitLoadedHistory(double unreadBefore, std::function<void()> done);

@@ -546,19 +546,29 @@ TEST_F(StoredHistoryTest, MaskedLabelsThatAnEarlierVersionRecordedAreDroppedAtSt
     const std::string earlier =
         R"([{"kind":"card","maskedLabel":"Card •••• 4242 exp 09/27 cvc 731","copiedAt":1,"removedAt":2,)"
         R"("reason":"quit","sourceAppName":"Notes"}])";
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
-    ClipHistory::scrubRemovedSecrets(defaults);
-    const Bytes scrubbed = std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value);
-    EXPECT_EQ(std::string(scrubbed.begin(), scrubbed.end()),
+    makeHistory(false);
+    const auto scrub = [&](const Bytes& stored) {
+        defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{stored});
+        history->scrubRemovedSecrets(defaults);
+        settle();
+        const std::optional<DefaultsValue> kept = defaults.value(ClipHistory::removedSecretsKey);
+        return kept ? std::optional(std::get<Bytes>(kept->value)) : std::nullopt;
+    };
+    const std::optional<Bytes> scrubbed = scrub(Bytes(earlier.begin(), earlier.end()));
+    ASSERT_TRUE(scrubbed);
+    EXPECT_EQ(std::string(scrubbed->begin(), scrubbed->end()),
               R"([{"kind":"card","copiedAt":1.0,"removedAt":2.0,"reason":"quit","sourceAppName":"Notes"}])");
 
     // What cannot be read goes; what holds nothing more stays as it is.
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes{'{', 'x'}});
-    ClipHistory::scrubRemovedSecrets(defaults);
+    EXPECT_FALSE(scrub(Bytes{'{', 'x'}));
+    EXPECT_EQ(scrub(*scrubbed), scrubbed);
+
+    // Taken by the load (or written anew at a quit) while they are read: left as they are now.
+    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
+    history->scrubRemovedSecrets(defaults);
+    defaults.remove(ClipHistory::removedSecretsKey);
+    settle();
     EXPECT_FALSE(defaults.value(ClipHistory::removedSecretsKey));
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{scrubbed});
-    ClipHistory::scrubRemovedSecrets(defaults);
-    EXPECT_EQ(std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value), scrubbed);
 }
 
 TEST_F(StoredHistoryTest, LoadClearsLegacyPinsAndTitles) {
