@@ -82,7 +82,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_intents.setTarget(this);
     m_updates = std::make_unique<Updates>(m_services.updateFramework, std::make_unique<UpdateAlerts>());
     m_temporaryFiles.removeAll();
-    ClipHistory::scrubRemovedSecrets(m_services.defaults);
 
     std::unique_ptr<StoreExecutor> memoryStore;
     if (usesMemoryOnlyHistory()) {
@@ -95,6 +94,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     m_history = std::make_unique<ClipHistory>(m_services.capture.clock, m_services.capture.scheduler, m_temporaryFiles,
                                               std::move(memoryStore));
+    m_history->scrubRemovedSecrets(m_services.defaults);
     if (!usesMemoryOnlyHistory()) {
         m_history->setStorageDirectory(m_options.dataDirectory);
         // Copies the last quit could not save are told in the panel.
