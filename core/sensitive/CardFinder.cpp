@@ -270,6 +270,13 @@ struct Gap {
     Field field;
 };
 
+// Whether the letters are the lower-case word, in any case.
+bool isWord(std::string_view letters, std::string_view word) {
+    return letters.size() == word.size() && std::equal(letters.begin(), letters.end(), word.begin(), [](char a, char b) {
+               return (a | 0x20) == b;
+           });
+}
+
 // The word that names the field starting at `at`, and where the field itself starts after it.
 std::pair<Field, std::size_t> fieldWord(std::string_view text, std::size_t at) {
     // At most a word's length is read: the letters after a number are not read to their end.
@@ -279,18 +286,20 @@ std::pair<Field, std::size_t> fieldWord(std::string_view text, std::size_t at) {
         return end;
     };
     std::size_t end = wordEnd(at);
-    std::string lower = Text::asciiLowercased(text.substr(at, end - at));
-    if ((lower == "cvv" || lower == "cvc") && end < text.size() && text[end] == '2') ++end;
-    if (lower == "sec" || lower == "security") {
+    std::string_view word = text.substr(at, end - at);
+    Field field = Field::any;
+    if (isWord(word, "exp") || isWord(word, "expires") || isWord(word, "expiry") || isWord(word, "expiration"))
+        field = Field::expiry;
+    if (isWord(word, "cvv") || isWord(word, "cvc") || isWord(word, "cid") || isWord(word, "csc") || isWord(word, "code"))
+        field = Field::code;
+    if ((isWord(word, "cvv") || isWord(word, "cvc")) && end < text.size() && text[end] == '2') ++end;
+    if (isWord(word, "sec") || isWord(word, "security")) {
         const std::size_t next = ByteScan::blankRunEnd(text, end);
         const std::size_t nextEnd = wordEnd(next);
-        if (next == end || Text::asciiLowercased(text.substr(next, nextEnd - next)) != "code") return {Field::any, at};
+        if (next == end || !isWord(text.substr(next, nextEnd - next), "code")) return {Field::any, at};
         end = nextEnd;
-        lower = "code";
+        field = Field::code;
     }
-    Field field = Field::any;
-    if (lower == "exp" || lower == "expires" || lower == "expiry" || lower == "expiration") field = Field::expiry;
-    if (lower == "cvv" || lower == "cvc" || lower == "cid" || lower == "csc" || lower == "code") field = Field::code;
     if (field == Field::any) return {Field::any, at};
     if (end < text.size() && (text[end] == '.' || text[end] == ':')) ++end;
     return {field, ByteScan::blankRunEnd(text, end)};

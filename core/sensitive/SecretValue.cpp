@@ -67,14 +67,14 @@ template <typename Words>
 bool isOneOf(const Words& words, std::string_view value) {
     constexpr std::size_t longestWord = 12;
     if (value.empty() || value.size() > 3 * longestWord) return false;
-    std::string lower;
-    if (isAscii(value)) {
-        lower.resize(value.size());
-        std::transform(value.begin(), value.end(), lower.begin(), lowered);
-    } else {
-        lower = Text::lowercased(value);
-    }
-    return std::any_of(std::begin(words), std::end(words), [&lower](std::string_view word) { return lower == word; });
+    if (!isAscii(value))
+        return std::any_of(std::begin(words), std::end(words),
+                           [lower = Text::lowercased(value)](std::string_view word) { return lower == word; });
+    if (value.size() > longestWord) return false;
+    char buffer[longestWord];
+    std::transform(value.begin(), value.end(), buffer, lowered);
+    const std::string_view lower(buffer, value.size());
+    return std::any_of(std::begin(words), std::end(words), [lower](std::string_view word) { return lower == word; });
 }
 
 bool isPasswordKeyword(std::string_view value) {
