@@ -326,25 +326,27 @@ std::optional<Gap> gapAfter(std::string_view text, std::size_t end) {
 // Whether what people note after a card number follows it: its expiry, its security code, or both, standing alone:
 // no letter glued to it, no further digits (a list of numbers goes on with more groups).
 bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourDigitCode) {
+    // What follows an expiry or a code stands apart from it: no letter, "/" or further digit group glued on ("516D":
+    // hex).
+    const auto standsAlone = [&text](std::size_t at) {
+        if (at == text.size()) return true;
+        if (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '/') return false;
+        return !((text[at] == ' ' || text[at] == '-') && at + 1 < text.size() &&
+                 isAsciiDigit(static_cast<unsigned char>(text[at + 1])));
+    };
     const std::optional<Gap> gap = gapAfter(text, end);
     if (!gap) return false;
-    std::size_t at = gap->next;
-    const std::optional<std::size_t> expiry = gap->field != Field::code ? expiryEnd(text, at) : std::nullopt;
-    if (expiry) {
-        at = *expiry;
-        if (const std::optional<Gap> codeGap = gapAfter(text, at); codeGap && codeGap->field != Field::expiry)
-            if (const std::optional<std::size_t> codeStop = codeEnd(text, codeGap->next, fourDigitCode)) at = *codeStop;
-    } else if (const std::optional<std::size_t> code = gap->codeMayFollow && gap->field != Field::expiry
-                                                           ? codeEnd(text, at, fourDigitCode)
-                                                           : std::nullopt) {
-        at = *code;
-    } else {
-        return false;
+    if (const std::optional<std::size_t> expiry = gap->field != Field::code ? expiryEnd(text, gap->next) : std::nullopt) {
+        // The code after the expiry, when one stands there; else the expiry alone.
+        if (const std::optional<Gap> codeGap = gapAfter(text, *expiry); codeGap && codeGap->field != Field::expiry)
+            if (const std::optional<std::size_t> code = codeEnd(text, codeGap->next, fourDigitCode);
+                code && standsAlone(*code))
+                return true;
+        return standsAlone(*expiry);
     }
-    if (at == text.size()) return true;
-    if (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '/') return false;  // "516D": hex
-    return !((text[at] == ' ' || text[at] == '-') && at + 1 < text.size() &&
-             isAsciiDigit(static_cast<unsigned char>(text[at + 1])));
+    const std::optional<std::size_t> code =
+        gap->codeMayFollow && gap->field != Field::expiry ? codeEnd(text, gap->next, fourDigitCode) : std::nullopt;
+    return code && standsAlone(*code);
 }
 
 bool printsFourDigitCode(std::string_view number) {

@@ -82,8 +82,8 @@ inline std::vector<ByteRange> plainCards(std::string_view text, const std::vecto
         const std::string codeWord = R"((?i:cvv2?|cvc2?|cid|csc|code|sec(?:urity)?[ \t]+code)[.:]?[ \t]*)";
         const std::string expiry = R"((?:0[1-9]|1[0-2])(?:[/-](?:[0-9]{4}|[0-9]{2})|[0-9]{2})(?![0-9]))";
         const auto pattern = [&](const std::string& code) {
-            return gap + "(?:" + expiryWord + "?" + expiry + "(?:" + gap + codeWord + "?" + code + ")?|(?:[ \t]+|" +
-                   gap + codeWord + ")" + code + ")" + R"((?![A-Za-z0-9/]|[ -][0-9]))";
+            return "(?:" + gap + "(?:" + expiryWord + ")?" + expiry + "(?:" + gap + "(?:" + codeWord + ")?" + code +
+                   ")?|[ \t]+" + code + "|" + gap + codeWord + code + ")" + R"((?![A-Za-z0-9/]|[ -][0-9]))";
         };
         static const Regex three(pattern(R"([0-9]{3}(?![0-9]))"), Regex::anchored);
         static const Regex four(pattern(R"([0-9]{3,4}(?![0-9]))"), Regex::anchored);
