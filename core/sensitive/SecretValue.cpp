@@ -87,8 +87,11 @@ bool isPasswordKeyword(std::string_view value) {
 }
 
 bool equalsNameCaseless(std::string_view value, std::string_view name) {
-    if (isAscii(name)) return equalsLowered(value, Text::asciiLowercased(name));
-    return value.size() <= 3 * name.size() && Text::lowercased(value) == Text::lowercased(name);
+    if (name.empty() || value.size() > 3 * name.size()) return false;
+    if (isAscii(name) && isAscii(value))
+        return value.size() == name.size() && std::equal(value.begin(), value.end(), name.begin(),
+                                                         [](char a, char b) { return lowered(a) == lowered(b); });
+    return Text::lowercased(value) == Text::lowercased(name);
 }
 
 bool isValueIdentifierByte(char c) {
