@@ -220,6 +220,13 @@ public:
           m_arguments(text, window) {}
 
     void run() {
+        // A window may hold a million values (a link with a million parameters). Room for as many as it can hold
+        // is made at once, most needing a ":" or "=" and six bytes, so that the list is not moved to fresh memory
+        // as it grows.
+        const std::string_view subject = m_text.substr(m_window.lower, m_window.size());
+        const auto marks = static_cast<std::size_t>(
+            std::count_if(subject.begin(), subject.end(), [](char c) { return c == ':' || c == '='; }));
+        m_found.reserve(m_found.size() + std::min(marks, subject.size() / 6));
         for (std::size_t at = m_window.lower; at < m_window.upper;) {
             at = nextKeyword(at);
             if (at >= m_window.upper) break;
