@@ -1,11 +1,17 @@
 #include "tests/app/base/capture/CaptureTesting.h"
 
+#include "app/base/services/AppIntents.h"
+#include "app/base/services/ApplicationAdaptor.h"
+#include "app/base/services/IntentTarget.h"
 #include "app/base/services/ServiceProvider.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+
+#include <utility>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -89,6 +95,42 @@ TEST_F(ServiceProviderTest, RequestsWhileTheSelectionIsBeingReadShareThatRead) {
     selection.copy({text("selected again")});
     EXPECT_EQ(answer(addSelection()), "");
     EXPECT_EQ(plainTextAt(0), "selected again");
+}
+
+// A burst of calls that bring a window up is answered at once and shows one window, the newest asked for, with the
+// newest activation token of the burst; the next turn's call shows its own again.
+TEST_F(ServiceProviderTest, ABurstOfWindowRequestsShowsTheNewestOnce) {
+    struct Target : IntentTarget {
+        void openFromIntent(const QString& token) override { shown.push_back("panel " + token); }
+        void pauseCapture(Date) override {}
+        bool resumeCapture() override { return false; }
+        QStringList shown;
+    } target;
+    AppIntents intents(time);
+    intents.setTarget(&target);
+    provider.setIntents(&intents);
+    auto* adaptor = new ApplicationAdaptor(
+        &provider, intents, {.reopen = [&](const QString& token) { target.shown.push_back("settings " + token); }});
+    const auto token = [](const QString& value) { return QVariantMap{{"activation-token", value}}; };
+    const auto shownAfterTheTurn = [&] {
+        QCoreApplication::processEvents();
+        return std::exchange(target.shown, {});
+    };
+
+    for (int call = 0; call < 1000; ++call) adaptor->Activate(token(QString("t%1").arg(call)));
+    EXPECT_TRUE(target.shown.isEmpty());
+    EXPECT_EQ(shownAfterTheTurn(), QStringList{"settings t999"});
+
+    // The newest request wins; a call without a token keeps the burst's newest one.
+    adaptor->Activate(token("older"));
+    adaptor->ActivateAction("open", {}, token("newest"), {});
+    adaptor->Activate({});
+    EXPECT_EQ(shownAfterTheTurn(), QStringList{"settings newest"});
+    adaptor->ActivateAction("open", {}, {}, {});
+    EXPECT_EQ(shownAfterTheTurn(), QStringList{"panel "});
+
+    for (int call = 0; call < 1000; ++call) provider.OpenPanel();
+    EXPECT_EQ(shownAfterTheTurn(), QStringList{"panel "});
 }
 
 }  // namespace
