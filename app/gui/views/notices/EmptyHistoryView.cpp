@@ -22,15 +22,24 @@ std::string spoken(const QString& keys) {
 
 }  // namespace
 
-QString EmptyHistoryView::sentence(const QString& hotKey) {
+QString EmptyHistoryView::sentence(const QString& hotKey, const QString& openCommand) {
+    if (hotKey.isEmpty()) return commandSentence(QString::fromStdString(KeyNames::inSentence("⌘C")), openCommand);
     // The hot key is already written with key names, which the glyph replacement leaves as they are.
     return QString::fromStdString(KeyNames::inSentence(Localization::format(
         "Copy anything with ⌘C and it appears here. Open this anytime with %@.", {hotKey.toStdString()})));
 }
 
-QString EmptyHistoryView::spokenSentence(const QString& hotKey) {
+QString EmptyHistoryView::spokenSentence(const QString& hotKey, const QString& openCommand) {
+    if (hotKey.isEmpty()) return commandSentence(QString::fromStdString(spoken(QStringLiteral("⌘C"))), openCommand);
     return localizedFormat("Copy anything with %@ and it appears here. Open this anytime with %@.",
                            {spoken(QStringLiteral("⌘C")), spoken(hotKey)});
+}
+
+QString EmptyHistoryView::commandSentence(const QString& copyKey, const QString& openCommand) {
+    // The command as it is written, whatever it holds.
+    return localizedFormat(
+        "Copy anything with %@ and it appears here. Open this anytime with a custom shortcut that runs “%@”.",
+        {copyKey.toStdString(), openCommand.toStdString()});
 }
 
 QString EmptyHistoryView::plainTextKeyLabel(bool plainTextKeyKeepsFormatting) {
@@ -44,7 +53,7 @@ QString EmptyHistoryView::keyRowLabel(const QString& plainTextKey, bool plainTex
 }
 
 EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTextKey, bool plainTextKeyKeepsFormatting,
-                                   QWidget* parent)
+                                   const QString& openCommand, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 26, 16, 22);
@@ -58,12 +67,12 @@ EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTe
     title->setCentered(true);
     column->addWidget(title);
 
-    m_sentence = new TextBlock(sentence(hotKey), Theme::font(12), TextBlock::Fit::wraps, this);
+    m_sentence = new TextBlock(sentence(hotKey, openCommand), Theme::font(12), TextBlock::Fit::wraps, this);
     m_sentence->setTone(TextBlock::Tone::secondaryLabel);
     m_sentence->setLineSpacing(3);
     m_sentence->setMaximumTextWidth(sentenceWidth);
     m_sentence->setCentered(true);
-    m_sentence->setAccessibleName(spokenSentence(hotKey));
+    m_sentence->setAccessibleName(spokenSentence(hotKey, openCommand));
     column->addWidget(m_sentence);
 
     column->addSpacing(6);

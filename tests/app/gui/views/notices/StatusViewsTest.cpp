@@ -97,6 +97,13 @@ TEST_F(StatusViewsTest, EmptyHistoryShowsItsKeysAndSpeaksThemInWords) {
     EXPECT_EQ(EmptyHistoryView::spokenSentence(QStringLiteral("Ctrl+Alt+H")),
               QStringLiteral("Copy anything with Control C and it appears here. Open this anytime with Control Alt "
                              "H."));
+    // Where the desktop gives Vanto no hot key, the command a custom shortcut of the user's runs, as it is written.
+    EXPECT_EQ(EmptyHistoryView::sentence({}, QStringLiteral("'/opt/my ⌘ apps/vanto' --open")),
+              QStringLiteral("Copy anything with Ctrl+C and it appears here. Open this anytime with a custom shortcut "
+                             "that runs “'/opt/my ⌘ apps/vanto' --open”."));
+    EXPECT_EQ(EmptyHistoryView::spokenSentence({}, QStringLiteral("vanto --open")),
+              QStringLiteral("Copy anything with Control C and it appears here. Open this anytime with a custom "
+                             "shortcut that runs “vanto --open”."));
     EXPECT_EQ(EmptyHistoryView::keyRowLabel(QStringLiteral("Shift+Enter"), false),
               QStringLiteral("Space, Quick Look; Shift Enter, Plain text"));
     EXPECT_EQ(EmptyHistoryView::keyRowLabel(QStringLiteral("Alt+Enter"), true),
