@@ -19,7 +19,7 @@ class AppIntents;
 // "pause-15m", "pause-1h", "pause-tomorrow", "resume", and "quit". The window that reopening or "open" shows brings
 // the launcher's activation token from the platform data ("activation-token", else "desktop-startup-id"), so that
 // the compositor of a Wayland session gives it the keyboard. Reopening and "open" are answered at once and merged
-// (MergedRequests): a burst of them shows one window, the newest asked for. Main thread only.
+// (MergedRequests): a burst of them shows at most one window a turn of the event loop. Main thread only.
 class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")

@@ -5,18 +5,25 @@
 namespace vanto {
 
 void MergedRequests::ask(Request request, const QString& activationToken) {
-    const bool isWaiting = static_cast<bool>(m_waiting);
-    m_waiting = std::move(request);
     if (!activationToken.isEmpty()) m_activationToken = activationToken;
-    if (isWaiting) return;
-    // After the calls the event loop delivers in this turn, which it merges.
+    if (m_hasRunThisTurn) {
+        m_waiting = std::move(request);
+        return;
+    }
+    run(std::move(request));
+}
+
+void MergedRequests::run(Request request) {
+    m_hasRunThisTurn = true;
+    // After the calls the event loop delivers in this turn: the newest of them, if any, runs then.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const Request request = std::exchange(m_waiting, nullptr);
-            request(std::exchange(m_activationToken, QString()));
+            m_hasRunThisTurn = false;
+            if (Request waiting = std::exchange(m_waiting, nullptr)) run(std::move(waiting));
         },
         Qt::QueuedConnection);
+    request(std::exchange(m_activationToken, QString()));
 }
 
 }  // namespace vanto

@@ -97,9 +97,9 @@ TEST_F(ServiceProviderTest, RequestsWhileTheSelectionIsBeingReadShareThatRead) {
     EXPECT_EQ(plainTextAt(0), "selected again");
 }
 
-// A burst of calls that bring a window up is answered at once and shows one window, the newest asked for, with the
-// newest activation token of the burst; the next turn's call shows its own again.
-TEST_F(ServiceProviderTest, ABurstOfWindowRequestsShowsTheNewestOnce) {
+// A burst of calls that bring a window up is answered at once and shows at most one window a turn of the event loop:
+// the first call's at once, then, once, the newest asked after it, with the newest activation token they brought.
+TEST_F(ServiceProviderTest, ABurstOfWindowRequestsShowsTheFirstAndTheNewest) {
     struct Target : IntentTarget {
         void openFromIntent(const QString& token) override { shown.push_back("panel " + token); }
         void pauseCapture(Date) override {}
@@ -112,25 +112,29 @@ TEST_F(ServiceProviderTest, ABurstOfWindowRequestsShowsTheNewestOnce) {
     auto* adaptor = new ApplicationAdaptor(
         &provider, intents, {.reopen = [&](const QString& token) { target.shown.push_back("settings " + token); }});
     const auto token = [](const QString& value) { return QVariantMap{{"activation-token", value}}; };
-    const auto shownAfterTheTurn = [&] {
+    const auto shownBeforeTheTurn = [&] { return std::exchange(target.shown, {}); };
+    const auto shownInTheTurn = [&] {
         QCoreApplication::processEvents();
         return std::exchange(target.shown, {});
     };
 
     for (int call = 0; call < 1000; ++call) adaptor->Activate(token(QString("t%1").arg(call)));
-    EXPECT_TRUE(target.shown.isEmpty());
-    EXPECT_EQ(shownAfterTheTurn(), QStringList{"settings t999"});
+    EXPECT_EQ(shownBeforeTheTurn(), QStringList{"settings t0"});
+    EXPECT_EQ(shownInTheTurn(), QStringList{"settings t999"});
+    EXPECT_EQ(shownInTheTurn(), QStringList{});
 
-    // The newest request wins; a call without a token keeps the burst's newest one.
+    // A quiet turn's call runs at once. Of those after it, the newest wins, and one without a token keeps the newest
+    // token asked before it.
+    adaptor->ActivateAction("open", {}, {}, {});
     adaptor->Activate(token("older"));
     adaptor->ActivateAction("open", {}, token("newest"), {});
     adaptor->Activate({});
-    EXPECT_EQ(shownAfterTheTurn(), QStringList{"settings newest"});
-    adaptor->ActivateAction("open", {}, {}, {});
-    EXPECT_EQ(shownAfterTheTurn(), QStringList{"panel "});
+    EXPECT_EQ(shownBeforeTheTurn(), QStringList{"panel "});
+    EXPECT_EQ(shownInTheTurn(), QStringList{"settings newest"});
 
     for (int call = 0; call < 1000; ++call) provider.OpenPanel();
-    EXPECT_EQ(shownAfterTheTurn(), QStringList{"panel "});
+    EXPECT_EQ(shownBeforeTheTurn(), QStringList{"panel "});
+    EXPECT_EQ(shownInTheTurn(), QStringList{"panel "});
 }
 
 }  // namespace
