@@ -20,10 +20,23 @@ std::string spoken(const QString& keys) {
     return SpokenKeys::text(keys.toStdString());
 }
 
+// The command as shown, kept on one line where it fits: its spaces do not break, nor do the places after a hyphen or
+// a slash (a word joiner follows them), so that "vanto --open" never reads "vanto --" over "open". A command too long
+// for a line breaks anywhere.
+QString unbroken(const QString& command) {
+    QString text;
+    for (const QChar character : command) {
+        text += character == u' ' ? QChar(0x00A0) : character;
+        if (character == u'-' || character == u'/') text += QChar(0x2060);
+    }
+    return text;
+}
+
 }  // namespace
 
 QString EmptyHistoryView::sentence(const QString& hotKey, const QString& openCommand) {
-    if (hotKey.isEmpty()) return commandSentence(QString::fromStdString(KeyNames::inSentence("⌘C")), openCommand);
+    if (hotKey.isEmpty())
+        return commandSentence(QString::fromStdString(KeyNames::inSentence("⌘C")), unbroken(openCommand));
     // The hot key is already written with key names, which the glyph replacement leaves as they are.
     return QString::fromStdString(KeyNames::inSentence(Localization::format(
         "Copy anything with ⌘C and it appears here. Open this anytime with %@.", {hotKey.toStdString()})));

@@ -124,12 +124,9 @@ TEST_F(RootStatusViewsTest, TheEmptyHistoryNamesWhatOpensThePanelHere) {
     FakeHotKeyCenter hotKeys;
     const struct {
         HotKeyCenter::Route route;
-        const char* says;
+        bool namesHotKey;
     } cases[] = {
-        {HotKeyCenter::Route::grab, "Open this anytime with Shift+Super+"},
-        {HotKeyCenter::Route::desktop, "Open this anytime with Shift+Super+"},
-        {HotKeyCenter::Route::none, "Open this anytime with a custom shortcut that runs “vanto --open”."},
-    };
+        {HotKeyCenter::Route::grab, true}, {HotKeyCenter::Route::desktop, true}, {HotKeyCenter::Route::none, false}};
     for (const auto& c : cases) {
         hotKeys.hotKeyRoute = c.route;
         view = std::make_unique<PopoverView>(
@@ -137,8 +134,12 @@ TEST_F(RootStatusViewsTest, TheEmptyHistoryNamesWhatOpensThePanelHere) {
         settle();
         ASSERT_TRUE(view->emptyHistory());
         const TextBlock& sentence = view->emptyHistory()->sentenceText();
-        EXPECT_TRUE(sentence.text().contains(QString::fromUtf8(c.says))) << sentence.text().toStdString();
-        EXPECT_EQ(sentence.accessibleName().contains("custom shortcut"), c.route == HotKeyCenter::Route::none);
+        EXPECT_EQ(sentence.text().contains("Open this anytime with Shift+Super+"), c.namesHotKey)
+            << sentence.text().toStdString();
+        EXPECT_EQ(
+            sentence.accessibleName().endsWith("Open this anytime with a custom shortcut that runs “vanto --open”."),
+            !c.namesHotKey)
+            << sentence.accessibleName().toStdString();
         view.reset();
     }
 }
