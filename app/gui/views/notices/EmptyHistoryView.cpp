@@ -20,14 +20,15 @@ std::string spoken(const QString& keys) {
     return SpokenKeys::text(keys.toStdString());
 }
 
-// The command as shown, kept on one line where it fits: its spaces do not break, nor do the places after a hyphen or
-// a slash (a word joiner follows them), so that "vanto --open" never reads "vanto --" over "open". A command too long
-// for a line breaks anywhere.
+// The command as shown: its spaces do not break, nor do the places after a hyphen or after the slash a path starts
+// with (a word joiner follows them), so that "vanto --open" never reads "vanto --" over "open", nor a path "“/" over
+// the rest. A path still breaks after its other slashes, and a word too long for a line anywhere.
 QString unbroken(const QString& command) {
     QString text;
-    for (const QChar character : command) {
+    for (qsizetype index = 0; index < command.size(); ++index) {
+        const QChar character = command[index];
         text += character == u' ' ? QChar(0x00A0) : character;
-        if (character == u'-' || character == u'/') text += QChar(0x2060);
+        if (character == u'-' || (character == u'/' && index == 0)) text += QChar(0x2060);
     }
     return text;
 }

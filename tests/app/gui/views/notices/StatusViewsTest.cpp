@@ -100,17 +100,24 @@ TEST_F(StatusViewsTest, EmptyHistoryShowsItsKeysAndSpeaksThemInWords) {
               QStringLiteral("Copy anything with Control C and it appears here. Open this anytime with Control Alt "
                              "H."));
     // Where the desktop gives Vanto no hot key, the command a custom shortcut of the user's runs, as it is written,
-    // and shown on one line where it fits.
+    // and shown without a break inside its words or after the quote and slash it starts with.
     QString shown = EmptyHistoryView::sentence({}, QStringLiteral("'/opt/my ⌘ apps/vanto' --open"));
     EXPECT_EQ(shown.remove(QChar(0x2060)).replace(QChar(0x00A0), u' '),
               QStringLiteral("Copy anything with Ctrl+C and it appears here. Open this anytime with a custom shortcut "
                              "that runs “'/opt/my ⌘ apps/vanto' --open”."));
-    EmptyHistoryView withCommand({}, QStringLiteral("Shift+Enter"), false, QStringLiteral("/usr/bin/vanto --open"));
-    shoot(withCommand, QStringLiteral("empty-history-command"), 360);
-    const QStringList lines = withCommand.sentenceText().shownLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](QString line) {
-        return line.remove(QChar(0x2060)).replace(QChar(0x00A0), u' ').contains("“/usr/bin/vanto --open”.");
-    })) << lines.join(" | ").toStdString();
+    for (const QString& command : {QStringLiteral("/usr/bin/vanto --open"), QStringLiteral("vanto --open")}) {
+        EmptyHistoryView withCommand({}, QStringLiteral("Shift+Enter"), false, command);
+        shoot(withCommand,
+              command.startsWith(u'/') ? QStringLiteral("empty-history-path") : QStringLiteral("empty-history-command"),
+              360);
+        QStringList lines = withCommand.sentenceText().shownLines();
+        for (QString& line : lines) line = line.remove(QChar(0x2060)).replace(QChar(0x00A0), u' ');
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.contains("vanto --open”.");
+        })) << lines.join(" | ").toStdString();
+        EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.endsWith("“/"); }))
+            << lines.join(" | ").toStdString();
+    }
     EXPECT_EQ(EmptyHistoryView::spokenSentence({}, QStringLiteral("vanto --open")),
               QStringLiteral("Copy anything with Control C and it appears here. Open this anytime with a custom "
                              "shortcut that runs “vanto --open”."));
