@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <unordered_set>
 
 namespace vanto {
@@ -17,6 +18,10 @@ namespace vanto {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
+
+std::string removedOverLimits(std::size_t count) {
+    return "Removed " + std::to_string(count) + (count == 1 ? " item" : " items") + " over the history limits";
+}
 
 // The items a session holds, by id and by content key.
 struct SessionContent {
@@ -198,7 +203,7 @@ void HistoryPersistence::limitLoadedHistory(double unreadBefore, std::function<v
                                 << "Removing items over the limits failed: " << HistoryWriter::describe(error);
                         else
                             Log::info(Log::Category::store)
-                                << "Removed " << *removed << " items over the history limits";
+                                << removedOverLimits(std::size_t(*removed));
                     });
             });
         });
@@ -336,7 +341,7 @@ void HistoryPersistence::applyLimits(Sizes storedSizes, std::function<void()> do
     if (!overflow.empty()) {
         const std::unordered_set<Uuid> removed(overflow.begin(), overflow.end());
         m_list.removeItemsIf([&](const ClipItem& item) { return removed.contains(item.id); });
-        Log::info(Log::Category::store) << "Removed " << overflow.size() << " items over the history limits";
+        Log::info(Log::Category::store) << removedOverLimits(overflow.size());
         // The rows follow in turn; what is listed does not wait for them (the file may not take writes now).
         if (m_writer.hasStore() && rows == OverflowRows::deleteWithNextSave)
             m_displacedRows.insert(m_displacedRows.end(), overflow.begin(), overflow.end());

@@ -143,7 +143,7 @@ TEST_F(ClipHistoryTest, ItemTwoThousandOneTriggersTheLimitCheck) {
     EXPECT_EQ(history->items().size(), 2000u);
     EXPECT_FALSE(history->item(oldest.id));
     EXPECT_EQ(history->items().front().title(), "item 2000");
-    EXPECT_EQ(log.count("Removed 1 items over the history limits"), 1);
+    EXPECT_EQ(log.count("Removed 1 item over the history limits"), 1);
 }
 
 TEST_F(ClipHistoryTest, LimitCheckRunsOnceTwoSecondsAfterABurst) {
@@ -167,7 +167,7 @@ TEST_F(ClipHistoryTest, LimitCheckRunsOnceTwoSecondsAfterABurst) {
     const std::vector<std::string> listed = titles();
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "shot 0"), 0);
     EXPECT_EQ(history->storage().totalBytes(), 8 * 60'000'000LL);
-    EXPECT_EQ(log.count("Removed 1 items over the history limits"), 1);
+    EXPECT_EQ(log.count("Removed 1 item over the history limits"), 1);
 }
 
 TEST_F(ClipHistoryTest, WithoutAStoreEveryListedPictureKeepsItsBytes) {
