@@ -3,10 +3,11 @@
 // (110 MB as written), each per byte. Beside them in the same run: the JSON parser's own pass over the same text (what
 // the read cost before the cut), and the read of an ordinary settings file (ReadSettingsFile/0).
 // Then a settings file holding one long data entry (the records of removed protected items, as Base64) at 10 KB,
-// 100 KB, 1 MB, 9 MB (50,000 records) and 50 MB: each piece the main thread runs with it at start, on its own: the
-// file read, the first read of the entry and a later one, and a setting written beside it.
+// 100 KB, 1 MB, 2.09 MB (the longest data a setting holds), 9 MB (50,000 records) and 50 MB: each piece the main
+// thread runs with it at start, on its own: the file read, the first read of the entry and a later one, and a setting
+// written beside it.
 #include "bench/support/SmokePass.h"
-#include "platform/linux/JsonArrayCut.h"
+#include "platform/linux/JsonCut.h"
 #include "platform/linux/JsonFileDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::size_t keptLength = 10'000;
-constexpr std::size_t keptDepth = 64;
+// The settings file's own limits.
+constexpr JsonCut::Limits limits{
+    .arrayLength = 10'000, .depth = 130, .stringLength = 32 * 1024, .plainStringLength = 2 * 1024 * 1024};
 // The size of a million ids as the history writes them, which stands for them among the sizes.
 constexpr std::int64_t millionIds = 110'000'000;
 
@@ -60,7 +62,7 @@ QByteArray textOf(std::int64_t bytes) {
 void Cut(benchmark::State& state) {
     const QByteArray text = textOf(state.range(0));
     for (auto _ : state) {
-        JsonArrayCut cut(keptLength, keptDepth);
+        JsonCut cut(limits);
         // In parts, as the file is read.
         for (qsizetype start = 0; start < text.size(); start += 64 * 1024)
             cut.add(QByteArrayView(text.constData() + start, std::min<qsizetype>(64 * 1024, text.size() - start)));
@@ -157,7 +159,8 @@ void WriteBesideData(benchmark::State& state) {
 }
 
 void dataSizes(benchmark::internal::Benchmark* benchmark) {
-    for (const std::int64_t bytes : {10'000, 100'000, 1'000'000, 9'000'000, 50'000'000}) benchmark->Arg(bytes);
+    for (const std::int64_t bytes : {10'000, 100'000, 1'000'000, 2'090'000, 9'000'000, 50'000'000})
+        benchmark->Arg(bytes);
 }
 
 }  // namespace
