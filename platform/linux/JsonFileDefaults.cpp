@@ -271,7 +271,7 @@ void JsonFileDefaults::write() {
     DefaultsFileWriter::shared().submit({.domain = m_domain,
                                          .folder = m_folder,
                                          .path = m_path,
-                                         .contents = m_entries.dump(2) + "\n",
+                                         .entries = m_entries,
                                          .setAsideUnreadable = m_unreadable});
     m_unreadable = false;
     m_exists = true;
@@ -282,10 +282,15 @@ bool JsonFileDefaults::flush() const {
 }
 
 std::optional<DefaultsValue> JsonFileDefaults::value(const std::string& key) const {
+    if (const auto read = m_read.find(key); read != m_read.end()) return read->second;
     const auto entry = m_entries.find(key);
     if (entry == m_entries.end()) return std::nullopt;
     auto decoded = decode(*entry);
-    if (!decoded) Log::error(Log::Category::app) << "Unreadable defaults entry " << key << " of " << m_domain;
+    if (!decoded) {
+        Log::error(Log::Category::app) << "Unreadable defaults entry " << key << " of " << m_domain;
+        return std::nullopt;
+    }
+    m_read.emplace(key, *decoded);
     return decoded;
 }
 
@@ -293,10 +298,12 @@ void JsonFileDefaults::set(const std::string& key, const DefaultsValue& value) {
     if (!Utf8::isValid(key) || !isStorable(value))
         throw std::invalid_argument("a defaults value that cannot be stored, for " + m_domain);
     m_entries[key] = encode(value);
+    m_read.erase(key);
     write();
 }
 
 void JsonFileDefaults::remove(const std::string& key) {
+    m_read.erase(key);
     if (m_entries.erase(key) > 0) write();
 }
 
@@ -311,10 +318,11 @@ std::optional<DefaultsDictionary> JsonFileDefaults::entries() const {
 
 void JsonFileDefaults::removeDomain() {
     m_entries = json::object();
+    m_read.clear();
     m_exists = false;
     m_unreadable = false;
     DefaultsFileWriter::shared().submit(
-        {.domain = m_domain, .folder = m_folder, .path = m_path, .contents = std::nullopt});
+        {.domain = m_domain, .folder = m_folder, .path = m_path, .entries = std::nullopt});
 }
 
 std::unique_ptr<Defaults> JsonFileDefaults::domain(const std::string& name) const {

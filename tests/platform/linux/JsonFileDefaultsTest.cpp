@@ -116,6 +116,12 @@ TEST_F(JsonFileDefaultsTest, ReadsEntriesStrictlyByTheirTypeAndKeepsUnreadableOn
           "unknownType", "noType", "noValue", "bare", "arrayWithBadElement", "dictWithBareElement"})
         EXPECT_EQ(defaults.value(unreadable), std::nullopt) << unreadable;
     EXPECT_EQ(defaults.entries()->size(), 3u);
+    // A change is read back at once.
+    defaults.set("bool", DefaultsValue{true});
+    EXPECT_EQ(defaults.value("bool"), DefaultsValue{true});
+    defaults.remove("bool");
+    EXPECT_EQ(defaults.value("bool"), std::nullopt);
+    defaults.set("bool", DefaultsValue{false});
 
     // What this version cannot read is left as it was for whoever can.
     defaults.set("added", DefaultsValue{true});
