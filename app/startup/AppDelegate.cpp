@@ -130,11 +130,13 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   .scheduler = m_services.capture.scheduler,
                                   .platform = panelPlatform,
                                   .ownProcess = QCoreApplication::applicationPid()},
-        [this](PopoverModel& model) {
+        [this, command = openCommand()](PopoverModel& model) {
             return new PopoverView(model, PopoverView::Services{.clock = &m_services.capture.clock,
                                                                 .scheduler = &m_services.capture.scheduler,
                                                                 .diskUsage = m_services.diskUsage,
-                                                                .keyboardLayout = &m_services.keyboardLayout});
+                                                                .keyboardLayout = &m_services.keyboardLayout,
+                                                                .hotKeys = &m_services.hotKeys,
+                                                                .openCommand = command});
         });
     m_panel->shortcutOverlayView = [this](PopoverModel& model) -> QWidget* {
         return ShortcutOverlay::surface(m_settings, [model = QPointer<PopoverModel>(&model)] {
