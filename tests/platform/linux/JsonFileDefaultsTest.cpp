@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 #include <nlohmann/json.hpp>
 
 using namespace vanto;
@@ -203,9 +204,10 @@ TEST_F(JsonFileDefaultsTest, ElementsPastTheFirstTenThousandAreDroppedHoweverDee
 }
 
 // Whatever the program writes reads back, the longest included: the records of removed protected items, 2000 (one
-// per listed item) with names as long as a desktop entry's file name, and any data up to 2 MiB as Base64 or text up
-// to 32 KiB, among and inside other entries. More than that the program never wrote: the entry holding it is skipped
-// with a line naming it, whatever its size, and goes from the file at the next write; those around it read as usual.
+// per listed item) with names as long as a desktop entry's file name, as many waiting deletions, and any data up to 2
+// MiB as Base64 or text up to 32 KiB, among and inside other entries. More than that the program never wrote: the entry
+// holding it is skipped with a line naming it, whatever its size, and goes from the file at the next write; those
+// around it read as usual.
 TEST_F(JsonFileDefaultsTest, TheLongestValuesWrittenReadBackAndEntriesHoldingLongerOnesAreSkipped) {
     std::vector<RemovedSecret> records(2000);
     for (RemovedSecret& record : records) {
@@ -228,13 +230,25 @@ TEST_F(JsonFileDefaultsTest, TheLongestValuesWrittenReadBackAndEntriesHoldingLon
     const auto text = [](const std::string& text) {
         return R"({"type": "string", "value": ")" + QByteArray::fromStdString(text) + "\"}";
     };
-    writeFile(appFile(), R"({"a": {"type": "bool", "value": true}, "longestData": )" + data(Bytes(1'572'864, 0xa5)) +
-                             R"(, "longestText": )" + text(longestText) +
-                             R"(, "nested": {"type": "dict", "value": {"data": )" + data(Bytes(100'000, 1)) +
-                             R"(, "list": {"type": "array", "value": [)" + data(Bytes(50'000, 2)) + ", " +
-                             text("short") + R"(]}}}, "removedSecrets": )" + data(recordBytes) +
-                             R"(, "tooLongData": )" + data(Bytes(1'572'865, 0xa5)) + R"(, "tooLongText": )" +
-                             text(longestText + "x") + R"(, "z": {"type": "int", "value": 7}})");
+    // And the deletions the history could not make, one per listed item.
+    DefaultsArray ids;
+    QByteArray idsText;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        ids.push_back(DefaultsValue{id});
+        idsText += (i > 0 ? ", " : "") + text(id);
+    }
+    const DefaultsValue unmadeDeletions{
+        DefaultsDictionary{{"everything", DefaultsValue{false}}, {"ids", DefaultsValue{std::move(ids)}}}};
+    writeFile(appFile(),
+              R"({"a": {"type": "bool", "value": true}, "longestData": )" + data(Bytes(1'572'864, 0xa5)) +
+                  R"(, "longestText": )" + text(longestText) + R"(, "nested": {"type": "dict", "value": {"data": )" +
+                  data(Bytes(100'000, 1)) + R"(, "list": {"type": "array", "value": [)" + data(Bytes(50'000, 2)) +
+                  ", " + text("short") + R"(]}}}, "removedSecrets": )" + data(recordBytes) +
+                  R"(, "unmadeDeletions": {"type": "dict", "value": {"everything": {"type": "bool", )"
+                  R"("value": false}, "ids": {"type": "array", "value": [)" +
+                  idsText + "]}}}" + R"(, "tooLongData": )" + data(Bytes(1'572'865, 0xa5)) + R"(, "tooLongText": )" +
+                  text(longestText + "x") + R"(, "z": {"type": "int", "value": 7}})");
     std::vector<std::string> lines;
     Log::setSink([&](Log::Category, Log::Level, const std::string& message) { lines.push_back(message); });
     JsonFileDefaults defaults(Defaults::appDomain);
@@ -248,6 +262,7 @@ TEST_F(JsonFileDefaultsTest, TheLongestValuesWrittenReadBackAndEntriesHoldingLon
                                                       {"longestText", DefaultsValue{longestText}},
                                                       {"nested", nested},
                                                       {"removedSecrets", DefaultsValue{recordBytes}},
+                                                      {"unmadeDeletions", unmadeDeletions},
                                                       {"z", DefaultsValue{std::int64_t{7}}}}));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("tooLongData"), std::string::npos) << lines[0];
