@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,8 +174,9 @@ void BM_StartWith50000RemovedSecretRecordsBaseline_NoRecords(benchmark::State& s
 }
 BENCHMARK(BM_StartWith50000RemovedSecretRecordsBaseline_NoRecords)->Unit(benchmark::kMillisecond);
 
-// The settings file as the program meets it at start with 50,000 records in it: read, the records read, a setting
-// written while they are there, and the records removed by the load (each its own piece on the main thread).
+// The settings file as the program meets it at start with 50,000 records in it: read, the records read three times
+// (as the history reads them), a setting written while they are there, and the records removed by the load, each its
+// own piece on the main thread; the longest of each kind of piece is a counter of its own.
 void BM_SettingsWith50000RemovedSecretRecords(benchmark::State& state) {
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -184,24 +185,30 @@ void BM_SettingsWith50000RemovedSecretRecords(benchmark::State& state) {
         JsonFileDefaults written(Defaults::appDomain);
         written.set(ClipHistory::removedSecretsKey, DefaultsValue{records});
     }
-    double longestPiece = 0;
+    std::map<std::string, double> longest;
     for (auto _ : state) {
-        QElapsedTimer piece;
-        piece.start();
-        std::optional<JsonFileDefaults> defaults(std::in_place, Defaults::appDomain);
-        for (const auto& step : std::initializer_list<std::function<void()>>{
-                 [&] { benchmark::DoNotOptimize(defaults->value(ClipHistory::removedSecretsKey)); },
-                 [&] { defaults->set("onboarded", DefaultsValue{true}); },
-                 [&] { defaults->remove(ClipHistory::removedSecretsKey); }}) {
-            longestPiece = std::max(longestPiece, double(piece.nsecsElapsed()) / 1e6);
-            piece.restart();
+        std::optional<JsonFileDefaults> defaults;
+        const auto piece = [&](const char* name, const std::function<void()>& step) {
+            QElapsedTimer timer;
+            timer.start();
             step();
-        }
-        longestPiece = std::max(longestPiece, double(piece.nsecsElapsed()) / 1e6);
+            double& slowest = longest[name];
+            slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e6);
+        };
+        piece("read_ms", [&] { defaults.emplace(Defaults::appDomain); });
+        for (int read = 0; read < 3; ++read)
+            piece("entry_read_ms", [&] { benchmark::DoNotOptimize(defaults->value(ClipHistory::removedSecretsKey)); });
+        piece("write_ms", [&] { defaults->set("onboarded", DefaultsValue{true}); });
+        piece("remove_ms", [&] { defaults->remove(ClipHistory::removedSecretsKey); });
         state.PauseTiming();
         defaults->set(ClipHistory::removedSecretsKey, DefaultsValue{records});
         defaults.reset();
         state.ResumeTiming();
+    }
+    double longestPiece = 0;
+    for (const auto& [name, milliseconds] : longest) {
+        state.counters[name] = milliseconds;
+        longestPiece = std::max(longestPiece, milliseconds);
     }
     state.counters["longest_main_thread_piece_ms"] = longestPiece;
 }

@@ -42,7 +42,8 @@ void write(const DefaultsFileWriter::Job& job) {
         return;
     }
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(job.contents->data(), static_cast<qint64>(job.contents->size()));
+    const std::string contents = job.entries->dump(2) + "\n";
+    file.write(contents.data(), static_cast<qint64>(contents.size()));
     if (!file.commit())
         Log::error(Log::Category::app) << "Cannot write the defaults of " << job.domain << ": "
                                        << file.errorString().toStdString();
@@ -73,8 +74,8 @@ void DefaultsFileWriter::submit(Job job) {
         const std::lock_guard lock(m_mutex);
         const auto sameFile =
             std::find_if(m_jobs.rbegin(), m_jobs.rend(), [&](const Job& waiting) { return waiting.path == job.path; });
-        if (sameFile != m_jobs.rend() && sameFile->contents && job.contents) {
-            sameFile->contents = std::move(job.contents);
+        if (sameFile != m_jobs.rend() && sameFile->entries && job.entries) {
+            sameFile->entries = std::move(job.entries);
             sameFile->setAsideUnreadable = sameFile->setAsideUnreadable || job.setAsideUnreadable;
             return;
         }
@@ -101,7 +102,7 @@ void DefaultsFileWriter::run() {
         m_jobs.pop_front();
         m_running = job.path;
         lock.unlock();
-        if (job.contents)
+        if (job.entries)
             write(job);
         else
             remove(job);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,16 +13,17 @@
 namespace vanto {
 
 // Writes the defaults files on a thread of its own, one job after another in the order they were asked for, so
-// that a change of a setting never waits on the disk's flush on the caller's thread. A write asked for while an
-// earlier write of the same file still waits replaces it: only the latest contents matter.
+// that a change of a setting never waits on the disk's flush, nor on the text of a long entry, on the caller's
+// thread. A write asked for while an earlier write of the same file still waits replaces it: only the latest
+// contents matter.
 class DefaultsFileWriter {
 public:
     struct Job {
         std::string domain;
         QString folder;
         QString path;
-        // The file's new contents, or none to remove the file, the copy of an unreadable one and the emptied folder.
-        std::optional<std::string> contents;
+        // The file's new entries, or none to remove the file, the copy of an unreadable one and the emptied folder.
+        std::optional<nlohmann::json> entries;
         // Rename the unreadable file that is there aside before writing.
         bool setAsideUnreadable = false;
     };

@@ -4,7 +4,7 @@
 #include "core/text/Utf8.h"
 #include "platform/RegularFile.h"
 #include "platform/linux/DefaultsFileWriter.h"
-#include "platform/linux/JsonArrayCut.h"
+#include "platform/linux/JsonCut.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -39,23 +39,32 @@ constexpr int maximumFileDepth = 2 * DefaultsValue::maximumDepth + 2;
 // the history's 2000 ids); a file that holds millions would take minutes to read at every start.
 constexpr std::size_t maximumArrayLength = 10'000;
 
-// Builds the document from the parser's events, as the parser's own builder does, within two bounds: containers
-// nested deeper than any storable value would make the file unreadable (writing or reading such a document back
-// would walk it deeper than the stack allows), and an array keeps its first maximumArrayLength elements, the rest
-// being read past without being kept. (The parser's filtering callback could drop them too, but it looks over the
-// whole container that holds each object it ends: a long array of objects took minutes.)
-class BoundedBuilder : public json::json_sax_t {
+// Nor a string longer than this as written, unless it is printable ASCII: the longest other strings written are
+// paths (4096 bytes; 24 KiB were every byte escaped).
+constexpr std::size_t maximumStringLength = 32 * 1024;
+
+// Nor printable ASCII longer than this: the longest written is data, as Base64, and the longest data the records of
+// the protected items removed at quit: at most 2000 (one per listed item) of 150 bytes or so beside the application's
+// name and identifier, under 1 MiB with names of a few hundred bytes. An entry holding more was not written by this
+// program; it is skipped as the file is read, so that a file of any size costs one pass over its bytes.
+constexpr std::size_t maximumPlainStringLength = 2 * 1024 * 1024;
+
+// Builds the document from the parser's events, as the parser's own builder does, with the long strings that the
+// cut took out of the text put back in their places.
+class DocumentBuilder : public json::json_sax_t {
 public:
+    explicit DocumentBuilder(std::vector<JsonCut::LongString> longStrings) : m_longStrings(std::move(longStrings)) {}
+
     bool null() override { return add(nullptr); }
     bool boolean(bool value) override { return add(value); }
     bool number_integer(json::number_integer_t value) override { return add(value); }
     bool number_unsigned(json::number_unsigned_t value) override { return add(value); }
     bool number_float(json::number_float_t value, const std::string&) override { return add(value); }
-    bool string(std::string& value) override { return add(std::move(value)); }
+    bool string(std::string& value) override { return add(std::move(restored(value))); }
     bool binary(json::binary_t& value) override { return add(std::move(value)); }
     bool start_object(std::size_t) override { return open(json::object()); }
     bool key(std::string& name) override {
-        m_key = std::move(name);
+        m_key = std::move(restored(name));
         return true;
     }
     bool end_object() override { return close(); }
@@ -64,79 +73,75 @@ public:
     bool parse_error(std::size_t, const std::string&, const json::exception& error) override { throw error; }
 
     json document;
-    bool isTooDeep = false;
 
 private:
+    std::string& restored(std::string& text) {
+        if (m_nextLong < m_longStrings.size() && m_longStrings[m_nextLong].ordinal == m_strings)
+            text = std::move(m_longStrings[m_nextLong++].text);
+        ++m_strings;
+        return text;
+    }
     template <class Value>
     bool add(Value&& value) {
-        if (m_skipped > 0) return true;
-        if (json* place = slot()) *place = json(std::forward<Value>(value));
+        *slot() = json(std::forward<Value>(value));
         return true;
     }
-    // Where the next value goes; none when its array is full.
+    // Where the next value goes.
     json* slot() {
         if (m_open.empty()) return &document;
         json& parent = *m_open.back();
         if (parent.is_object()) return &parent[m_key];
-        if (parent.size() >= maximumArrayLength) return nullptr;
         parent.push_back(nullptr);
         return &parent.back();
     }
     bool open(json container) {
-        if (m_skipped > 0) {
-            ++m_skipped;
-            return true;
-        }
-        if (static_cast<int>(m_open.size()) >= maximumFileDepth) {
-            isTooDeep = true;
-            return false;
-        }
         json* place = slot();
-        if (!place) {
-            m_skipped = 1;
-            return true;
-        }
         *place = std::move(container);
         m_open.push_back(place);
         return true;
     }
     bool close() {
-        if (m_skipped > 0)
-            --m_skipped;
-        else
-            m_open.pop_back();
+        m_open.pop_back();
         return true;
     }
 
+    std::vector<JsonCut::LongString> m_longStrings;
+    std::size_t m_nextLong = 0;
+    // Strings read so far, keys included.
+    std::size_t m_strings = 0;
     // The containers open now, outermost first; only the innermost grows, so the others stay where they are.
     std::vector<json*> m_open;
     std::string m_key;
-    // How deep the container being read past nests.
-    int m_skipped = 0;
 };
 
-// The file's text with its long arrays cut as it is read (the parser reads a million elements past for seconds,
-// and holding them costs as long again), or its whole text when the cut cannot follow it: one left open, damaged,
-// or whose dropped elements nest deeper than the file may (the builder bounds that one).
-QByteArray textOf(QFile& file) {
-    JsonArrayCut cut(maximumArrayLength, static_cast<std::size_t>(maximumFileDepth));
+// The file's text cut as it is read, in parts: never held whole. None, logged, when it is no settings file.
+std::optional<JsonCut> cutText(QFile& file, const std::string& domain) {
+    JsonCut cut({.arrayLength = maximumArrayLength,
+                 .depth = static_cast<std::size_t>(maximumFileDepth),
+                 .stringLength = maximumStringLength,
+                 .plainStringLength = maximumPlainStringLength});
     QByteArray part(64 * 1024, Qt::Uninitialized);
     qint64 length = 0;
     while ((length = file.read(part.data(), part.size())) > 0 && cut.add(QByteArrayView(part.data(), length))) {
     }
-    if (length == 0)  // the whole file was read
-        if (std::optional<QByteArray> text = cut.text()) return std::move(*text);
-    file.seek(0);
-    return file.readAll();
-}
-
-// The text parsed (arrays to their first maximumArrayLength elements), or none when it nests deeper than any
-// storable value would. Throws json::exception for text that is not JSON.
-std::optional<json> parseBounded(const QByteArray& text) {
-    BoundedBuilder builder;
-    json::sax_parse(text.begin(), text.end(), &builder);
-    if (builder.isTooDeep) return std::nullopt;
-    return std::move(builder.document);
+    for (const std::string& key : cut.droppedEntries())
+        Log::error(Log::Category::app) << "Skipped " << (key.empty() ? "an entry" : "the entry " + key)
+                                       << " of the defaults of " << domain
+                                       << ": it holds a value longer than any setting";
+    if (length < 0) {
+        Log::error(Log::Category::app) << "Cannot read the defaults of " << domain << ": "
+                                       << file.errorString().toStdString();
+    } else if (cut.failure() == JsonCut::Failure::tooDeep) {
+        Log::error(Log::Category::app) << "The defaults of " << domain << " nest deeper than " << maximumFileDepth
+                                       << " levels";
+    } else if (cut.failure() == JsonCut::Failure::longStringOutsideEntries) {
+        Log::error(Log::Category::app) << "The defaults of " << domain << " are not a JSON object";
+    } else if (!cut.text()) {
+        Log::error(Log::Category::app) << "The defaults of " << domain << " are not valid JSON";
+    } else {
+        return cut;
+    }
+    return std::nullopt;
 }
 
 json typed(const char* type, json value) {
@@ -174,7 +179,7 @@ json encode(const DefaultsValue& value) {
         value.value);
 }
 
-// Recurses no deeper than the file's nesting, which parseBounded limits.
+// Recurses no deeper than the file's nesting, which the cut limits.
 std::optional<DefaultsValue> decode(const json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const auto type = entry.find("type");
@@ -190,8 +195,10 @@ std::optional<DefaultsValue> decode(const json& entry) {
     if (name == "double" && value->is_number()) return DefaultsValue{value->get<double>()};
     if (name == "string" && value->is_string()) return DefaultsValue{value->get<std::string>()};
     if (name == "data" && value->is_string()) {
-        const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(value->get<std::string>()),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto& text = value->get_ref<const std::string&>();
+        const auto decoded =
+            QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+                                           QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) return std::nullopt;
         return DefaultsValue{Bytes(decoded.decoded.begin(), decoded.decoded.end())};
     }
@@ -240,19 +247,17 @@ void JsonFileDefaults::load() {
         Log::error(Log::Category::app) << "Cannot read the defaults of " << m_domain << ": not a readable file";
         return;
     }
+    std::optional<JsonCut> cut = cutText(*file, m_domain);
+    if (!cut) return;
     try {
-        std::optional<json> parsed = parseBounded(textOf(*file));
-        if (!parsed) {
-            Log::error(Log::Category::app)
-                << "The defaults of " << m_domain << " nest deeper than " << maximumFileDepth << " levels";
-            return;
-        }
-        json document = std::move(*parsed);
-        if (!document.is_object()) {
+        const QByteArray text = *cut->text();
+        DocumentBuilder builder(std::move(cut->longStrings()));
+        json::sax_parse(text.begin(), text.end(), &builder);
+        if (!builder.document.is_object()) {
             Log::error(Log::Category::app) << "The defaults of " << m_domain << " are not a JSON object";
             return;
         }
-        m_entries = std::move(document);
+        m_entries = std::move(builder.document);
         m_exists = true;
         m_unreadable = false;
     } catch (const json::exception& error) {
@@ -266,7 +271,7 @@ void JsonFileDefaults::write() {
     DefaultsFileWriter::shared().submit({.domain = m_domain,
                                          .folder = m_folder,
                                          .path = m_path,
-                                         .contents = m_entries.dump(2) + "\n",
+                                         .entries = m_entries,
                                          .setAsideUnreadable = m_unreadable});
     m_unreadable = false;
     m_exists = true;
@@ -277,10 +282,15 @@ bool JsonFileDefaults::flush() const {
 }
 
 std::optional<DefaultsValue> JsonFileDefaults::value(const std::string& key) const {
+    if (const auto read = m_read.find(key); read != m_read.end()) return read->second;
     const auto entry = m_entries.find(key);
     if (entry == m_entries.end()) return std::nullopt;
     auto decoded = decode(*entry);
-    if (!decoded) Log::error(Log::Category::app) << "Unreadable defaults entry " << key << " of " << m_domain;
+    if (!decoded) {
+        Log::error(Log::Category::app) << "Unreadable defaults entry " << key << " of " << m_domain;
+        return std::nullopt;
+    }
+    m_read.emplace(key, *decoded);
     return decoded;
 }
 
@@ -288,10 +298,12 @@ void JsonFileDefaults::set(const std::string& key, const DefaultsValue& value) {
     if (!Utf8::isValid(key) || !isStorable(value))
         throw std::invalid_argument("a defaults value that cannot be stored, for " + m_domain);
     m_entries[key] = encode(value);
+    m_read.erase(key);
     write();
 }
 
 void JsonFileDefaults::remove(const std::string& key) {
+    m_read.erase(key);
     if (m_entries.erase(key) > 0) write();
 }
 
@@ -306,10 +318,11 @@ std::optional<DefaultsDictionary> JsonFileDefaults::entries() const {
 
 void JsonFileDefaults::removeDomain() {
     m_entries = json::object();
+    m_read.clear();
     m_exists = false;
     m_unreadable = false;
     DefaultsFileWriter::shared().submit(
-        {.domain = m_domain, .folder = m_folder, .path = m_path, .contents = std::nullopt});
+        {.domain = m_domain, .folder = m_folder, .path = m_path, .entries = std::nullopt});
 }
 
 std::unique_ptr<Defaults> JsonFileDefaults::domain(const std::string& name) const {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <chrono>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace vanto {
@@ -11,10 +12,12 @@ namespace vanto {
 // User defaults in one JSON file per domain, $XDG_CONFIG_HOME/vanto/<domain>.json (folder 0700, file 0600):
 //   {"key": {"type": "bool"|"int"|"double"|"string"|"data"|"array"|"dict", "value": …}, …}
 // with data as Base64 and arrays and dictionaries holding typed entries of the same form. The file is read once,
-// when the object is made, and rewritten atomically after every change, on the writer's thread (the caller never
-// waits for the disk). An unreadable file or entry reads as absent
-// (and is logged); an unreadable file is kept aside as <domain>.json.corrupt when the domain is next written.
-// Removing a domain deletes both files, and the folder once it holds nothing else.
+// when the object is made, in one pass over its bytes that keeps no more than a setting holds (arrays of 10,000
+// elements, strings of 32 KiB, or 2 MiB of printable ASCII such as Base64): an entry holding more is skipped (and
+// logged) and is gone from the file at the next write. It is rewritten atomically after every change, on the
+// writer's thread (the caller waits neither for the disk nor for the text of a long entry). An unreadable file or
+// entry reads as absent (and is logged); an unreadable file is kept aside as <domain>.json.corrupt when the domain
+// is next written. Removing a domain deletes both files, and the folder once it holds nothing else.
 class JsonFileDefaults : public Defaults {
 public:
     // Throws std::invalid_argument for a domain that is not a plain file name.
@@ -44,6 +47,8 @@ private:
     QString m_path;
     // The file's entries as stored, unreadable ones included, so that a rewrite keeps what this version cannot read.
     nlohmann::json m_entries = nlohmann::json::object();
+    // The entries read so far, as read: long data takes milliseconds to decode, and is read more than once.
+    mutable std::map<std::string, DefaultsValue> m_read;
     bool m_exists = false;
     bool m_unreadable = false;
 };

@@ -1,3 +1,5 @@
+#include "core/model/ItemJson.h"
+#include "core/support/Log.h"
 #include "platform/linux/JsonFileDefaults.h"
 #include "tests/support/NamedPipe.h"
 
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 #include <nlohmann/json.hpp>
 
 using namespace vanto;
@@ -114,6 +117,12 @@ TEST_F(JsonFileDefaultsTest, ReadsEntriesStrictlyByTheirTypeAndKeepsUnreadableOn
           "unknownType", "noType", "noValue", "bare", "arrayWithBadElement", "dictWithBareElement"})
         EXPECT_EQ(defaults.value(unreadable), std::nullopt) << unreadable;
     EXPECT_EQ(defaults.entries()->size(), 3u);
+    // A change is read back at once.
+    defaults.set("bool", DefaultsValue{true});
+    EXPECT_EQ(defaults.value("bool"), DefaultsValue{true});
+    defaults.remove("bool");
+    EXPECT_EQ(defaults.value("bool"), std::nullopt);
+    defaults.set("bool", DefaultsValue{false});
 
     // What this version cannot read is left as it was for whoever can.
     defaults.set("added", DefaultsValue{true});
@@ -192,6 +201,78 @@ TEST_F(JsonFileDefaultsTest, ElementsPastTheFirstTenThousandAreDroppedHoweverDee
     JsonFileDefaults defaults(Defaults::appDomain);
     EXPECT_EQ(defaults.value("long"), DefaultsValue{DefaultsArray(10'000, DefaultsValue{true})});
     EXPECT_EQ(defaults.value("after"), DefaultsValue{true});
+}
+
+// Whatever the program writes reads back, the longest included: the records of removed protected items, 2000 (one
+// per listed item) with names as long as a desktop entry's file name, as many waiting deletions, and any data up to 2
+// MiB as Base64 or text up to 32 KiB, among and inside other entries. More than that the program never wrote: the entry
+// holding it is skipped with a line naming it, whatever its size, and goes from the file at the next write; those
+// around it read as usual.
+TEST_F(JsonFileDefaultsTest, TheLongestValuesWrittenReadBackAndEntriesHoldingLongerOnesAreSkipped) {
+    std::vector<RemovedSecret> records(2000);
+    for (RemovedSecret& record : records) {
+        record = {.kind = SensitiveKind::recoveryPhrase,
+                  .copiedAt = Date{799999999.123456789},
+                  .removedAt = Date{800000000.987654321},
+                  .reason = SecretRemoval::expired,
+                  .sourceAppName = std::string(255, 'n'),
+                  .sourceBundleID = std::string(255, 'b')};
+    }
+    const std::string recordsJson = ItemJson::encodeRemovedSecrets(records);
+    const Bytes recordBytes(recordsJson.begin(), recordsJson.end());
+    std::string longestText;
+    for (int i = 0; i < 16'384; ++i) longestText += "é";
+    // Written as the program writes them, with 2 MiB of Base64 and 32 KiB of text the longest.
+    const auto data = [](const Bytes& bytes) {
+        return R"({"type": "data", "value": ")" +
+               QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())).toBase64() + "\"}";
+    };
+    const auto text = [](const std::string& text) {
+        return R"({"type": "string", "value": ")" + QByteArray::fromStdString(text) + "\"}";
+    };
+    // And the deletions the history could not make, one per listed item.
+    DefaultsArray ids;
+    QByteArray idsText;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        ids.push_back(DefaultsValue{id});
+        idsText += (i > 0 ? ", " : "") + text(id);
+    }
+    const DefaultsValue unmadeDeletions{
+        DefaultsDictionary{{"everything", DefaultsValue{false}}, {"ids", DefaultsValue{std::move(ids)}}}};
+    writeFile(appFile(),
+              R"({"a": {"type": "bool", "value": true}, "longestData": )" + data(Bytes(1'572'864, 0xa5)) +
+                  R"(, "longestText": )" + text(longestText) + R"(, "nested": {"type": "dict", "value": {"data": )" +
+                  data(Bytes(100'000, 1)) + R"(, "list": {"type": "array", "value": [)" + data(Bytes(50'000, 2)) +
+                  ", " + text("short") + R"(]}}}, "removedSecrets": )" + data(recordBytes) +
+                  R"(, "unmadeDeletions": {"type": "dict", "value": {"everything": {"type": "bool", )"
+                  R"("value": false}, "ids": {"type": "array", "value": [)" +
+                  idsText + "]}}}" + R"(, "tooLongData": )" + data(Bytes(1'572'865, 0xa5)) + R"(, "tooLongText": )" +
+                  text(longestText + "x") + R"(, "z": {"type": "int", "value": 7}})");
+    std::vector<std::string> lines;
+    Log::setSink([&](Log::Category, Log::Level, const std::string& message) { lines.push_back(message); });
+    JsonFileDefaults defaults(Defaults::appDomain);
+    Log::setSink(nullptr);
+
+    const DefaultsValue nested{DefaultsDictionary{
+        {"data", DefaultsValue{Bytes(100'000, 1)}},
+        {"list", DefaultsValue{DefaultsArray{DefaultsValue{Bytes(50'000, 2)}, DefaultsValue{std::string("short")}}}}}};
+    EXPECT_EQ(defaults.entries(), (DefaultsDictionary{{"a", DefaultsValue{true}},
+                                                      {"longestData", DefaultsValue{Bytes(1'572'864, 0xa5)}},
+                                                      {"longestText", DefaultsValue{longestText}},
+                                                      {"nested", nested},
+                                                      {"removedSecrets", DefaultsValue{recordBytes}},
+                                                      {"unmadeDeletions", unmadeDeletions},
+                                                      {"z", DefaultsValue{std::int64_t{7}}}}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("tooLongData"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("tooLongText"), std::string::npos) << lines[1];
+
+    defaults.set("onboarded", DefaultsValue{true});
+    ASSERT_TRUE(defaults.flush());
+    const QByteArray written = contents(appFile());
+    EXPECT_FALSE(written.contains("tooLong"));
+    EXPECT_TRUE(written.contains("longestData"));
 }
 
 TEST_F(JsonFileDefaultsTest, ANamedPipeInPlaceOfTheFileIsSetAsideWithoutWaitingOnIt) {
