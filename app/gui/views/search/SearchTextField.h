@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
 namespace vanto {
 
 class PopoverModel;
@@ -16,6 +18,10 @@ class SearchTextField : public QLineEdit {
 
 public:
     explicit SearchTextField(PopoverModel& model, QWidget* parent = nullptr);
+
+    // Follows another model (a new opening's): its query, with nothing of the editing before (focus, selection,
+    // caret, undo history); none while the panel is closed, and no text.
+    void setModel(PopoverModel* model);
 
     bool allowsFocus() const { return m_allowsFocus; }
     void setAllowsFocus(bool allows);
@@ -35,7 +41,9 @@ private:
     void reportCaret();
     void endEditing();
 
-    PopoverModel& m_model;
+    PopoverModel* m_model = nullptr;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
     bool m_allowsFocus = false;
     bool m_isEditing = false;
     bool m_caretScheduled = false;

@@ -69,6 +69,14 @@ protected:
         controller.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
         QCoreApplication::processEvents();
+        settleActivation(controller);
+    }
+    // The offscreen platform never tells Qt that a hidden window lost the focus, as a desktop does a moment after it
+    // hides: the panel shown again is active once the presenter has waited for that moment.
+    void settleActivation(PanelController& panel) {
+        if (panel.presenter().window()->isActiveWindow()) return;
+        time.advance(PopoverPresenter::activationSettles);
+        QCoreApplication::processEvents();
     }
     QWidget* window() { return controller.presenter().window(); }
     QLineEdit* field() { return window() ? window()->findChild<QLineEdit*>() : nullptr; }
@@ -247,12 +255,12 @@ TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
 }
 
 TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItemsOnceThePanelIsPainted) {
-    // The count each view is built with, and the count once its panel is painted: lowering it writes the settings
-    // file, so it waits for the paint, except the last lowering, which hides the tip from that opening on.
+    // The count each opening's view is shown with, and the count once its panel is painted: lowering it writes the
+    // settings file, so it waits for the paint, except the last lowering, which hides the tip from that opening on.
     std::vector<std::int64_t> built;
-    PanelController painting(services(), [&](PopoverModel& model) {
-        built.push_back(model.settings().shortcutTipOpensLeft());
-        return new QLineEdit;
+    PanelController painting(services(), [](PopoverModel&) { return new QLineEdit; });
+    EventSpy shown(QEvent::Show, [&](QObject* object) {
+        if (object == painting.presenter().keptWindow()) built.push_back(settings.shortcutTipOpensLeft());
     });
     const auto openPainted = [&] {
         LogLines log;
@@ -445,6 +453,7 @@ protected:
         panel.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
         QCoreApplication::processEvents();
+        settleActivation(panel);
         panel.focusList();
     }
     // Through the window, as the desktop delivers keys.
