@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace vanto {
 
@@ -25,12 +26,8 @@ SearchTextField::SearchTextField(PopoverModel& model, QWidget* parent) : QLineEd
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     connect(this, &QLineEdit::textEdited, this, &SearchTextField::textWasEdited);
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
-        if (m_isEditing) reportCaret();
-    });
-    connect(this, &QLineEdit::selectionChanged, this, [this] {
-        if (m_isEditing) reportCaret();
-    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, &SearchTextField::caretMoved);
+    connect(this, &QLineEdit::selectionChanged, this, &SearchTextField::caretMoved);
     setModel(&model);
 }
 
@@ -74,13 +71,48 @@ void SearchTextField::applyPendingCaret() {
     m_model->setPendingCaretLocation(std::nullopt);
 }
 
-void SearchTextField::textWasEdited(const QString& text) {
+bool SearchTextField::event(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod) return QLineEdit::event(event);
+    // The field changes its text, then moves its caret and restarts its blink, each a repaint of its own when the
+    // edit is shown as it happens: shown once the event is handled, it is painted once.
+    m_holdsEdits = true;
+    const bool handled = QLineEdit::event(event);
+    m_holdsEdits = false;
+    if (std::exchange(m_heldEdit, false)) {
+        m_heldCaretMove = false;
+        handEdit();
+    } else if (std::exchange(m_heldCaretMove, false)) {
+        caretMoved();
+    }
+    return handled;
+}
+
+void SearchTextField::keyReleaseEvent(QKeyEvent*) {
+    // QLineEdit restarts the caret's blink again here and repaints the caret as its press left it: the press has
+    // restarted it already.
+}
+
+void SearchTextField::textWasEdited() {
+    if (m_holdsEdits)
+        m_heldEdit = true;
+    else
+        handEdit();
+}
+
+void SearchTextField::handEdit() {
     if (!m_model) return;
     // The typed text shows at once; the search and the list's update come after it, as in any text field.
     if (isVisible()) repaint();
-    m_model->setQuery(text.toStdString());
+    m_model->setQuery(text().toStdString());
     if (!hasSelectedText()) m_model->absorbFinishedTag(cursorPosition());
     reportCaret();
+}
+
+void SearchTextField::caretMoved() {
+    if (m_holdsEdits)
+        m_heldCaretMove = true;
+    else if (m_isEditing)
+        reportCaret();
 }
 
 void SearchTextField::reportCaret() {
