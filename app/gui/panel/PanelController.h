@@ -55,9 +55,9 @@ class TextAccessibility;
 // The owner of the panel from opening to closing. An opening polls the clipboard, places the panel beside the
 // caret of the application in front (else the pointer, else the middle of a screen), makes a fresh PopoverModel,
 // records that application as the paste destination and shows the panel's view, kept between openings, following
-// that model; closing, for whatever reason, happens in closePopover(reason). While the panel is open it watches the application's keys and clicks, clicks
-// anywhere else on the display, the active window, and the panel's keyboard focus. It is the model's actions
-// target, and what its key map acts on. Main thread only.
+// that model; closing, for whatever reason, happens in closePopover(reason). While the panel is open it watches the
+// application's keys and clicks, clicks anywhere else on the display, the active window, and the panel's keyboard
+// focus. It is the model's actions target, and what its key map acts on. Main thread only.
 class PanelController : public PopoverActions, private PanelKeyMap::Panel {
     Q_OBJECT
 

@@ -78,7 +78,8 @@ protected:
         PanelSurface::paintEvent(event);
         if (!std::exchange(m_awaitsPaint, false)) return;
         // Queued: the children paint and the window is flushed before anyone hears of it.
-        QMetaObject::invokeMethod(this, [this] { m_painted(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_painted(); }, Qt::QueuedConnection);
     }
 
 private:
@@ -206,7 +207,7 @@ void PopoverPresenter::gotKeyboard() {
 void PopoverPresenter::keyboardLate() {
     if (!m_window || !m_isVisible || m_hasHadKeyboard) return;
     Log::notice(Log::Category::app) << "Popover has no keyboard " << std::llround(keyboardWait.count() * 1000)
-                                   << " ms after showing: the desktop kept it elsewhere";
+                                    << " ms after showing: the desktop kept it elsewhere";
     if (!m_notice) {
         auto* notice =
             new QLabel(localized("Typing still goes to the app in front. Click here to type in Vanto."), m_content);
