@@ -82,7 +82,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_intents.setTarget(this);
     m_updates = std::make_unique<Updates>(m_services.updateFramework, std::make_unique<UpdateAlerts>());
     m_temporaryFiles.removeAll();
-    ClipHistory::scrubRemovedSecrets(m_services.defaults);
 
     std::unique_ptr<StoreExecutor> memoryStore;
     if (usesMemoryOnlyHistory()) {
@@ -95,6 +94,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     m_history = std::make_unique<ClipHistory>(m_services.capture.clock, m_services.capture.scheduler, m_temporaryFiles,
                                               std::move(memoryStore));
+    m_history->scrubRemovedSecrets(m_services.defaults);
     if (!usesMemoryOnlyHistory()) {
         m_history->setStorageDirectory(m_options.dataDirectory);
         // Copies the last quit could not save are told in the panel.
@@ -130,11 +130,13 @@ void AppDelegate::applicationDidFinishLaunching() {
                                   .scheduler = m_services.capture.scheduler,
                                   .platform = panelPlatform,
                                   .ownProcess = QCoreApplication::applicationPid()},
-        [this](PopoverModel& model) {
+        [this, command = openCommand()](PopoverModel& model) {
             return new PopoverView(model, PopoverView::Services{.clock = &m_services.capture.clock,
                                                                 .scheduler = &m_services.capture.scheduler,
                                                                 .diskUsage = m_services.diskUsage,
-                                                                .keyboardLayout = &m_services.keyboardLayout});
+                                                                .keyboardLayout = &m_services.keyboardLayout,
+                                                                .hotKeys = &m_services.hotKeys,
+                                                                .openCommand = command});
         });
     m_panel->shortcutOverlayView = [this](PopoverModel& model) -> QWidget* {
         return ShortcutOverlay::surface(m_settings, [model = QPointer<PopoverModel>(&model)] {

@@ -1,20 +1,27 @@
 // The history model's per-call costs on a full history of 2000 items, each beside the least work the same call
-// must do on a plain list: looking an item up by id, and a repeated copy of the oldest item moving to the top; and
-// loading a full history with 50,000 records of removed protected items in the settings, beside the same load
-// without them.
+// must do on a plain list: looking an item up by id, and a repeated copy of the oldest item moving to the top; and a
+// start (the records of removed protected items scrubbed, then the load of a full history) with 50,000 such records
+// in the settings, beside the same start without them: its time, and the longest piece of it the main thread runs at
+// once (the goal: within one 60 Hz frame, 16 ms), and the settings read and written as the program reads and writes
+// them at start with those records in the file.
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
 #include "core/model/ItemJson.h"
 #include "platform/fake/FakeDefaults.h"
+#include "platform/linux/JsonFileDefaults.h"
 #include "tests/support/ManualTime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,8 +120,9 @@ Bytes removedSecretRecords(int count) {
     return Bytes(json.begin(), json.end());
 }
 
-// Loads a full history from a store in memory, with `records` under the removed-secret entry.
-void loadWithRecords(benchmark::State& state, int recordCount) {
+// Starts a full history from a store in memory, with `records` under the removed-secret entry: scrubs the records,
+// then loads. The main thread's pieces are its calls and each round of the results posted to it.
+void startWithRecords(benchmark::State& state, int recordCount) {
     static int argc = 1;
     static char name[] = "bench_history";
     static char* argv[] = {name, nullptr};
@@ -126,6 +134,7 @@ void loadWithRecords(benchmark::State& state, int recordCount) {
     const SymmetricKey key = SymmetricKey::random();
     FakeDefaults defaults;
     std::optional<ClipHistory> history;
+    double longestPiece = 0;
     for (auto _ : state) {
         state.PauseTiming();
         history.reset();
@@ -138,24 +147,65 @@ void loadWithRecords(benchmark::State& state, int recordCount) {
         state.ResumeTiming();
 
         bool isLoaded = false;
+        QElapsedTimer piece;
+        piece.start();
+        history->scrubRemovedSecrets(defaults);
         history->load(10, defaults, [&] { isLoaded = true; });
-        while (!isLoaded) {
+        longestPiece = std::max(longestPiece, double(piece.nsecsElapsed()) / 1e6);
+        while (!isLoaded || QThreadPool::globalInstance()->activeThreadCount() > 0) {
             running->drain();
+            QThreadPool::globalInstance()->waitForDone();
+            piece.restart();
             QCoreApplication::sendPostedEvents();
+            longestPiece = std::max(longestPiece, double(piece.nsecsElapsed()) / 1e6);
         }
     }
+    state.counters["longest_main_thread_piece_ms"] = longestPiece;
     if (history->items().size() != static_cast<std::size_t>(itemCount)) state.SkipWithError("the history is not full");
 }
 
-void BM_LoadWith50000RemovedSecretRecords(benchmark::State& state) {
-    loadWithRecords(state, 50'000);
+void BM_StartWith50000RemovedSecretRecords(benchmark::State& state) {
+    startWithRecords(state, 50'000);
 }
-BENCHMARK(BM_LoadWith50000RemovedSecretRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWith50000RemovedSecretRecords)->Unit(benchmark::kMillisecond);
 
-void BM_LoadWith50000RemovedSecretRecordsBaseline_NoRecords(benchmark::State& state) {
-    loadWithRecords(state, 0);
+void BM_StartWith50000RemovedSecretRecordsBaseline_NoRecords(benchmark::State& state) {
+    startWithRecords(state, 0);
 }
-BENCHMARK(BM_LoadWith50000RemovedSecretRecordsBaseline_NoRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWith50000RemovedSecretRecordsBaseline_NoRecords)->Unit(benchmark::kMillisecond);
+
+// The settings file as the program meets it at start with 50,000 records in it: read, the records read, a setting
+// written while they are there, and the records removed by the load (each its own piece on the main thread).
+void BM_SettingsWith50000RemovedSecretRecords(benchmark::State& state) {
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const Bytes records = removedSecretRecords(50'000);
+    {
+        JsonFileDefaults written(Defaults::appDomain);
+        written.set(ClipHistory::removedSecretsKey, DefaultsValue{records});
+    }
+    double longestPiece = 0;
+    for (auto _ : state) {
+        QElapsedTimer piece;
+        piece.start();
+        std::optional<JsonFileDefaults> defaults(std::in_place, Defaults::appDomain);
+        for (const auto& step : std::initializer_list<std::function<void()>>{
+                 [&] { benchmark::DoNotOptimize(defaults->value(ClipHistory::removedSecretsKey)); },
+                 [&] { defaults->set("onboarded", DefaultsValue{true}); },
+                 [&] { defaults->remove(ClipHistory::removedSecretsKey); }}) {
+            longestPiece = std::max(longestPiece, double(piece.nsecsElapsed()) / 1e6);
+            piece.restart();
+            step();
+        }
+        longestPiece = std::max(longestPiece, double(piece.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        defaults->set(ClipHistory::removedSecretsKey, DefaultsValue{records});
+        defaults.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_main_thread_piece_ms"] = longestPiece;
+}
+BENCHMARK(BM_SettingsWith50000RemovedSecretRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -57,6 +57,11 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
+// The installed entries are scanned on another thread and handed over through the event loop.
+void waitForScan(const DesktopEntries& entries) {
+    while (entries.isScanning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Baseline: the numeric entries of /proc, nothing read from them.
 void BM_ProcListing(benchmark::State& state) {
     for (auto _ : state) {
@@ -73,6 +78,7 @@ BENCHMARK(BM_ProcListing);
 // Every process of this session with its state read again, as a caller without a filter gets them.
 void BM_ProcessScan(benchmark::State& state) {
     DesktopEntries entries;
+    waitForScan(entries);
     ProcRunningProcesses processes(entries);
     benchmark::DoNotOptimize(processes.applications());
     for (auto _ : state) benchmark::DoNotOptimize(processes.applications());
@@ -83,6 +89,7 @@ BENCHMARK(BM_ProcessScan);
 // One query as the panel makes it, after the first (which also read the installed desktop entries).
 void BM_RunningQuery(benchmark::State& state) {
     DesktopEntries entries;
+    waitForScan(entries);
     ProcRunningProcesses processes(entries);
     LinuxOtherClipboardManagers managers(processes, "app.vanto.Vanto");
     const std::set<std::string> dismissed = {"com.github.hluk.copyq"};

@@ -20,6 +20,7 @@
 #include "core/sensitive/RecoveryPhrase.h"
 #include "core/sensitive/SensitiveDataDetector.h"
 #include "core/sensitive/TokenFinder.h"
+#include "core/sensitive/TriggerScan.h"
 #include "core/text/Utf8.h"
 #include "tests/core/sensitive/HostilePieces.h"
 
@@ -38,30 +39,17 @@ namespace Detector = vanto::SensitiveDataDetector;
 
 namespace {
 
-const std::vector<std::string_view> passwordWords = {"pass", "pwd",       "pin",    "://",    "mysql", "mariadb",
-                                                     "curl", "redis-cli", "docker", "podman", "mongo", "ldap"};
-const std::vector<std::string_view> keyWords = {"key", "secret", "token", "credential", "bearer", "webhook.office.com"};
-const std::vector<std::string_view> emailWords = {"@"};
-const std::vector<std::string_view> allWords = {"pass",
-                                                "pwd",
-                                                "pin",
-                                                "://",
-                                                "mysql",
-                                                "mariadb",
-                                                "curl",
-                                                "redis-cli",
-                                                "docker",
-                                                "podman",
-                                                "mongo",
-                                                "ldap",
-                                                "private key",
-                                                "key",
-                                                "secret",
-                                                "token",
-                                                "credential",
-                                                "bearer",
-                                                "webhook.office.com",
-                                                "@"};
+// The prefilter's words, as the detector's one pass finds them.
+const std::vector<std::string_view>& passwordWords = Detector::keywords(Detector::KeywordGroup::password);
+const std::vector<std::string_view>& keyWords = Detector::keywords(Detector::KeywordGroup::key);
+const std::vector<std::string_view>& emailWords = Detector::keywords(Detector::KeywordGroup::email);
+const std::vector<std::string_view> allWords = [] {
+    std::vector<std::string_view> words;
+    for (auto group : {Detector::KeywordGroup::password, Detector::KeywordGroup::privateKey, Detector::KeywordGroup::key,
+                       Detector::KeywordGroup::email})
+        for (std::string_view word : Detector::keywords(group)) words.push_back(word);
+    return words;
+}();
 
 // Deterministic text: std::mt19937 gives the same numbers on every platform.
 class Writer {

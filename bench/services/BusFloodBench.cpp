@@ -1,10 +1,12 @@
 // What callers on the session bus cost the running vanto.
 //
-// Floods: another process (bus_flood) calls PauseCapture or ResumeCapture 1,000 times a second for 5 s without
-// waiting before the next call, while a probe with a connection of its own asks vanto's main thread for its
-// properties every 10 ms. Counters: longest_stall_ms, the probe's longest wait for an answer from the start of the
-// flood until the main thread has caught up; slowest_answer_ms, the flood's own slowest call. BM_NoFlood is the same
-// probe over the same time without a flood, the baseline.
+// Floods: another process (bus_flood) calls PauseCapture or ResumeCapture, or org.freedesktop.Application's
+// Activate (the settings window) or ActivateAction "open" (the panel), each of those with an activation token of its
+// own, 1,000 times a second for 5 s (Activate also 5,000 times at once) without waiting before the next call, while
+// a probe with a connection of its own asks vanto's main thread for its properties every 10 ms. Counters:
+// longest_stall_ms, the probe's longest wait for an answer from the start of the flood until the main thread has
+// caught up; slowest_answer_ms, the flood's own slowest call. BM_NoFlood is the same probe over the same time without
+// a flood, the baseline.
 //
 // Large messages: vanto's resident memory (rss_before_MiB, rss_after_MiB) before and 3 s after ten calls that each
 // carry a 10 MB string, answered one after the other: to a method that takes a short string (PauseCapture) and to
@@ -21,8 +23,11 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -64,18 +69,29 @@ public:
 
 private:
     Vanto() {
+        // Onboarded, as a user who has Vanto running: Activate shows the settings window, not onboarding's.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vanto";
+        QDir().mkpath(folder);
+        QFile defaults(folder + "/app.vanto.Vanto.json");
+        defaults.open(QIODevice::WriteOnly);
+        defaults.write(R"({"onboarded": {"type": "bool", "value": true}})");
+        defaults.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_MESSAGE_PATTERN", "%{message}");
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setReadChannel(QProcess::StandardError);
+        // Its log goes to a file: a pipe that nobody reads once it has started would fill up, and vanto would wait
+        // on its next log line (a flood logs one a call).
+        QFile log(QDir::temp().filePath(QStringLiteral("vanto.log")));
+        m_process.setStandardErrorFile(log.fileName());
         m_process.start(executable(), {});
-        QByteArray log;
-        while (!log.contains("Watching the clipboard") && m_process.waitForReadyRead(60000))
-            log += m_process.readAllStandardError();
-        m_isRunning = log.contains("Watching the clipboard");
-        // The log is not read from here on.
-        m_process.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_isRunning && waited.elapsed() < 60000 && m_process.state() != QProcess::NotRunning) {
+            QThread::msleep(50);
+            m_isRunning = log.open(QIODevice::ReadOnly) && log.readAll().contains("Watching the clipboard");
+            log.close();
+        }
     }
 
     QProcess m_process;
@@ -116,7 +132,8 @@ private:
 };
 
 // The probe over the time of a flood of `method` with its arguments and its catching up (no method: no flood).
-void measureStall(benchmark::State& state, const QStringList& flood) {
+void measureStall(benchmark::State& state, const QStringList& flood, int rate = callsPerSecond,
+                  double seconds = floodSeconds) {
     Vanto& vanto = Vanto::shared();
     if (!vanto.isRunning()) {
         state.SkipWithError("vanto did not start capture");
@@ -127,12 +144,12 @@ void measureStall(benchmark::State& state, const QStringList& flood) {
         QElapsedTimer clock;
         clock.start();
         if (flood.isEmpty()) {
-            QThread::msleep(static_cast<unsigned long>(floodSeconds * 1000));
+            QThread::msleep(static_cast<unsigned long>(seconds * 1000));
         } else {
             QProcess flooder;
             QStringList arguments = flood;
-            arguments.insert(1, QString::number(callsPerSecond));
-            arguments.insert(2, QString::number(floodSeconds));
+            arguments.insert(1, QString::number(rate));
+            arguments.insert(2, QString::number(seconds));
             flooder.start(QStringLiteral(BUS_FLOOD), arguments);
             flooder.waitForFinished(-1);
             // "answered <n> of <m>, slowest <ms> ms, …"
@@ -140,7 +157,10 @@ void measureStall(benchmark::State& state, const QStringList& flood) {
             state.counters["slowest_answer_ms"] =
                 report.section(QStringLiteral("slowest "), 1).section(' ', 0, 0).toDouble();
             if (flooder.exitCode() != 0)
-                state.SkipWithError(("not every call was answered: " + report).toStdString().c_str());
+                state.SkipWithError(
+                    ("not every call was answered: " + report + QString::fromUtf8(flooder.readAllStandardError()))
+                        .toStdString()
+                        .c_str());
         }
         // Caught up: one more call is answered at once.
         QDBusMessage request =
@@ -166,6 +186,22 @@ void BM_ResumeFlood(benchmark::State& state) {
     measureStall(state, {QStringLiteral("ResumeCapture")});
 }
 BENCHMARK(BM_ResumeFlood)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_ActivateFlood(benchmark::State& state) {
+    measureStall(state, {QStringLiteral("Activate")});
+}
+BENCHMARK(BM_ActivateFlood)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same 5,000 calls (500 in the smoke pass) sent at once.
+void BM_ActivateBurst(benchmark::State& state) {
+    measureStall(state, {QStringLiteral("Activate")}, 1000 * 1000, bench::measuredOr(0.005, 0.0005));
+}
+BENCHMARK(BM_ActivateBurst)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_OpenActionFlood(benchmark::State& state) {
+    measureStall(state, {QStringLiteral("ActivateAction"), QStringLiteral("open")});
+}
+BENCHMARK(BM_OpenActionFlood)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Ten calls of `method` with a 10 MB string, one after the other.
 void measureLargeArguments(benchmark::State& state, const QString& method) {

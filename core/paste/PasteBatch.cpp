@@ -6,6 +6,13 @@ namespace vanto::PasteBatch {
 
 namespace {
 
+bool isFile(const ClipItem& item) {
+    const MediaInfo* media = item.content.asMedia();
+    return media && media->fileURL.has_value();
+}
+
+}  // namespace
+
 std::string joinedByLineFeeds(const std::vector<std::string>& texts) {
     std::string out;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -14,13 +21,6 @@ std::string joinedByLineFeeds(const std::vector<std::string>& texts) {
     }
     return out;
 }
-
-bool isFile(const ClipItem& item) {
-    const MediaInfo* media = item.content.asMedia();
-    return media && media->fileURL.has_value();
-}
-
-}  // namespace
 
 Plan plan(const std::vector<ClipItem>& items, const TextOf& textOf) {
     if (!items.empty() && std::all_of(items.begin(), items.end(), isFile)) {

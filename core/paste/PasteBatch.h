@@ -47,6 +47,8 @@ using Plan = std::variant<JoinedText, Files, Sequence>;
 using TextOf = std::function<std::optional<std::string>(const ClipItem&)>;
 
 Plan plan(const std::vector<ClipItem>& items, const TextOf& textOf);
+// The texts in order, a line feed between each two.
+std::string joinedByLineFeeds(const std::vector<std::string>& texts);
 // The replacement text when given; else the plain text of text and code, the link, the colour as copied (else
 // its hex); none for media and protected items.
 std::optional<std::string> plainText(const ClipItem& item, const std::optional<std::string>& replacement);

@@ -12,10 +12,6 @@ namespace vanto {
 
 namespace {
 
-std::string blanksOf(AssignmentPattern::Blanks blanks) {
-    return blanks == AssignmentPattern::Blanks::spaceOrTab ? R"([ \t]*)" : R"(\s*)";
-}
-
 const char* const annotationCore = R"([A-Za-z_]\w*)";
 
 }  // namespace
@@ -68,12 +64,7 @@ private:
     }
 
     bool colonFollows(std::size_t at) const {
-        if (m_pattern.m_blanks == Blanks::spaceOrTab) {
-            while (at < m_subject.size() && (m_subject[at] == ' ' || m_subject[at] == '\t')) ++at;
-        } else {
-            for (std::size_t next = at; at < m_subject.size() && isPatternSpace(Utf8::next(m_subject, next));)
-                at = next;
-        }
+        for (std::size_t next = at; at < m_subject.size() && isPatternSpace(Utf8::next(m_subject, next));) at = next;
         return at < m_subject.size() && m_subject[at] == ':';
     }
 
@@ -96,15 +87,14 @@ private:
         {{std::string_view::npos, std::nullopt}, {std::string_view::npos, std::nullopt}}};
 };
 
-AssignmentPattern::AssignmentPattern(Names names, Blanks blanks, std::string_view value)
-    : m_plain("(?i)" + std::string(names.pattern) + R"(["']?(?:)" + blanksOf(blanks) + ":" + blanksOf(blanks) +
-              annotationCore + R"((?:\[[^\]\n]*\])?)?)" + std::string(value)),
+AssignmentPattern::AssignmentPattern(Names names, std::string_view value)
+    : m_plain("(?i)" + std::string(names.pattern) + R"(["']?(?:\s*:\s*)" + annotationCore + R"((?:\[[^\]\n]*\])?)?)" +
+              std::string(value)),
       m_leads(names.leads),
       m_finalBytes(names.finalBytes),
       m_longestName(names.longest),
-      m_blanks(blanks),
       m_name("(?i)" + std::string(names.pattern) + R"(["']?)", Regex::anchored),
-      m_annotation("(?i)" + blanksOf(blanks) + ":" + blanksOf(blanks) + annotationCore, Regex::anchored),
+      m_annotation(std::string(R"((?i)\s*:\s*)") + annotationCore, Regex::anchored),
       m_value("(?i)" + std::string(value), Regex::anchored) {}
 
 // Every match has a ':' or '=' after its name, the name's quote and blanks: the starts worth trying are the
@@ -115,12 +105,7 @@ void AssignmentPattern::forEachStart(std::string_view subject, const std::functi
     for (std::size_t mark = ByteScan::nextEither(subject, 0, ':', '='); mark < subject.size();
          mark = ByteScan::nextEither(subject, mark + 1, ':', '=')) {
         std::size_t end = mark;
-        if (m_blanks == Blanks::spaceOrTab) {
-            while (end > 0 && (subject[end - 1] == ' ' || subject[end - 1] == '\t')) --end;
-        } else {
-            for (std::size_t previous = end; end > 0 && isPatternSpace(Utf8::previous(subject, previous));)
-                end = previous;
-        }
+        for (std::size_t previous = end; end > 0 && isPatternSpace(Utf8::previous(subject, previous));) end = previous;
         const bool quoted = end > 0 && (subject[end - 1] == '"' || subject[end - 1] == '\'');
         const std::size_t nameEnd = end - (quoted ? 1 : 0);
         if (nameEnd == 0 || m_finalBytes.find(subject[nameEnd - 1]) == std::string::npos) continue;

@@ -10,9 +10,8 @@
 namespace vanto {
 
 // A pattern of the form
-//     (?i) name ["']? (?: S* : S* [A-Za-z_]\w* (?:\[[^\]\n]*\])? )? value
-// where `value` begins with S*[:=] and S is a blank class (the name's alternatives, the value and the blank class
-// are the caller's). It finds the same matches, with the same groups (the name's, then the
+//     (?i) name ["']? (?: \s* : \s* [A-Za-z_]\w* (?:\[[^\]\n]*\])? )? value
+// where `value` begins with \s*[:=] (the name's alternatives and the value are the caller's). It finds the same matches, with the same groups (the name's, then the
 // value's), as one search with the whole pattern, in time linear in the subject:
 // - matches are tried only at name starts a little before a ':' or '=' whose name, quote and blanks could end
 //   there (every match has one just after them), not at every letter;
@@ -22,11 +21,6 @@ namespace vanto {
 // brackets, without them, then no annotation.
 class AssignmentPattern {
 public:
-    enum class Blanks {
-        spaceOrTab,  // [ \t]
-        any          // \s: Unicode white space and line breaks
-    };
-
     // What the shortcut needs to know of the names: the first two letters of each (lower-case ASCII, separated by
     // blanks; a start where either byte is not ASCII is always tried, as a letter matching caselessly), every
     // byte one can end with, and the most bytes one can take (letters matching caselessly may take several).
@@ -37,7 +31,7 @@ public:
         std::size_t longest = 0;
     };
 
-    AssignmentPattern(Names names, Blanks blanks, std::string_view value);
+    AssignmentPattern(Names names, std::string_view value);
 
     // The pattern as one expression, which the scan stands in for.
     const std::string& plain() const { return m_plain; }
@@ -55,7 +49,6 @@ private:
     std::string m_leads;
     std::string m_finalBytes;
     std::size_t m_longestName;
-    Blanks m_blanks;
     Regex m_name;
     Regex m_annotation;
     Regex m_value;

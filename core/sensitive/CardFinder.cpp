@@ -14,6 +14,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace vanto::SensitiveDataDetector {
 
@@ -93,7 +94,7 @@ class Surroundings {
 public:
     explicit Surroundings(std::string_view text) : m_text(text), m_cursor(text) { m_starts.reserve(lineLimit); }
 
-    // Whether everything before `offset`, or everything from `offset` on, is white space.
+    // Whether everything before `offset` is white space.
     bool onlySpaceBefore(std::size_t offset) {
         if (!m_firstNonSpace) {
             std::size_t at = 0;
@@ -106,19 +107,6 @@ public:
         }
         return offset <= *m_firstNonSpace;
     }
-    bool onlySpaceAfter(std::size_t offset) {
-        if (!m_lastNonSpaceEnd) {
-            std::size_t at = m_text.size();
-            while (at > 0) {
-                std::size_t start = m_cursor.previous(at);
-                if (!Text::isWhitespaceCharacter(m_text.substr(start, at - start))) break;
-                at = start;
-            }
-            m_lastNonSpaceEnd = at;
-        }
-        return offset >= *m_lastNonSpaceEnd;
-    }
-
     // The first code point of the character in front of `offset`, or none at the start.
     std::optional<char32_t> before(std::size_t offset) {
         walkTo(offset);
@@ -220,7 +208,6 @@ private:
     std::string_view m_text;
     Graphemes::Cursor m_cursor;
     std::optional<std::size_t> m_firstNonSpace;
-    std::optional<std::size_t> m_lastNonSpaceEnd;
     // The walk: every character before `m_at` has been read.
     std::size_t m_at = 0;
     std::size_t m_previousStart = std::string_view::npos;  // the start of the character that ends at m_at
@@ -238,13 +225,20 @@ std::size_t digitsEnd(std::string_view text, std::size_t at, std::size_t most) {
     return at;
 }
 
-// Where the expiry ("05/29", "05/2029") that starts at `at` ends, if one does.
+// Where the expiry that starts at `at` ends, if one does: a month and a year of two or four digits, with "/" or
+// "-" between them ("05/29", "05/2029", "09-27") or none ("0529").
 std::optional<std::size_t> expiryEnd(std::string_view text, std::size_t at) {
-    const std::size_t slash = digitsEnd(text, at, 3);
-    if (slash - at != 2 || slash >= text.size() || text[slash] != '/') return std::nullopt;
+    const std::size_t monthEnd = digitsEnd(text, at, 2);
+    if (monthEnd - at != 2) return std::nullopt;
     const int month = (text[at] - '0') * 10 + (text[at + 1] - '0');
-    const std::size_t end = digitsEnd(text, slash + 1, 5);
-    if (month < 1 || month > 12 || (end - slash - 1 != 2 && end - slash - 1 != 4)) return std::nullopt;
+    if (month < 1 || month > 12) return std::nullopt;
+    if (monthEnd < text.size() && (text[monthEnd] == '/' || text[monthEnd] == '-')) {
+        const std::size_t end = digitsEnd(text, monthEnd + 1, 5);
+        if (end - monthEnd - 1 != 2 && end - monthEnd - 1 != 4) return std::nullopt;
+        return end;
+    }
+    const std::size_t end = digitsEnd(text, monthEnd, 3);
+    if (end - monthEnd != 2) return std::nullopt;
     return end;
 }
 
@@ -264,54 +258,95 @@ std::size_t newlineEnd(std::string_view text, std::size_t at) {
 }
 
 // Where the next field begins after the mark people write between a card number and its expiry or code: blanks,
-// a field separator (",", ";" or "|", blanks around it or not), a line break, or the abbreviation "exp" ("exp.",
-// "Exp:", "expires", "expiry"). Only after blanks on the same line may a code stand alone: a 3-digit field after a
-// separator, a word or on the next line is too common in lists of numbers.
+// a field separator (",", ";" or "|", blanks around it or not; a hyphen between blanks), a line break, then perhaps
+// the word that names the field: "exp" ("exp.", "Exp:", "expires", "expiry", "expiration") before an expiry, "cvv",
+// "cvc", "cid", "csc", "code", "sec code", "security code" before a code. Only after blanks on the same line, or
+// after its word, may a code stand alone: a 3-digit field after a separator or on the next line is too common in
+// lists of numbers.
+enum class Field { any, expiry, code };
 struct Gap {
     std::size_t next;
     bool codeMayFollow;
+    Field field;
 };
+
+// Whether the letters are the lower-case word, in any case.
+bool isWord(std::string_view letters, std::string_view word) {
+    return letters.size() == word.size() && std::equal(letters.begin(), letters.end(), word.begin(), [](char a, char b) {
+               return (a | 0x20) == b;
+           });
+}
+
+// The word that names the field starting at `at`, and where the field itself starts after it.
+std::pair<Field, std::size_t> fieldWord(std::string_view text, std::size_t at) {
+    // At most a word's length is read: the letters after a number are not read to their end.
+    const auto wordEnd = [&text](std::size_t from) {
+        std::size_t end = from;
+        while (end < text.size() && end - from < 10 && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+        return end;
+    };
+    std::size_t end = wordEnd(at);
+    std::string_view word = text.substr(at, end - at);
+    Field field = Field::any;
+    if (isWord(word, "exp") || isWord(word, "expires") || isWord(word, "expiry") || isWord(word, "expiration"))
+        field = Field::expiry;
+    if (isWord(word, "cvv") || isWord(word, "cvc") || isWord(word, "cid") || isWord(word, "csc") || isWord(word, "code"))
+        field = Field::code;
+    if ((isWord(word, "cvv") || isWord(word, "cvc")) && end < text.size() && text[end] == '2') ++end;
+    if (isWord(word, "sec") || isWord(word, "security")) {
+        const std::size_t next = ByteScan::blankRunEnd(text, end);
+        const std::size_t nextEnd = wordEnd(next);
+        if (next == end || !isWord(text.substr(next, nextEnd - next), "code")) return {Field::any, at};
+        end = nextEnd;
+        field = Field::code;
+    }
+    if (field == Field::any) return {Field::any, at};
+    if (end < text.size() && (text[end] == '.' || text[end] == ':')) ++end;
+    return {field, ByteScan::blankRunEnd(text, end)};
+}
+
 std::optional<Gap> gapAfter(std::string_view text, std::size_t end) {
     std::size_t at = ByteScan::blankRunEnd(text, end);
-    if (at < text.size() && (text[at] == ',' || text[at] == ';' || text[at] == '|'))
-        return Gap{ByteScan::blankRunEnd(text, at + 1), false};
     bool codeMayFollow = true;
-    if (const std::size_t lineBreak = newlineEnd(text, at); lineBreak > at) {
+    if (at < text.size() && (text[at] == ',' || text[at] == ';' || text[at] == '|')) {
+        at = ByteScan::blankRunEnd(text, at + 1);
+        codeMayFollow = false;
+    } else if (at > end && at + 1 < text.size() && text[at] == '-' && ByteScan::isBlank(text[at + 1])) {
+        at = ByteScan::blankRunEnd(text, at + 1);
+        codeMayFollow = false;
+    } else if (const std::size_t lineBreak = newlineEnd(text, at); lineBreak > at) {
         at = ByteScan::blankRunEnd(text, lineBreak);
         codeMayFollow = false;
     }
     if (at == end) return std::nullopt;
-    // At most a word's length is read: the letters after a number are not read to their end.
-    std::size_t word = at;
-    while (word < text.size() && word - at < 8 && std::isalpha(static_cast<unsigned char>(text[word]))) ++word;
-    const std::string lower = Text::asciiLowercased(text.substr(at, word - at));
-    if (lower == "exp" || lower == "expires" || lower == "expiry") {
-        if (word < text.size() && (text[word] == '.' || text[word] == ':')) ++word;
-        return Gap{ByteScan::blankRunEnd(text, word), false};
-    }
-    return Gap{at, codeMayFollow};
+    const auto [field, next] = fieldWord(text, at);
+    return Gap{next, codeMayFollow || field == Field::code, field};
 }
 
 // Whether what people note after a card number follows it: its expiry, its security code, or both, standing alone:
 // no letter glued to it, no further digits (a list of numbers goes on with more groups).
 bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourDigitCode) {
+    // What follows an expiry or a code stands apart from it: no letter, "/" or further digit group glued on ("516D":
+    // hex).
+    const auto standsAlone = [&text](std::size_t at) {
+        if (at == text.size()) return true;
+        if (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '/') return false;
+        return !((text[at] == ' ' || text[at] == '-') && at + 1 < text.size() &&
+                 isAsciiDigit(static_cast<unsigned char>(text[at + 1])));
+    };
     const std::optional<Gap> gap = gapAfter(text, end);
     if (!gap) return false;
-    std::size_t at = gap->next;
-    if (const std::optional<std::size_t> expiry = expiryEnd(text, at)) {
-        at = *expiry;
-        if (const std::optional<Gap> codeGap = gapAfter(text, at))
-            if (const std::optional<std::size_t> codeStop = codeEnd(text, codeGap->next, fourDigitCode)) at = *codeStop;
-    } else if (const std::optional<std::size_t> code =
-                   gap->codeMayFollow ? codeEnd(text, at, fourDigitCode) : std::nullopt) {
-        at = *code;
-    } else {
-        return false;
+    if (const std::optional<std::size_t> expiry = gap->field != Field::code ? expiryEnd(text, gap->next) : std::nullopt) {
+        // The code after the expiry, when one stands there; else the expiry alone.
+        if (const std::optional<Gap> codeGap = gapAfter(text, *expiry); codeGap && codeGap->field != Field::expiry)
+            if (const std::optional<std::size_t> code = codeEnd(text, codeGap->next, fourDigitCode);
+                code && standsAlone(*code))
+                return true;
+        return standsAlone(*expiry);
     }
-    if (at == text.size()) return true;
-    if (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '/') return false;  // "516D": hex
-    return !((text[at] == ' ' || text[at] == '-') && at + 1 < text.size() &&
-             isAsciiDigit(static_cast<unsigned char>(text[at + 1])));
+    const std::optional<std::size_t> code =
+        gap->codeMayFollow && gap->field != Field::expiry ? codeEnd(text, gap->next, fourDigitCode) : std::nullopt;
+    return code && standsAlone(*code);
 }
 
 bool printsFourDigitCode(std::string_view number) {
@@ -319,7 +354,11 @@ bool printsFourDigitCode(std::string_view number) {
 }
 
 bool isCopiedLikeACard(ByteRange range, std::string_view number, std::string_view text, Surroundings& around) {
-    if (around.onlySpaceBefore(range.lower) && around.onlySpaceAfter(range.upper)) return true;
+    // Only white space before it: the copy starts with the number, whatever is written after it once the number's
+    // token has ended (a letter glued to it makes a word of hexadecimal digits: "6562 6563 6591 6590 65AF").
+    if (around.onlySpaceBefore(range.lower) &&
+        (range.upper == text.size() || !std::isalpha(static_cast<unsigned char>(text[range.upper]))))
+        return true;
     // A card word among the last 40 characters of the number's line; the token in front of it a URL.
     const Surroundings::LineBefore line = around.lineBefore(range.lower);
     if (hasCardWord(line.lastCharacters)) return true;

@@ -20,6 +20,8 @@ std::optional<char32_t> after(std::string_view text, std::size_t offset);
 
 // The Unicode Alphabetic property.
 bool isLetter(char32_t c);
+// The Unicode Uppercase property.
+bool isUppercaseLetter(char32_t c);
 // Any Unicode numeric type (digits, fractions, Roman numerals…).
 bool isNumber(char32_t c);
 // The whole-number value of a numeric character, or none ("½" has none).

@@ -1,6 +1,7 @@
 #include "core/sensitive/CodeShape.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <string>
 
@@ -8,9 +9,9 @@ namespace vanto::CodeShape {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> secretWords = {"password", "passwd", "passphrase", "passcode",   "pwd",
-                                                          "pw",       "pass",   "pin",        "secret",     "secrets",
-                                                          "token",    "key",    "credential", "credentials"};
+constexpr std::array<std::string_view, 15> secretWords = {"password", "passwd", "passphrase", "passcode",   "pwd",
+                                                          "pw",       "pass",   "pin",        "psk",        "secret",
+                                                          "secrets",  "token",  "key",        "credential", "credentials"};
 
 bool isLower(char c) {
     return c >= 'a' && c <= 'z';
@@ -67,6 +68,9 @@ bool anyWord(std::string_view identifier, Visit visit) {
 
 // The index of the bracket that closes the one at `open`, with only code between them; none past `limit`.
 std::optional<std::size_t> closingBracket(std::string_view text, std::size_t open, std::size_t limit) {
+    // Most openings in text that is no code have no closing bracket of their kind near them at all.
+    const char closer = text[open] == '(' ? ')' : ']';
+    if (!std::memchr(text.data() + open, closer, limit - open)) return std::nullopt;
     std::string expected;
     for (std::size_t i = open; i < limit; ++i) {
         const char c = text[i];
@@ -81,7 +85,7 @@ std::optional<std::size_t> closingBracket(std::string_view text, std::size_t ope
             if (close == std::string_view::npos || text[close] != c) return std::nullopt;
             i = close;
         } else if (!isIdentifierByte(c) && c != ' ' && c != '\t' && c != ',' && c != '.' && c != ':' && c != '=' &&
-                   c != '-' && c != '>' && c != '$' && c != '@') {
+                   c != '-' && c != '>' && c != '$' && c != '@' && c != '&' && c != '*') {
             return std::nullopt;
         }
     }
@@ -98,6 +102,14 @@ std::optional<std::size_t> commandEnd(std::string_view text, std::size_t open, s
         if (c == ')' && --depth == 0) return i;
     }
     return std::nullopt;
+}
+
+// Whether a word is one that names a password ("password", "pwd", "passphrase"…).
+bool isPasswordWord(std::string_view word) {
+    static constexpr std::array<std::string_view, 8> passwordWords = {"password", "passwd", "passphrase", "passcode",
+                                                                      "pwd",      "pw",     "pass",       "pin"};
+    return std::any_of(passwordWords.begin(), passwordWords.end(),
+                       [word](std::string_view keyword) { return equalsLowered(word, keyword); });
 }
 
 // Whether a word ends with one of the long keywords: code glues a prefix to them ("PGPASSWORD", "userpassword").
@@ -124,36 +136,63 @@ std::vector<std::string_view> referenceParts(std::string_view text) {
     }
 }
 
+bool isWrittenAsCode(std::string_view identifier) {
+    const std::size_t start = identifier.find_first_not_of('_');
+    if (start == std::string_view::npos) return false;
+    const std::string_view name = identifier.substr(start);
+    const bool hasLower = std::any_of(name.begin(), name.end(), isLower);
+    const bool hasUpper = std::any_of(name.begin(), name.end(), isUpper);
+    if (name.find('_') != std::string_view::npos) return !(hasLower && hasUpper);  // lower_snake, UPPER_SNAKE
+    if (!hasUpper || !hasLower) return true;                                       // one word, or capitals
+    // camelCase and PascalCase: digits only at the end of a word ("Rex2019"), never inside one ("Tr0ub4dor").
+    for (std::size_t i = 1; i + 1 < name.size(); ++i)
+        if (isDigit(name[i]) && isLower(name[i + 1])) return false;
+    return true;
+}
+
 bool namesASecret(std::string_view identifier, std::string_view name) {
     // A word of digits makes a value of it: "Secret_2024", "Password_123", "My_Password_1".
     if (anyWord(identifier, [](std::string_view word) { return std::all_of(word.begin(), word.end(), isDigit); }))
         return false;
+    if (!isWrittenAsCode(identifier)) return false;
     const std::string lowerName = [&] {
         std::string lower(name);
         for (char& c : lower) c = static_cast<char>(isUpper(c) ? c | 0x20 : c);
         return lower;
     }();
-    return anyWord(identifier, [&](std::string_view word) {
-        return (!lowerName.empty() && equalsLowered(word, lowerName)) ||
-               std::any_of(secretWords.begin(), secretWords.end(),
-                           [&](std::string_view secret) { return equalsLowered(word, secret); });
+    const auto isName = [&](std::string_view word) { return !lowerName.empty() && equalsLowered(word, lowerName); };
+    std::string_view first;
+    std::string_view last;
+    anyWord(identifier, [&](std::string_view word) {
+        if (first.empty()) first = word;
+        last = word;
+        return false;
     });
+    if (last.empty()) return false;
+    const bool headIsSecret = isName(last) || std::any_of(secretWords.begin(), secretWords.end(), [&](std::string_view s) {
+                                  return equalsLowered(last, s);
+                              });
+    return headIsSecret || (first.size() < identifier.size() && isName(first));
 }
 
 bool isReferenceToASecret(std::string_view text, std::string_view name) {
     const std::vector<std::string_view> parts = referenceParts(text);
     if (parts.empty()) return false;
-    if (parts.size() > 1 || text[0] == '$' || text[0] == '@')
-        return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) {
-            return namesASecret(part, name) || (parts.size() > 1 && endsWithALongKeyword(part));
-        });
-    // One bare identifier: words joined as code joins them, or one word alone. "MyPassword" may be a password.
-    const std::string_view identifier = parts.front();
-    int words = 0;
-    anyWord(identifier, [&words](std::string_view) { return ++words > 1; });
-    const bool readsAsCode =
-        words == 1 || isLower(identifier[0]) || identifier[0] == '_' || identifier.find('_') != std::string_view::npos;
-    return readsAsCode && namesASecret(identifier, name);
+    if (parts.size() == 1) return namesASecret(parts.front(), name);
+    // A path names what its last part names ("settings.password", "process.env.PGPASSWORD", "consumer.secret"); a
+    // message key holds a password keyword anywhere ("auth.password.label"). "horse.key.lime.pie" is words.
+    const std::string_view last = parts.back();
+    return namesASecret(last, name) || endsWithALongKeyword(last) ||
+           std::any_of(parts.begin(), parts.end(), [](std::string_view part) { return isPasswordWord(part); });
+}
+
+bool isCodePath(std::string_view text) {
+    const std::vector<std::string_view> parts = referenceParts(text);
+    return parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [](std::string_view part) {
+               const bool hasLower = std::any_of(part.begin(), part.end(), isLower);
+               const bool innerCapital = std::any_of(part.begin() + 1, part.end(), isUpper);
+               return part.find('_') != std::string_view::npos || !hasLower || innerCapital;
+           });
 }
 
 std::optional<std::size_t> callEnd(std::string_view text, std::size_t at, std::size_t limit) {
@@ -162,7 +201,7 @@ std::optional<std::size_t> callEnd(std::string_view text, std::size_t at, std::s
         const std::optional<std::size_t> close = commandEnd(text, at + 1, limit);
         return close ? std::optional(*close + 1) : std::nullopt;
     }
-    std::size_t i = at < limit && (text[at] == '$' || text[at] == '@') ? at + 1 : at;
+    std::size_t i = at < limit && (text[at] == '$' || text[at] == '@' || text[at] == '&') ? at + 1 : at;
     bool called = false;
     while (i < limit && isIdentifierStart(text[i])) {
         i = identifierEnd(text, i, limit);

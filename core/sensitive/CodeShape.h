@@ -14,21 +14,32 @@ namespace vanto::CodeShape {
 // else.
 std::vector<std::string_view> referenceParts(std::string_view text);
 
-// Whether one of an identifier's words (split at underscores and where a capital starts a word: "db_password",
-// "DB_PASSWORD", "dbPassword") names a secret ("password", "pwd", "token", "key"…) or is `name`. Only an
-// identifier without a word of digits names anything: "Secret_2024" and "Password_123" are values. Digits belong to
-// their word: "Password2019" names nothing, "Ed25519PrivateKey" names a key.
+// Whether an identifier names a secret the way code names things: written as code writes names (lower_snake,
+// UPPER_SNAKE, camelCase, PascalCase, one word), its head, the last word ("db_password", "secret_key", "api_key",
+// "showPassword"), is a secret word ("password", "pwd", "token", "key"…) or `name`, or its first word is `name`
+// qualified ("password_ptr", "passwordHash"). Words split at underscores and where a capital starts a word. Digits
+// belong to their word, and a word of digits makes a value of it ("Secret_2024", "Password_123"); Title_Snake and
+// mixed forms ("Monkey_Key", "letmein_Secret") are no code names: "key_lime_pie" is a pie, "Sunshine_Key" a password.
 bool namesASecret(std::string_view identifier, std::string_view name = {});
 
-// Whether a reference names a secret the way code does: several parts one of which names it ("settings.password",
-// "config.db.password", "process.env.PGPASSWORD"), or one identifier that names it and reads as code rather than
-// as words ("db_password", "dbPassword", "pwd"; not "MyPassword").
+// Whether an identifier is written as code writes names (see namesASecret()); "Tr0ub4dor" (digits inside a word
+// that starts with a capital) and "Monkey_Key" are not.
+bool isWrittenAsCode(std::string_view identifier);
+
+// Whether a reference names a secret the way code does: one identifier that names it (namesASecret()), or a path
+// whose last part names it ("settings.password", "config.db.password", "process.env.PGPASSWORD") or any of whose
+// parts is a password word (a message key: "auth.password.label").
 bool isReferenceToASecret(std::string_view text, std::string_view name = {});
+
+// Whether the text is a path of several parts one of which reads as code rather than as a word: an underscore, a
+// capital inside, only capitals ("_ffi.NULL", "PropTypes.string.isRequired"). "correct.horse.battery.staple" is
+// words.
+bool isCodePath(std::string_view text);
 
 // The end of the call or subscript that starts at `at`: a reference directly followed by "(" or "[" whose partner
 // closes it, with only code inside (names, numbers, quoted strings, commas, blanks, member access), and any
 // further calls, subscripts and members chained to it ("get_password()", "os.environ['PW']",
-// "config.get('db').password"). A shell command substitution "$(…)" counts too. None when there is no such call
+// "config.get('db').password", Perl's "&which('passwd')"). A shell command substitution "$(…)" counts too. None when there is no such call
 // before `limit` or a line break.
 std::optional<std::size_t> callEnd(std::string_view text, std::size_t at, std::size_t limit);
 

@@ -8,10 +8,11 @@
 
 namespace vanto::SensitiveDataDetector {
 
-// Passwords given on a command line inside one window: a long option named after a password ("--password X",
-// "--db-password 'X'"), the password options of common clients ("mysql -pX", "sshpass -p X", "docker login -p X",
-// "redis-cli -a X", "mongosh -p X", "ldapsearch -w X") and the "user:password" of curl's "-u" and "--user".
-// Each finding covers the password alone.
+// Passwords given to the options of common clients on a command line inside one window, wherever the command
+// stands (after a prompt or a comment mark, inside a quoted string, as a list of arguments in code): "mysql -pX",
+// "sshpass -p X", "docker login -p X", "redis-cli -a X", "mongosh -p X", "ldapsearch -w X", the "user:password" of
+// curl's "-u" and "--user", the "user%password" of smbclient's "-U", the "password" of nmcli. Each finding covers
+// the password alone. (Long options named after a password, "--password X", are keys like any other.)
 void commandLinePasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found);
 
 }  // namespace vanto::SensitiveDataDetector

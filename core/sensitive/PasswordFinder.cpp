@@ -1,20 +1,20 @@
 #include "core/sensitive/PasswordFinder.h"
 
-#include "core/sensitive/AssignmentPattern.h"
 #include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CharacterScan.h"
 #include "core/sensitive/CodeShape.h"
 #include "core/sensitive/CommandLinePasswords.h"
 #include "core/sensitive/NextStop.h"
 #include "core/sensitive/Regex.h"
+#include "core/sensitive/SecretKey.h"
 #include "core/sensitive/SecretValue.h"
+#include "core/sensitive/ShellArguments.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 
 namespace vanto::SensitiveDataDetector {
@@ -23,11 +23,25 @@ namespace {
 
 using ByteScan::isBlank;
 
-constexpr std::array<std::string_view, 7> passwordKeywords = {"password", "passwd", "passphrase", "passcode",
-                                                              "pwd",      "pass",   "pin"};
+// How far the reading looks around a key: back for the words before a name (declarations, tuples, .netrc), forward
+// over an element's attributes, a type annotation and the words of SQL's IDENTIFIED BY.
+constexpr std::size_t wordsReach = 64;
+constexpr std::size_t elementReach = 512;
 
 bool isAsciiWordByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isQuoteOrBacktick(char c) {
+    return c == '"' || c == '\'' || c == '`';
+}
+
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool isWordCaseless(std::string_view text, std::string_view lower) {
+    return Text::asciiLowercased(text) == lower;
 }
 
 bool isAllNumbers(std::string_view value) {
@@ -40,16 +54,6 @@ bool isAllNumbers(std::string_view value) {
     return numbers;
 }
 
-bool hasNonLetter(std::string_view value) {
-    bool found = false;
-    Graphemes::forEach(value, [&](std::string_view character) {
-        std::size_t offset = 0;
-        found = !CharacterScan::isLetter(Utf8::next(character, offset));
-        return !found;
-    });
-    return found;
-}
-
 // Counted only as far as needed: a value may run on for megabytes.
 bool hasFourCharacters(std::string_view value) {
     std::size_t count = 0;
@@ -57,9 +61,10 @@ bool hasFourCharacters(std::string_view value) {
     return count >= 4;
 }
 
-// The rule that each keyword adds to the shared value test.
+// The rule that each keyword adds to the value test: a pin is 4 to 8 numbers; an unquoted value after "pass" has 4
+// characters or more; "pwd" is not a working directory.
 bool passesKeywordRule(std::string_view keyword, std::string_view value, bool isQuoted) {
-    const std::string lower = Text::lowercased(keyword);
+    const std::string lower = Text::asciiLowercased(keyword);
     if (lower == "pin") {
         if (value.size() >= 4 && value.size() <= 8 && value.find_first_not_of("0123456789") == std::string_view::npos)
             return true;  // ASCII digits, one character each
@@ -68,41 +73,16 @@ bool passesKeywordRule(std::string_view keyword, std::string_view value, bool is
         const std::size_t length = Graphemes::count(value);
         return length >= 4 && length <= 8 && isAllNumbers(value);
     }
-    if (lower == "pass") return isQuoted || (hasFourCharacters(value) && hasNonLetter(value));
+    if (lower == "pass") return isQuoted || hasFourCharacters(value);
     if (lower == "pwd")
         return !(Text::startsWith(value, "/") || Text::startsWith(value, "~") || Text::startsWith(value, "."));
     return true;
 }
 
-// A value written between delimiters (quotes, tags, a command's option) is judged as a quoted one.
-bool isDelimitedSecret(std::string_view text, ByteRange value, std::string_view keyword) {
-    return !value.isEmpty() && passesKeywordRule(keyword, text.substr(value.lower, value.size()), true) &&
-           isSecretValue(text, value, keyword, true);
-}
-
-// Where a value that ends a quoted string may stop: what follows the closing quote in code and data.
-bool endsQuotedValue(char32_t c) {
-    return isPatternSpace(c) || c == U',' || c == U';' || c == U')' || c == U']' || c == U'}' || c == U'>' || c == U'&';
-}
-
-// A closing quote with more text glued to it was a quote inside the value ("Tr0ub"3xY): the value runs on to the
-// next white space, so that no part of it is left readable.
-std::size_t quotedValueEnd(std::string_view text, std::size_t closingQuote, NextStop& runs) {
-    const std::optional<char32_t> next = CharacterScan::after(text, closingQuote + 1);
-    if (!next || endsQuotedValue(*next)) return closingQuote;
-    return runs.from(closingQuote + 1);
-}
-
 // Whether the key ending at `keywordStart` is a parameter of a query string: "?" or "&" before its name, which may
 // hold more than the keyword ("?db_password=…").
-bool isQueryParameter(std::string_view text, std::size_t keywordStart) {
-    constexpr std::size_t longestName = 64;
-    for (std::size_t at = keywordStart; at > 0 && keywordStart - at < longestName; --at) {
-        const char c = text[at - 1];
-        if (c == '?' || c == '&') return true;
-        if (!isAsciiWordByte(c) && c != '-' && c != '.' && c != '[' && c != ']') return false;
-    }
-    return false;
+bool isQueryParameter(std::string_view text, std::size_t nameStart) {
+    return nameStart > 0 && (text[nameStart - 1] == '?' || text[nameStart - 1] == '&');
 }
 
 // In a query string ("?user=ada&password=…&next=/"), a value ends where the next parameter begins: an "&"
@@ -120,58 +100,38 @@ std::size_t nextParameter(std::string_view text, ByteRange value) {
     return value.upper;
 }
 
-// The value as read without a type annotation: what follows the key's first ":" or "=" (at `sign`, from `signAt`)
-// and the blanks after it, up to the next white space. None when a quote opens it.
-std::optional<ByteRange> valueWithoutAnnotation(std::string_view text, std::size_t sign, NextStop& runs) {
-    if (sign >= text.size() || (text[sign] != ':' && text[sign] != '=')) return std::nullopt;
-    std::size_t at = sign + 1;
-    if (at < text.size() && text[sign] == '=' && text[at] == '>') ++at;  // "'password' => …"
-    at = ByteScan::blankRunEnd(text, at);
-    if (at >= text.size() || text[at] == '"' || text[at] == '\'') return std::nullopt;
-    const std::size_t end = runs.from(at);
-    return end > at ? std::optional(ByteRange{at, end}) : std::nullopt;
-}
-
 // A declaration in code ("const password = userInput;"): a keyword of declarations before the key's name.
 // "readonly NAME=value" in a shell assigns a literal, and is no such declaration.
-bool isDeclared(std::string_view text, std::size_t keywordStart) {
-    constexpr std::size_t reach = 64;
-    static constexpr std::array<std::string_view, 8> declarations = {"let",   "const",  "var",    "val",
+bool isDeclared(std::string_view text, std::size_t nameStart) {
+    static constexpr std::array<std::string_view, 9> declarations = {"let",   "const",  "var",    "val", "my",
                                                                      "final", "String", "string", "auto"};
-    std::size_t at = keywordStart;
-    while (at > 0 && keywordStart - at < reach && (isAsciiWordByte(text[at - 1]) || text[at - 1] == '$')) --at;
-    const std::size_t nameStart = at;
-    while (at > 0 && nameStart - at < reach && isBlank(text[at - 1])) --at;
-    if (at == nameStart) return false;
+    std::size_t at = nameStart;
+    if (at > 0 && text[at - 1] == '$') --at;
+    const std::size_t sigil = at;
+    while (at > 0 && sigil - at < wordsReach && isBlank(text[at - 1])) --at;
+    if (at == sigil) return false;
     const std::size_t wordEnd = at;
-    while (at > 0 && wordEnd - at < reach && isAsciiWordByte(text[at - 1])) --at;
+    while (at > 0 && wordEnd - at < wordsReach && isAsciiWordByte(text[at - 1])) --at;
     if (at > 0 && !isBlank(text[at - 1]) && text[at - 1] != '\n' && text[at - 1] != '(' && text[at - 1] != '{')
         return false;
     const std::string_view word = text.substr(at, wordEnd - at);
     return std::find(declarations.begin(), declarations.end(), word) != declarations.end();
 }
 
-// The start of the name that the keyword ends: the letters, digits and underscores glued before it.
-std::size_t nameStart(std::string_view text, std::size_t keywordStart) {
-    constexpr std::size_t reach = 64;
-    std::size_t at = keywordStart;
-    while (at > 0 && keywordStart - at < reach && isAsciiWordByte(text[at - 1])) --at;
-    return at;
-}
-
 // One of several names assigned at once ("user, password = …"): names and commas from the start of its line.
 bool isTupleTarget(std::string_view text, std::size_t name) {
     constexpr std::size_t reach = 128;
     std::size_t at = name;
+    if (at > 0 && text[at - 1] == '$') --at;
     bool afterComma = false;
     while (name - at < reach) {
         while (at > 0 && isBlank(text[at - 1])) --at;
-        if (at == 0 || text[at - 1] == '\n') return afterComma;
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '(') return afterComma;
         if (text[at - 1] != ',') return false;
         --at;
         while (at > 0 && isBlank(text[at - 1])) --at;
         const std::size_t end = at;
-        while (at > 0 && isAsciiWordByte(text[at - 1])) --at;
+        while (at > 0 && (isAsciiWordByte(text[at - 1]) || text[at - 1] == '$')) --at;
         if (at == end) return false;
         afterComma = true;
     }
@@ -180,226 +140,14 @@ bool isTupleTarget(std::string_view text, std::size_t name) {
 
 // Code around an unquoted value: a declaration whose value is a name or a call, or one name of several assigned
 // at once.
-bool readsAsCodeAround(std::string_view text, std::size_t keywordStart, ByteRange value, char sign) {
-    if (sign == '=' && isTupleTarget(text, nameStart(text, keywordStart))) return true;
+bool readsAsCodeAround(std::string_view text, const SecretKey& key, ByteRange value) {
+    if (isTupleTarget(text, key.name.lower)) return true;
     std::string_view statement = text.substr(value.lower, value.size());
     while (!statement.empty() && (statement.back() == ';' || statement.back() == ',' || statement.back() == ')'))
         statement.remove_suffix(1);
-    if (statement.empty() || !isDeclared(text, keywordStart)) return false;
+    if (statement.empty() || !isDeclared(text, key.name.lower)) return false;
     const std::optional<std::size_t> call = CodeShape::callEnd(statement, 0, statement.size());
     return !CodeShape::referenceParts(statement).empty() || (call && *call == statement.size());
-}
-
-bool isAsciiUpper(char32_t c) {
-    return c >= U'A' && c <= U'Z';
-}
-
-// Whether a keyword glued to the character before it still starts a key, as code and configuration glue them:
-// a long keyword after anything ("newPassword", "PGPASSWORD", "dbpassword"), a short one only where a capital
-// starts a word ("dbPass", "userPin", "DBPin"; not "bypass", "compass", "spin").
-// A short one in a name that starts with a capital names a type ("ModulePass", "RenderPass").
-bool startsAKey(std::string_view keyword, std::optional<char32_t> previous, char nameFirst) {
-    if (!previous || !(CharacterScan::isLetter(*previous) || CharacterScan::isNumber(*previous))) return true;
-    if (keyword.size() > 4) return true;  // password, passwd, passphrase, passcode (a letter may take more bytes)
-    if (!isAsciiUpper(static_cast<unsigned char>(keyword[0])) || isAsciiUpper(static_cast<unsigned char>(nameFirst)))
-        return false;
-    if (!isAsciiUpper(*previous)) return *previous < 0x80;
-    return keyword[1] >= 'a' && keyword[1] <= 'z';
-}
-
-// A keyword next to "::" is part of a scope's path ("llvm::Pass::run", "Test2::Event::Pass"), not a key.
-bool isInScopePath(std::string_view text, std::size_t name, std::size_t keywordEnd) {
-    return (name >= 2 && text.substr(name - 2, 2) == "::") || text.substr(keywordEnd, 2) == "::";
-}
-
-// A key of a properties file ("spring.datasource.password=…"): a dotted name that starts its line, its "=" or ":"
-// right after it. Code writes a member's assignment with blanks around the sign ("user.password = x").
-bool isPropertiesKey(std::string_view text, std::size_t name, std::size_t keywordEnd) {
-    constexpr std::size_t reach = 128;
-    if (keywordEnd >= text.size() || (text[keywordEnd] != '=' && text[keywordEnd] != ':')) return false;
-    std::size_t at = name;
-    while (at > 0 && name - at < reach && (isAsciiWordByte(text[at - 1]) || text[at - 1] == '.' || text[at - 1] == '-'))
-        --at;
-    while (at > 0 && isBlank(text[at - 1])) --at;
-    return at == 0 || text[at - 1] == '\n';
-}
-
-// Where the sign after the key stands: past the keyword, the quote closing a quoted key and blanks.
-std::size_t signAt(std::string_view text, std::size_t keywordEnd) {
-    std::size_t at = keywordEnd;
-    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
-    return ByteScan::blankRunEnd(text, at);
-}
-
-// Whether the sign at `at` is the "=>" of a hash or array, with a blank or a quote after it: "password=>Tr0ub" is
-// a value that starts with ">".
-bool isArrow(std::string_view text, std::size_t at) {
-    return text.substr(at, 2) == "=>" && at + 2 < text.size() &&
-           (isBlank(text[at + 2]) || text[at + 2] == '"' || text[at + 2] == '\'');
-}
-
-void keywordPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
-    std::string_view subject = text.substr(window.lower, window.size());
-    // A window may hold a million values (a link with a million parameters). Room for as many as it can hold is
-    // made at once, each needing a ":" or "=" and six bytes, so that the list is not moved to fresh memory as it
-    // grows.
-    const auto marks = static_cast<std::size_t>(
-        std::count_if(subject.begin(), subject.end(), [](char c) { return c == ':' || c == '='; }));
-    found.reserve(found.size() + std::min(marks, subject.size() / 6));
-    NextStop runs(text, true);
-    // After a quoted key and a colon (JSON) a bare value ends where the member does.
-    NextStop members(text, true, ",}]");
-    passwordAssignments().scan(subject, [&](const Regex::Match& match) -> std::size_t {
-        const bool isQuoted = !match.group(4);
-        ByteRange value = match.group(match.group(2) ? 2 : match.group(3) ? 3 : 4)->shifted(window.lower);
-        const std::size_t keywordStart = window.lower + match.group(1)->lower;
-        const std::size_t keywordEnd = window.lower + match.group(1)->upper;
-        std::string_view keyword = match.text(subject, 1);
-        // A key that is none (the tail of another word, a member read in code) is passed over alone: a later key in
-        // the same run is still looked at.
-        const std::size_t name = nameStart(text, keywordStart);
-        const bool isMember =
-            name > 0 && text[name - 1] == '.' && !isQuoted && !isPropertiesKey(text, name, keywordEnd);
-        if (!startsAKey(keyword, CharacterScan::before(text, keywordStart), text[name]) || isMember ||
-            isInScopePath(text, name, keywordEnd))
-            return match.range().upper;
-        // The search goes on after what was read with this match: a bare value runs to the next white space, or in
-        // a query string to the next parameter, which is then searched in turn.
-        std::size_t readTo = window.lower + match.range().upper;
-        const bool inQuery = !isQuoted && isQueryParameter(text, keywordStart);
-        const std::size_t signPosition = signAt(text, keywordEnd);
-        const char sign = text[signPosition];
-        // A hash's or array's unquoted value after "=>" is code: a variable, a call, undef.
-        if (!isQuoted && isArrow(text, signPosition)) return match.range().upper;
-        if (!isQuoted) {
-            const bool inMember = sign == ':' && (text[keywordEnd] == '"' || text[keywordEnd] == '\'');
-            value.upper = inMember ? members.from(value.lower) : runs.from(value.lower);
-            if (inQuery) value.upper = nextParameter(text, value);
-            readTo = value.upper;
-        }
-        const auto resume = [&] { return std::max(readTo, window.lower + match.range().upper) - window.lower; };
-        if (isQuoted) {
-            value.upper = quotedValueEnd(text, value.upper, runs);
-            readTo = std::max(readTo, value.upper);
-        }
-        // The keyword's own rule first: it is the cheapest, and a pin's rule rejects most values at once. A value
-        // that fails it leaves the rest of its run to be searched ("pin=abc,password=…").
-        const auto isSecret = [&](ByteRange range, bool quoted) {
-            return !range.isEmpty() && isSecretValue(text, range, keyword, quoted) &&
-                   (quoted || !readsAsCodeAround(text, keywordStart, range, sign));
-        };
-        const auto fitsKeyword = [&](ByteRange range, bool quoted) {
-            return !range.isEmpty() && passesKeywordRule(keyword, text.substr(range.lower, range.size()), quoted);
-        };
-        // "name: Type = value" reads as a typed declaration, but "Tr0ub:3xY" or "Tr0ub=3xY" after the colon is one
-        // password with a separator inside: when the text read without the annotation holds a secret, both go.
-        std::optional<ByteRange> unannotated = valueWithoutAnnotation(text, signPosition, runs);
-        if (unannotated && unannotated->lower < value.lower) {
-            if (inQuery) unannotated->upper = std::min(unannotated->upper, value.upper);
-            readTo = std::max(readTo, unannotated->upper);
-            if (fitsKeyword(*unannotated, false) && isSecret(*unannotated, false)) {
-                found.push_back({SensitiveKind::password,
-                                 {unannotated->lower, std::max(unannotated->upper, value.upper)},
-                                 eightBullets});
-                return resume();
-            }
-        }
-        if (!fitsKeyword(value, isQuoted)) return match.range().upper;
-        if (isSecret(value, isQuoted)) found.push_back({SensitiveKind::password, value, eightBullets});
-        return resume();
-    });
-}
-
-// The password keyword that ends a name ("db-password", "dbPassword", "Password"), glued to what is before it as
-// a key's keyword may be.
-std::optional<std::string_view> keywordEnding(std::string_view name) {
-    for (std::string_view keyword : passwordKeywords) {
-        if (name.size() < keyword.size()) continue;
-        const std::string_view tail = name.substr(name.size() - keyword.size());
-        if (Text::asciiLowercased(tail) != keyword) continue;
-        const std::size_t before = name.size() - keyword.size();
-        if (startsAKey(
-                tail,
-                before == 0 ? std::nullopt : std::optional<char32_t>(static_cast<unsigned char>(name[before - 1])),
-                name.front()))
-            return tail;
-    }
-    return std::nullopt;
-}
-
-// An element named after a password ("<password>Tr0ub4dor</password>", "<db_pass>…</db_pass>"): its text.
-void taggedPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
-    const std::string_view subject = text.substr(window.lower, window.size());
-    const auto isNameByte = [](char c) { return isAsciiWordByte(c) || c == '-' || c == '.' || c == ':'; };
-    for (std::size_t at = subject.find('<'); at != std::string_view::npos; at = subject.find('<', at)) {
-        const std::size_t nameStart = at + 1;
-        std::size_t nameEnd = nameStart;
-        while (nameEnd < subject.size() && isNameByte(subject[nameEnd])) ++nameEnd;
-        at = nameEnd;
-        const std::string_view name = subject.substr(nameStart, nameEnd - nameStart);
-        const std::optional<std::string_view> keyword = keywordEnding(name);
-        if (!keyword) continue;
-        // Attributes up to the end of the opening tag, which must not close itself.
-        std::size_t close = nameEnd;
-        while (close < subject.size() && subject[close] != '>' && subject[close] != '<' && subject[close] != '\n')
-            ++close;
-        at = close;
-        if (close >= subject.size() || subject[close] != '>' || subject[close - 1] == '/') continue;
-        const std::size_t contentEnd = subject.find('<', close + 1);
-        if (contentEnd == std::string_view::npos) break;
-        at = contentEnd;
-        if (subject.substr(contentEnd, 2) != "</" || subject.substr(contentEnd + 2, name.size()) != name ||
-            subject.substr(contentEnd + 2 + name.size(), 1) != ">")
-            continue;
-        const std::string_view content = Text::trimmed(subject.substr(close + 1, contentEnd - close - 1));
-        if (content.empty() || content.find_first_of("\n\r") != std::string_view::npos) continue;
-        const std::size_t start = window.lower + static_cast<std::size_t>(content.data() - subject.data());
-        const ByteRange value{start, start + content.size()};
-        if (isDelimitedSecret(text, value, *keyword)) found.push_back({SensitiveKind::password, value, eightBullets});
-    }
-}
-
-// The text of a quoted attribute whose "=" is at `sign` ("key=\"Password\""), if it closes within `limit` on its line.
-std::optional<ByteRange> attributeValue(std::string_view text, std::size_t sign, std::size_t limit) {
-    const std::size_t open = sign + 1;
-    if (open >= limit || (text[open] != '"' && text[open] != '\'')) return std::nullopt;
-    for (std::size_t at = open + 1; at < limit && text[at] != '\n'; ++at)
-        if (text[at] == text[open]) return ByteRange{open + 1, at};
-    return std::nullopt;
-}
-
-// The value beside a key named after a password in one element: <add key="Password" value="…" />,
-// <param name="db.password" value="…"/>.
-void attributePasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
-    // How far an attribute, and the rest of its element, is read.
-    constexpr std::size_t reach = 512;
-    for (std::size_t sign = text.substr(0, window.upper).find('=', window.lower); sign != std::string_view::npos;
-         sign = text.substr(0, window.upper).find('=', sign + 1)) {
-        std::size_t nameAt = sign;
-        while (nameAt > window.lower && sign - nameAt < 4 && std::isalpha(static_cast<unsigned char>(text[nameAt - 1])))
-            --nameAt;
-        const std::string attribute = Text::asciiLowercased(text.substr(nameAt, sign - nameAt));
-        if (attribute != "key" && attribute != "name") continue;
-        const std::size_t limit = std::min(window.upper, sign + reach);
-        const std::optional<ByteRange> key = attributeValue(text, sign, limit);
-        if (!key) continue;
-        const std::optional<std::string_view> keyword = keywordEnding(text.substr(key->lower, key->size()));
-        if (!keyword) continue;
-        // The element's further attributes, up to its end.
-        std::size_t at = key->upper + 1;
-        while (at < limit && text[at] != '>' && text[at] != '<' && text[at] != '\n') {
-            if (text.substr(at, 7) == " value=" || text.substr(at, 7) == "\tvalue=") {
-                if (const std::optional<ByteRange> value = attributeValue(text, at + 6, limit)) {
-                    if (isDelimitedSecret(text, *value, *keyword))
-                        found.push_back({SensitiveKind::password, *value, eightBullets});
-                    at = value->upper;
-                }
-                break;
-            }
-            ++at;
-        }
-        sign = std::max(sign, at);
-    }
 }
 
 // The token that ends at `end` on its line (after blanks), or none when it is longer than a name could be.
@@ -408,15 +156,14 @@ std::optional<ByteRange> tokenBefore(std::string_view text, std::size_t end) {
     std::size_t at = end;
     while (at > 0 && end - at < reach && isBlank(text[at - 1])) --at;
     const std::size_t tokenEnd = at;
-    while (at > 0 && tokenEnd - at < reach && !isBlank(text[at - 1]) && text[at - 1] != '\n' && text[at - 1] != '\r')
-        --at;
-    if (at == tokenEnd || (at > 0 && !isBlank(text[at - 1]) && text[at - 1] != '\n' && text[at - 1] != '\r'))
-        return std::nullopt;
+    while (at > 0 && tokenEnd - at < reach && !isBlank(text[at - 1]) && !isLineBreak(text[at - 1])) --at;
+    if (at == tokenEnd || (at > 0 && !isBlank(text[at - 1]) && !isLineBreak(text[at - 1]))) return std::nullopt;
     return ByteRange{at, tokenEnd};
 }
 
 bool isNetrcWord(std::string_view word) {
-    return word == "machine" || word == "login" || word == "account" || word == "default";
+    return word == "machine" || word == "login" || word == "account" || word == "default" || word == "password" ||
+           word == "macdef" || word == "port";
 }
 
 // Whether "password" at `at` is a token of a .netrc file: after "login <name>" (or "machine", "account") on its
@@ -431,7 +178,7 @@ bool isNetrcPassword(std::string_view text, std::size_t at) {
     if (lineStart == 0 || text[lineStart - 1] != '\n') return false;
     // The line above that holds more than white space.
     std::size_t above = lineStart - 1;
-    while (above > 0 && (text[above - 1] == '\n' || text[above - 1] == '\r' || isBlank(text[above - 1]))) --above;
+    while (above > 0 && (isLineBreak(text[above - 1]) || isBlank(text[above - 1]))) --above;
     const void* feed = memrchr(text.data(), '\n', above);
     std::size_t first = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1 : 0;
     while (first < above && isBlank(text[first])) ++first;
@@ -440,60 +187,461 @@ bool isNetrcPassword(std::string_view text, std::size_t at) {
     return isNetrcWord(text.substr(first, wordEnd - first));
 }
 
-// ".netrc" entries: "machine example.com login ada password Tr0ub4dor", on one line or several.
-void netrcPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
-    static constexpr std::string_view word = "password";
-    NextStop runs(text, true);
-    std::size_t from = window.lower;
-    while (true) {
-        const std::size_t at = text.substr(0, window.upper).find(word, from);
-        if (at == std::string_view::npos) return;
-        from = at + word.size();
-        std::size_t valueStart = from;
-        while (valueStart < window.upper && isBlank(text[valueStart])) ++valueStart;
-        const bool standsAlone = (at == 0 || isBlank(text[at - 1]) || text[at - 1] == '\n') && valueStart > from &&
-                                 valueStart < window.upper &&
-                                 !std::isspace(static_cast<unsigned char>(text[valueStart]));
-        if (!standsAlone || !isNetrcPassword(text, at)) continue;
-        const ByteRange value{valueStart, std::min(runs.from(valueStart), window.upper)};
-        from = value.upper;
-        if (isDelimitedSecret(text, value, word)) found.push_back({SensitiveKind::password, value, eightBullets});
-    }
+// Whether the text holds a variable that a double-quoted literal interpolates: "$" and a name.
+bool holdsVariable(std::string_view text) {
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1))
+        if (at + 1 < text.size() && (std::isalpha(static_cast<unsigned char>(text[at + 1])) || text[at + 1] == '_'))
+            return true;
+    return false;
 }
 
+// What stands between a key and its value.
+enum class Sign {
+    assignment,  // "=", ":", "=>"
+    code,        // ":=", "<-"
+    arrow,       // "=>" of a hash or array, a blank or a quote after it
+    apart,       // blanks alone: an option's argument, .netrc, SQL
+};
+
+// The values of the keys in one window, each read by the syntax around its key and judged by the one value test.
+// Keys are read in text order, and the search goes on after what was read with each: a value is never read again
+// as a key, and no part of the text is read twice.
+class KeyReading {
+public:
+    KeyReading(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found)
+        : m_text(text),
+          m_window(window),
+          m_found(found),
+          m_runs(text, true),
+          m_members(text, true, ",}]"),
+          m_doubleQuotes(text, false, "\"\n\r", true),
+          m_singleQuotes(text, false, "'\n\r", true),
+          m_backticks(text, false, "`\n\r"),
+          m_arguments(text, window) {}
+
+    void run() {
+        // A window may hold a million values (a link with a million parameters). Room for as many as it can hold
+        // is made at once, most needing a ":" or "=" and six bytes, so that the list is not moved to fresh memory
+        // as it grows.
+        const std::string_view subject = m_text.substr(m_window.lower, m_window.size());
+        const auto marks = static_cast<std::size_t>(
+            std::count_if(subject.begin(), subject.end(), [](char c) { return c == ':' || c == '='; }));
+        m_found.reserve(m_found.size() + std::min(marks, subject.size() / 6));
+        for (std::size_t at = m_window.lower; at < m_window.upper;) {
+            at = nextKeyword(at);
+            if (at >= m_window.upper) break;
+            if (const std::size_t size = passwordKeywordAt(window(), at); size > 0) {
+                const std::optional<SecretKey> key = secretKeyAt(m_text, at, size);
+                at = key ? std::max(read(*key), at + size) : at + size;
+            } else {
+                at = readIdentifiedBy(at);
+            }
+        }
+    }
+
+private:
+    std::string_view window() const { return m_text.substr(0, m_window.upper); }
+
+    // The next place at or after `at` where a keyword or SQL's IDENTIFIED may start: "p" before "a", "w", "i" or
+    // "s", or "i" before "d", in any case.
+    std::size_t nextKeyword(std::size_t at) const {
+        for (; at + 1 < m_window.upper; ++at) {
+            const char c = static_cast<char>(m_text[at] | 0x20);
+            const char next = static_cast<char>(m_text[at + 1] | 0x20);
+            if ((c == 'p' && (next == 'a' || next == 'w' || next == 'i' || next == 's')) || (c == 'i' && next == 'd'))
+                if (passwordKeywordAt(window(), at) > 0 || isIdentified(at)) return at;
+        }
+        return m_window.upper;
+    }
+
+    bool isIdentified(std::size_t at) const {
+        return (at == 0 || !isAsciiWordByte(m_text[at - 1])) && at + 10 <= m_window.upper &&
+               isWordCaseless(m_text.substr(at, 10), "identified") &&
+               (at + 10 == m_window.upper || !isAsciiWordByte(m_text[at + 10]));
+    }
+
+    // The quote of a string literal that the key stands in, open before it on its line ("'Password :'",
+    // "\"user=ada password=…\""), or 0: one that occurs an odd number of times there. Keys come in text order: the
+    // quotes are counted along each line once.
+    char openLiteral(const SecretKey& key) {
+        if (key.quote) return 0;
+        if (key.literalQuote) return key.literalQuote;
+        const std::size_t at = key.name.lower;
+        if (at < m_quotesCounted || lineBreakBetween(m_quotesCounted, at)) {
+            const void* feed = memrchr(m_text.data() + m_window.lower, '\n', at - m_window.lower);
+            m_quotesCounted = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - m_text.data()) + 1
+                                   : m_window.lower;
+            m_doubles = m_singles = 0;
+        }
+        for (; m_quotesCounted < at; ++m_quotesCounted) {
+            m_doubles += m_text[m_quotesCounted] == '"';
+            m_singles += m_text[m_quotesCounted] == '\'';
+        }
+        return m_doubles % 2 == 1 ? '"' : m_singles % 2 == 1 ? '\'' : 0;
+    }
+
+    bool lineBreakBetween(std::size_t from, std::size_t to) const {
+        return from < to && std::memchr(m_text.data() + from, '\n', to - from) != nullptr;
+    }
+
+    // The value of one key; where the search goes on.
+    std::size_t read(const SecretKey& key) {
+        if (key.isElement) return readElement(key);
+        std::size_t at = key.keyword.upper;
+        if (key.quote) {
+            if (const std::optional<std::size_t> end = attributePair(key)) return *end;
+            if (!startsMember(key)) return at;
+            ++at;
+            if (at < m_window.upper && m_text[at] == ']') ++at;  // a subscript: config['password']
+        } else if (m_text.substr(at, 2) == "[]") {
+            at += 2;  // an array's declarator: char password[] = "…"
+        }
+        const std::size_t afterName = at;
+        at = ByteScan::blankRunEnd(window(), at);
+        if (at >= m_window.upper) return afterName;
+        const char c = m_text[at];
+        const char next = at + 1 < m_window.upper ? m_text[at + 1] : '\0';
+        if (key.isOption) {
+            // An option takes its value after "=" or a blank; "--passphrase= " gives it none, and "--password :"
+            // documents it.
+            if (c == '=') return isBlank(next) ? at + 1 : readValue(key, at + 1, Sign::assignment);
+            return at > afterName ? readApart(key, at) : afterName;
+        }
+        if (c == '=' && next == '>') {
+            const char after = at + 2 < m_window.upper ? m_text[at + 2] : '\0';
+            return readValue(key, at + 2, isBlank(after) || isQuoteOrBacktick(after) ? Sign::arrow : Sign::assignment);
+        }
+        if (c == '=') return readValue(key, at + 1, Sign::assignment);
+        // ":=" and "<-" assign in code (Go, Pascal, R): an unquoted name after them is a variable.
+        if ((c == ':' && next == '=') || (c == '<' && next == '-')) return readValue(key, at + 2, Sign::code);
+        if (c == ':' && next != ':') return readColon(key, at + 1, key.quote != 0);
+        if (c == ',' && key.quote && isFirstArgument(key)) return readLiteral(key, at + 1, ')');
+        // A call named after the key with a literal: "PASSWORD('…')", "new Password('…')", "setPassword('…')".
+        if (c == '(' && at == afterName && !key.quote && key.keyword.size() > 4) return readLiteral(key, at + 1, ')');
+        if (at > afterName) return readApart(key, at);
+        return afterName;
+    }
+
+    // A quoted key starts a member of an object, a dictionary or an array, or a line: "{\"password\": …",
+    // "'password' => …", "$config['password'] = …". Elsewhere ("… ? \"PASS\" : \"FAIL\"") it is a string.
+    bool startsMember(const SecretKey& key) const {
+        std::size_t at = key.name.lower - 1;
+        while (at > 0 && isBlank(m_text[at - 1])) --at;
+        return at == 0 || std::string_view("{[(,;\n").find(m_text[at - 1]) != std::string_view::npos;
+    }
+
+    // After ":": the value, or the value after a type annotation ("password: str = \"…\"", "Password : pchar =
+    // 'geen';"). "Tr0ub:3xY" or "Tr0ub=3xY" after the colon is one password with a separator inside: when the text
+    // read without the annotation holds a secret, that is the value.
+    std::size_t readColon(const SecretKey& key, std::size_t afterColon, bool isMember) {
+        const std::size_t start = ByteScan::blankRunEnd(window(), afterColon);
+        const std::optional<std::size_t> sign = annotationSign(start);
+        // A type, blanks or a quote around its "=": an annotation. "Tr0ub=3xY" is a value with a sign inside.
+        if (sign && (isBlank(m_text[*sign - 1]) || (*sign + 1 < m_window.upper && (isBlank(m_text[*sign + 1]) ||
+                                                                                   isQuoteOrBacktick(m_text[*sign + 1])))))
+            return readValue(key, *sign + 1, Sign::assignment);
+        const std::size_t findingsBefore = m_found.size();
+        const std::size_t end = readValue(key, start, Sign::assignment, isMember);
+        if (m_found.size() > findingsBefore || !sign) return end;
+        return std::max(end, readValue(key, *sign + 1, Sign::assignment));
+    }
+
+    // The "=" after a type that starts at `at` ("str", "Optional[str]", "&str", "pchar"), on its line: a name
+    // written as code names a type, then perhaps brackets, pointers and more names.
+    std::optional<std::size_t> annotationSign(std::size_t at) const {
+        std::size_t nameStart = at;
+        while (nameStart < m_window.upper && (m_text[nameStart] == '&' || m_text[nameStart] == '*')) ++nameStart;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < m_window.upper && isAsciiWordByte(m_text[nameEnd])) ++nameEnd;
+        const std::string_view name = m_text.substr(nameStart, nameEnd - nameStart);
+        if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])) || !CodeShape::isWrittenAsCode(name))
+            return std::nullopt;
+        for (std::size_t i = nameEnd; i < m_window.upper && i - at < wordsReach; ++i) {
+            const char c = m_text[i];
+            if (c == '=') {
+                if (i + 1 < m_window.upper && (m_text[i + 1] == '=' || m_text[i + 1] == '>')) return std::nullopt;
+                return i;
+            }
+            if (!isAsciiWordByte(c) && std::string_view(" \t.<>[],|?&*").find(c) == std::string_view::npos)
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // The value that starts at `start` (blanks skipped first), judged; where the search goes on. A bare value runs
+    // to the next white space; in a member of an object (after a quoted key and a colon) to the member's end.
+    std::size_t readValue(const SecretKey& key, std::size_t start, Sign sign, bool isMember = false) {
+        start = ByteScan::blankRunEnd(window(), start);
+        if (start >= m_window.upper || isLineBreak(m_text[start])) return start;
+        const char open = m_text[start];
+        if (isQuoteOrBacktick(open)) {
+            // The quote that closes the literal the key stands in: the key and its sign are text of it.
+            if (open == openLiteral(key)) return start + 1;
+            if (const std::optional<std::size_t> close = closingQuote(start)) {
+                // A closing quote with more text glued to it was a quote inside the value ("Tr0ub"3xY): the value
+                // runs on to the next white space, so that no part of it is left readable.
+                std::size_t end = *close;
+                const std::optional<char32_t> after = CharacterScan::after(m_text, end + 1);
+                if (after && !endsQuotedValue(*after)) end = std::min(m_runs.from(end + 1), m_window.upper);
+                judge(key, {start + 1, end}, true, sign);
+                return std::max(*close + 1, end);
+            }
+        }
+        // A call named after a password ("SET PASSWORD = PASSWORD('…')") is a key of its own: read on from it.
+        if (const std::size_t size = passwordKeywordAt(window(), start);
+            size > 4 && start + size < m_window.upper && m_text[start + size] == '(')
+            return start;
+        std::size_t end = std::min(m_runs.from(start), m_window.upper);
+        if (isPassphrase(key) && sign == Sign::assignment)
+            end = lineValueEnd(start);
+        else if (isMember)
+            end = std::min(m_members.from(start), m_window.upper);
+        if (isQueryParameter(m_text, key.name.lower)) end = nextParameter(m_text, {start, end});
+        return judge(key, {start, end}, false, sign) ? end : start;
+    }
+
+    // A passphrase may be several words: after its key, the rest of the line is its value, up to a comment.
+    static bool isPassphrase(const SecretKey& key) { return key.keyword.size() == 10; }
+
+    std::size_t lineValueEnd(std::size_t start) const {
+        std::size_t end = start;
+        while (end < m_window.upper && !isLineBreak(m_text[end])) {
+            if (isBlank(m_text[end]) && end + 1 < m_window.upper &&
+                (m_text[end + 1] == '#' || m_text.substr(end + 1, 2) == "//"))
+                break;
+            ++end;
+        }
+        while (end > start && isBlank(m_text[end - 1])) --end;
+        return end;
+    }
+
+    static bool endsQuotedValue(char32_t c) {
+        return isPatternSpace(c) || c == U',' || c == U';' || c == U')' || c == U']' || c == U'}' || c == U'>' ||
+               c == U'&' || c == U'.' || c == U':' || c == U'<';
+    }
+
+    std::optional<std::size_t> closingQuote(std::size_t open) {
+        NextStop& stops = m_text[open] == '"' ? m_doubleQuotes : m_text[open] == '\'' ? m_singleQuotes : m_backticks;
+        const std::size_t close = stops.from(open + 1);
+        if (close >= m_window.upper || m_text[close] != m_text[open]) return std::nullopt;
+        return close;
+    }
+
+    // A quoted literal after `start` (blanks skipped) closed by `closer` after it: the second argument of a call
+    // of two ("define('DB_PASSWORD', '…')", "$mech->field('password', '…')"), the argument of a call named after
+    // the key ("PASSWORD('…')").
+    std::size_t readLiteral(const SecretKey& key, std::size_t start, char closer) {
+        start = ByteScan::blankRunEnd(window(), start);
+        if (start >= m_window.upper || !isQuoteOrBacktick(m_text[start])) return start;
+        const std::optional<std::size_t> close = closingQuote(start);
+        if (!close) return start + 1;
+        const std::size_t after = ByteScan::blankRunEnd(window(), *close + 1);
+        if (after < m_window.upper && m_text[after] == closer) judge(key, {start + 1, *close}, true, Sign::assignment);
+        return *close + 1;
+    }
+
+    // Whether a quoted key is the first argument of a named call: "define('K', …", "field('password', …".
+    bool isFirstArgument(const SecretKey& key) const {
+        std::size_t at = key.name.lower - 1;
+        while (at > 0 && isBlank(m_text[at - 1])) --at;
+        return at >= 2 && m_text[at - 1] == '(' && isAsciiWordByte(m_text[at - 2]);
+    }
+
+    // The value beside a key or name attribute named after a password in one element: <add key="Password"
+    // value="…" />, <param name="db.password" value="…"/>. Where the search goes on, or none when the key is no
+    // such attribute.
+    std::optional<std::size_t> attributePair(const SecretKey& key) {
+        const std::size_t open = key.name.lower - 1;
+        if (open == 0 || m_text[open - 1] != '=') return std::nullopt;
+        std::size_t attribute = open - 1;
+        while (attribute > 0 && open - attribute < 6 && std::isalpha(static_cast<unsigned char>(m_text[attribute - 1])))
+            --attribute;
+        const std::string name = Text::asciiLowercased(m_text.substr(attribute, open - 1 - attribute));
+        if (name != "key" && name != "name") return std::nullopt;
+        const std::size_t limit = std::min(m_window.upper, open + elementReach);
+        const std::size_t at = attributeStop(key.keyword.upper + 1);
+        if (at >= limit || !isBlank(m_text[at])) return at;
+        const std::size_t quote = at + 7;
+        if (quote >= limit || !isQuoteOrBacktick(m_text[quote])) return quote;
+        const std::optional<std::size_t> close = closingQuote(quote);
+        if (!close || *close >= limit) return quote;
+        judge(key, {quote + 1, *close}, true, Sign::assignment);
+        return *close + 1;
+    }
+
+    // The first place at or after `from` where an element's attributes end (">", "<", a line break) or a value
+    // attribute starts (" value="). Keys come in text order: the stretch read for one serves the next.
+    std::size_t attributeStop(std::size_t from) {
+        if (from >= m_attributesFrom && from <= m_attributesStop) return m_attributesStop;
+        std::size_t at = from;
+        while (at < m_window.upper && m_text[at] != '>' && m_text[at] != '<' && !isLineBreak(m_text[at]) &&
+               !(isBlank(m_text[at]) && m_text.substr(at + 1, 6) == "value="))
+            ++at;
+        m_attributesFrom = from;
+        m_attributesStop = at;
+        return at;
+    }
+
+    // An element named after a password ("<password>Tr0ub4dor</password>", "<db_pass>…</db_pass>"): its text.
+    std::size_t readElement(const SecretKey& key) {
+        const std::string_view name = m_text.substr(key.name.lower, key.name.size());
+        std::size_t close = key.name.upper;
+        const std::size_t limit = std::min(m_window.upper, close + elementReach);
+        while (close < limit && m_text[close] != '>' && m_text[close] != '<' && !isLineBreak(m_text[close])) ++close;
+        if (close >= limit || m_text[close] != '>' || m_text[close - 1] == '/') return close;
+        const std::size_t contentEnd = m_text.substr(0, m_window.upper).find('<', close + 1);
+        if (contentEnd == std::string_view::npos) return m_window.upper;
+        if (m_text.substr(contentEnd, 2) != "</" || m_text.substr(contentEnd + 2, name.size()) != name ||
+            m_text.substr(contentEnd + 2 + name.size(), 1) != ">")
+            return contentEnd;
+        const std::string_view content = Text::trimmed(m_text.substr(close + 1, contentEnd - close - 1));
+        if (!content.empty() && content.find_first_of("\n\r") == std::string_view::npos) {
+            const std::size_t start = static_cast<std::size_t>(content.data() - m_text.data());
+            judge(key, {start, start + content.size()}, true, Sign::assignment);
+        }
+        return contentEnd;
+    }
+
+    // Values that blanks alone separate from their key: an option's argument ("--password X"), SQL's literal
+    // ("WITH PASSWORD '…'"), a .netrc entry ("machine … login ada password X").
+    std::size_t readApart(const SecretKey& key, std::size_t at) {
+        if (key.isOption) {
+            const std::optional<ShellArguments::Argument> argument = m_arguments.at(at);
+            if (!argument || (!argument->quoted && m_text[argument->range.lower] == '-')) return at;
+            judge(key, argument->inside, argument->quoted, Sign::apart);
+            return argument->range.upper;
+        }
+        if (!key.isWholeWord || (key.name.lower > 0 && !isBlank(m_text[key.name.lower - 1]) &&
+                                 !isLineBreak(m_text[key.name.lower - 1])))
+            return at;
+        const std::string_view name = m_text.substr(key.name.lower, key.name.size());
+        if (isQuoteOrBacktick(m_text[at]) && m_text[at] != '`')
+            return isWordCaseless(name, "password") ? readValue(key, at, Sign::apart) : at;
+        if (name != "password" || !isNetrcPassword(m_text, key.keyword.lower)) return at;
+        const std::size_t end = std::min(m_runs.from(at), m_window.upper);
+        // The value ends its line, or another word of a .netrc entry follows it.
+        const std::size_t after = ByteScan::blankRunEnd(window(), end);
+        if (after < m_window.upper && !isLineBreak(m_text[after]) &&
+            !isNetrcWord(m_text.substr(after, std::min(m_runs.from(after), m_window.upper) - after)))
+            return end;
+        judge(key, {at, end}, true, Sign::apart);
+        return end;
+    }
+
+    // SQL's IDENTIFIED BY (also IDENTIFIED WITH a plugin BY) after a user's name ("CREATE USER ada IDENTIFIED BY
+    // …", "… TO 'ada'@'%' IDENTIFIED BY …"): the literal after it, or a word that ends the statement.
+    std::size_t readIdentifiedBy(std::size_t at) {
+        const std::size_t end = at + 10;
+        const std::optional<ByteRange> user = tokenBefore(m_text, at);
+        const std::optional<ByteRange> word = user ? tokenBefore(m_text, user->lower) : std::nullopt;
+        if (!word || !(isWordCaseless(m_text.substr(word->lower, word->size()), "user") ||
+                       isWordCaseless(m_text.substr(word->lower, word->size()), "to")))
+            return end;
+        for (std::size_t next = ByteScan::blankRunEnd(window(), end); next < m_window.upper && next - end < wordsReach;) {
+            std::size_t nextEnd = next;
+            while (nextEnd < m_window.upper && isAsciiWordByte(m_text[nextEnd])) ++nextEnd;
+            if (nextEnd == next || nextEnd == m_window.upper || !isBlank(m_text[nextEnd])) return end;
+            if (isWordCaseless(m_text.substr(next, nextEnd - next), "by")) {
+                SecretKey key;
+                key.keyword = {at, end};
+                key.name = {at, end};
+                key.isOption = true;  // what follows is SQL, not words of a sentence
+                const std::size_t value = ByteScan::blankRunEnd(window(), nextEnd);
+                if (value < m_window.upper && isQuoteOrBacktick(m_text[value])) return readValue(key, value, Sign::assignment);
+                const std::size_t valueEnd = std::min(m_runs.from(value), m_window.upper);
+                if (valueEnd > value && (m_text[valueEnd - 1] == ';' || valueEnd == m_window.upper ||
+                                         isLineBreak(m_text[valueEnd])))
+                    judge(key, {value, valueEnd}, false, Sign::assignment);
+                return valueEnd;
+            }
+            next = ByteScan::blankRunEnd(window(), nextEnd);
+        }
+        return end;
+    }
+
+    // Judges a value read for a key, and keeps it when it is a secret. A key whose value fails at once (the
+    // keyword's own rule, a member or a hash's value read in code) is passed over alone: false, and the search goes
+    // on inside the value ("pin=abc,password=…"). True when the value was judged: it is read.
+    // A variable of a command's environment: a name in capitals glued to its "=" ("PGPASSWORD=… psql").
+    bool isEnvironmentAssignment(const SecretKey& key) const {
+        const std::string_view name = m_text.substr(key.name.lower, key.name.size());
+        return key.name.upper < m_text.size() && m_text[key.name.upper] == '=' &&
+               std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    }
+
+    bool judge(const SecretKey& key, ByteRange value, bool isQuoted, Sign sign) {
+        if (value.isEmpty()) return false;
+        const std::string_view keyword = m_text.substr(key.keyword.lower, key.keyword.size());
+        if (!passesKeywordRule(keyword, m_text.substr(value.lower, value.size()), isQuoted)) return false;
+        if (!isQuoted) {
+            // A member read in code is assigned a name, a call or undef, except as a key of a properties file
+            // ("spring.datasource.password=…": a dotted name that starts its line, its sign right after it).
+            const bool properties = key.startsLine && key.name.upper < m_text.size() &&
+                                    (m_text[key.name.upper] == '=' || m_text[key.name.upper] == ':');
+            if ((key.isMember && !properties) || sign == Sign::arrow) return false;
+            if (readsAsCodeAround(m_text, key, value)) return true;
+            if (sign == Sign::code) {
+                const std::string_view bare = m_text.substr(value.lower, value.size());
+                const std::vector<std::string_view> parts = CodeShape::referenceParts(bare.substr(0, bare.find_first_of(";,)")));
+                if (!parts.empty() && std::all_of(parts.begin(), parts.end(), CodeShape::isWrittenAsCode)) return true;
+            }
+        }
+        // In a double-quoted literal ("… pw: `$password'\n"), a variable in the value is interpolated.
+        if (holdsVariable(m_text.substr(value.lower, value.size())) && openLiteral(key) == '"') return true;
+        // The word before a key that stands apart from its value (an option spoken of in a sentence).
+        std::string_view wordBefore;
+        if (sign == Sign::apart)
+            if (const std::optional<ByteRange> before = tokenBefore(m_text, key.name.lower))
+                wordBefore = m_text.substr(before->lower, before->size());
+        const ValueContext context{.name = keyword,
+                                   .keyName = m_text.substr(key.name.lower, key.name.size()),
+                                   .isQuoted = isQuoted,
+                                   .forPassword = true,
+                                   .followedByArguments = key.isOption || isEnvironmentAssignment(key),
+                                   .standsApart = sign == Sign::apart,
+                                   .wordBefore = wordBefore};
+        if (isSecretValue(m_text, value, context)) m_found.push_back({SensitiveKind::password, value, eightBullets});
+        return true;
+    }
+
+    std::string_view m_text;
+    ByteRange m_window;
+    std::vector<SensitiveMatch>& m_found;
+    NextStop m_runs;
+    NextStop m_members;
+    NextStop m_doubleQuotes;
+    NextStop m_singleQuotes;
+    NextStop m_backticks;
+    ShellArguments m_arguments;
+    // The quotes counted on the current line up to m_quotesCounted, for openLiteral().
+    std::size_t m_quotesCounted = std::string_view::npos;
+    std::size_t m_doubles = 0;
+    std::size_t m_singles = 0;
+    // The last stretch read by attributeStop(), from one place to the stop it found (none read yet).
+    std::size_t m_attributesFrom = 1;
+    std::size_t m_attributesStop = 0;
+};
+
+// Passwords in the authority of links: "scheme://user:password@host". A link has no key to name its password.
 void urlPasswords(std::string_view text, ByteRange window, std::vector<SensitiveMatch>& found) {
     static const Regex authority(R"(:\/\/[^\/\s:@]+:([^\/\s@]+)@)");
     std::string_view subject = text.substr(window.lower, window.size());
     for (Regex::Scan scan(authority, subject); auto match = scan.next();) {
-        // A link has no key to name its password: one of the keywords there ("user:passwd@host") stands in for it.
-        const std::string_view password = match->text(subject, 1);
-        if (std::any_of(passwordKeywords.begin(), passwordKeywords.end(),
-                        [password](std::string_view keyword) { return isPlaceholder(password, keyword); }))
-            continue;
-        found.push_back({SensitiveKind::password, match->group(1)->shifted(window.lower), eightBullets});
+        ByteRange password = match->group(1)->shifted(window.lower);
+        // The brackets of an optional part in a synopsis ("[[user][:pass]@]") are no part of the password.
+        while (!password.isEmpty() && (text[password.lower] == '[' || text[password.lower] == ']')) ++password.lower;
+        while (!password.isEmpty() && (text[password.upper - 1] == '[' || text[password.upper - 1] == ']'))
+            --password.upper;
+        if (!password.isEmpty() && isSecretValue(text, password, {.name = "password", .isQuoted = true}))
+            found.push_back({SensitiveKind::password, password, eightBullets});
     }
 }
 
 }  // namespace
 
-const AssignmentPattern& passwordAssignments() {
-    // LONG S matches "s" caselessly: it may end "pass" (its last byte is 0xBF). A bare value is matched by its
-    // first character only; the finder reads it on to the next white space.
-    static const AssignmentPattern pattern({.pattern = "(password|passwd|passphrase|passcode|pwd|pass|pin)",
-                                            .leads = "pa pw pi",
-                                            .finalBytes = "dDeEsSnN\xBF",
-                                            .longest = 3 * 10},
-                                           AssignmentPattern::Blanks::spaceOrTab,
-                                           R"re([ \t]*(?:=>|[:=])[ \t]*(?:"([^"\n]*)"|'([^'\n]*)'|(\S)))re");
-    return pattern;
-}
-
 std::vector<SensitiveMatch> passwords(std::string_view text, ByteRange window) {
     std::vector<SensitiveMatch> found;
-    keywordPasswords(text, window, found);
-    taggedPasswords(text, window, found);
-    attributePasswords(text, window, found);
-    netrcPasswords(text, window, found);
+    KeyReading(text, window, found).run();
     commandLinePasswords(text, window, found);
     urlPasswords(text, window, found);
     return found;

@@ -3,6 +3,7 @@
 #include "core/sensitive/ByteScan.h"
 #include "core/sensitive/CharacterScan.h"
 #include "core/sensitive/CodeShape.h"
+#include "core/sensitive/PasswordKeywords.h"
 #include "core/text/Graphemes.h"
 #include "core/text/Text.h"
 #include "core/text/Utf8.h"
@@ -19,15 +20,27 @@ constexpr std::array<std::string_view, 11> placeholderWords = {"changeme", "chan
                                                                "redacted", "hidden",    "secret",  "password",
                                                                "todo",     "tbd",       "test"};
 
+// The words that documentation writes for an option's argument.
+constexpr std::array<std::string_view, 5> argumentWords = {"arg", "args", "val", "value", "filename"};
+
 constexpr std::array<std::string_view, 25> typeNames = {
     "str",   "string", "int",      "integer",   "bool",     "boolean", "float",     "double", "number",
     "bytes", "char",   "any",      "none",      "null",     "nil",     "undefined", "true",   "false",
     "void",  "object", "optional", "secretstr", "required", "text",    "nullptr"};
 
+// Words that mark prose: a value that holds one reads as a sentence rather than as a passphrase when it is also
+// written as one (a capital first, a sentence's punctuation, a comma).
+constexpr std::array<std::string_view, 44> functionWords = {
+    "a",   "an",   "the",  "and",  "or",    "of",   "to",     "in",   "on",    "at",    "by",
+    "for", "from", "with", "as",   "is",    "are",  "was",    "were", "be",    "been",  "it",
+    "its", "this", "that", "if",   "not",   "your", "you",    "his",  "her",   "their", "our",
+    "will", "can", "may",  "must", "when",  "which", "should", "then", "used", "use",   "than"};
+
 // Words that join an operand to what follows in code.
 constexpr std::string_view wordOperators[] = {"if", "or", "and", "else"};
 
-// How far past an unquoted value the text is read for the rest of a call or template that the value opens.
+// How far past an unquoted value the text is read for the rest of a call, a template or a bracket that the value
+// opens.
 constexpr std::size_t lookAhead = 256;
 
 bool isAscii(std::string_view text) {
@@ -48,35 +61,71 @@ bool equalsLowered(std::string_view value, std::string_view word) {
     return !isAscii(value) && Text::lowercased(value) == word;
 }
 
-template <std::size_t N>
-bool isOneOf(const std::array<std::string_view, N>& words, std::string_view value) {
-    return std::any_of(words.begin(), words.end(),
-                       [value](std::string_view word) { return equalsLowered(value, word); });
+// Whether the value, lowered, is one of the lower-case ASCII words. The value is lowered once, and only when it is
+// short enough to be one (lowering shortens a character at most to a third of its bytes: KELVIN SIGN to "k").
+template <typename Words>
+bool isOneOf(const Words& words, std::string_view value) {
+    constexpr std::size_t longestWord = 12;
+    if (value.empty() || value.size() > 3 * longestWord) return false;
+    if (!isAscii(value))
+        return std::any_of(std::begin(words), std::end(words),
+                           [lower = Text::lowercased(value)](std::string_view word) { return lower == word; });
+    if (value.size() > longestWord) return false;
+    char buffer[longestWord];
+    std::transform(value.begin(), value.end(), buffer, lowered);
+    const std::string_view lower(buffer, value.size());
+    return std::any_of(std::begin(words), std::end(words), [lower](std::string_view word) { return lower == word; });
 }
 
-bool equalsCaseless(std::string_view value, std::string_view name) {
-    if (isAscii(name)) return equalsLowered(value, Text::asciiLowercased(name));
-    return value.size() <= 3 * name.size() && Text::lowercased(value) == Text::lowercased(name);
+bool isPasswordKeyword(std::string_view value) {
+    static constexpr auto words = [] {
+        std::array<std::string_view, PasswordKeywords::all.size()> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = PasswordKeywords::all[i].word;
+        return out;
+    }();
+    return isOneOf(words, value);
 }
 
-bool isIdentifierStart(char c) {
+bool equalsNameCaseless(std::string_view value, std::string_view name) {
+    if (name.empty() || value.size() > 3 * name.size()) return false;
+    if (isAscii(name) && isAscii(value))
+        return value.size() == name.size() && std::equal(value.begin(), value.end(), name.begin(),
+                                                         [](char a, char b) { return lowered(a) == lowered(b); });
+    return Text::lowercased(value) == Text::lowercased(name);
+}
+
+bool isValueIdentifierByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isValueIdentifierStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+bool isValueIdentifier(std::string_view name) {
+    return !name.empty() && isValueIdentifierStart(name[0]) && std::all_of(name.begin(), name.end(), isValueIdentifierByte);
+}
+
 bool isDroppedAtEnd(char c) {
-    return c == ')' || c == ',' || c == ':' || c == ';' || c == ']' || c == '}' || c == '`';
+    return c == ')' || c == ',' || c == ':' || c == ';' || c == ']' || c == '}' || c == '`' || c == '.';
 }
 
-std::string_view withoutTrailingPunctuation(std::string_view value) {
-    while (!value.empty() && isDroppedAtEnd(value.back())) value.remove_suffix(1);
-    return value;
+bool isValueQuote(char c) {
+    return c == '"' || c == '\'';
 }
 
-// An unquoted value that runs into the quote closing the literal it stands in ("--password=%s\" % pw",
-// f'… password {self.password}'): the value without that quote, which opens nowhere inside it.
-std::string_view withoutClosingQuote(std::string_view value) {
-    if (!value.empty() && (value.back() == '"' || value.back() == '\'') && value.find(value.back()) == value.size() - 1)
+// An unquoted value as judged: without the punctuation of the statement it ends, and without the quote closing
+// the literal it stands in ("--password=%s\" % pw", f'… password {self.password}'), which opens nowhere inside it.
+std::string_view judgedPart(std::string_view value) {
+    const auto dropPunctuation = [](std::string_view v) {
+        while (!v.empty() && isDroppedAtEnd(v.back())) v.remove_suffix(1);
+        return v;
+    };
+    value = dropPunctuation(value);
+    if (!value.empty() && isValueQuote(value.back()) && value.find(value.back()) == value.size() - 1) {
         value.remove_suffix(1);
+        while (!value.empty() && (value.back() == ',' || value.back() == ';' || value.back() == ')')) value.remove_suffix(1);
+    }
     return value;
 }
 
@@ -89,22 +138,9 @@ std::optional<ByteRange> prefixedLiteral(std::string_view text, ByteRange value)
         ++prefix;
     if (prefix == 0 || captured.size() < prefix + 2) return std::nullopt;
     const char quote = captured[prefix];
-    if ((quote != '"' && quote != '\'') || captured.back() != quote ||
-        captured.find(quote, prefix + 1) != captured.size() - 1)
+    if (!isValueQuote(quote) || captured.back() != quote || captured.find(quote, prefix + 1) != captured.size() - 1)
         return std::nullopt;
     return ByteRange{value.lower + prefix + 1, value.upper - 1};
-}
-
-bool isUpperName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
-}
-
-bool isIdentifier(std::string_view name) {
-    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
 }
 
 bool isOneCharacterRepeated(std::string_view value) {
@@ -122,14 +158,20 @@ bool isOneCharacterRepeated(std::string_view value) {
     return !first.empty() && same;
 }
 
-bool isLettersOnly(std::string_view value) {
-    bool letters = true;
-    Graphemes::forEach(value, [&](std::string_view character) {
-        std::size_t offset = 0;
-        letters = CharacterScan::isLetter(Utf8::next(character, offset));
-        return letters;
-    });
-    return letters;
+// Whether the value holds a letter or a digit: a run of punctuation ("$!", "\$\@") is an operator or a variable of
+// a language, no password.
+bool holdsLetterOrNumber(std::string_view value) {
+    for (std::size_t at = 0; at < value.size();) {
+        const char c = value[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (std::isalnum(static_cast<unsigned char>(c))) return true;
+            ++at;
+            continue;
+        }
+        const char32_t code = Utf8::next(value, at);
+        if (CharacterScan::isLetter(code) || CharacterScan::isNumber(code)) return true;
+    }
+    return false;
 }
 
 // A value in one pair of brackets, without them: "[REDACTED]" holds a stock word as much as "REDACTED" does.
@@ -141,57 +183,112 @@ std::string_view withoutEnclosingBrackets(std::string_view value) {
     return value;
 }
 
-// "{{ name }}" and "{% tag %}" anywhere; "${NAME}", "{name}" and "%s" as the whole value; "%(name)s" anywhere.
-bool isTemplate(std::string_view value) {
-    for (const auto& [open, close] : {std::pair{"{{", "}}"}, std::pair{"{%", "%}"}}) {
-        const std::size_t at = value.find(open);
-        if (at != std::string_view::npos && value.find(close, at + 2) != std::string_view::npos) return true;
-    }
-    if (value == "%s") return true;
-    if (value.size() > 3 && Text::startsWith(value, "${") && value.back() == '}') {
-        const std::string_view inside = value.substr(2, value.size() - 3);
-        const std::string_view name = inside.substr(0, inside.find_first_of(":-=?+"));
-        if (inside.find('}') == std::string_view::npos && isIdentifier(name)) return true;
-    }
-    // "{name}", "{self.password}", "{password!r}", "{secret:>12}": a replacement field of a format string.
-    if (value.size() > 2 && value.front() == '{' && value.back() == '}') {
-        const std::string_view inside = value.substr(1, value.size() - 2);
-        const std::string_view name = inside.substr(0, inside.find_first_of("!:"));
-        if (inside.find_first_of("{}") == std::string_view::npos && !CodeShape::referenceParts(name).empty())
+// An interpolation or substitution anywhere in the value: "${…}", "$(…)", "#{…}", "{{…}}", "{%…%}", "%(name)s", and
+// a command in backticks. The first closing mark after an opening lies at or after the one found for the opening
+// before it: it is looked for again only once passed, so a value of openings repeated is read once.
+bool interpolates(std::string_view value) {
+    struct Pair {
+        std::string_view open;
+        std::string_view close;
+    };
+    for (const Pair& pair : {Pair{"${", "}"}, Pair{"$(", ")"}, Pair{"#{", "}"}, Pair{"{{", "}}"}, Pair{"{%", "%}"}}) {
+        const std::size_t at = value.find(pair.open);
+        if (at != std::string_view::npos && value.find(pair.close, at + pair.open.size()) != std::string_view::npos)
             return true;
     }
-    // The first ")" after an opening lies at or after the one found for the opening before it: it is looked for
-    // again only once passed, so a value of "%(" repeated is read once, not once per opening.
     std::size_t close = 0;
     for (std::size_t at = value.find("%("); at != std::string_view::npos; at = value.find("%(", at + 2)) {
         if (close < at + 2) close = value.find(')', at + 2);
-        if (close == std::string_view::npos) return false;
-        if (close + 1 < value.size() && value[close + 1] == 's' && isIdentifier(value.substr(at + 2, close - at - 2)))
+        if (close == std::string_view::npos) break;
+        if (close + 1 < value.size() && value[close + 1] == 's' && isValueIdentifier(value.substr(at + 2, close - at - 2)))
+            return true;
+    }
+    // A command in backticks: "`pwd`", "`hostname -f`" (a small letter first, then a command's characters).
+    for (std::size_t tick = value.find('`'); tick != std::string_view::npos; tick = value.find('`', tick + 1)) {
+        std::size_t end = tick + 1;
+        while (end < value.size() && ((value[end] >= 'a' && value[end] <= 'z') || std::isdigit(static_cast<unsigned char>(value[end])) ||
+                                      std::string_view(" _./-").find(value[end]) != std::string_view::npos))
+            ++end;
+        if (end < value.size() && value[end] == '`' && end >= tick + 3 && value[tick + 1] >= 'a' && value[tick + 1] <= 'z' &&
+            value[tick + 2] >= 'a' && value[tick + 2] <= 'z')
             return true;
     }
     return false;
 }
 
-// "<your-password>", "<PASSWORD>", "<db password>": words of letters in angle brackets.
+// "{name}", "{self.password}", "{password!r}", "{secret:>12}": a replacement field of a format string.
+bool isReplacementField(std::string_view value) {
+    if (value.size() <= 2 || value.front() != '{' || value.back() != '}') return false;
+    const std::string_view inside = value.substr(1, value.size() - 2);
+    const std::string_view name = inside.substr(0, inside.find_first_of("!:"));
+    return inside.find_first_of("{}") == std::string_view::npos && !CodeShape::referenceParts(name).empty();
+}
+
+// A directive of printf and its kin standing first: "%s", "%a", "%04X", "%u", alone or before the end of its literal
+// ("%04X\\n\"", "%a&quot;"). Its conversion is a small letter, or "X".
+bool isDirective(std::string_view value) {
+    if (value.size() < 2 || value[0] != '%') return false;
+    std::size_t at = 1;
+    while (at < value.size() && std::string_view("-+ #0123456789.").find(value[at]) != std::string_view::npos) ++at;
+    if (at >= value.size() || !((value[at] >= 'a' && value[at] <= 'z') || value[at] == 'X')) return false;
+    return at + 1 == value.size() || std::string_view("\"'\\&").find(value[at + 1]) != std::string_view::npos;
+}
+
+// "<your-password>", "<PASSWORD>", "<type your password>", "<string|buffer>": words of a hint in angle brackets.
 bool isAngleHint(std::string_view value) {
     if (value.size() < 3 || value.front() != '<' || value.back() != '>') return false;
     const std::string_view inside = value.substr(1, value.size() - 2);
-    bool afterLetter = false;
-    for (char c : inside) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && (!afterLetter || (c != '-' && c != '_' && c != ' '))) return false;
-        afterLetter = letter;
-    }
-    return afterLetter;
+    return holdsLetterOrNumber(inside) && std::all_of(inside.begin(), inside.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || std::string_view(" -_|.").find(c) != std::string_view::npos;
+           });
 }
 
-// "$DB_PASSWORD", "%DB_PASSWORD%", "$1", and a variable named after a secret ("$password", "$this->password").
+// A metavariable of documentation or a constant's name: capitals only, two or more, words joined by "_" or "-"
+// ("FILE", "PASSWORD", "HASHED_PASSWORD", "DATEI").
+bool isMetavariable(std::string_view value) {
+    std::size_t letters = 0;
+    for (std::size_t at = 0; at < value.size();) {
+        const char c = value[at];
+        if (c == '_' || c == '-') {
+            ++at;
+            continue;
+        }
+        const char32_t code = Utf8::next(value, at);
+        if (!CharacterScan::isUppercaseLetter(code)) return false;
+        ++letters;
+    }
+    return letters >= 2;
+}
+
+// "$DB_PASSWORD", "%DB_PASSWORD%", "$password", "$upass@", "$1", "@args", "*glob", "&sub": a variable of a language,
+// perhaps with the punctuation of its string after it, or a member or element of one ("$self->{pass}",
+// "$CPAN::Config", "$config['db']").
 bool isVariable(std::string_view value) {
-    if (value.size() > 1 && value[0] == '$' && isUpperName(value.substr(1))) return true;
-    if (value.size() > 2 && value.front() == '%' && value.back() == '%' &&
-        isUpperName(value.substr(1, value.size() - 2)))
+    if (value.size() > 2 && value.front() == '%' && value.back() == '%' && isValueIdentifier(value.substr(1, value.size() - 2)))
         return true;
-    return value.size() > 1 && value[0] == '$' && CodeShape::isReferenceToASecret(value);
+    if (value.size() > 2 && value[0] == '\\') value.remove_prefix(1);  // a sigil escaped in a string: "\\$password"
+    // A positional parameter or a match's group: "$1", "$2" (what follows them is punctuation).
+    if (value.size() >= 2 && value[0] == '$' && std::isdigit(static_cast<unsigned char>(value[1]))) {
+        std::size_t end = 1;
+        while (end < value.size() && std::isdigit(static_cast<unsigned char>(value[end]))) ++end;
+        return !holdsLetterOrNumber(value.substr(end));
+    }
+    if (value.size() < 2 || std::string_view("$@*&").find(value[0]) == std::string_view::npos) return false;
+    std::size_t end = 1;
+    while (end < value.size() && isValueIdentifierByte(value[end])) ++end;
+    const std::string_view name = value.substr(1, end - 1);
+    if (!isValueIdentifier(name)) return false;
+    const std::string_view rest = value.substr(end);
+    if (value[0] == '$' || value[0] == '@') {
+        const auto nameAfter = [&rest](std::size_t at) { return at < rest.size() && isValueIdentifierStart(rest[at]); };
+        if ((Text::startsWith(rest, "->") && (nameAfter(2) || (rest.size() > 2 && (rest[2] == '{' || rest[2] == '[')))) ||
+            (Text::startsWith(rest, "::") && nameAfter(2)) || (Text::startsWith(rest, ".") && nameAfter(1)))
+            return true;
+        if (!rest.empty() && (rest[0] == '[' || rest[0] == '{') &&
+            rest.find(rest[0] == '[' ? ']' : '}') != std::string_view::npos)
+            return true;
+    }
+    return CodeShape::isWrittenAsCode(name) && !holdsLetterOrNumber(rest);
 }
 
 bool isRelativePath(std::string_view value) {
@@ -216,6 +313,12 @@ std::size_t lookAheadLimit(std::string_view text, std::size_t valueEnd) {
     return std::min(text.size(), valueEnd + lookAhead);
 }
 
+// The end of the value's line: the next line break at or after `at` within the look-ahead.
+std::size_t lineEndWithin(std::string_view text, std::size_t at, std::size_t limit) {
+    while (at < limit && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
 // A template the value opens and its line closes: "{{ password }}", "${ PASSWORD }" with blanks inside.
 bool opensTemplate(std::string_view text, ByteRange value) {
     std::string_view captured = text.substr(value.lower, value.size());
@@ -229,18 +332,138 @@ bool opensTemplate(std::string_view text, ByteRange value) {
     return false;
 }
 
-// What follows the value on its line, blanks and tabs skipped: empty, a comment (or the next parameter of a query
-// string), or anything else.
-enum class RestOfLine { empty, comment, words };
+// A value that opens a bracket it does not close, closed further on its line: the value is the start of an
+// expression or a hint that blanks go on with ("['', Validators.required]", "(see also -afL).", "<type your
+// password>"). A password that starts with
+// a bracket ("(Tr0ub4dor", "[Tr0ub4dor]") closes it in itself or nowhere.
+bool opensExpression(std::string_view text, ByteRange value) {
+    const std::string_view captured = text.substr(value.lower, value.size());
+    if (captured.empty()) return false;
+    const char open = captured[0];
+    const char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}' : open == '<' ? '>' : '\0';
+    if (close == '\0') return false;
+    // The brackets of its own kind that the value and its line open and close, in turn.
+    const std::size_t end = lineEndWithin(text, value.upper, lookAheadLimit(text, value.upper));
+    std::size_t depth = 0;
+    for (std::size_t at = value.lower; at < end; ++at) {
+        if (text[at] == open) ++depth;
+        if (text[at] == close && --depth == 0) return at >= value.upper;
+    }
+    return false;
+}
 
-RestOfLine restOfLine(std::string_view text, std::size_t offset) {
+// What follows the value on its line, blanks and tabs skipped.
+std::string_view restOfLine(std::string_view text, std::size_t offset) {
     offset = ByteScan::blankRunEnd(text, offset);
-    if (offset >= text.size()) return RestOfLine::empty;
-    std::size_t next = offset;
-    if (Text::isNewline(Utf8::next(text, next))) return RestOfLine::empty;
-    std::string_view rest = text.substr(offset);
-    const bool isComment = Text::startsWith(rest, "#") || Text::startsWith(rest, "//") || Text::startsWith(rest, "&");
-    return isComment ? RestOfLine::comment : RestOfLine::words;
+    const std::size_t end = lineEndWithin(text, offset, lookAheadLimit(text, offset));
+    return text.substr(offset, end - offset);
+}
+
+// A word of prose: letters (an apostrophe inside), written all small, capitalised or all in capitals. Mixed forms
+// ("dcZYBKkFjKXZp") are no words.
+bool isPlainWord(std::string_view word) {
+    if (word.empty() || word.front() == '\'' || word.back() == '\'') return false;
+    bool lowerAfterFirst = false;
+    bool upperAfterFirst = false;
+    std::size_t index = 0;
+    for (std::size_t at = 0; at < word.size(); ++index) {
+        const char32_t code = Utf8::next(word, at);
+        if (code == U'\'') continue;
+        if (!CharacterScan::isLetter(code)) return false;
+        if (index == 0) continue;
+        lowerAfterFirst = lowerAfterFirst || !CharacterScan::isUppercaseLetter(code);
+        upperAfterFirst = upperAfterFirst || CharacterScan::isUppercaseLetter(code);
+    }
+    return !(lowerAfterFirst && upperAfterFirst);
+}
+
+// The first word of a text: up to a blank, without the punctuation that ends it.
+std::string_view firstWord(std::string_view text) {
+    std::string_view word = text.substr(0, text.find_first_of(" \t"));
+    while (!word.empty() && std::string_view(".,;:?!)").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    return word;
+}
+
+// A value of several words that reads as prose or as a label of its field: one of its words names a password
+// ("New password", "Forgot your password?", "getent passwd", "my-pvk-password"), or it holds a function word and
+// is written as a sentence is ("The password to use.", "optional; leave empty if not used.", "(optional) if …,").
+// A passphrase of plain words ("correct horse battery staple", "my dog has fleas") is none.
+bool isProse(std::string_view value) {
+    const std::size_t blanks = static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [](char c) {
+        return c == ' ' || c == '\t';
+    }));
+    const std::size_t hyphens = static_cast<std::size_t>(std::count(value.begin(), value.end(), '-'));
+    if (blanks == 0 && hyphens < 2) return false;
+    bool namesPassword = false;
+    bool functionWord = false;
+    for (std::size_t at = 0; at < value.size();) {
+        const std::size_t start = at;
+        at = ByteScan::letterRunEnd(value, at);
+        if (at == start) {
+            ++at;
+            continue;
+        }
+        const std::string_view word = value.substr(start, at - start);
+        namesPassword = namesPassword || isPasswordKeyword(word);
+        functionWord = functionWord || (blanks > 0 && isOneOf(functionWords, word));
+    }
+    if (namesPassword) return true;
+    if (!functionWord) return false;
+    const char first = value.front();
+    const char last = value.back();
+    return (first >= 'A' && first <= 'Z') || first == '(' || std::string_view(".?!:").find(last) != std::string_view::npos ||
+           value.find(", ") != std::string_view::npos || value.find("; ") != std::string_view::npos ||
+           value.find(". ") != std::string_view::npos;
+}
+
+// A link, "scheme://…": a password inside one is read in its authority, apart.
+bool isLink(std::string_view value) {
+    const std::size_t scheme = value.find("://");
+    return scheme != std::string_view::npos && scheme > 0 &&
+           std::all_of(value.begin(), value.begin() + static_cast<long>(scheme), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+           });
+}
+
+// A type or class name of two words or more: "TextInput", "FormControl", "PasswordField".
+bool isCompoundTypeName(std::string_view value) {
+    if (value.size() < 4 || !(value[0] >= 'A' && value[0] <= 'Z')) return false;
+    int capitals = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c >= 'A' && c <= 'Z') {
+            if (i + 1 >= value.size() || !(value[i + 1] >= 'a' && value[i + 1] <= 'z')) return false;
+            ++capitals;
+        } else if (!(c >= 'a' && c <= 'z')) {
+            return false;
+        }
+    }
+    return capitals >= 2;
+}
+
+// A generic type: "FormControl<string>", "Map<String, Object>".
+bool isGenericType(std::string_view value) {
+    const std::size_t open = value.find('<');
+    return open != std::string_view::npos && open > 0 && value.back() == '>' && isValueIdentifier(value.substr(0, open)) &&
+           std::all_of(value.begin() + static_cast<long>(open), value.end(), [](char c) {
+               return isValueIdentifierByte(c) || std::string_view("<>[], ").find(c) != std::string_view::npos;
+           });
+}
+
+// An unquoted value that begins with the name of its own key, read on as code reads a name:
+// "ownerPassword@entry=0x…" of a debugger, "password_ptr", "password.encode(…)".
+bool startsWithOwnName(std::string_view value, std::string_view keyName) {
+    if (keyName.empty() || value.size() <= keyName.size() || value.substr(0, keyName.size()) != keyName) return false;
+    const char next = value[keyName.size()];
+    const std::string_view rest = value.substr(keyName.size());
+    if (next == '@') {  // a debugger's "name@entry=…"
+        const std::size_t word = ByteScan::letterRunEnd(rest, 1);
+        return word > 1 && word < rest.size() && rest[word] == '=';
+    }
+    return next == '.' || next == '(' || next == '[' || Text::startsWith(rest, "->") ||
+           Text::startsWith(rest, "::") || (next >= 'A' && next <= 'Z') ||
+           (next == '_' && rest.size() > 1 && std::isalpha(static_cast<unsigned char>(rest[1])));
 }
 
 // A reference that an operator follows on its line: "process.env.PGPASSWORD || ''", "env.DB_PASSWORD! ?? ''",
@@ -260,59 +483,136 @@ bool isOperand(std::string_view text, ByteRange value, std::string_view judged) 
     });
 }
 
+// An operator's operand: "!showPassword", "!$pass".
+bool isNegatedReference(std::string_view judged) {
+    if (judged.size() < 2 || judged[0] != '!') return false;
+    const std::string_view operand = judged.substr(1);
+    return isVariable(operand) || (isValueIdentifier(operand) && CodeShape::isWrittenAsCode(operand)) ||
+           CodeShape::referenceParts(operand).size() > 1;
+}
+
+// Whether the line goes on as prose after the value: one of its next three words is a function word.
+bool goesOnAsProse(std::string_view rest) {
+    for (int i = 0; i < 3 && !rest.empty(); ++i) {
+        if (isOneOf(functionWords, firstWord(rest))) return true;
+        const std::size_t blank = rest.find_first_of(" \t");
+        if (blank == std::string_view::npos) break;
+        rest = rest.substr(ByteScan::blankRunEnd(rest, blank));
+    }
+    return false;
+}
+
+// A word of a sentence rather than a password: a function word itself; after an assignment, a word or a snake_case
+// name that another word follows on its line ("password: hunter and more words", "passwd: files systemd", "psk: Allow
+// non-NULL PSK usernames"; a comment, or another key, is allowed). Standing apart from its key, a word ended by a
+// sentence's punctuation, before prose, or after a key that prose speaks of ("the --password option.", "--username
+// and --password options", "login keyring password when it …"). After an option's "=" (what follows are
+// arguments) it is the value.
+bool isWordOfASentence(std::string_view text, ByteRange value, std::string_view judged, const ValueContext& context) {
+    const std::string_view captured = text.substr(value.lower, value.size());
+    const bool isWord = isPlainWord(judged) || (context.standsApart && isPlainWord(firstWord(captured)));
+    if (isWord && isOneOf(functionWords, judged)) return true;
+    const std::string_view rest = restOfLine(text, value.upper);
+    if (context.standsApart) {
+        if (isOneOf(functionWords, context.wordBefore)) return true;
+        return isWord && (std::string_view(".,;:?!").find(captured.back()) != std::string_view::npos ||
+                          goesOnAsProse(rest));
+    }
+    if (context.followedByArguments || !(isWord || (isValueIdentifier(judged) && judged.find('_') != std::string_view::npos)))
+        return false;
+    const std::string_view next = rest.substr(0, rest.find_first_of(" \t"));
+    return !next.empty() && std::isalpha(static_cast<unsigned char>(next[0])) &&
+           next.find_first_of("=:") == std::string_view::npos;
+}
+
 }  // namespace
 
-bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted) {
-    if (!isQuoted)
-        if (const std::optional<ByteRange> literal = prefixedLiteral(text, value))
-            return isSecretValue(text, *literal, name, true);
-    std::string_view captured = text.substr(value.lower, value.size());
-    std::string_view judged = isQuoted ? captured : withoutTrailingPunctuation(withoutClosingQuote(captured));
-    if (judged.empty()) return false;
+bool isSecretValue(std::string_view text, ByteRange value, const ValueContext& context) {
+    if (!context.isQuoted)
+        if (const std::optional<ByteRange> literal = prefixedLiteral(text, value)) {
+            ValueContext quoted = context;
+            quoted.isQuoted = true;
+            return isSecretValue(text, *literal, quoted);
+        }
+    const std::string_view captured = text.substr(value.lower, value.size());
+    const std::string_view judged = context.isQuoted ? captured : judgedPart(captured);
+    if (judged.empty() || !holdsLetterOrNumber(judged)) return false;
     // ASCII digits alone (a pin) are no name, word, template or code: only one digit repeated stands in for one,
     // and a call's parentheses after them make them code.
     if (judged.size() == captured.size() && judged.find_first_not_of("0123456789") == std::string_view::npos) {
         const std::optional<char32_t> following = CharacterScan::after(text, value.upper);
-        return !isOneCharacterRepeated(judged) && (isQuoted || (following != U'(' && following != U'['));
+        return !isOneCharacterRepeated(judged) && (context.isQuoted || (following != U'(' && following != U'['));
     }
-    if (isPlaceholder(judged, name) || (judged != captured && isPlaceholder(captured, name))) return false;
-    if (isQuoted) return true;
-    if (opensTemplate(text, value)) return false;
-    // Words of a sentence are no password; a comment after the value is allowed.
-    if (isLettersOnly(judged) && restOfLine(text, value.upper) == RestOfLine::words) return false;
-    // A call whose arguments run on past the value: "os.getenv("DB_PASSWORD", "")".
+    // Stand-ins, interpolations, prose, names and types, quoted or not.
+    if (isPlaceholder(judged, context.name) || (judged != captured && isPlaceholder(captured, context.name)) ||
+        (!context.keyName.empty() && (equalsNameCaseless(judged, context.keyName) ||
+                                      (!context.isQuoted && startsWithOwnName(judged, context.keyName)))))
+        return false;
+    if (isProse(judged) || isLink(judged)) return false;
+    const std::string_view bare = withoutEnclosingBrackets(judged);
+    if (CodeShape::isReferenceToASecret(bare, context.name) || isOneOf(typeNames, bare)) return false;
+    if (context.forPassword && isCompoundTypeName(judged)) return false;
+    if (context.isQuoted) {
+        // A replacement field in a formatted literal: f"{password}", "{}".format(…).
+        const bool formatted = (value.lower >= 2 && std::string_view("fF$").find(text[value.lower - 2]) != std::string_view::npos) ||
+                               Text::startsWith(text.substr(std::min(text.size(), value.upper + 1)), ".format(");
+        return !(formatted && judged.find('{') != std::string_view::npos && judged.find('}') != std::string_view::npos);
+    }
+    if (opensTemplate(text, value) || opensExpression(text, value)) return false;
+    if (isCompoundTypeName(judged) || isGenericType(judged) || CodeShape::isCodePath(judged)) return false;
+    if (isWordOfASentence(text, value, judged, context)) return false;
+    // Lower-case words joined by hyphens standing apart name a thing in documentation ("--passwd user-id").
+    if (context.standsApart && judged.find('-') != std::string_view::npos &&
+        std::all_of(judged.begin(), judged.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }))
+        return false;
+    // A call whose arguments run on past the value: "os.getenv("DB_PASSWORD", "")", "&which('passwd')".
     const std::optional<std::size_t> call = CodeShape::callEnd(text, value.lower, lookAheadLimit(text, value.upper));
     if (call && *call >= value.lower + judged.size()) return false;
-    if (isOperand(text, value, judged)) return false;
+    if (isOperand(text, value, judged) || isNegatedReference(judged) || isVariable(judged))
+        return false;
     return !looksLikeCode(captured, CharacterScan::after(text, value.upper));
 }
 
 bool isPlaceholder(std::string_view value, std::string_view name) {
     const std::string_view inner = withoutEnclosingBrackets(value);
-    if (isOneOf(placeholderWords, value) || equalsCaseless(value, name)) return true;
-    if (inner.size() < value.size() && (isOneOf(placeholderWords, inner) || equalsCaseless(inner, name))) return true;
-    if (isOneCharacterRepeated(value)) return true;
+    for (std::string_view v : {value, inner})
+        if (isOneOf(placeholderWords, v) || isOneOf(argumentWords, v) || equalsNameCaseless(v, name) ||
+            isPasswordKeyword(v))
+            return true;
+    // A stand-in after a source's name: "pass:<password>", "file:<passfile>", "env:MYPASS".
+    if (const std::size_t colon = value.find(':'); colon != std::string_view::npos && colon > 0 &&
+                                                   std::all_of(value.begin(), value.begin() + static_cast<long>(colon),
+                                                               [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                                                   colon + 1 < value.size()) {
+        const std::string_view after = value.substr(colon + 1);
+        if (isAngleHint(after) || isMetavariable(after)) return true;
+    }
+    if (isOneCharacterRepeated(value) || isOneCharacterRepeated(inner)) return true;
     // A masked value: bullets, or a run of asterisks (":****").
     if (value.find("\u2022") != std::string_view::npos || value.find("***") != std::string_view::npos) return true;
-    if (equalsLowered(value.substr(0, 5), "your_") || equalsLowered(value.substr(0, 5), "your-")) return true;
-    if (isAngleHint(value)) return true;
-    // Templates and variables all hold one of these.
-    if (value.find_first_of("{%$") == std::string_view::npos) return false;
-    if (isTemplate(value) || isVariable(value)) return true;
+    const std::string_view lower5 = value.substr(0, 5);
+    if (equalsLowered(lower5, "your_") || equalsLowered(lower5, "your-")) return true;
+    if (value.size() > 5 && (equalsLowered(value.substr(value.size() - 5), "_here") ||
+                             equalsLowered(value.substr(value.size() - 5), "-here")))
+        return true;
+    // An elided example: "123456789...", "0a1b2c…".
+    if (value.size() > 3 && (Text::endsWith(value, "...") || Text::endsWith(value, "\u2026"))) return true;
+    if (isAngleHint(value) || isMetavariable(value) || isDirective(value)) return true;
+    if (value == "%s" || isReplacementField(value) || interpolates(value) || isVariable(value)) return true;
     // One inside a literal, followed by its closing quote and the statement's punctuation ("{password!r}\")").
-    const std::string_view inLiteral = withoutClosingQuote(withoutTrailingPunctuation(value));
-    return inLiteral.size() < value.size() && (isTemplate(inLiteral) || isVariable(inLiteral));
+    const std::string_view inLiteral = judgedPart(value);
+    return inLiteral.size() < value.size() && (isReplacementField(inLiteral) || isVariable(inLiteral));
 }
 
 bool looksLikeCode(std::string_view value, std::optional<char32_t> following) {
     if (following == U'(' || following == U'[') return true;
-    const std::string_view judged = withoutTrailingPunctuation(value);
+    const std::string_view judged = judgedPart(value);
     if (judged.empty()) return false;
     if (isRelativePath(judged) || CodeShape::isParenthesisedCode(judged) || isHexLiteral(judged)) return true;
     // A parameter's type in documentation: "password: (bool, optional)", "passphrase: (Optional) The …".
     if (judged[0] == '(' && isOneOf(typeNames, judged.substr(1))) return true;
     // Calls, type names and references all start with a name, or "$" or "@" before one.
-    if (!isIdentifierStart(judged[0]) && judged[0] != '$' && judged[0] != '@') return false;
+    if (!isValueIdentifierStart(judged[0]) && judged[0] != '$' && judged[0] != '@') return false;
     if (const std::optional<std::size_t> call = CodeShape::callEnd(value, 0, value.size());
         call && *call >= judged.size())
         return true;

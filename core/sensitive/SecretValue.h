@@ -5,22 +5,41 @@
 #include <optional>
 #include <string_view>
 
-// Whether a value written after a key (password = …, token: …) is a real secret rather than a placeholder or a
-// piece of code that only names one.
+// Whether a value written after a key (password = …, token: …) is a real secret: a literal is; an expression, a
+// reference, a stand-in or prose never is. One test for every syntax the keys are read in.
 namespace vanto::SensitiveDataDetector {
 
 // The mask shown for a password or key found after its name, whatever its length.
 inline constexpr const char* eightBullets = "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
 
-// `value` is the value's range in `text` as captured; `name` is the key that introduced it. The text around an
-// unquoted value counts where code spreads over it: a call's arguments, a template's closing braces. An unquoted
-// value that is a prefixed string literal (b"…") is judged by what its quotes hold.
-bool isSecretValue(std::string_view text, ByteRange value, std::string_view name, bool isQuoted);
+// How a value stands after its key.
+struct ValueContext {
+    std::string_view name = {};  // the key's keyword ("password", "pin") or the key's name ("api_key", "bearer")
+    std::string_view keyName = {};  // the whole name of the key as written ("ownerPassword", "db_password"), if known
+    // Between quotes, or delimited as quotes delimit: the text of an element, the argument of a client's option.
+    bool isQuoted = false;
+    // After a password key, where a quoted class name ("TextInput") is no password either. An API key's quoted
+    // value is a key whatever its shape.
+    bool forPassword = false;
+    // What follows the value on its line are arguments, not words of a sentence: the key is a command-line option,
+    // or a variable of a command's environment ("PGPASSWORD=… psql …").
+    bool followedByArguments = false;
+    // Only blanks stand between the key and the value ("--password X", "password X" of .netrc): a word followed by
+    // a sentence's punctuation or words is a word of that sentence.
+    bool standsApart = false;
+    // The word before the key on its line, if any: an option after "the", "and", "with"… is spoken of in a sentence.
+    std::string_view wordBefore = {};
+};
+
+// `value` is the value's range in `text` as read. The text around it counts where code spreads over it: a call's
+// arguments, a template's closing braces, an operator after it, the rest of its line.
+bool isSecretValue(std::string_view text, ByteRange value, const ValueContext& context);
 
 // A value that only stands in for a secret: the key's own name, a stock word (also in brackets), one repeated
-// character, bullets or a run of asterisks, a template ("{{…}}", "${…}", "{name}", "{self.password!r}",
-// "%(name)s", "%s"), an angle-bracketed hint ("<your-password>"), "your_…", a variable ("$DB_PASSWORD",
-// "%DB_PASSWORD%", "$password").
+// character, bullets or a run of asterisks, a template or interpolation ("{{…}}", "${…}", "$(…)", "%(name)s", a
+// printf directive), an elided example ("123456789..."), an angle-bracketed hint ("<your-password>"), "your_…",
+// "…_here", a metavariable of documentation ("FILE", "PASSWORD", "arg", "pass:<password>", "env:MYPASS"), a variable
+// ("$DB_PASSWORD", "%DB_PASSWORD%", "$password", "$1").
 bool isPlaceholder(std::string_view value, std::string_view name);
 
 // A value that reads as code: a call or subscript with its partner bracket, or one directly after the value

@@ -34,7 +34,7 @@ bool readsAsName(std::string_view value) {
 }
 
 bool isKey(std::string_view text, ByteRange value, std::string_view name, bool isQuoted) {
-    return isSecretValue(text, value, name, isQuoted) &&
+    return isSecretValue(text, value, {.name = name, .isQuoted = isQuoted}) &&
            (isQuoted || !readsAsName(text.substr(value.lower, value.size())));
 }
 
@@ -102,7 +102,7 @@ const AssignmentPattern& keyAssignments() {
          .leads = "ap ac cl cr se si pr to",
          .finalBytes = "yYtTsSlLnN\xBF",
          .longest = 3 * 13},
-        AssignmentPattern::Blanks::any, R"(\s*[:=]\s*(["']?)([A-Za-z0-9_\-.~+\/]{12,}))");
+        R"(\s*[:=]\s*(["']?)([A-Za-z0-9_\-.~+\/]{12,}))");
     return pattern;
 }
 

@@ -21,8 +21,10 @@ struct Keyword {
 
 constexpr Keyword allKeywords[] = {
     {"pass", KeywordGroup::password},
-    {"pwd", KeywordGroup::password},
+    {"pw", KeywordGroup::password},
     {"pin", KeywordGroup::password},
+    {"psk", KeywordGroup::password},
+    {"identified", KeywordGroup::password},
     {"://", KeywordGroup::password},
     // Command-line clients whose options take a password.
     {"mysql", KeywordGroup::password},
@@ -33,6 +35,8 @@ constexpr Keyword allKeywords[] = {
     {"podman", KeywordGroup::password},
     {"mongo", KeywordGroup::password},
     {"ldap", KeywordGroup::password},
+    {"smbclient", KeywordGroup::password},
+    {"nmcli", KeywordGroup::password},
     {"private key", KeywordGroup::privateKey},
     {"key", KeywordGroup::key},
     {"secret", KeywordGroup::key},

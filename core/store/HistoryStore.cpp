@@ -52,13 +52,15 @@ constexpr std::string_view selectPageCount = "PRAGMA page_count";
 constexpr std::string_view selectFreePageCount = "PRAGMA freelist_count";
 constexpr std::string_view vacuumInto = "VACUUM INTO ?";
 
-// Read-write, create, serialized threading mode.
-constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+// Read-write, create, serialized threading mode; a link is never opened, at the file's path, at its write-ahead log's
+// or at a VACUUM INTO target (SQLite refuses a link in any part of such a path: the store opens the file by the
+// path with its folders' links resolved).
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
 // How long a statement waits for another connection's lock on the file (another process reading it, a backup)
 // before it fails: without it, a read elsewhere at the moment of opening would leave the session unsaved.
 constexpr int busyTimeoutMilliseconds = 3000;
 // A file this user may only read, named by a URI so that it can be opened immutable.
-constexpr int readOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+constexpr int readOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
 
 // The file system refuses to let this user write the file (its mode, its folder's, a read-only mount).
 bool isWriteRefusal(const std::error_code& code) {
@@ -110,13 +112,15 @@ void createPrivateFolders(const std::filesystem::path& folder) {
 // Makes the file owner-only, creating the database file when `create` is set. SQLite gives its -wal and -shm
 // files the mode of the database file, so creating it 0600 keeps them private too. The database file must be
 // writable; its companions follow it, so those a read-only database left read-only become writable with it.
-// Throws StoreError::notAFile() when a folder or a device stands at the path: SQLite would write into a device, and
-// a named pipe would hold the opening (hence no waiting for a writer).
+// Throws StoreError::notAFile() when a folder, a device or a link stands at the path: SQLite would write into a
+// device, a named pipe would hold the opening (hence no waiting for a writer), and a link leads to a file that is
+// not the history's.
 void restrictToOwner(const std::filesystem::path& file, bool create) {
-    const int fd = ::open(file.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int fd =
+        ::open(file.c_str(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     if (fd < 0) {
         if (!create && errno == ENOENT) return;
-        if (errno == EISDIR) throw StoreError::notAFile();
+        if (errno == EISDIR || errno == ELOOP) throw StoreError::notAFile();
         throwSystemError(file, "cannot open file");
     }
     struct stat status {};
@@ -130,6 +134,74 @@ void restrictToOwner(const std::filesystem::path& file, bool create) {
     errno = savedErrno;
     if (result != 0) throwSystemError(file, "cannot restrict file");
 }
+
+// Removes what stands at the name, never following a link: a folder with what it holds, or the link itself.
+void removeWithoutFollowing(const std::filesystem::path& path) {
+    const std::error_code failure = PrivateFolder::removeTree(path);
+    // Not a folder: a link (ELOOP) or a file.
+    if (failure && failure != std::errc::no_such_file_or_directory) ::unlink(path.c_str());
+}
+
+// The copy of a history file written again at its path: made in a folder of its own beside the file, made anew for
+// it and written by this store alone, where it is created exclusively and never through a link. The folder goes
+// with the copy unless the copy was moved into place.
+class RewriteCopy {
+public:
+    explicit RewriteCopy(const std::filesystem::path& file)
+        : m_folder(file.string() + "-rewrite"), m_name(file.filename()), m_path(m_folder / m_name) {
+        // A copy left by a rewrite that did not end, or anything put at the name, is never written through.
+        removeWithoutFollowing(m_folder);
+        if (::mkdir(m_folder.c_str(), 0700) != 0) throwSystemError(m_folder, "cannot create folder");
+        try {
+            m_folderFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_folderFd < 0) throwSystemError(m_folder, "cannot open folder");
+            const int fd =
+                ::openat(m_folderFd, m_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) throwSystemError(m_path, "cannot create file");
+            // Closed at once: closing a descriptor of a file drops the locks SQLite holds on it through its own.
+            const bool isKnown = ::fstat(fd, &m_created) == 0;
+            ::close(fd);
+            if (!isKnown) throwSystemError(m_path, "cannot read file");
+        } catch (...) {
+            removeFolder();
+            throw;
+        }
+    }
+    ~RewriteCopy() { removeFolder(); }
+    RewriteCopy(const RewriteCopy&) = delete;
+    RewriteCopy& operator=(const RewriteCopy&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    // Moves the copy over `file`, once it is still the file created and written. A link at `file` is left as it
+    // is: it is refused as a folder is (StoreError::notAFile()), not replaced.
+    void moveTo(const std::filesystem::path& file) const {
+        struct stat copy {};
+        if (::fstatat(m_folderFd, m_name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) != 0 || copy.st_dev != m_created.st_dev ||
+            copy.st_ino != m_created.st_ino || copy.st_size == 0)
+            throw StoreError::notAFile();
+        struct stat standing {};
+        if (::lstat(file.c_str(), &standing) == 0 && S_ISLNK(standing.st_mode)) throw StoreError::notAFile();
+        if (::renameat(m_folderFd, m_name.c_str(), AT_FDCWD, file.c_str()) == 0) return;
+        // A folder put at the path takes no file until it is taken away.
+        if (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) throw StoreError::notAFile();
+        throw std::filesystem::filesystem_error("cannot rename", m_path, file,
+                                                std::error_code(errno, std::generic_category()));
+    }
+
+private:
+    void removeFolder() {
+        if (m_folderFd >= 0) ::close(m_folderFd);
+        m_folderFd = -1;
+        removeWithoutFollowing(m_folder);
+    }
+
+    std::filesystem::path m_folder;
+    std::string m_name;
+    std::filesystem::path m_path;
+    int m_folderFd = -1;
+    struct stat m_created {};
+};
 
 // Bound without a copy (sealed rows and images run to megabytes): the bytes must outlive the statement's steps.
 void bindBytes(sqlite3_stmt* statement, int index, std::span<const std::uint8_t> bytes) {
@@ -175,10 +247,10 @@ HistoryStore::HistoryStore(const std::optional<std::filesystem::path>& path, con
 }
 
 void HistoryStore::openPath() {
-    const std::filesystem::path& path = *m_path;
-    createPrivateFolders(path.parent_path());
+    createPrivateFolders(m_path->parent_path());
     // The database's own folder is private even when it existed before (made by hand, or by another program).
-    PrivateFolder::restrictToOwner(path.parent_path());
+    PrivateFolder::restrictToOwner(m_path->parent_path());
+    const std::filesystem::path path = filePath();
     try {
         restrictToOwner(path, true);
         restrictToOwner(path.string() + "-wal", false);
@@ -193,6 +265,12 @@ void HistoryStore::openPath() {
     }
 }
 
+std::filesystem::path HistoryStore::filePath() const {
+    // SQLite opens no path with a link in it: the links of the folders (a home reached through one) are resolved
+    // here, so that only a link at the file's own name is refused.
+    return std::filesystem::canonical(m_path->parent_path()) / m_path->filename();
+}
+
 HistoryStore::~HistoryStore() {
     sqlite3_close(m_connection);
 }
@@ -203,8 +281,10 @@ void HistoryStore::open(const std::string& filename, int flags) {
     const int result = sqlite3_open_v2(filename.c_str(), &m_connection, flags, nullptr);
     if (result != SQLITE_OK || m_connection == nullptr) {
         std::string message = m_connection ? sqlite3_errmsg(m_connection) : "open failed";
+        const bool isLink = m_connection && sqlite3_extended_errcode(m_connection) == SQLITE_CANTOPEN_SYMLINK;
         sqlite3_close(m_connection);
         m_connection = nullptr;
+        if (isLink) throw StoreError::notAFile();
         throw StoreError::sqlite(result, std::move(message));
     }
     sqlite3_busy_timeout(m_connection, busyTimeoutMilliseconds);
@@ -499,30 +579,20 @@ bool HistoryStore::hasMoved() {
 }
 
 void HistoryStore::writeAgainAtPath() {
-    const std::filesystem::path& path = *m_path;
-    const std::filesystem::path copy = path.string() + "-new";
-    createPrivateFolders(path.parent_path());
-    std::error_code ignored;
-    std::filesystem::remove(copy, ignored);
-    // Made empty and private first: the copy takes the file's mode.
-    restrictToOwner(copy, true);
-    try {
+    createPrivateFolders(m_path->parent_path());
+    const std::filesystem::path path = filePath();
+    {
+        const RewriteCopy copy(path);
         Statement statement = prepare(vacuumInto);
-        bindText(statement.get(), 1, copy.string());
+        bindText(statement.get(), 1, copy.path().string());
         stepToEnd(statement);
-        std::error_code renamed;
-        std::filesystem::rename(copy, path, renamed);
-        // A folder put at the path takes no file until it is taken away.
-        if (renamed == std::errc::is_a_directory) throw StoreError::notAFile();
-        if (renamed) throw std::filesystem::filesystem_error("cannot rename", copy, path, renamed);
-    } catch (...) {
-        std::filesystem::remove(copy, ignored);
-        throw;
+        copy.moveTo(path);
     }
     // Closing moves what the write-ahead log holds into the old file and removes the log and its shared memory, which
     // the new file would otherwise take for its own; those of a file put in its place are no longer its own either.
     sqlite3_close(m_connection);
     m_connection = nullptr;
+    std::error_code ignored;
     for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path.string() + suffix, ignored);
     Log::error(Log::Category::store) << "The history file was removed or replaced: writing it again from the history";
     openPath();

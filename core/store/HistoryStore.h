@@ -36,12 +36,14 @@ public:
     // Opens (or creates) the database at `path`, creating its folder (0700) and the file (0600) as needed; without
     // a path, a private in-memory database that vanishes with the store. A file of a newer format, and a file
     // this user may read but not write (its mode, its folder's, a read-only mount), open read-only.
-    // Throws StoreError (StoreError::notAFile() when a folder or a device stands at the path), or
+    // Throws StoreError (StoreError::notAFile() when a folder, a device or a link stands at the path), or
     // std::filesystem::filesystem_error when the folder or file cannot be made.
     //
     // Before each write: a file that could only be read is opened again, and written from then on once it can be;
     // a file removed or replaced since it was opened is written anew at the path from what this store holds (the
     // connection still reaches the old file), so that later writes do not go to a file no one will open again.
+    // A link is never followed to the file or its companions, nor replaced: a link at the path is refused as a
+    // folder is (StoreError::notAFile()), at the opening and before each write.
     HistoryStore(const std::optional<std::filesystem::path>& path, const SymmetricKey& key);
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -117,6 +119,8 @@ private:
 
     // Opens the file at m_path as the constructor does.
     void openPath();
+    // m_path with the links of its folders resolved.
+    std::filesystem::path filePath() const;
     // Opens the connection and prepares the schema and the version; closes it again on failure.
     void open(const std::string& filename, int flags);
     // Opens a file that cannot be written for reading; when even that fails, throws `writeFailure`.

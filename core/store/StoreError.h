@@ -16,7 +16,7 @@ public:
         corruptRecord,
         // A write was attempted on a store opened read-only (its file has a newer format, or cannot be written).
         newerFormat,
-        // Something other than a file (a folder, a device) stands at the history file's path.
+        // Something other than a file (a folder, a device, a link) stands at the history file's path.
         notAFile,
     };
 

@@ -20,7 +20,7 @@ std::optional<std::vector<std::string>> DesktopDiskUsageAnalyzer::command() {
     for (const std::string& id : candidates()) {
         const std::optional<DesktopEntries::Entry> entry = m_entries.find(id);
         if (!entry) continue;
-        std::vector<std::string> arguments = DesktopEntries::execArguments(entry->exec);
+        std::vector<std::string> arguments = DesktopEntry::execArguments(entry->exec);
         if (!arguments.empty()) return arguments;
     }
     return std::nullopt;

@@ -1,74 +1,71 @@
 #pragma once
 
+#include "platform/linux/DesktopEntry.h"
+#include "platform/linux/DesktopEntryScan.h"
+
 #include <QFileSystemWatcher>
+#include <QFutureWatcher>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vanto {
 
-// The applications installed as desktop entries (the .desktop files of the XDG application folders), by
-// desktop-file id. Read on first use and again after a folder changed. Main thread only.
+// The applications installed as desktop entries (the .desktop files of the XDG applications folders), by
+// desktop-file id. Scanned off the main thread from the start and again after a folder changed, where only what
+// changed is read again (DesktopEntryScan); until a scan ends, the answers are those of the one before (none before
+// the first). Main thread only.
 class DesktopEntries {
 public:
-    struct Entry {
-        // "org.gnome.Terminal" for …/applications/org.gnome.Terminal.desktop; sub-folders join with "-".
-        std::string id;
-        // Name in the user's language, else the untranslated Name.
-        std::string name;
-        std::string startupWMClass;
-        // The Icon key: a theme icon name or an absolute path; empty without one.
-        std::string icon;
-        // The Exec key, escapes of the value resolved; empty without one.
-        std::string exec;
-        // NoDisplay: installed, but not offered in the desktop's menus.
-        bool noDisplay = false;
-        // Its Categories name TerminalEmulator.
-        bool isTerminalEmulator = false;
-
-        friend bool operator==(const Entry&, const Entry&) = default;
-    };
+    using Entry = DesktopEntry;
 
     // The "applications" folders of $XDG_DATA_HOME and $XDG_DATA_DIRS (with their defaults), in precedence order.
     static QStringList defaultFolders();
 
+    // Starts the first scan.
     explicit DesktopEntries(QStringList folders = defaultFolders());
+    DesktopEntries(const DesktopEntries&) = delete;
+    DesktopEntries& operator=(const DesktopEntries&) = delete;
 
     // The entry with this id; earlier folders win, and a Hidden entry hides the id.
-    std::optional<Entry> find(const std::string& id);
+    std::optional<Entry> find(const std::string& id) const;
     // The entry of a window's class (WM_CLASS: the instance name and the class): the first (in precedence order)
     // whose StartupWMClass is exactly the class, else the instance; else the one whose id is the instance, else the
     // class, without regard to case ("Lxterminal" is lxterminal.desktop), as desktop shells match them.
-    std::optional<Entry> findByWindowClass(const std::string& instance, const std::string& className);
+    std::optional<Entry> findByWindowClass(const std::string& instance, const std::string& className) const;
     // Every entry, one per id, in precedence order.
-    const std::vector<Entry>& entries();
-
+    const std::vector<Entry>& entries() const { return m_scan->entries(); }
     // The first entry (in precedence order) whose Exec program is the executable file at `path` (an absolute path
     // without symbolic links, as /proc names a process's executable). A program named without a folder is looked
-    // up in PATH.
-    std::optional<Entry> findByExecutable(const std::string& path);
+    // up in PATH as it was when the folders were scanned.
+    std::optional<Entry> findByExecutable(const std::string& path) const;
 
-    // The arguments of an Exec value: quoting and its escapes resolved, field codes (%f, %U, …) left out and "%%"
-    // read as "%". Empty when a quote is left open.
-    static std::vector<std::string> execArguments(std::string_view exec);
+    // A scan runs, or another is due: the answers may not show the folders as they are now.
+    bool isScanning() const { return m_isScanning; }
+    // Raised each time a scan ends: what was learnt of the entries before may have changed.
+    std::uint64_t generation() const { return m_generation; }
 
 private:
-    void scanIfStale();
-    // Resolves every entry's program once after a scan.
-    void indexExecutables();
+    void folderChanged(const QString& folder);
+    void startScan();
+    void scanned();
 
-    QStringList m_folders;
+    std::vector<std::string> m_folders;
     QFileSystemWatcher m_watcher;
-    bool m_isStale = true;
-    std::vector<Entry> m_entries;
-    bool m_hasExecutableIndex = false;
-    // Executable path → index into m_entries.
-    std::unordered_map<std::string, std::size_t> m_byExecutable;
+    QFutureWatcher<std::shared_ptr<const DesktopEntryScan>> m_running;
+    std::shared_ptr<const DesktopEntryScan> m_scan = std::make_shared<const DesktopEntryScan>();
+    // The folders that changed since the running scan started.
+    std::set<std::string> m_changed;
+    bool m_isScanning = false;
+    std::uint64_t m_generation = 0;
 };
 
 }  // namespace vanto

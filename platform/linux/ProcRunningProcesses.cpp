@@ -104,6 +104,10 @@ std::vector<RunningApplication> ProcRunningProcesses::applications(const Filter&
     }
     const int folder = ::dirfd(proc);
     const std::uint64_t scan = ++m_scans;
+    if (m_entries.generation() != m_entriesGeneration) {
+        m_entriesGeneration = m_entries.generation();
+        m_known.clear();
+    }
     while (const dirent* entry = ::readdir(proc)) {
         const std::optional<std::int64_t> pid = pidFrom(entry->d_name);
         if (!pid) continue;

@@ -22,7 +22,8 @@ class DesktopEntries;
 // What a scan learns of a process is kept for the next one, so that a scan costs little more than listing /proc:
 // a process is known again by its pid and the inode of its /proc entry, which a later process under the same pid
 // never shares, as long as it runs the same program (its executable link, one read per process of this user).
-// Only processes the caller wants are read further (are they still running?).
+// Only processes the caller wants are read further (are they still running?). Once the desktop entries have been
+// scanned again, every process is identified anew.
 class ProcRunningProcesses : public RunningProcesses {
 public:
     // What /proc/<pid>/stat tells of a process.
@@ -60,6 +61,8 @@ private:
     DesktopEntries& m_entries;
     const ProcessSession m_session;
     std::unordered_map<std::int64_t, Known> m_known;
+    // The scan of the entries the known processes were identified by.
+    std::uint64_t m_entriesGeneration = 0;
     std::uint64_t m_scans = 0;
 };
 

@@ -3,6 +3,11 @@
 #include "app/base/files/TemporaryFiles.h"
 #include "core/store/HistoryLimits.h"
 #include "core/support/Log.h"
+#include "platform/Defaults.h"
+
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <malloc.h>
 
@@ -36,18 +41,25 @@ ClipHistory::ClipHistory(Clock& clock, Scheduler& scheduler, TemporaryFiles& tem
               storeBlockageChanged(blockage, error);
           },
           [this] { m_unwritten.record(); }),
-      m_unwritten(
-          m_writer.queue(), [this](const Uuid& id) { return find(id) != nullptr; },
-          [this] { emit unsavedAtLastQuitChanged(); }),
-      m_persistence(
-          clock, scheduler, *this, m_writer, m_blobs, m_diskSpace, m_unwritten, [this] { stopExpectingSavedHistory(); },
-          [this](const Uuid& id) { m_removals.saveDropped(id); }, [this] { emit storageChanged(); }),
-      m_removals(
-          scheduler, *this, m_writer, m_blobs, temporaryFiles,
-          [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
-          [this] { m_persistence.enforceLimits(); }),
+      m_unwritten(m_writer, {.isListed = [this](const Uuid& id) { return find(id) != nullptr; },
+                             .removedRows = [this] { return m_removals.pending().ids(); },
+                             .unsavedAtLastQuitChanged = [this] { emit unsavedAtLastQuitChanged(); }}),
+      m_persistence(clock, scheduler, *this, m_writer, m_blobs,
+                    {.savedHistoryRead = [this] { stopExpectingSavedHistory(); },
+                     .storageChanged = [this] { emit storageChanged(); }}),
+      m_removals(scheduler, *this, m_writer, m_blobs, temporaryFiles,
+                 {.save = [this](const ClipItem& item, Blob blob) { m_persistence.save(item, std::move(blob)); },
+                  .enforceLimits = [this] { m_persistence.enforceLimits(); },
+                  .pendingChanged = [this] { m_unwritten.record(); }}),
       m_maintenance(clock, scheduler, *this,
-                    [this](const std::function<void(std::vector<ClipItem>&)>& change) { writeItems(change); }) {}
+                    {.pausedUntil = [this] { return m_pausedUntil; },
+                     .endPause = [this] { setPausedUntil(std::nullopt); },
+                     .hourlyPass =
+                         [this](int retentionDays, std::function<void()> done) {
+                             checkDiskSpace();
+                             purge(retentionDays);
+                             enforceLimits(std::move(done));
+                         }}) {}
 
 ClipHistory::~ClipHistory() {
     // Queued saves and deletions still run; their results are dropped with this object's posted events.
@@ -95,7 +107,7 @@ void ClipHistory::stopExpectingSavedHistory() {
 void ClipHistory::setStore(std::unique_ptr<StoreExecutor> store) {
     m_writer.setStore(std::move(store));
     // A clear of everything before the store came must not take the session's copies with it.
-    m_persistence.queueDeletionsBeforeLoad();
+    m_unwritten.queueDeletionsBeforeLoad();
     for (const ClipItem& item : items()) m_persistence.save(item, m_blobs.find(item.id));
     setStoreWait(StoreWait::none);
 }
@@ -118,7 +130,26 @@ void ClipHistory::saveRemovedSecrets(Defaults& defaults) const {
 }
 
 void ClipHistory::scrubRemovedSecrets(Defaults& defaults) {
-    RemovedSecretRecords::scrub(defaults);
+    std::optional<DefaultsValue> value = defaults.value(removedSecretsKey);
+    if (!value) return;
+    Bytes* bytes = std::get_if<Bytes>(&value->value);
+    if (!bytes) {
+        defaults.remove(removedSecretsKey);
+        return;
+    }
+    const auto read = std::make_shared<const Bytes>(std::move(*bytes));
+    auto* scrubbing = new QFutureWatcher<std::optional<Bytes>>(this);
+    connect(scrubbing, &QFutureWatcherBase::finished, this, [scrubbing, &defaults, read] {
+        scrubbing->deleteLater();
+        if (RemovedSecretRecords::stored(defaults) != *read) return;
+        if (const std::optional<Bytes>& scrubbed = scrubbing->result(); !scrubbed)
+            defaults.remove(removedSecretsKey);
+        else if (*scrubbed != *read)
+            defaults.set(removedSecretsKey, DefaultsValue{*scrubbed});
+    });
+    scrubbing->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [read] {
+        return RemovedSecretRecords::scrubbed(*read, static_cast<std::size_t>(HistoryLimits::maximumItems));
+    }));
 }
 
 void ClipHistory::saveUnwritten(Defaults& defaults) const {
@@ -164,7 +195,16 @@ void ClipHistory::assignItems(std::vector<ClipItem> assigned) {
     didWriteItems(changed);
 }
 
+std::shared_ptr<ListedItem> ClipHistory::lend(std::size_t index) {
+    auto listed = std::make_shared<ListedItem>(m_items, index);
+    std::erase_if(m_lent, [](const std::weak_ptr<ListedItem>& lent) { return lent.expired(); });
+    m_lent.push_back(listed);
+    return listed;
+}
+
 std::vector<ClipItem>& ClipHistory::writableItems() {
+    for (const std::weak_ptr<ListedItem>& lent : std::exchange(m_lent, {}))
+        if (const std::shared_ptr<ListedItem> listed = lent.lock()) listed->release();
     if (m_items.use_count() > 1) {
         // With room for the write to come: a copy as large as the list would be copied again by the insert of a copy.
         auto copy = std::make_shared<std::vector<ClipItem>>();
@@ -385,6 +425,7 @@ void ClipHistory::finishPendingDeletions(std::function<void()> done) {
 }
 
 void ClipHistory::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
+    m_unwritten.queueDeletionsBeforeLoad();
     m_persistence.load(retentionDays, defaults, std::move(done));
 }
 

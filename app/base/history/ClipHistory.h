@@ -45,8 +45,8 @@ class TemporaryFiles;
 //
 // It holds the list and ties together the parts that do the rest: HistoryWriter (the store and the ordered writes),
 // HistoryPersistence (the load, saves, limits and purge), HistoryRemovals (removals with undo), HistoryMaintenance,
-// HistorySearchIndex, DiskSpaceWatch and UnwrittenWrites. The persistence and the removals reach the list through
-// HistoryList.
+// HistorySearchIndex, DiskSpaceWatch and UnwrittenWrites. The parts reach the list through HistoryList, and the
+// history through what they are handed; none of them knows ClipHistory.
 //
 // Observation: every write to `items` raises `version` by one and emits versionChanged, also when the list stays
 // the same; itemsChanged follows every write except a whole assignment of an equal list (the load). The other
@@ -61,11 +61,11 @@ public:
     static constexpr Seconds undoWindow = HistoryRemovals::undoWindow;
     static constexpr std::size_t recentBlobLimit = 10;
     // How long placeholders stay listed, and the oldest removed-secret record restored at load.
-    static constexpr double expiredPlaceholderLifetime = 3600.0;
+    static constexpr double expiredPlaceholderLifetime = HistoryMaintenance::placeholderLifetime;
     // The limit check waits this long after the last add, so a burst of copies costs one check.
     static constexpr Seconds limitCheckDelay = HistoryPersistence::limitCheckDelay;
-    static constexpr Seconds maintenanceInterval{1.0};
-    static constexpr Seconds hourlyPassInterval{3600.0};
+    static constexpr Seconds maintenanceInterval = HistoryMaintenance::interval;
+    static constexpr Seconds hourlyPassInterval = HistoryMaintenance::hourlyPassInterval;
     // A copy whose content key or text is at least this long: once it is saved and indexed, the memory that its
     // capture, saving and indexing used is given back to the system.
     static constexpr std::size_t largeCopyBytes = 1'000'000;
@@ -92,7 +92,7 @@ public:
     // The items as they are now, for work elsewhere: it stays as it is whatever the history does next, and taking it
     // copies nothing (the next write copies the list once if the snapshot is still held then).
     std::shared_ptr<const std::vector<ClipItem>> snapshot() const override { return m_items; }
-    std::int64_t version() const { return m_version; }
+    std::int64_t version() const override { return m_version; }
     const std::optional<Date>& pausedUntil() const { return m_pausedUntil; }
     // A future date pauses capture until then; none resumes it.
     void setPausedUntil(std::optional<Date> date);
@@ -219,9 +219,11 @@ public:
     // At quit: records the protected items under removedSecretsKey, or removes the entry when there are none.
     void saveRemovedSecrets(Defaults& defaults) const;
     // At start: rewrites the records under removedSecretsKey with only what a record holds, so that anything an
-    // earlier version kept beside them (a masked label, which carries the text around a secret) leaves the disk.
-    // Records that cannot be read are removed.
-    static void scrubRemovedSecrets(Defaults& defaults);
+    // earlier version kept beside them (a masked label, which carries the text around a secret) leaves the disk, and
+    // only as many as the load would restore. Records that cannot be read are removed. They are read on another
+    // thread and rewritten here, unless the load or a quit has changed them meanwhile. `defaults` must outlive the
+    // history.
+    void scrubRemovedSecrets(Defaults& defaults);
 
 signals:
     void itemsChanged();
@@ -246,7 +248,9 @@ private:
     void writeItem(const Uuid& id, const std::function<void(std::vector<ClipItem>&)>& change);
     void assignItems(std::vector<ClipItem> items) override;
     void removeItemsIf(const std::function<bool(const ClipItem&)>& removes) override;
-    // The list to change in place: a copy of its own while a snapshot of it is still held.
+    std::shared_ptr<ListedItem> lend(std::size_t index) override;
+    // The list to change in place: a copy of its own while a snapshot of it is still held. Items lent are given a
+    // copy of their own first, which spares the copy of the list when they alone held it.
     std::vector<ClipItem>& writableItems();
     void didWriteItems(bool notifiesItems);
     // Before a write of the whole list: every item it leaves may have changed.
@@ -268,6 +272,7 @@ private:
     TemporaryFiles& m_temporaryFiles;
 
     std::shared_ptr<std::vector<ClipItem>> m_items = std::make_shared<std::vector<ClipItem>>();
+    std::vector<std::weak_ptr<ListedItem>> m_lent;
     mutable std::optional<Positions> m_positions;
     // find() reads this many items from the top before it looks an id up by position.
     static constexpr std::size_t nearTopLimit = 64;
@@ -280,7 +285,7 @@ private:
     StoreWait m_storeWait = StoreWait::none;
     bool m_isSavedHistoryPending = false;
 
-    HistorySearchIndex m_searchIndex{*this};
+    HistorySearchIndex m_searchIndex{*this, *this};
 
     HistoryWriter m_writer;
     BlobCache m_blobs{recentBlobLimit};

@@ -1,7 +1,5 @@
 #include "app/base/history/HistoryMaintenance.h"
 
-#include "app/base/history/ClipHistory.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -18,7 +16,7 @@ std::optional<Date> placeholderAgeReference(const ClipItem& item) {
 
 bool isStale(const ClipItem& item, Date now) {
     const std::optional<Date> reference = placeholderAgeReference(item);
-    return reference && now - *reference >= ClipHistory::expiredPlaceholderLifetime;
+    return reference && now - *reference >= HistoryMaintenance::placeholderLifetime;
 }
 
 bool isDue(const ClipItem& item, Date now) {
@@ -27,8 +25,8 @@ bool isDue(const ClipItem& item, Date now) {
 
 }  // namespace
 
-HistoryMaintenance::HistoryMaintenance(Clock& clock, Scheduler& scheduler, ClipHistory& history, ItemsWriter writeItems)
-    : m_clock(clock), m_scheduler(scheduler), m_history(history), m_writeItems(std::move(writeItems)) {}
+HistoryMaintenance::HistoryMaintenance(Clock& clock, Scheduler& scheduler, HistoryList& list, Tasks tasks)
+    : m_clock(clock), m_scheduler(scheduler), m_list(list), m_tasks(std::move(tasks)) {}
 
 HistoryMaintenance::~HistoryMaintenance() {
     m_tick.cancel();
@@ -54,19 +52,17 @@ void HistoryMaintenance::scheduleTick(std::uint64_t generation) {
 // so that an idle machine is not woken each second; never sooner than one interval, as a loop that ticked would.
 Seconds HistoryMaintenance::nextDelay() const {
     const Date now = m_clock.now();
-    double wait =
-        (m_lastHourlyPass + ClipHistory::hourlyPassInterval + ClipHistory::maintenanceInterval - m_clock.uptime())
-            .count();
+    double wait = (m_lastHourlyPass + hourlyPassInterval + interval - m_clock.uptime()).count();
     const auto until = [&](std::optional<Date> date) {
         if (date) wait = std::min(wait, *date - now);
     };
-    for (const ClipItem& item : m_history.items()) {
+    for (const ClipItem& item : m_list.items()) {
         until(item.expiresAt);
         if (const std::optional<Date> reference = placeholderAgeReference(item))
-            until(*reference + ClipHistory::expiredPlaceholderLifetime);
+            until(*reference + HistoryMaintenance::placeholderLifetime);
     }
-    until(m_history.pausedUntil());
-    return Seconds(std::max(wait, ClipHistory::maintenanceInterval.count()));
+    until(m_tasks.pausedUntil());
+    return Seconds(std::max(wait, interval.count()));
 }
 
 void HistoryMaintenance::mayBeDueSooner() {
@@ -78,14 +74,13 @@ void HistoryMaintenance::mayBeDueSooner() {
 void HistoryMaintenance::tick(std::uint64_t generation) {
     const Date now = m_clock.now();
     removeExpired(now);
-    if (m_history.pausedUntil() && *m_history.pausedUntil() <= now) m_history.setPausedUntil(std::nullopt);
+    if (const std::optional<Date> pausedUntil = m_tasks.pausedUntil(); pausedUntil && *pausedUntil <= now)
+        m_tasks.endPause();
 
-    if (m_clock.uptime() - m_lastHourlyPass > ClipHistory::hourlyPassInterval) {
+    if (m_clock.uptime() - m_lastHourlyPass > hourlyPassInterval) {
         m_lastHourlyPass = m_clock.uptime();
-        m_history.checkDiskSpace();
-        m_history.purge(m_retentionDays());
         // The next tick sleeps from the end of the pass.
-        m_history.enforceLimits([this, generation] { scheduleTick(generation); });
+        m_tasks.hourlyPass(m_retentionDays(), [this, generation] { scheduleTick(generation); });
         return;
     }
     scheduleTick(generation);
@@ -93,25 +88,26 @@ void HistoryMaintenance::tick(std::uint64_t generation) {
 
 void HistoryMaintenance::removeExpired(Date now) {
     // Read before the first write, which may put the list elsewhere.
-    const std::vector<ClipItem>& listed = m_history.items();
+    const std::vector<ClipItem>& listed = m_list.items();
     const bool hasStale =
         std::any_of(listed.begin(), listed.end(), [&](const ClipItem& item) { return isStale(item, now); });
     const bool hasDue =
         std::any_of(listed.begin(), listed.end(), [&](const ClipItem& item) { return isDue(item, now); });
     if (!hasStale && !hasDue) return;
 
-    m_writeItems([&](std::vector<ClipItem>& items) {
+    m_list.writeItems([&](std::vector<ClipItem>& items) {
         std::erase_if(items, [&](const ClipItem& item) { return isStale(item, now); });
     });
-    for (std::size_t index = 0; index < m_history.items().size(); ++index)
-        if (isDue(m_history.items()[index], now))
-            m_writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::expired); });
+    for (std::size_t index = 0; index < m_list.items().size(); ++index)
+        if (isDue(m_list.items()[index], now))
+            m_list.writeItems(
+                [&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::expired); });
 }
 
 void HistoryMaintenance::wipeSecrets() {
     const Date now = m_clock.now();
-    for (std::size_t index = 0; index < m_history.items().size(); ++index)
-        m_writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::locked); });
+    for (std::size_t index = 0; index < m_list.items().size(); ++index)
+        m_list.writeItems([&](std::vector<ClipItem>& items) { items[index].wipeSecret(now, SecretRemoval::locked); });
 }
 
 }  // namespace vanto

@@ -1,28 +1,38 @@
 #pragma once
 
+#include "app/base/history/HistoryList.h"
 #include "core/model/ClipItem.h"
 #include "core/support/Clock.h"
 #include "core/support/Scheduler.h"
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <optional>
 
 namespace vanto {
 
-class ClipHistory;
-
 // The history's upkeep over time: protected items are wiped when their lifetime runs out (or the screen locks),
-// placeholders leave after ClipHistory::expiredPlaceholderLifetime, a past pause ends, and every hour the disk is
-// checked, the history purged by age and held to its limits. Main thread only.
+// placeholders leave after placeholderLifetime, a past pause ends, and every hour the disk is checked, the history
+// purged by age and held to its limits. Main thread only.
 class HistoryMaintenance {
 public:
-    // Writes the history's list in place, as a whole.
-    using ItemsWriter = std::function<void(const std::function<void(std::vector<ClipItem>&)>&)>;
+    // How long placeholders stay listed.
+    static constexpr double placeholderLifetime = 3600.0;
+    // The loop never wakes sooner than this after its last tick.
+    static constexpr Seconds interval{1.0};
+    static constexpr Seconds hourlyPassInterval{3600.0};
 
-    // `clock`, `scheduler` and `history` must outlive it; the list is written through `writeItems` only. Starts
-    // nothing.
-    HistoryMaintenance(Clock& clock, Scheduler& scheduler, ClipHistory& history, ItemsWriter writeItems);
+    // What the upkeep asks of the history besides its list.
+    struct Tasks {
+        // Capture is paused until this date, or not at all.
+        std::function<std::optional<Date>()> pausedUntil;
+        std::function<void()> endPause;
+        // Checks the disk, purges what is older than the days and holds the history to its limits; then `done`.
+        std::function<void(int retentionDays, std::function<void()> done)> hourlyPass;
+    };
+
+    // `clock`, `scheduler` and `list` must outlive it. Starts nothing.
+    HistoryMaintenance(Clock& clock, Scheduler& scheduler, HistoryList& list, Tasks tasks);
     // Nothing runs after the history is gone.
     ~HistoryMaintenance();
     HistoryMaintenance(const HistoryMaintenance&) = delete;
@@ -43,8 +53,8 @@ private:
 
     Clock& m_clock;
     Scheduler& m_scheduler;
-    ClipHistory& m_history;
-    ItemsWriter m_writeItems;
+    HistoryList& m_list;
+    Tasks m_tasks;
 
     ScheduledCall m_tick;
     std::uint64_t m_generation = 0;

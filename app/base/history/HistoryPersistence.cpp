@@ -1,6 +1,6 @@
 #include "app/base/history/HistoryPersistence.h"
 
-#include "app/base/history/ClipHistory.h"
+#include "app/base/history/HistoryMaintenance.h"
 #include "app/base/history/RemovedSecretRecords.h"
 #include "core/store/HistoryLimits.h"
 #include "core/support/Log.h"
@@ -64,20 +64,13 @@ void saveDeletingDisplaced(HistoryStore& store, const ClipItem& item, const std:
 }  // namespace
 
 HistoryPersistence::HistoryPersistence(Clock& clock, Scheduler& scheduler, HistoryList& list, HistoryWriter& writer,
-                                       BlobCache& blobs, DiskSpaceWatch& diskSpace, UnwrittenWrites& unwritten,
-                                       std::function<void()> savedHistoryRead,
-                                       std::function<void(const Uuid&)> saveDropped,
-                                       std::function<void()> storageChanged)
+                                       BlobCache& blobs, Events events)
     : m_clock(clock),
       m_scheduler(scheduler),
       m_list(list),
       m_writer(writer),
       m_blobs(blobs),
-      m_diskSpace(diskSpace),
-      m_unwritten(unwritten),
-      m_savedHistoryRead(std::move(savedHistoryRead)),
-      m_saveDropped(std::move(saveDropped)),
-      m_storageChanged(std::move(storageChanged)) {}
+      m_events(std::move(events)) {}
 
 HistoryPersistence::~HistoryPersistence() {
     m_limitCheck.cancel();
@@ -88,6 +81,10 @@ struct HistoryPersistence::LoadedRows {
     HistoryStore::Newest newest;
     // The purge met a file that could be read but not written: the rows it would have deleted were read too.
     bool isPurgeLate = false;
+    // The records of protected items removed at the last quit were read (RemovedSecretRecords), and these are their
+    // placeholders.
+    bool hasRemovedSecrets = false;
+    std::vector<ClipItem> removedSecrets;
 };
 
 void HistoryPersistence::load(int retentionDays, Defaults& defaults, std::function<void()> done) {
@@ -100,7 +97,6 @@ void HistoryPersistence::load(int retentionDays, Defaults& defaults, std::functi
     const auto finish = [once = std::make_shared<std::function<void()>>(std::move(done))] {
         if (*once) std::exchange(*once, {})();
     };
-    queueDeletionsBeforeLoad();
     m_clearsDuringLoad = ClearsDuringLoad{};
     // Made when its turn comes, so that the retention and the session's items are those of that moment. The rows the
     // limits displaced go first: they must not be read back.
@@ -112,9 +108,17 @@ void HistoryPersistence::load(int retentionDays, Defaults& defaults, std::functi
             const auto counts = [session = std::make_shared<const SessionContent>(m_list.items())](
                                     const ClipItem& item) { return !session->holds(item); };
             auto rows = std::make_shared<LoadedRows>();
+            // Decoded beside the rows, as there may be any number of records.
+            std::optional<Bytes> removedSecrets = RemovedSecretRecords::stored(defaults);
+            rows->hasRemovedSecrets = removedSecrets.has_value();
             return WriteQueue::Run{
                 .work =
-                    [cutoff, counts, rows](HistoryStore& store) {
+                    [cutoff, counts, rows, removedSecrets = std::move(removedSecrets),
+                     now = m_clock.now()](HistoryStore& store) {
+                        if (removedSecrets)
+                            rows->removedSecrets = RemovedSecretRecords::placeholders(
+                                *removedSecrets, now, HistoryMaintenance::placeholderLifetime,
+                                static_cast<std::size_t>(HistoryLimits::maximumItems));
                         try {
                             if (!store.isReadOnly()) store.purge(cutoff);
                         } catch (...) {
@@ -159,8 +163,8 @@ void HistoryPersistence::loaded(LoadedRows rows, Date cutoff, Defaults& defaults
         m_writer.write([cutoff](HistoryStore& store) { store.purge(cutoff); }, {});
     }
     m_list.assignItems(mergedWithSession(std::move(rows.newest.items)));
-    m_savedHistoryRead();
-    restoreRemovedSecrets(defaults);
+    m_events.savedHistoryRead();
+    if (rows.hasRemovedSecrets) restoreRemovedSecrets(defaults, std::move(rows.removedSecrets));
     unpinLegacyItems();
     auto logged = [this, done] {
         Log::info(Log::Category::store) << "History loaded: " << static_cast<long long>(m_list.items().size())
@@ -229,10 +233,9 @@ std::vector<ClipItem> HistoryPersistence::mergedWithSession(std::vector<ClipItem
     return merged;
 }
 
-void HistoryPersistence::restoreRemovedSecrets(Defaults& defaults) {
-    std::vector<ClipItem> placeholders =
-        RemovedSecretRecords::take(defaults, m_clock.now(), ClipHistory::expiredPlaceholderLifetime,
-                                   static_cast<std::size_t>(HistoryLimits::maximumItems));
+void HistoryPersistence::restoreRemovedSecrets(Defaults& defaults, std::vector<ClipItem> placeholders) {
+    // Used once, whatever it held.
+    defaults.remove(RemovedSecretRecords::key);
     if (placeholders.empty()) return;
     m_list.writeItems(
         [&](std::vector<ClipItem>& items) { RemovedSecretRecords::insert(items, std::move(placeholders)); });
@@ -258,20 +261,15 @@ void HistoryPersistence::save(const ClipItem& item, Blob blob) {
     // Written as the item is listed when its turn comes: a save that waited writes its latest change.
     m_writer.save(item.id, [this, id = item.id]() -> std::optional<WriteQueue::Run> {
         const std::optional<std::size_t> index = m_list.indexOf(id);
-        if (!index) {
-            // Removed meanwhile: its deletion follows, or an undo saves it again.
-            m_saveDropped(id);
-            return std::nullopt;
-        }
+        // Removed meanwhile: its deletion follows, or an undo saves it again.
+        if (!index) return std::nullopt;
         const Blob held = m_blobs.held(id);
         // Taken again at each attempt: they stay due until a save or a deletion of their own has dealt with them.
         const std::vector<Uuid> displaced = m_displacedRows;
         auto carried = std::make_shared<CarriedRows>();
-        // The item is copied out of the list by the store's thread, not here: a text may hold megabytes. The list is
-        // let go at once, so that a write meanwhile rarely has to copy it.
-        auto work = [items = m_list.snapshot(), index = *index, held, displaced, carried](HistoryStore& store) mutable {
-            const ClipItem item = (*items)[index];
-            items.reset();
+        // The item is copied by the store's thread, not here: a text may hold megabytes.
+        auto work = [listed = m_list.lend(*index), held, displaced, carried](HistoryStore& store) {
+            const ClipItem item = listed->take();
             saveDeletingDisplaced(store, item, held ? std::optional<Bytes>(*held) : std::nullopt, displaced, *carried);
         };
         auto done = [this, id, held, displaced, carried](const std::exception_ptr& error) {
@@ -297,31 +295,9 @@ void HistoryPersistence::deleteDisplacedRows() {
 void HistoryPersistence::saveEnded(const Uuid& id, const Blob& blob, const std::exception_ptr& error) {
     if (!error) {
         m_blobs.release(id, blob);
-        // While the disk is full, an attempt that saved some and met the full disk again leaves the warning up.
-        if (m_writer.blockage() != WriteQueue::Blockage::diskFull) m_diskSpace.outOfSpaceEnded();
         return;
     }
     Log::error(Log::Category::store) << "Saving failed: " << HistoryWriter::describe(error);
-}
-
-void HistoryPersistence::queueDeletionsBeforeLoad() {
-    if (!m_writer.hasStore()) return;
-    const std::optional<WriteQueue::Deletion> rows = m_unwritten.deletionsToQueueBeforeLoad();
-    if (!rows) return;
-    m_writer.write(
-        [rows = *rows](HistoryStore& store) {
-            if (rows.isEverything)
-                store.removeAll(false);
-            else
-                store.remove(rows.ids);
-        },
-        [this](const std::exception_ptr& error) {
-            if (error)
-                Log::error(Log::Category::store)
-                    << "Deleting what the last session left failed: " << HistoryWriter::describe(error);
-            m_unwritten.deletionsBeforeLoadEnded();
-        },
-        *rows);
 }
 
 void HistoryPersistence::enforceLimits(std::function<void()> done) {
@@ -378,7 +354,7 @@ void HistoryPersistence::recountStorage() {
 void HistoryPersistence::setStorage(StorageBreakdown storage) {
     if (storage == m_storage) return;
     m_storage = std::move(storage);
-    m_storageChanged();
+    m_events.storageChanged();
 }
 
 void HistoryPersistence::listCleared() {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/base/history/BlobCache.h"
-#include "app/base/history/DiskSpaceWatch.h"
 #include "app/base/history/HistoryList.h"
 #include "app/base/history/HistoryWriter.h"
-#include "app/base/history/UnwrittenWrites.h"
 #include "core/model/ClipItem.h"
 #include "core/store/StorageBreakdown.h"
 #include "core/support/Clock.h"
@@ -29,18 +27,23 @@ public:
     // The limit check waits this long after the last copy, so a burst of copies costs one check.
     static constexpr Seconds limitCheckDelay{2.0};
 
-    // Every reference must outlive it. `savedHistoryRead` is told when a load has read the saved history;
-    // `saveDropped` when a save finds its item gone from the list; `storageChanged` when storage() changes.
+    // What it tells the history.
+    struct Events {
+        // A load has read the saved history.
+        std::function<void()> savedHistoryRead;
+        std::function<void()> storageChanged;
+    };
+
+    // Every reference must outlive it.
     HistoryPersistence(Clock& clock, Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
-                       DiskSpaceWatch& diskSpace, UnwrittenWrites& unwritten, std::function<void()> savedHistoryRead,
-                       std::function<void(const Uuid&)> saveDropped, std::function<void()> storageChanged);
+                       Events events);
     ~HistoryPersistence();
     HistoryPersistence(const HistoryPersistence&) = delete;
     HistoryPersistence& operator=(const HistoryPersistence&) = delete;
 
     const StorageBreakdown& storage() const { return m_storage; }
 
-    // See ClipHistory::load.
+    // See ClipHistory::load. The deletions that wait for the load are queued before it (UnwrittenWrites).
     void load(int retentionDays, Defaults& defaults, std::function<void()> done);
     // Saves a persistable item as it is listed when its turn comes; its bytes stay in memory until a save that
     // carries them succeeds.
@@ -53,8 +56,6 @@ public:
     void scheduleLimitCheck();
     // Removes every item copied before now minus the days, from memory at once and from the store after.
     void purge(int olderThanDays);
-    // Queues the deletions that wait for the load (UnwrittenWrites), ahead of every other write.
-    void queueDeletionsBeforeLoad();
     // Queues the deletion of the displaced rows on its own, ahead of a write that is not a save.
     void deleteDisplacedRows();
     // The store was closed: nothing is deleted from it any more.
@@ -70,7 +71,9 @@ private:
     enum class OverflowRows { deleteAtOnce, deleteWithNextSave };
 
     void loaded(LoadedRows rows, Date cutoff, Defaults& defaults, std::function<void()> done);
-    void restoreRemovedSecrets(Defaults& defaults);
+    // Puts the placeholders of the records of protected items removed at the last quit into the list, and removes
+    // the records.
+    void restoreRemovedSecrets(Defaults& defaults, std::vector<ClipItem> placeholders);
     void unpinLegacyItems();
     std::vector<ClipItem> mergedWithSession(std::vector<ClipItem> loaded);
     void limitLoadedHistory(double unreadBefore, std::function<void()> done);
@@ -87,11 +90,7 @@ private:
     HistoryList& m_list;
     HistoryWriter& m_writer;
     BlobCache& m_blobs;
-    DiskSpaceWatch& m_diskSpace;
-    UnwrittenWrites& m_unwritten;
-    std::function<void()> m_savedHistoryRead;
-    std::function<void(const Uuid&)> m_saveDropped;
-    std::function<void()> m_storageChanged;
+    Events m_events;
 
     StorageBreakdown m_storage;
     // Rows of items that the limit check after copies took off the list, not deleted from the file yet. The next save

@@ -25,15 +25,13 @@ std::optional<Bytes> readBytesToKeep(HistoryStore& store, const Uuid& id) {
 }  // namespace
 
 HistoryRemovals::HistoryRemovals(Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
-                                 TemporaryFiles& temporaryFiles, std::function<void(const ClipItem&, Blob)> save,
-                                 std::function<void()> enforceLimits)
+                                 TemporaryFiles& temporaryFiles, Tasks tasks)
     : m_list(list),
       m_writer(writer),
       m_blobs(blobs),
       m_temporaryFiles(temporaryFiles),
-      m_save(std::move(save)),
-      m_enforceLimits(std::move(enforceLimits)),
-      m_deletions(scheduler) {}
+      m_tasks(std::move(tasks)),
+      m_deletions(scheduler, m_tasks.pendingChanged) {}
 
 std::optional<HistoryRemovals::Removal> HistoryRemovals::remove(const Uuid& listedId) {
     const std::optional<std::size_t> index = m_list.indexOf(listedId);
@@ -45,23 +43,25 @@ std::optional<HistoryRemovals::Removal> HistoryRemovals::remove(const Uuid& list
         [&](std::vector<ClipItem>& items) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index)); });
     m_deletions.start(id, removal.deletedBlob, undoWindow,
                       [this](const PendingDeletions::Due& due) { deleteRemovedItem(due); });
+    // A save of it that waits for the file writes nothing now that it is gone: its row may be missing or older.
+    if (m_writer.isSaveWaiting(id)) m_deletions.find(id)->hasUnsavedChange = true;
     return removal;
 }
 
 void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
-    PendingDeletions::Deletion* deletion = m_deletions.find(due);
-    if (!deletion) return;
-    deletion->isDeleting = true;
+    PendingDeletions::RemovedItem* removed = m_deletions.find(due);
+    if (!removed) return;
+    removed->isDeleting = true;
 
     // The bytes go with the removal record, for an undo that comes after the row is gone.
     const Uuid id = due.id;
-    const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock();
+    const std::shared_ptr<Blob> slot = removed->deletedBlob.lock();
     if (slot && !*slot) *slot = m_blobs.find(id);
     if (!m_list.indexOf(id)) m_blobs.retainOnly([&](const Uuid& kept) { return kept != id; });
 
     if (!m_writer.hasStore()) {
         finishDeletion(due, nullptr);
-        m_enforceLimits();
+        m_tasks.enforceLimits();
         return;
     }
     const bool readsBlob = slot && !*slot;
@@ -74,34 +74,34 @@ void HistoryRemovals::deleteRemovedItem(const PendingDeletions::Due& due) {
         // A row that could not be deleted for another reason than the file's blockage comes back at the next start.
         [this, due, blob](const std::exception_ptr&) {
             finishDeletion(due, *blob ? std::make_shared<const Bytes>(std::move(**blob)) : nullptr);
-            m_enforceLimits();
+            m_tasks.enforceLimits();
         },
         WriteQueue::Deletion{.ids = {id}});
 }
 
 void HistoryRemovals::finishDeletion(const PendingDeletions::Due& due, Blob blob) {
-    PendingDeletions::Deletion* deletion = m_deletions.find(due);
-    if (!deletion) return;
-    if (const std::shared_ptr<Blob> slot = deletion->deletedBlob.lock(); slot && !*slot) *slot = blob;
-    const bool isRestored = deletion->isRestored;
-    Blob restoredBlob = blob ? blob : deletion->restoredBlob;
+    PendingDeletions::RemovedItem* removed = m_deletions.find(due);
+    if (!removed) return;
+    if (const std::shared_ptr<Blob> slot = removed->deletedBlob.lock(); slot && !*slot) *slot = blob;
+    const bool isRestored = removed->isRestored;
+    Blob restoredBlob = blob ? blob : removed->restoredBlob;
     m_deletions.erase(due.id);
     // Undone while the row was going: the item is listed again, so it is saved again.
     if (isRestored)
         if (const std::optional<std::size_t> index = m_list.indexOf(due.id))
-            m_save(m_list.items()[*index], std::move(restoredBlob));
+            m_tasks.save(m_list.items()[*index], std::move(restoredBlob));
 }
 
 void HistoryRemovals::restore(const Removal& removal) {
     const Uuid& id = removal.item.id;
     const Blob deletedBlob = removal.deletedBlob ? *removal.deletedBlob : nullptr;
     bool rowIsGone = true;
-    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) {
+    if (PendingDeletions::RemovedItem* removed = m_deletions.find(id)) {
         // A save that waited for the file and was dropped once the item was gone may have left no row.
-        rowIsGone = deletion->hasUnsavedChange;
-        if (deletion->isDeleting) {
-            deletion->isRestored = true;
-            deletion->restoredBlob = deletedBlob;
+        rowIsGone = removed->hasUnsavedChange;
+        if (removed->isDeleting) {
+            removed->isRestored = true;
+            removed->restoredBlob = deletedBlob;
         } else {
             m_deletions.cancel(id);
         }
@@ -112,7 +112,7 @@ void HistoryRemovals::restore(const Removal& removal) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(index), removal.item);
     });
     // A save that waits for the file writes the item as listed: it must not be dropped now.
-    if (rowIsGone || m_writer.isSaveWaiting(id)) m_save(removal.item, deletedBlob);
+    if (rowIsGone || m_writer.isSaveWaiting(id)) m_tasks.save(removal.item, deletedBlob);
 }
 
 void HistoryRemovals::clear() {
@@ -149,7 +149,7 @@ void HistoryRemovals::clear() {
                     blob = std::make_shared<const Bytes>(std::move(found->second));
                 finishDeletion(due, std::move(blob));
             }
-            m_enforceLimits();
+            m_tasks.enforceLimits();
         },
         WriteQueue::Deletion{.ids = {}, .isEverything = true});
 }
@@ -172,10 +172,6 @@ void HistoryRemovals::finishPendingDeletions() {
                        for (const PendingDeletions::Due& removal : due) finishDeletion(removal, nullptr);
                    },
                    WriteQueue::Deletion{.ids = ids});
-}
-
-void HistoryRemovals::saveDropped(const Uuid& id) {
-    if (PendingDeletions::Deletion* deletion = m_deletions.find(id)) deletion->hasUnsavedChange = true;
 }
 
 }  // namespace vanto

@@ -37,11 +37,19 @@ public:
         std::shared_ptr<Blob> deletedBlob = std::make_shared<Blob>();
     };
 
-    // Every reference must outlive it. `save` saves a listed item again, with its bytes; `enforceLimits` holds the
-    // history to its limits once rows are gone.
+    // What the removals ask of the history besides its list.
+    struct Tasks {
+        // Saves a listed item again, with its bytes.
+        std::function<void(const ClipItem&, Blob)> save;
+        // Holds the history to its limits once rows are gone.
+        std::function<void()> enforceLimits;
+        // The removals whose row is not deleted yet (pending()) changed.
+        std::function<void()> pendingChanged;
+    };
+
+    // Every reference must outlive it.
     HistoryRemovals(Scheduler& scheduler, HistoryList& list, HistoryWriter& writer, BlobCache& blobs,
-                    TemporaryFiles& temporaryFiles, std::function<void(const ClipItem&, Blob)> save,
-                    std::function<void()> enforceLimits);
+                    TemporaryFiles& temporaryFiles, Tasks tasks);
 
     // Takes the item out of the list; its row goes after undoWindow unless restored first.
     std::optional<Removal> remove(const Uuid& id);
@@ -52,9 +60,6 @@ public:
     void clear();
     // At quit: deletes the rows of removals still in their undo window (forgets them without a store).
     void finishPendingDeletions();
-    // A save of the item found it gone from the list: if it is a removal's, its row may be missing or older.
-    void saveDropped(const Uuid& id);
-
     // The removals whose row is not deleted yet.
     const PendingDeletions& pending() const { return m_deletions; }
 
@@ -66,8 +71,7 @@ private:
     HistoryWriter& m_writer;
     BlobCache& m_blobs;
     TemporaryFiles& m_temporaryFiles;
-    std::function<void(const ClipItem&, Blob)> m_save;
-    std::function<void()> m_enforceLimits;
+    Tasks m_tasks;
 
     PendingDeletions m_deletions;
 };

@@ -1,7 +1,5 @@
 #include "app/base/history/HistorySearchIndex.h"
 
-#include "app/base/history/ClipHistory.h"
-
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -9,8 +7,8 @@
 
 namespace vanto {
 
-HistorySearchIndex::HistorySearchIndex(ClipHistory& history) : m_history(history) {
-    QObject::connect(&m_rebuild, &QFutureWatcher<SearchIndex>::finished, &m_history, [this] { rebuilt(); });
+HistorySearchIndex::HistorySearchIndex(HistoryList& list, QObject& context) : m_list(list), m_context(context) {
+    QObject::connect(&m_rebuild, &QFutureWatcher<SearchIndex>::finished, &m_context, [this] { rebuilt(); });
 }
 
 void HistorySearchIndex::itemWritten(const Uuid& id) {
@@ -33,14 +31,14 @@ void HistorySearchIndex::refresh() {
     // Starts once this turn's writes are done: an add that replaces an older item writes twice, and one rebuild
     // over the final list then covers both without a copy of the list for the first.
     QMetaObject::invokeMethod(
-        &m_history, [this] { start(); }, Qt::QueuedConnection);
+        &m_context, [this] { start(); }, Qt::QueuedConnection);
 }
 
 void HistorySearchIndex::start() {
     m_indexingEpoch = m_epoch;
-    m_indexingVersion = m_history.version();
+    m_indexingVersion = m_list.version();
     std::optional<std::vector<Uuid>> written = std::exchange(m_writtenSinceIndexing, std::vector<Uuid>{});
-    m_rebuild.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = m_history.snapshot(), index = m_index,
+    m_rebuild.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [items = m_list.snapshot(), index = m_index,
                                                                           written = std::move(written)]() mutable {
         SearchIndex updated = index;
         // A pass over every item costs a cache miss each, hundreds of microseconds in all, and a write to the list

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/history/HistoryList.h"
 #include "core/search/SearchIndex.h"
 #include "core/support/Uuid.h"
 
@@ -15,14 +16,13 @@
 
 namespace vanto {
 
-class ClipHistory;
-
 // The search index of the history's items, rebuilt in the background after writes: one rebuild at a time, any
 // writes during it cause one more. Main thread only.
 class HistorySearchIndex {
 public:
-    // `history` must outlive it; rebuilds read its items as they are when they start, and end on its thread.
-    explicit HistorySearchIndex(ClipHistory& history);
+    // `list` and `context` must outlive it; rebuilds read the items as they are when they start, and end on the
+    // context's thread.
+    HistorySearchIndex(HistoryList& list, QObject& context);
     HistorySearchIndex(const HistorySearchIndex&) = delete;
     HistorySearchIndex& operator=(const HistorySearchIndex&) = delete;
 
@@ -55,7 +55,8 @@ private:
     void start();
     void rebuilt();
 
-    ClipHistory& m_history;
+    HistoryList& m_list;
+    QObject& m_context;
     SearchIndex m_index;
     QFutureWatcher<SearchIndex> m_rebuild;
     bool m_isIndexing = false;

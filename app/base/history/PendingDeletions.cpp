@@ -3,43 +3,55 @@
 namespace vanto {
 
 PendingDeletions::~PendingDeletions() {
-    for (auto& [id, deletion] : m_deletions) deletion.timer.cancel();
+    for (auto& [id, removed] : m_removed) removed.timer.cancel();
 }
 
 void PendingDeletions::start(const Uuid& id, std::weak_ptr<Blob> deletedBlob, Seconds window,
                              std::function<void(const Due&)> due) {
     const Due removal{.id = id, .sequence = ++m_sequence};
-    Deletion& deletion = m_deletions[id];
-    deletion.timer.cancel();
-    deletion = Deletion();
-    deletion.sequence = removal.sequence;
-    deletion.deletedBlob = std::move(deletedBlob);
-    deletion.timer = m_scheduler.after(window, [due = std::move(due), removal] { due(removal); });
+    RemovedItem& removed = m_removed[id];
+    removed.timer.cancel();
+    removed = RemovedItem();
+    removed.sequence = removal.sequence;
+    removed.deletedBlob = std::move(deletedBlob);
+    removed.timer = m_scheduler.after(window, [due = std::move(due), removal] { due(removal); });
+    m_changed();
 }
 
-PendingDeletions::Deletion* PendingDeletions::find(const Uuid& id) {
-    const auto deletion = m_deletions.find(id);
-    return deletion == m_deletions.end() ? nullptr : &deletion->second;
+PendingDeletions::RemovedItem* PendingDeletions::find(const Uuid& id) {
+    const auto removed = m_removed.find(id);
+    return removed == m_removed.end() ? nullptr : &removed->second;
 }
 
-PendingDeletions::Deletion* PendingDeletions::find(const Due& due) {
-    Deletion* deletion = find(due.id);
-    return deletion && deletion->sequence == due.sequence ? deletion : nullptr;
+PendingDeletions::RemovedItem* PendingDeletions::find(const Due& due) {
+    RemovedItem* removed = find(due.id);
+    return removed && removed->sequence == due.sequence ? removed : nullptr;
 }
 
 void PendingDeletions::cancel(const Uuid& id) {
-    if (Deletion* deletion = find(id)) deletion->timer.cancel();
-    m_deletions.erase(id);
+    if (RemovedItem* removed = find(id)) removed->timer.cancel();
+    erase(id);
+}
+
+void PendingDeletions::erase(const Uuid& id) {
+    if (m_removed.erase(id) > 0) m_changed();
+}
+
+std::vector<Uuid> PendingDeletions::ids() const {
+    std::vector<Uuid> ids;
+    ids.reserve(m_removed.size());
+    for (const auto& [id, removed] : m_removed) ids.push_back(id);
+    return ids;
 }
 
 std::vector<PendingDeletions::Due> PendingDeletions::endUndoWindows() {
     std::vector<Due> ended;
-    for (auto& [id, deletion] : m_deletions) {
+    for (auto& [id, removed] : m_removed) {
         // One already being deleted finishes by itself.
-        if (deletion.isDeleting) continue;
-        deletion.timer.cancel();
-        deletion.isDeleting = true;
-        ended.push_back({.id = id, .sequence = deletion.sequence});
+        if (removed.isDeleting) continue;
+        removed.timer.cancel();
+        removed.isDeleting = true;
+        ended.push_back({.id = id, .sequence = removed.sequence});
     }
     return ended;
 }

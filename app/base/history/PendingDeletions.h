@@ -21,7 +21,8 @@ class PendingDeletions {
 public:
     using Blob = std::shared_ptr<const Bytes>;
 
-    struct Deletion {
+    // A removed item whose row is not deleted yet.
+    struct RemovedItem {
         std::uint64_t sequence = 0;
         ScheduledCall timer;
         // The removal record's bytes, filled when the row is deleted so that a later undo still saves them.
@@ -31,7 +32,7 @@ public:
         // An undo came while the row was being deleted: the item is saved again afterwards.
         bool isRestored = false;
         Blob restoredBlob;
-        // A save of the removed item that waited for the file was dropped: its row may be missing or older.
+        // A save of the item waited for the file when it was removed, and is dropped: its row may be missing or older.
         bool hasUnsavedChange = false;
     };
     // A removal whose row is to be deleted now.
@@ -40,7 +41,9 @@ public:
         std::uint64_t sequence = 0;
     };
 
-    explicit PendingDeletions(Scheduler& scheduler) : m_scheduler(scheduler) {}
+    // `changed` is told when a removal starts or ends.
+    PendingDeletions(Scheduler& scheduler, std::function<void()> changed)
+        : m_scheduler(scheduler), m_changed(std::move(changed)) {}
     // Cancels every undo window: nothing is deleted after the history is gone.
     ~PendingDeletions();
     PendingDeletions(const PendingDeletions&) = delete;
@@ -49,11 +52,11 @@ public:
     // Starts the undo window of a removal, replacing an earlier removal of the item; `due` runs when it ends.
     void start(const Uuid& id, std::weak_ptr<Blob> deletedBlob, Seconds window, std::function<void(const Due&)> due);
     // The item's removal, or none.
-    Deletion* find(const Uuid& id);
+    RemovedItem* find(const Uuid& id);
     // The removal `due` names, while it is still the item's latest.
-    Deletion* find(const Due& due);
-    bool contains(const Uuid& id) const { return m_deletions.contains(id); }
-    void erase(const Uuid& id) { m_deletions.erase(id); }
+    RemovedItem* find(const Due& due);
+    bool contains(const Uuid& id) const { return m_removed.contains(id); }
+    void erase(const Uuid& id);
     // Cancels the undo window of a removal still inside it and forgets the removal.
     void cancel(const Uuid& id);
     // Cuts short every undo window still open: those removals are being deleted from now on.
@@ -61,13 +64,15 @@ public:
 
     template <class Visit>
     void forEachID(Visit visit) const {
-        for (const auto& [id, deletion] : m_deletions) visit(id);
+        for (const auto& [id, removed] : m_removed) visit(id);
     }
-    std::size_t size() const { return m_deletions.size(); }
+    std::size_t size() const { return m_removed.size(); }
+    std::vector<Uuid> ids() const;
 
 private:
     Scheduler& m_scheduler;
-    std::unordered_map<Uuid, Deletion> m_deletions;
+    std::function<void()> m_changed;
+    std::unordered_map<Uuid, RemovedItem> m_removed;
     std::uint64_t m_sequence = 0;
 };
 

@@ -10,28 +10,58 @@
 
 namespace vanto::RemovedSecretRecords {
 
-std::vector<ClipItem> take(Defaults& defaults, Date now, double lifetime, std::size_t limit) {
-    const std::optional<DefaultsValue> value = defaults.value(key);
-    const Bytes* bytes = value ? std::get_if<Bytes>(&value->value) : nullptr;
-    if (!bytes) return {};
-    defaults.remove(key);
+namespace {
 
-    std::vector<RemovedSecret> records;
+std::optional<std::vector<RemovedSecret>> decoded(const Bytes& stored) {
     try {
-        records = ItemJson::decodeRemovedSecrets(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        return ItemJson::decodeRemovedSecrets(
+            std::string_view(reinterpret_cast<const char*>(stored.data()), stored.size()));
     } catch (const JsonError&) {
+        return std::nullopt;
     }
-    std::erase_if(records, [&](const RemovedSecret& record) { return now - record.removedAt >= lifetime; });
-    // Stable: records copied at the same time keep their order, as one insertion after another would leave them.
-    std::stable_sort(records.begin(), records.end(),
-                     [](const RemovedSecret& a, const RemovedSecret& b) { return b.copiedAt < a.copiedAt; });
-    if (records.size() > limit) records.resize(limit);
+}
 
+// The positions of the `limit` newest copies among the records; records copied at the same time keep their order.
+std::vector<std::size_t> newest(const std::vector<RemovedSecret>& records, std::size_t limit) {
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return records[b].copiedAt < records[a].copiedAt; });
+    if (order.size() > limit) order.resize(limit);
+    return order;
+}
+
+}  // namespace
+
+std::optional<Bytes> stored(const Defaults& defaults) {
+    std::optional<DefaultsValue> value = defaults.value(key);
+    Bytes* bytes = value ? std::get_if<Bytes>(&value->value) : nullptr;
+    // Megabytes, when a file holds many records: moved, not copied.
+    return bytes ? std::optional<Bytes>(std::move(*bytes)) : std::nullopt;
+}
+
+std::vector<ClipItem> placeholders(const Bytes& stored, Date now, double lifetime, std::size_t limit) {
+    std::vector<RemovedSecret> records = decoded(stored).value_or(std::vector<RemovedSecret>{});
+    std::erase_if(records, [&](const RemovedSecret& record) { return now - record.removedAt >= lifetime; });
     std::vector<ClipItem> placeholders;
-    placeholders.reserve(records.size());
-    for (const RemovedSecret& record : records) placeholders.push_back(record.placeholder());
+    for (std::size_t index : newest(records, limit)) placeholders.push_back(records[index].placeholder());
     return placeholders;
+}
+
+std::optional<Bytes> scrubbed(const Bytes& stored, std::size_t limit) {
+    const std::optional<std::vector<RemovedSecret>> records = decoded(stored);
+    if (!records) return std::nullopt;
+    std::vector<std::size_t> kept = newest(*records, limit);
+    std::sort(kept.begin(), kept.end());
+    std::vector<RemovedSecret> keptRecords;
+    keptRecords.reserve(kept.size());
+    for (std::size_t index : kept) keptRecords.push_back((*records)[index]);
+    try {
+        const std::string json = ItemJson::encodeRemovedSecrets(keptRecords);
+        return Bytes(json.begin(), json.end());
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
 }
 
 void insert(std::vector<ClipItem>& items, std::vector<ClipItem> placeholders) {
@@ -61,21 +91,6 @@ void save(Defaults& defaults, const std::vector<ClipItem>& items, const Clock& c
             return;
         } catch (const JsonError&) {
             // Stale records of an earlier quit must not survive: the entry goes below.
-        }
-    }
-    defaults.remove(key);
-}
-
-void scrub(Defaults& defaults) {
-    const std::optional<DefaultsValue> value = defaults.value(key);
-    if (!value) return;
-    if (const Bytes* bytes = std::get_if<Bytes>(&value->value)) {
-        const std::string stored(bytes->begin(), bytes->end());
-        try {
-            const std::string json = ItemJson::encodeRemovedSecrets(ItemJson::decodeRemovedSecrets(stored));
-            if (json != stored) defaults.set(key, DefaultsValue{Bytes(json.begin(), json.end())});
-            return;
-        } catch (const JsonError&) {
         }
     }
     defaults.remove(key);

@@ -33,23 +33,25 @@ std::string copies(std::int64_t count) {
 
 }  // namespace
 
-UnwrittenWrites::UnwrittenWrites(const WriteQueue& writes, std::function<bool(const Uuid&)> isListed,
-                                 std::function<void()> unsavedAtLastQuitChanged)
-    : m_writes(writes),
-      m_isListed(std::move(isListed)),
-      m_unsavedAtLastQuitChanged(std::move(unsavedAtLastQuitChanged)) {}
+UnwrittenWrites::UnwrittenWrites(HistoryWriter& writer, History history)
+    : m_writer(writer), m_history(std::move(history)) {}
 
 void UnwrittenWrites::record() {
     if (!m_defaults) return;
     UnwrittenRecord::Contents contents{.unsavedCopies = 0, .deletions = m_deletionsBeforeLoad};
+    const auto addDeletion = [&](const WriteQueue::Deletion& rows) {
+        if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
+        contents.deletions->add(rows);
+    };
     // Writes under way are not waiting: only a blockage holds them back for long.
-    if (m_writes.blockage() != WriteQueue::Blockage::none) {
-        contents.unsavedCopies = static_cast<std::int64_t>(m_writes.unwrittenSaves(m_isListed));
-        if (const std::optional<WriteQueue::Deletion> waiting = m_writes.unmadeDeletions()) {
-            if (!contents.deletions) contents.deletions = WriteQueue::Deletion{};
-            contents.deletions->add(*waiting);
-        }
+    if (m_writer.queue().blockage() != WriteQueue::Blockage::none) {
+        contents.unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_history.isListed));
+        if (const std::optional<WriteQueue::Deletion> waiting = m_writer.queue().unmadeDeletions())
+            addDeletion(*waiting);
     }
+    if (m_writer.hasStore())
+        if (std::vector<Uuid> removed = m_history.removedRows(); !removed.empty())
+            addDeletion({.ids = std::move(removed), .isEverything = false});
     contents = UnwrittenRecord::bounded(std::move(contents));
     if (contents == m_recorded) return;
     UnwrittenRecord::write(*m_defaults, contents, &m_recorded);
@@ -57,9 +59,9 @@ void UnwrittenWrites::record() {
 }
 
 void UnwrittenWrites::countAtQuit() {
-    m_unsavedCopies = static_cast<std::int64_t>(m_writes.unwrittenSaves(m_isListed));
-    m_unmadeDeletions = m_writes.unmadeDeletions();
-    const char* reason = unwrittenReason(m_writes.blockage());
+    m_unsavedCopies = static_cast<std::int64_t>(m_writer.queue().unwrittenSaves(m_history.isListed));
+    m_unmadeDeletions = m_writer.queue().unmadeDeletions();
+    const char* reason = unwrittenReason(m_writer.queue().blockage());
     if (m_unsavedCopies > 0)
         Log::error(Log::Category::store) << "Quitting with " << copies(m_unsavedCopies) << " not saved: " << reason;
     if (m_unmadeDeletions)
@@ -84,7 +86,7 @@ void UnwrittenWrites::take(Defaults& defaults) {
         Log::info(Log::Category::store) << "The last session quit with " << copies(contents.unsavedCopies)
                                         << " not saved";
         m_unsavedAtLastQuit = contents.unsavedCopies;
-        m_unsavedAtLastQuitChanged();
+        m_history.unsavedAtLastQuitChanged();
     }
     // The copies are told once; the deletions stay recorded until they are made.
     contents.unsavedCopies = 0;
@@ -97,19 +99,28 @@ void UnwrittenWrites::take(Defaults& defaults) {
 void UnwrittenWrites::dismissUnsavedAtLastQuit() {
     if (m_unsavedAtLastQuit == 0) return;
     m_unsavedAtLastQuit = 0;
-    m_unsavedAtLastQuitChanged();
+    m_history.unsavedAtLastQuitChanged();
 }
 
-std::optional<WriteQueue::Deletion> UnwrittenWrites::deletionsToQueueBeforeLoad() {
-    if (!m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return std::nullopt;
+void UnwrittenWrites::queueDeletionsBeforeLoad() {
+    if (!m_writer.hasStore() || !m_deletionsBeforeLoad || m_areDeletionsBeforeLoadQueued) return;
     m_areDeletionsBeforeLoadQueued = true;
-    return m_deletionsBeforeLoad;
-}
-
-void UnwrittenWrites::deletionsBeforeLoadEnded() {
-    m_deletionsBeforeLoad.reset();
-    m_areDeletionsBeforeLoadQueued = false;
-    record();
+    m_writer.write(
+        [rows = *m_deletionsBeforeLoad](HistoryStore& store) {
+            if (rows.isEverything)
+                store.removeAll(false);
+            else
+                store.remove(rows.ids);
+        },
+        [this](const std::exception_ptr& error) {
+            if (error)
+                Log::error(Log::Category::store)
+                    << "Deleting what the last session left failed: " << HistoryWriter::describe(error);
+            m_deletionsBeforeLoad.reset();
+            m_areDeletionsBeforeLoadQueued = false;
+            record();
+        },
+        *m_deletionsBeforeLoad);
 }
 
 void UnwrittenWrites::deleteEverythingBeforeLoad() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/history/HistoryWriter.h"
 #include "app/base/history/UnwrittenRecord.h"
 #include "app/base/history/WriteQueue.h"
 #include "core/support/Uuid.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vanto {
 
@@ -14,13 +16,22 @@ class Defaults;
 
 // What the history's file has not taken, kept in the settings (UnwrittenRecord) so that it outlives the session:
 // the copies not saved, told to the user at the next start, and the rows not deleted, which are deleted before the
-// next load. Main thread only.
+// next load. The rows of removals still in their undo window count as not deleted from the moment of the removal
+// until their deletion is made or the removal undone, so that a session that ends then (killed, a crash) brings no
+// removed item back. Main thread only.
 class UnwrittenWrites {
 public:
-    // `writes` must outlive it; `isListed` says whether the history lists the item with an id, as only the saves of
-    // listed items count as copies not saved; `unsavedAtLastQuitChanged` is told when unsavedAtLastQuit changes.
-    UnwrittenWrites(const WriteQueue& writes, std::function<bool(const Uuid&)> isListed,
-                    std::function<void()> unsavedAtLastQuitChanged);
+    // What it learns of the history.
+    struct History {
+        // The history lists the item with this id: only the saves of listed items count as copies not saved.
+        std::function<bool(const Uuid&)> isListed;
+        // The ids of the removals whose row is not deleted yet.
+        std::function<std::vector<Uuid>()> removedRows;
+        std::function<void()> unsavedAtLastQuitChanged;
+    };
+
+    // `writer` must outlive it.
+    UnwrittenWrites(HistoryWriter& writer, History history);
 
     // At start: takes what the last session recorded. From then on what waits for the file is recorded in `defaults`
     // as soon as it waits (see record), and kept until it is written. `defaults` must outlive this.
@@ -37,18 +48,15 @@ public:
     std::int64_t unsavedAtLastQuit() const { return m_unsavedAtLastQuit; }
     void dismissUnsavedAtLastQuit();
 
-    // The deletions to make before the load (those the last session could not make, and a clear of a saved history
-    // not read yet), once: none when there are none or they are on their way already.
-    std::optional<WriteQueue::Deletion> deletionsToQueueBeforeLoad();
-    // Those deletions have been made, or given up.
-    void deletionsBeforeLoadEnded();
+    // Queues the deletions to make before the load (those the last session could not make, and a clear of a saved
+    // history not read yet), once, ahead of the load and of the saves of a store that came late.
+    void queueDeletionsBeforeLoad();
     // The saved history not read yet is cleared: every row goes before the load.
     void deleteEverythingBeforeLoad();
 
 private:
-    const WriteQueue& m_writes;
-    std::function<bool(const Uuid&)> m_isListed;
-    std::function<void()> m_unsavedAtLastQuitChanged;
+    HistoryWriter& m_writer;
+    History m_history;
 
     std::int64_t m_unsavedCopies = 0;
     std::int64_t m_unsavedAtLastQuit = 0;

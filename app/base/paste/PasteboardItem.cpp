@@ -83,5 +83,13 @@ std::vector<Pasteboard::Representation> representations(const std::vector<Pasteb
     return targets;
 }
 
+bool holdProtectedItem(const std::vector<PasteboardItem>& items) {
+    return std::any_of(items.begin(), items.end(), [](const PasteboardItem& item) {
+        return std::any_of(item.entries.begin(), item.entries.end(), [](const PasteboardItem::Entry& entry) {
+            return entry.type == PasteboardMarker::concealed;
+        });
+    });
+}
+
 }  // namespace PasteboardTargets
 }  // namespace vanto

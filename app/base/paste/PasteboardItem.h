@@ -35,6 +35,8 @@ namespace PasteboardTargets {
 // "text/html", a URL → "text/x-moz-url" (UTF-16), file URLs → "text/uri-list" and "x-special/gnome-copied-files",
 // an image → its MIME type; markers keep their names. Types without a MIME type are left out.
 std::vector<Pasteboard::Representation> representations(const std::vector<PasteboardItem>& items);
+// Whether the items hold a protected item: one carries the concealed marker.
+bool holdProtectedItem(const std::vector<PasteboardItem>& items);
 
 }  // namespace PasteboardTargets
 }  // namespace vanto

@@ -22,7 +22,11 @@ QString ApplicationAdaptor::activationToken(const QVariantMap& platformData) {
 }
 
 void ApplicationAdaptor::Activate(const QVariantMap& platformData) {
-    if (m_actions.reopen) m_actions.reopen(activationToken(platformData));
+    m_windowRequests.ask(
+        [this](const QString& token) {
+            if (m_actions.reopen) m_actions.reopen(token);
+        },
+        activationToken(platformData));
 }
 
 void ApplicationAdaptor::Open(const QStringList&, const QVariantMap& platformData) {
@@ -32,7 +36,7 @@ void ApplicationAdaptor::Open(const QStringList&, const QVariantMap& platformDat
 void ApplicationAdaptor::ActivateAction(const QString& name, const QVariantList&, const QVariantMap& platformData,
                                         const QDBusMessage& message) {
     if (name == QLatin1String("open")) {
-        m_intents.open(activationToken(platformData));
+        m_windowRequests.ask([this](const QString& token) { m_intents.open(token); }, activationToken(platformData));
     } else if (name == QLatin1String("pause-15m")) {
         m_intents.pause(PauseDuration::fifteenMinutes);
     } else if (name == QLatin1String("pause-1h")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/services/MergedRequests.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
 #include <QStringList>
@@ -16,7 +18,8 @@ class AppIntents;
 // Activate opens the application again (reopen); ActivateAction runs the desktop file's actions "open",
 // "pause-15m", "pause-1h", "pause-tomorrow", "resume", and "quit". The window that reopening or "open" shows brings
 // the launcher's activation token from the platform data ("activation-token", else "desktop-startup-id"), so that
-// the compositor of a Wayland session gives it the keyboard. Main thread only.
+// the compositor of a Wayland session gives it the keyboard. Reopening and "open" are answered at once and merged
+// (MergedRequests): a burst of them shows at most one window a turn of the event loop. Main thread only.
 class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -45,6 +48,7 @@ public slots:
 private:
     AppIntents& m_intents;
     Actions m_actions;
+    MergedRequests m_windowRequests;
 };
 
 }  // namespace vanto

@@ -37,7 +37,11 @@ QString ServiceProvider::AddSelection() {
 }
 
 void ServiceProvider::OpenPanel() {
-    if (m_intents) m_intents->open();
+    m_openRequests.ask(
+        [this](const QString&) {
+            if (m_intents) m_intents->open();
+        },
+        {});
 }
 
 QString ServiceProvider::PauseCapture(const QString& duration) {

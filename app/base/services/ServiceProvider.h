@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/services/MergedRequests.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -52,8 +54,8 @@ public slots:
     // Over D-Bus only: "" once the selection is in the history, else errorText(). The reply is sent when the
     // outcome is known.
     Q_SCRIPTABLE QString AddSelection();
-    // Opens the history panel. A caller with an activation token calls org.freedesktop.Application's ActivateAction
-    // "open" instead, whose platform data carries it.
+    // Opens the history panel, merged with the calls of the same burst (MergedRequests). A caller with an activation
+    // token calls org.freedesktop.Application's ActivateAction "open" instead, whose platform data carries it.
     Q_SCRIPTABLE void OpenPanel();
     // "15m", "1h" or "tomorrow" ("" is an hour); answers "Vanto is paused until …". Any other duration is an
     // InvalidArgs error that names the accepted ones (and repeats the duration when it is short).
@@ -65,6 +67,7 @@ private:
     PasteboardMonitor& m_monitor;
     Pasteboard& m_selection;
     AppIntents* m_intents = nullptr;
+    MergedRequests m_openRequests;
 };
 
 }  // namespace vanto

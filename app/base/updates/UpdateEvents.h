@@ -2,23 +2,27 @@
 
 #include "platform/UpdateFramework.h"
 
-#include <QPointer>
+#include <functional>
 
 namespace vanto {
 
-class Updates;
-
-// Hands the framework's results to `Updates`; once that is gone, they are dropped. Main thread only.
+// Hands the framework's results to the handlers its owner (Updates) gives it. Main thread only.
 class UpdateEvents : public UpdateFramework::UpdaterDelegate {
 public:
-    explicit UpdateEvents(Updates* updates);
+    struct Handlers {
+        std::function<void(const UpdateFramework::FoundUpdate&)> found;
+        std::function<void()> notFound;
+        std::function<void(const UpdateFramework::Error&)> failed;
+    };
 
-    void didFindValidUpdate(const UpdateFramework::FoundUpdate& update) override;
-    void didNotFindUpdate() override;
-    void didAbort(const UpdateFramework::Error& error) override;
+    explicit UpdateEvents(Handlers handlers) : m_handlers(std::move(handlers)) {}
+
+    void didFindValidUpdate(const UpdateFramework::FoundUpdate& update) override { m_handlers.found(update); }
+    void didNotFindUpdate() override { m_handlers.notFound(); }
+    void didAbort(const UpdateFramework::Error& error) override { m_handlers.failed(error); }
 
 private:
-    QPointer<Updates> m_updates;
+    Handlers m_handlers;
 };
 
 }  // namespace vanto

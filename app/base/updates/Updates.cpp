@@ -5,6 +5,8 @@
 #include "app/base/words/Texts.h"
 #include "core/support/Log.h"
 
+#include <QPointer>
+
 namespace vanto {
 
 QString Updates::versionLabel(const UpdateFramework::FoundUpdate& update) {
@@ -17,7 +19,20 @@ Updates::Updates(UpdateFramework* framework, std::unique_ptr<UpdateFramework::Us
     : QObject(parent),
       m_framework(framework),
       m_alerts(std::move(alerts)),
-      m_events(std::make_unique<UpdateEvents>(this)) {
+      // Once this is gone, results still on their way are dropped.
+      m_events(std::make_unique<UpdateEvents>(
+          UpdateEvents::Handlers{.found =
+                                     [self = QPointer<Updates>(this)](const UpdateFramework::FoundUpdate& update) {
+                                         if (self) self->found(versionLabel(update));
+                                     },
+                                 .notFound =
+                                     [self = QPointer<Updates>(this)] {
+                                         if (self) self->notFound();
+                                     },
+                                 .failed =
+                                     [self = QPointer<Updates>(this)](const UpdateFramework::Error& error) {
+                                         if (self) self->failed(error);
+                                     }})) {
     if (m_framework) m_framework->start(*m_events, *m_alerts);
 }
 

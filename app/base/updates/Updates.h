@@ -58,8 +58,6 @@ signals:
     void checkStateChanged();
 
 private:
-    friend class UpdateEvents;
-
     // Outcomes of the framework's cycles. Only a found update changes the state after a check the framework
     // started itself.
     void found(const QString& label);

@@ -17,6 +17,7 @@
 #include "app/gui/views/search/TagSuggestionList.h"
 #include "app/gui/views/strip/MediaStrip.h"
 #include "core/settings/ReturnShortcut.h"
+#include "platform/HotKeyCenter.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <QFontMetricsF>
@@ -315,6 +316,7 @@ qreal PopoverView::place(QWidget& view, qreal y) const {
 }
 
 QString PopoverView::hotKeyText() const {
+    if (m_services.hotKeys && m_services.hotKeys->route() == HotKeyCenter::Route::none) return {};
     static XkbKeyboardLayout systemLayout;
     KeyboardLayout& layout = m_services.keyboardLayout ? *m_services.keyboardLayout : systemLayout;
     const HotKey& hotKey = m_model->settings().hotKey();
@@ -328,14 +330,16 @@ void PopoverView::updateEmptyStates() {
         showsEmptyHistory
             ? QStringList{hotKeyText(),
                           QString::fromStdString(ReturnShortcuts::label(settings.shortcut(PasteAction::plain))),
-                          settings.pastesPlainTextByDefault() ? QStringLiteral("1") : QStringLiteral("0")}
+                          settings.pastesPlainTextByDefault() ? QStringLiteral("1") : QStringLiteral("0"),
+                          m_services.openCommand}
             : QStringList{};
     if (m_emptyHistory && inputs != m_emptyHistoryInputs) {
         m_emptyHistory->deleteLater();
         m_emptyHistory = nullptr;
     }
     if (showsEmptyHistory && !m_emptyHistory) {
-        m_emptyHistory = new EmptyHistoryView(inputs[0], inputs[1], settings.pastesPlainTextByDefault(), this);
+        m_emptyHistory =
+            new EmptyHistoryView(inputs[0], inputs[1], settings.pastesPlainTextByDefault(), inputs[3], this);
         m_emptyHistoryInputs = inputs;
         m_emptyHistory->show();
     }

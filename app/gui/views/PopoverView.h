@@ -17,6 +17,7 @@ class Clock;
 class DiskUsageAnalyzer;
 class EmptyHistoryView;
 class HeldKeyLine;
+class HotKeyCenter;
 class KeyboardLayout;
 class MediaStrip;
 class NoResultsView;
@@ -89,6 +90,10 @@ public:
         Scheduler* scheduler = nullptr;
         DiskUsageAnalyzer* diskUsage = nullptr;
         KeyboardLayout* keyboardLayout = nullptr;
+        // Where it tells that the desktop gives Vanto no hot key, the empty history names `openCommand` for a custom
+        // shortcut of the user's instead.
+        HotKeyCenter* hotKeys = nullptr;
+        QString openCommand{};
     };
 
     explicit PopoverView(PopoverModel& model, QWidget* parent = nullptr);
@@ -138,6 +143,7 @@ private:
     void updateEmptyStates();
     void updateSelectionBar();
     void updateUndoToast();
+    // The hot key as shown; empty where the desktop gives Vanto none.
     QString hotKeyText() const;
 
     PopoverModel* m_model = nullptr;

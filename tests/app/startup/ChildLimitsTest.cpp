@@ -107,6 +107,7 @@ TEST_F(ChildLimitsTest, EveryStartedProgramHasTheUsersLimit) {
              entry.write("[Desktop Entry]\nType=Application\nName=Analyser\nExec=" + QFile::encodeName(path) + "\n");
              entry.close();
              DesktopEntries entries({applications});
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isScanning(); }));
              DesktopDiskUsageAnalyzer(entries).open();
          }},
         {QStringLiteral("detached"), [](const QString& path) { EXPECT_TRUE(ChildProcesses::startDetached(path, {})); }},

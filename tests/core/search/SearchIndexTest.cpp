@@ -99,6 +99,28 @@ TEST(SearchIndex, KeepsFortyTitleWordsAndNames) {
     EXPECT_EQ(entry->titleNames.size(), SearchIndex::titleWordLimit);
 }
 
+TEST(SearchIndex, FoldsATitleFromItsFirst2000Characters) {
+    const auto repeated = [](const std::string& character, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += character;
+        return text;
+    };
+    const struct {
+        std::string title;
+        std::string folded;
+    } cases[] = {
+        {repeated("A", 2500), repeated("a", 2000)},
+        // Characters, not bytes: two bytes each.
+        {repeated("\u0416", 2500), repeated("\u0436", 2000)},
+        {repeated("B", 2000), repeated("b", 2000)},
+    };
+    for (const auto& c : cases) {
+        ClipItem item = textItem("text");
+        item.customTitle = c.title;
+        EXPECT_EQ(foldedString(SearchIndex().entry(item)->title), c.folded) << c.title.size() << " bytes";
+    }
+}
+
 TEST(PopoverLayout, SearchableTextJoinsContentTitleAndSource) {
     ColorValue red = *ColorValue::parse("#FF0000");
     ClipItem color{.content = ClipContent::color(red), .contentKey = "color:#FF0000"};

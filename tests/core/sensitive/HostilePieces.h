@@ -51,6 +51,9 @@ inline constexpr HostilePiece hostilePieces[] = {
     // Quotes inside words, which run to their closing quote, and commands continued over lines.
     {"quotes_in_words", "curl ", "-u a:'p&w' x'y"},
     {"continued_lines", "", "mysql -u root \\\n  -pXk9mQ2vL8 \\\n"},
+    // A quoted value glued to an option, over and over in one argument: the reading never goes back into it.
+    {"glued_quoted_options", "mysql ", "-p'x'"},
+    {"glued_quoted_users", "curl ", "-u'a:b'"},
     // Card numbers with their expiry on the next line.
     {"cards_on_lines", "", "4539148803436467\nexp. 05/29\n"},
     // A finding every few bytes.
@@ -66,6 +69,8 @@ inline constexpr HostilePiece hostilePieces[] = {
     {"dense_php_arrays", "", "'password' => 'Xk9mQ2vL8', "},
     {"dense_xml_values", "", "<add key=\"Password\" value=\"Xk9mQ2vL8\" />"},
     {"dense_code_operands", "", "password: process.env.PGPASSWORD || '',\n"},
+    {"dense_sql_clauses", "", "CREATE USER ada IDENTIFIED BY 'Xk9mQ2vL8'; ALTER ROLE ada PASSWORD 'Xk9mQ2vL8'; "},
+    {"dense_constants", "", "define('DB_PASSWORD', 'Xk9mQ2vL8'); "},
 };
 
 // The head and the piece over and over, `size` bytes or a little less: cut at a character boundary.

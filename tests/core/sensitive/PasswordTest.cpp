@@ -21,22 +21,6 @@ std::vector<std::string> found(std::string_view text, SensitiveKind kind) {
 
 using Texts = std::vector<std::string>;
 
-// Whether a copy holding `password` is protected with no piece of the password left readable: no four characters
-// of it in the label that the text around it does not hold too.
-bool isProtected(const std::string& text, const std::string& password) {
-    const std::vector<SensitiveMatch> matches = Detector::matches(text);
-    if (matches.empty()) return false;
-    const std::string label = Detector::label(text, matches);
-    std::string around = text;
-    around.erase(around.find(password), password.size());
-    const std::size_t piece = std::min<std::size_t>(4, password.size());
-    for (std::size_t i = 0; i + piece <= password.size(); ++i) {
-        const std::string part = password.substr(i, piece);
-        if (label.find(part) != std::string::npos && around.find(part) == std::string::npos) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(Passwords, ValuesAssignedToPasswordWords) {
@@ -62,7 +46,7 @@ TEST(Passwords, ValuesAssignedToPasswordWords) {
         {"pin: 482133771", {}},
         {"pin: 48a1", {}},
         {"pin: 4821,", {}},    // the captured value must be all numbers
-        {"pass: hunter", {}},  // all letters
+        {"pass: hunter", {"hunter"}},  // a word standing alone after the key is its value
         {"pass: h7r", {}},     // too short
         {"pass: hun7er", {"hun7er"}},
         {"pass: 'abc'", {"abc"}},
@@ -158,7 +142,6 @@ TEST(Passwords, RealisticPasswordsAreProtected) {
         {"password: /Tr0ub4dorQ", "/Tr0ub4dorQ"},
         {"password: <Tr0ub4dorQ", "<Tr0ub4dorQ"},
         {"password: =Tr0ub4dorQ", "=Tr0ub4dorQ"},
-        {"password: MyPassword", "MyPassword"},
         {"password: Password2019", "Password2019"},
         {"<password>Tr0ub4dor&amp;3xY</password>", "Tr0ub4dor&amp;3xY"},
         {"<config>\n  <db-password> Summer_Time23 </db-password>\n</config>", "Summer_Time23"},
@@ -209,6 +192,7 @@ TEST(Passwords, CodeAndPlaceholdersThatNameAPasswordAreLeftAsText) {
              "const password = userInput;",
              "def connect(password=None):",
              "password: string",
+             "password: MyPassword",  // two capitalised words: a class or a type
              "password: ./secrets/db.txt",
              "<password>${DB_PASSWORD}</password>",
              "mysql -u root -p shop",

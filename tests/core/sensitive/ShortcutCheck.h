@@ -73,25 +73,28 @@ inline std::vector<ByteRange> plainCards(std::string_view text, const std::vecto
         std::size_t at = 0;
         return Utf8::next(character, at);
     };
-    // An expiry, a code, or both after blanks, standing alone; a code of four digits only after an Amex number.
+    // An expiry, a code, or both after a gap (blanks, a field mark, a hyphen between blanks, a line break) and the
+    // word that may name the field, standing alone; a code of four digits only after an Amex number. A code without
+    // its word stands after blanks alone, or after an expiry.
     auto beforeExpiryOrCode = [&](ByteRange range, const std::string& digits) {
-        static const Regex three(R"([ \t]+(?:(?:0[1-9]|1[0-2])/(?:[0-9]{4}|[0-9]{2})(?:[ \t]+[0-9]{3})?|[0-9]{3}))"
-                                 R"((?![A-Za-z0-9/]|[ -][0-9]))",
-                                 Regex::anchored);
-        static const Regex four(R"([ \t]+(?:(?:0[1-9]|1[0-2])/(?:[0-9]{4}|[0-9]{2})(?:[ \t]+[0-9]{3,4})?|[0-9]{3,4}))"
-                                R"((?![A-Za-z0-9/]|[ -][0-9]))",
-                                Regex::anchored);
+        const std::string gap = R"((?:[ \t]*[,;|][ \t]*|[ \t]+-[ \t]+|[ \t]*\r?\n[ \t]*|[ \t]+))";
+        const std::string expiryWord = R"((?i:exp(?:iration|ires|iry)?)[.:]?[ \t]*)";
+        const std::string codeWord = R"((?i:cvv2?|cvc2?|cid|csc|code|sec(?:urity)?[ \t]+code)[.:]?[ \t]*)";
+        const std::string expiry = R"((?:0[1-9]|1[0-2])(?:[/-](?:[0-9]{4}|[0-9]{2})|[0-9]{2})(?![0-9]))";
+        const auto pattern = [&](const std::string& code) {
+            return "(?:" + gap + "(?:" + expiryWord + ")?" + expiry + "(?:" + gap + "(?:" + codeWord + ")?" + code +
+                   ")?|[ \t]+" + code + "|" + gap + codeWord + code + ")" + R"((?![A-Za-z0-9/]|[ -][0-9]))";
+        };
+        static const Regex three(pattern(R"([0-9]{3}(?![0-9]))"), Regex::anchored);
+        static const Regex four(pattern(R"([0-9]{3,4}(?![0-9]))"), Regex::anchored);
         const bool amex = digits.size() == 15 && (digits.starts_with("34") || digits.starts_with("37"));
         return (amex ? four : three).find(text, range.upper).has_value();
     };
     auto copiedLikeACard = [&](ByteRange range, const std::string& digits) {
         const std::vector<std::string_view> before = charactersBefore(range.lower);
-        bool alone = std::all_of(before.begin(), before.end(), [](auto c) { return Text::isWhitespaceCharacter(c); });
-        for (std::size_t at = range.upper; alone && at < text.size();) {
-            alone = Text::isWhitespace(firstOf(text.substr(at)));
-            at = *std::upper_bound(bounds.begin(), bounds.end(), at);
-        }
-        if (alone) return true;
+        if (std::all_of(before.begin(), before.end(), [](auto c) { return Text::isWhitespaceCharacter(c); }) &&
+            (range.upper == text.size() || !std::isalpha(static_cast<unsigned char>(text[range.upper]))))
+            return true;
         std::size_t lineCount = 0;
         while (lineCount < before.size() && lineCount < 2000 && !Text::isNewlineCharacter(before[lineCount]))
             ++lineCount;
@@ -213,7 +216,6 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
         const Regex& plain;
         Search shortcut;
     };
-    static const Regex passwords(SensitiveDataDetector::passwordAssignments().plain());
     static const Regex keys(SensitiveDataDetector::keyAssignments().plain());
     static const Regex emails(SensitiveDataDetector::emailPattern);
     static const Regex jwts(SensitiveDataDetector::jwtPattern);
@@ -221,12 +223,6 @@ inline std::optional<std::string> shortcutDifference(std::string_view text) {
     static const Regex tokens(RecoveryPhrase::tokenPattern);
     static const Regex privateKeys(SensitiveDataDetector::privateKeyPattern, Regex::dotAll | Regex::longScans);
     const Shortcut shortcuts[] = {
-        {"password assignments", passwords,
-         [](std::string_view s) {
-             return collected(
-                 [](auto subject, auto visit) { SensitiveDataDetector::passwordAssignments().scan(subject, visit); },
-                 s);
-         }},
         {"key assignments", keys,
          [](std::string_view s) {
              return collected(

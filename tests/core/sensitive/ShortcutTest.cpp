@@ -49,6 +49,10 @@ TEST(Shortcuts, FindWhatThePlainWayFinds) {
         "4111 1111 1111 1111 \"4111 1111 1111 1111",
         "\U0001F1FA\U0001F1F8\U0001F1FA4111 1111 1111 1111\u0301 \r\n4111 1111 1111 1111\u2028card\u00A0"
         "4111111111111111",
+        // Readings before a code, the expiry and code forms and the words naming them, a number first in the copy.
+        "4111 1111 11111111 111.x 4111111111111111 - 05/29 - 382 MC 5555555555554444 exp: 09-27 cvc: 731\n"
+        "4111111111111111 0529 382, 6011 1111 1111 1117 0729 123 | 4012888888881881 - exp 04/30 - cvv2 118",
+        "6562 6563 6591 6590 65AF 666E\n4539148803436467 is the number, security code 123",
         "card\r4111111111111111 visa\u0085"
         "4111111111111111 cc\x0B"
         "4111111111111111\ncard\r\n\r\n4111111111111111",

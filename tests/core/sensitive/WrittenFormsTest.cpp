@@ -105,6 +105,13 @@ TEST(WrittenForms, CardsWithTheirExpiryOrCodeAreProtected) {
         {"3782 822463 10005 12/27", "3782 822463 10005", "•••• 0005 ••/••"},
         {"3782 822463 10005 1234", "3782 822463 10005", "•••• 0005 ••••"},
         {"378282246310005 12/27 1234", "378282246310005", "•••• 0005 ••/•• ••••"},
+        // Dashes between the fields, the expiry written "MM-YY" or "MMYY", the code named.
+        {"4111111111111111 - 05/29 - 382", "4111111111111111", "•••• 1111 - ••/•• - •••"},
+        {"MC 5555555555554444 exp: 09-27 cvc: 731", "5555555555554444", "MC •••• 4444 exp: ••-•• cvc: •••"},
+        {"6011 1111 1111 1117 0729 123", "6011 1111 1111 1117", "•••• 1117 •••• •••"},
+        {"Order 4539148803436467 cvv 123", "4539148803436467", "Order •••• 6467 cvv •••"},
+        // First in the copy, a number is a card whatever follows it.
+        {"4539148803436467 is the new card number", "4539148803436467", "•••• 6467 is the new card number"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(secretsIn(c.text), std::vector<std::string>{c.number}) << c.text;
@@ -119,9 +126,10 @@ TEST(WrittenForms, NumbersThatOnlyLookLikeACardAndItsCodeAreLeftAsText) {
              "4EC4 5143 5141 5167 516D 516E",
              "Order 4539148803436467 13/45",  // no month 13
              "Order 4539148803436467 123456",
-             "4539148803436467, 123",  // a field of three digits alone
-             "4539148803436467;12/05/2024",
-             "4539148803436467\n123\n",  // a list of numbers
+             "Order 4539148803436467, 123",  // a field of three digits alone
+             "Order 4539148803436467;12/05/2024",
+             "Order 4539148803436467\n123\n",  // a list of numbers
+             "6562 6563 6591 6590 65AF 666E 6670",  // first in the copy, but a word of hexadecimal digits
          })
         EXPECT_EQ(secretsIn(text), std::vector<std::string>{}) << text;
 }
@@ -249,4 +257,51 @@ TEST(WrittenForms, CodeThatNamesAPasswordIsLeftAsText) {
              "sshpass -p \"$SSHPASS\" ssh ada@db",
          })
         EXPECT_EQ(secretsIn(text), std::vector<std::string>{}) << text;
+}
+
+// One reading of a key and its value, whatever the syntax: the password where one is written, nothing where the
+// words only name one.
+TEST(WrittenForms, EverySyntaxReadsTheKeyAndItsValueAlike) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> secrets;
+    } cases[] = {
+        {"pw: Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"\tpsk=\"Xk9 mQ2vL8\"", {"Xk9 mQ2vL8"}},
+        {"wpa_passphrase=correct horse battery staple", {"correct horse battery staple"}},
+        {"define('DB_PASSWORD', 'Xk9mQ2vL8');", {"Xk9mQ2vL8"}},
+        {"$mech->field('password', 'Xk9mQ2vL8');", {"Xk9mQ2vL8"}},
+        {"    private static final String PASSWORD = \"Xk9mQ2vL8\";", {"Xk9mQ2vL8"}},
+        {"char password[] = \"Xk9\\\"mQ2vL8\";", {"Xk9\\\"mQ2vL8"}},  // an escaped quote inside
+        {"\tpassword := \"Xk9mQ2vL8\"", {"Xk9mQ2vL8"}},
+        {"password <- \"Xk9mQ2vL8\"", {"Xk9mQ2vL8"}},
+        {"Password : pchar = 'Xk9mQ2vL8';", {"Xk9mQ2vL8"}},
+        {"CREATE USER 'ada'@'localhost' IDENTIFIED BY 'Xk9mQ2vL8';", {"Xk9mQ2vL8"}},
+        {"CREATE USER scott IDENTIFIED BY tiger42;", {"tiger42;"}},
+        {"ALTER ROLE ada WITH LOGIN PASSWORD 'Xk9mQ2vL8';", {"Xk9mQ2vL8"}},
+        {"SET PASSWORD = PASSWORD('Xk9mQ2vL8');", {"Xk9mQ2vL8"}},
+        {"smbclient //nas/share -U ada%Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"nmcli device wifi connect Home password Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        {"# mysql -u root -pXk9mQ2vL8 shop", {"Xk9mQ2vL8"}},
+        {"os.system(\"sshpass -p Xk9mQ2vL8 ssh ada@db\")", {"Xk9mQ2vL8"}},
+        {"wget --user ada --password letmein https://example.com/f.tar", {"letmein"}},
+        {"PGPASSWORD=letmein psql -h db shop", {"letmein"}},
+        {"-passout pass:Xk9mQ2vL8", {"Xk9mQ2vL8"}},
+        // Only naming one.
+        {"This crash was identified by valgrind.", {}},
+        {"CREATE USER ada IDENTIFIED BY password;", {}},
+        {"Use the --password option to give it.", {}},
+        {"The --username and --password options override the URL.", {}},
+        {"gpg: The option --passphrase= can be empty.", {}},
+        {"Password := dbpassword;", {}},
+        {"pass(\"First test\");", {}},
+        {"grep -Pw now works like grep -w", {}},
+        {"psk: Allow non-NULL PSK usernames", {}},
+        {"passphrase: (optional) if encrypted PEM format, this can be either", {}},
+        {"-pass pass:<password>", {}},
+        {"-passin env:MYPASS", {}},
+        {"  psk=123456789...", {}},
+        {"<p>a <code>{ psk: <Buffer>, identity: <string> }</code></p>", {}},
+    };
+    for (const Case& c : cases) expectProtected(c.text, c.secrets);
 }

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -228,6 +229,116 @@ TEST_F(HistoryStoreTest, ReopeningKeepsTheItemsAndTheVersion) {
     EXPECT_EQ(store.storedFormatVersion(), 1);
     EXPECT_FALSE(store.isReadOnly());
     EXPECT_THAT(store.loadAll(), ElementsAre(second, third, first));
+}
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A link at the file's path, or at its write-ahead log's, leads to a file that is not the history's: it is refused
+// as a folder there is, at the opening and before a write, and neither followed nor replaced.
+TEST_F(HistoryStoreTest, ALinkAtTheFileIsRefusedNeverFollowedNorReplaced) {
+    const std::filesystem::path victim = m_folder.path() / "victim";
+    std::ofstream(victim) << "someone else's file";
+    const std::filesystem::path missing = m_folder.path() / "missing";
+    {
+        HistoryStore store(file(), key);
+        store.save(textItem("before", 100), std::nullopt);
+        // Put in the file's place while the store runs: its rows are in the file it still has open.
+        const std::filesystem::path link = m_folder.path() / "link";
+        std::filesystem::create_symlink(victim, link);
+        std::filesystem::rename(link, file());
+        EXPECT_THROW(store.save(textItem("refused", 200), std::nullopt), StoreError);
+        EXPECT_TRUE(std::filesystem::is_symlink(file()));
+        // Taken away: the file is written again at its path, with every row.
+        std::filesystem::remove(file());
+        store.save(textItem("after", 300), std::nullopt);
+    }
+    EXPECT_EQ(plainTexts(HistoryStore(file(), key).loadAll()), (std::vector<std::string>{"after", "before"}));
+
+    for (const char* suffix : {"", "-wal"}) {
+        for (const std::filesystem::path& target : {victim, missing}) {
+            SCOPED_TRACE(std::string("a link at the file") + suffix + " to " + target.filename().string());
+            const std::filesystem::path at = file().string() + suffix;
+            std::filesystem::rename(file(), m_folder.path() / "kept");
+            std::filesystem::create_symlink(target, at);
+            EXPECT_THAT([&] { HistoryStore store(file(), key); },
+                        ::testing::Throws<StoreError>(StoreError::notAFile()));
+            EXPECT_TRUE(std::filesystem::is_symlink(at));
+            std::filesystem::remove(at);
+            std::filesystem::rename(m_folder.path() / "kept", file());
+        }
+    }
+    EXPECT_EQ(contentsOf(victim), "someone else's file");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(plainTexts(HistoryStore(file(), key).loadAll()), (std::vector<std::string>{"after", "before"}));
+}
+
+// The copy that writes a removed file again at its path is made where a link planted for it (at the copy's folder,
+// at the copy itself, or at the name an earlier version wrote it under), beforehand or while it is being made, leads
+// nowhere: nothing is written through one, and every row reaches the new file.
+TEST_F(HistoryStoreTest, ARewriteWritesNothingThroughALinkPlantedForItsCopy) {
+    const std::filesystem::path victimFolder = m_folder.path() / "victims";
+    const std::filesystem::path victim = victimFolder / "victim";
+    std::filesystem::create_directories(victimFolder);
+    std::ofstream(victim) << "someone else's file";
+    // A link to a file that does not exist yet would have it made.
+    const std::filesystem::path missing = victimFolder / "missing";
+    const std::filesystem::path rewrite = file().string() + "-rewrite";
+    const std::filesystem::path earlier = file().string() + "-new";
+    const auto plantAll = [&] {
+        std::error_code ignored;
+        std::filesystem::create_directory_symlink(victimFolder, rewrite, ignored);
+        std::filesystem::create_symlink(victim, rewrite / "History.sqlite", ignored);
+        std::filesystem::create_symlink(missing, earlier, ignored);
+    };
+    const auto clear = [&] {
+        for (const std::filesystem::path& link : {rewrite / "History.sqlite", rewrite, earlier})
+            if (std::filesystem::is_symlink(link)) std::filesystem::remove(link);
+    };
+
+    HistoryStore store(file(), key);
+    std::vector<std::string> expected;
+    const auto save = [&](const std::string& text) {
+        store.save(textItem(text, 100 + static_cast<double>(expected.size())), std::nullopt);
+        expected.insert(expected.begin(), text);
+    };
+    // Planted beforehand: a link at the folder, then one inside a folder a rewrite that did not end left behind.
+    save("before");
+    plantAll();
+    std::filesystem::remove(file());
+    save("after a link at the folder");
+    std::filesystem::create_directory(rewrite);
+    plantAll();
+    std::filesystem::remove(file());
+    save("after a link at the copy");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(rewrite))) << "nothing is left";
+
+    // Planted again and again while the file is written anew: a rewrite may fail, and then writes nothing.
+    std::atomic<bool> planting = true;
+    std::thread planter([&] {
+        while (planting) plantAll();
+    });
+    for (int rewrites = 0; rewrites < 40; ++rewrites) {
+        std::filesystem::remove(file());
+        try {
+            save("during " + std::to_string(rewrites));
+        } catch (const std::exception&) {
+        }
+    }
+    planting = false;
+    planter.join();
+    clear();
+    std::filesystem::remove(file());
+    save("after");
+
+    EXPECT_EQ(contentsOf(victim), "someone else's file");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    // Besides the victim, only the links planted there through the folder's link.
+    for (const auto& entry : std::filesystem::directory_iterator(victimFolder))
+        EXPECT_TRUE(entry.path() == victim || entry.is_symlink()) << entry.path();
+    EXPECT_EQ(plainTexts(HistoryStore(file(), key).loadAll()), expected);
 }
 
 // Another process holding the file's lock for a moment (a reader, a backup) delays opening and saving; it does not

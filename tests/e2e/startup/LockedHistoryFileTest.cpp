@@ -1,15 +1,18 @@
 // Another program holds the history file locked when vanto starts (the sqlite3 shell in exclusive mode, as a backup
 // or a sync tool may): vanto captures at once and says that copies are not saved yet, and once the lock goes it
 // loads the saved history and saves every copy made before, during and after the lock. Killed while a deletion waits
-// for the lock, it makes the deletion at the next start and says how many copies it lost.
+// for the lock, it makes the deletion at the next start and says how many copies it lost; killed inside the undo
+// window of a removal in the panel, it makes that deletion at the next start too, and keeps what was undone.
 #include "tests/e2e/support/VantoSession.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <csignal>
 
@@ -54,6 +57,12 @@ QJsonObject savedDefaults() {
     QFile file(defaultsFile());
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The ids of the deletions recorded as not made yet.
+std::size_t unmadeDeletionCount() {
+    const QJsonObject deletions = savedDefaults()["unmadeDeletions"].toObject()["value"].toObject();
+    return static_cast<std::size_t>(deletions["ids"].toObject()["value"].toArray().size());
 }
 
 // Started under the lock: it watches the clipboard and has said that the file is locked.
@@ -154,6 +163,42 @@ TEST(LockedHistoryFile, ADeletionWaitingWhenVantoIsKilledIsMadeAtTheNextStart) {
         << vanto.log().toStdString();
     EXPECT_TRUE(vanto.log().contains("The last session quit with 1 copy not saved")) << vanto.log().toStdString();
     EXPECT_EQ(storedTitles(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(vanto.stop(SIGTERM), 0);
+    EXPECT_FALSE(savedDefaults().contains("unmadeDeletions"));
+}
+
+// Deleted in the panel (Delete on the selected row, the newest), and one of two deletions undone (Ctrl+Z), then
+// killed three seconds after the first: inside its undo window, before its row would have been deleted.
+TEST(KilledHistory, ARemovalStaysMadeWhenVantoIsKilledInsideItsUndoWindow) {
+    ensureApplication();
+    std::filesystem::remove_all(databaseFile().parent_path());
+    writeDefaults("{}");
+    {
+        VantoProcess vanto;
+        ASSERT_TRUE(vanto.waitUntilWatching()) << vanto.log().toStdString();
+        for (const QString& text : {QStringLiteral("kept"), QStringLiteral("undone"), QStringLiteral("removed")}) {
+            copy(text);
+            ASSERT_TRUE(waitUntil([&] { return stores(text.toStdString()); })) << vanto.log().toStdString();
+        }
+        ASSERT_EQ(run("xdotool", {"key", "super+shift+v"}).status, 0);
+        ASSERT_TRUE(waitUntil([&] { return vanto.log().contains("Popover opened in"); })) << vanto.log().toStdString();
+        QElapsedTimer sinceRemoval;
+        sinceRemoval.start();
+        for (const auto& [key, recorded] : {std::pair{"Delete", 1}, {"Delete", 2}, {"ctrl+z", 1}}) {
+            ASSERT_EQ(run("xdotool", {"key", key}).status, 0);
+            ASSERT_TRUE(waitUntil([&] { return unmadeDeletionCount() == std::size_t(recorded); }))
+                << key << "\n"
+                << vanto.log().toStdString();
+        }
+        ASSERT_LT(sinceRemoval.elapsed(), 3000) << "still inside the undo window";
+        QTest::qWait(3000 - int(sinceRemoval.elapsed()));
+        vanto.stop(SIGKILL);
+    }
+
+    VantoProcess vanto;
+    ASSERT_TRUE(vanto.waitForLine(QStringLiteral("app.vanto.Vanto.store info: History loaded: 2 items")))
+        << vanto.log().toStdString();
+    EXPECT_EQ(storedTitles(), (std::vector<std::string>{"undone", "kept"}));
     EXPECT_EQ(vanto.stop(SIGTERM), 0);
     EXPECT_FALSE(savedDefaults().contains("unmadeDeletions"));
 }

@@ -1,4 +1,5 @@
 #include "platform/linux/DesktopEntries.h"
+#include "platform/linux/DesktopEntryFile.h"
 
 #include "tests/platform/linux/PlatformApplication.h"
 
@@ -9,6 +10,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace vanto;
 
@@ -23,6 +27,12 @@ protected:
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);
+    }
+
+    // The answers once the folders have been scanned.
+    static DesktopEntries& scanned(DesktopEntries& entries) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !entries.isScanning(); }, 10000));
+        return entries;
     }
 
     QTemporaryDir user;
@@ -43,9 +53,9 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
     write(user.filePath("removed.desktop"), "[Desktop Entry]\nType=Application\nName=Removed\nHidden=true\n");
 
     DesktopEntries entries({user.path(), system.path()});
-    EXPECT_EQ(entries.find("org.gnome.Terminal"),
-              (DesktopEntries::Entry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal", "utilities-terminal", "",
-                                     false, true}));
+    scanned(entries);
+    EXPECT_EQ(entries.find("org.gnome.Terminal"), (DesktopEntry{"org.gnome.Terminal", "My Terminal", "Gnome-terminal",
+                                                                "utilities-terminal", "", false, true}));
     EXPECT_EQ(entries.find("kde-org.kde.kate")->name, "Kate Editor");
     EXPECT_FALSE(entries.find("kde-org.kde.kate")->isTerminalEmulator);
     EXPECT_EQ(entries.find("link"), std::nullopt);
@@ -61,7 +71,7 @@ TEST_F(DesktopEntriesTest, FindsEntriesByIdAndWindowClass) {
     // Names follow the user's language, with the country or without.
     QLocale::setDefault(QLocale("de_AT"));
     DesktopEntries german({system.path()});
-    EXPECT_EQ(german.find("org.gnome.Terminal")->name, "Terminal DE");
+    EXPECT_EQ(scanned(german).find("org.gnome.Terminal")->name, "Terminal DE");
     QLocale::setDefault(QLocale::c());
 }
 
@@ -70,6 +80,64 @@ TEST_F(DesktopEntriesTest, NoticesApplicationsInstalledLater) {
     EXPECT_EQ(entries.find("org.example.New"), std::nullopt);
     write(user.filePath("org.example.New.desktop"), "[Desktop Entry]\nType=Application\nName=New\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return entries.find("org.example.New").has_value(); }, 5000));
+}
+
+// Any file may stand in an applications folder: one of a gigabyte, a named pipe, a line of megabytes. They are read
+// within bounds, on another thread: the answers come once the scan ends.
+TEST_F(DesktopEntriesTest, ReadsFilesWithinBoundsOffTheMainThread) {
+    write(system.filePath("org.example.Normal.desktop"), "[Desktop Entry]\nType=Application\nName=Normal\n");
+    const QString huge = system.filePath("org.example.Huge.desktop");
+    write(huge, "[Desktop Entry]\nType=Application\nName=Huge\n");
+    ASSERT_TRUE(QFile::resize(huge, qint64(1) << 30)) << "a sparse file of a gigabyte";
+    ASSERT_EQ(::mkfifo(system.filePath("org.example.Pipe.desktop").toUtf8().constData(), 0600), 0);
+    const QByteArray bounded = "[Desktop Entry]\nType=Application\nName=Bounded\n";
+    write(
+        system.filePath("org.example.AtTheLimit.desktop"),
+        bounded + "Icon=" + QByteArray(int(DesktopEntryFile::lineLimit) - 5, 'i') + "\n" +
+            QByteArray(int(DesktopEntryFile::sizeLimit) - bounded.size() - int(DesktopEntryFile::lineLimit) - 1, '#'));
+    write(system.filePath("org.example.LongLine.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Long\nExec=" + QByteArray(100'000, 'x') + "\nIcon=long\n");
+
+    DesktopEntries entries({system.path()});
+    EXPECT_TRUE(entries.isScanning());
+    EXPECT_EQ(entries.find("org.example.Normal"), std::nullopt) << "not read on this thread";
+    scanned(entries);
+    EXPECT_EQ(entries.find("org.example.Normal")->name, "Normal");
+    EXPECT_EQ(entries.find("org.example.Huge"), std::nullopt);
+    EXPECT_EQ(entries.find("org.example.Pipe"), std::nullopt);
+    EXPECT_EQ(entries.find("org.example.AtTheLimit")->icon.size(), DesktopEntryFile::lineLimit - 5);
+    // The line past the bound is left out, the rest of the entry kept.
+    EXPECT_EQ(entries.find("org.example.LongLine")->exec, "");
+    EXPECT_EQ(entries.find("org.example.LongLine")->icon, "long");
+}
+
+// After a change only the folder that changed is listed again, and in it only the files that changed are read.
+TEST_F(DesktopEntriesTest, ReadsAgainOnlyWhatChanged) {
+    const auto entry = [](const char* name) {
+        return "[Desktop Entry]\nType=Application\nName=" + QByteArray(name) + "\n";
+    };
+    write(user.filePath("same.desktop"), entry("Alpha"));
+    write(user.filePath("kde/inner.desktop"), entry("Inner"));
+    DesktopEntries entries({user.path()});
+    scanned(entries);
+    ASSERT_EQ(entries.find("same")->name, "Alpha");
+
+    // Rewritten in place as it was (same file, size and time), and in a folder that does not change.
+    const QByteArray same = user.filePath("same.desktop").toUtf8();
+    struct stat before {};
+    ASSERT_EQ(::stat(same.constData(), &before), 0);
+    {
+        QFile file(user.filePath("same.desktop"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(entry("Omega"));
+    }
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, same.constData(), times, 0), 0);
+    write(user.filePath("kde/inner.desktop"), entry("Other"));
+    write(user.filePath("added.desktop"), entry("Added"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries.find("added").has_value(); }, 5000));
+    EXPECT_EQ(entries.find("same")->name, "Alpha");
+    EXPECT_EQ(entries.find("kde-inner")->name, "Inner");
 }
 
 TEST_F(DesktopEntriesTest, ReadsTheProgramAndArgumentsOfExec) {
@@ -86,7 +154,7 @@ TEST_F(DesktopEntriesTest, ReadsTheProgramAndArgumentsOfExec) {
         {"tool %\u00e9t\u00e9", {"tool", "t\u00e9"}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(DesktopEntries::execArguments(c.exec), c.arguments) << c.exec;
+    for (const auto& c : cases) EXPECT_EQ(DesktopEntry::execArguments(c.exec), c.arguments) << c.exec;
 }
 
 TEST_F(DesktopEntriesTest, FindsTheEntryWhoseProgramIsAnExecutable) {
@@ -102,6 +170,7 @@ TEST_F(DesktopEntriesTest, FindsTheEntryWhoseProgramIsAnExecutable) {
     qputenv("PATH", bin.toUtf8());
 
     DesktopEntries entries({system.path()});
+    scanned(entries);
     // As /proc names executables: the file itself, links resolved.
     EXPECT_EQ(entries.findByExecutable(QFileInfo(bin + "/sleep").canonicalFilePath().toStdString())->name, "By Path");
     EXPECT_EQ(entries.findByExecutable(QFileInfo(bin + "/true").canonicalFilePath().toStdString())->name, "By Name");

@@ -34,6 +34,7 @@ protected:
 TEST_F(DiskUsageAnalyzerTest, OpensTheFirstInstalledAnalyserWithoutAShell) {
     DesktopEntries entries({applications()});
     DesktopDiskUsageAnalyzer analyzer(entries);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isScanning(); }));
     EXPECT_FALSE(analyzer.isInstalled());
 
     // KDE's ranks after GNOME's; its Exec runs as a program with arguments, never through a shell, so the ";"
@@ -43,6 +44,7 @@ TEST_F(DiskUsageAnalyzerTest, OpensTheFirstInstalledAnalyserWithoutAShell) {
     install(QStringLiteral("org.gnome.baobab"), "/usr/bin/touch \"" + marker.toUtf8() + "\" %U");
     DesktopEntries fresh({applications()});
     DesktopDiskUsageAnalyzer installed(fresh);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fresh.isScanning(); }));
     EXPECT_TRUE(installed.isInstalled());
     installed.open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -272,7 +273,17 @@ protected:
     }
 
     const ProcessSession session = testSession();
+    // Installs a desktop entry and waits until it is known.
+    void install(const QString& name, const QByteArray& text) {
+        QFile entry(folder.filePath(QStringLiteral("applications/") + name + QStringLiteral(".desktop")));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(text);
+        entry.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return entries.find(name.toStdString()).has_value(); }));
+    }
+
     QTemporaryDir folder;
+    const bool hasApplicationsFolder = QDir().mkpath(folder.filePath(QStringLiteral("applications")));
     DesktopEntries entries{{folder.filePath(QStringLiteral("applications"))}};
     ProcRunningProcesses processes{entries, session};
     QProcess program;
@@ -330,11 +341,10 @@ TEST_F(ProcRunningProcessesTest, SignalsOnlyThatVeryProcessOfTheSession) {
 TEST_F(ProcRunningProcessesTest, FoundByItsDesktopEntryWhenOneRunsThatExecutable) {
     const QString path = folder.filePath(QStringLiteral("bin/copyq"));
     QDir().mkpath(folder.filePath(QStringLiteral("bin")));
-    QDir().mkpath(folder.filePath(QStringLiteral("applications")));
-    QFile entry(folder.filePath(QStringLiteral("applications/com.github.hluk.copyq.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=CopyQ\nExec=\"" + path.toUtf8() + "\" --start-server %U\n");
-    entry.close();
+    // Installed as a package is: the program, then its entry.
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), path));
+    install(QStringLiteral("com.github.hluk.copyq"),
+            "[Desktop Entry]\nType=Application\nName=CopyQ\nExec=\"" + path.toUtf8() + "\" --start-server %U\n");
     start(program, path, session.display);
 
     LinuxOtherClipboardManagers managers(processes, ownID);
@@ -349,11 +359,8 @@ TEST_F(ProcRunningProcessesTest, AShellThatAManagersDesktopEntryStartsIsNeitherN
     // The user's own entry starts CopyQ through a shell, which goes on running beside it.
     const QString manager = folder.filePath(QStringLiteral("copyq"));
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), manager));
-    QDir().mkpath(folder.filePath(QStringLiteral("applications")));
-    QFile entry(folder.filePath(QStringLiteral("applications/com.github.hluk.copyq.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=CopyQ\nExec=sh -c \"copyq; true\"\n");
-    entry.close();
+    install(QStringLiteral("com.github.hluk.copyq"),
+            "[Desktop Entry]\nType=Application\nName=CopyQ\nExec=sh -c \"copyq; true\"\n");
     start(wrapper, QStringLiteral("/bin/sh"), session.display,
           {QStringLiteral("-c"), QStringLiteral("'%1' 600; exit 0").arg(manager)});
 

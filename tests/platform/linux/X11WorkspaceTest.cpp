@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 #include <cstring>
@@ -78,9 +79,7 @@ class X11WorkspaceTest : public ::testing::Test {
 protected:
     X11WorkspaceTest() {
         ensureX11Application();
-        writeEntry("org.example.Editor.desktop", "Name=Example Editor\nStartupWMClass=ExampleEditor\n");
-        writeEntry("org.example.Gtk.desktop", "Name=Gtk Example\n");
-        writeEntry("lxterminal.desktop", "Name=LXTerminal\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !entries.isScanning(); }));
     }
 
     void writeEntry(const QString& name, const QByteArray& keys) {
@@ -90,6 +89,13 @@ protected:
     }
 
     QTemporaryDir folder;
+    // Installed before the folder is scanned.
+    const bool entriesWritten = [this] {
+        writeEntry("org.example.Editor.desktop", "Name=Example Editor\nStartupWMClass=ExampleEditor\n");
+        writeEntry("org.example.Gtk.desktop", "Name=Gtk Example\n");
+        writeEntry("lxterminal.desktop", "Name=LXTerminal\n");
+        return true;
+    }();
     DesktopEntries entries{{folder.path()}};
     X11Workspace workspace{entries};
     OtherClient client;
@@ -133,6 +139,7 @@ TEST_F(X11WorkspaceTest, WindowsNameTheirApplication) {
 TEST_F(X11WorkspaceTest, ARealTerminalIsKnownByItsInstalledEntry) {
     DesktopEntries installed;
     X11Workspace system{installed};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !installed.isScanning(); }));
     ASSERT_TRUE(installed.find("lxterminal")) << "scripts/bootstrap installs LXTerminal";
     QProcess terminal;
     terminal.start("lxterminal", {"--no-remote", "-e", "sleep", "60"});

@@ -20,17 +20,40 @@ std::string spoken(const QString& keys) {
     return SpokenKeys::text(keys.toStdString());
 }
 
+// The command as shown: its spaces do not break, nor do the places after a hyphen or after the slash a path starts
+// with (a word joiner follows them), so that "vanto --open" never reads "vanto --" over "open", nor a path "“/" over
+// the rest. A path still breaks after its other slashes, and a word too long for a line anywhere.
+QString unbroken(const QString& command) {
+    QString text;
+    for (qsizetype index = 0; index < command.size(); ++index) {
+        const QChar character = command[index];
+        text += character == u' ' ? QChar(0x00A0) : character;
+        if (character == u'-' || (character == u'/' && index == 0)) text += QChar(0x2060);
+    }
+    return text;
+}
+
 }  // namespace
 
-QString EmptyHistoryView::sentence(const QString& hotKey) {
+QString EmptyHistoryView::sentence(const QString& hotKey, const QString& openCommand) {
+    if (hotKey.isEmpty())
+        return commandSentence(QString::fromStdString(KeyNames::inSentence("⌘C")), unbroken(openCommand));
     // The hot key is already written with key names, which the glyph replacement leaves as they are.
     return QString::fromStdString(KeyNames::inSentence(Localization::format(
         "Copy anything with ⌘C and it appears here. Open this anytime with %@.", {hotKey.toStdString()})));
 }
 
-QString EmptyHistoryView::spokenSentence(const QString& hotKey) {
+QString EmptyHistoryView::spokenSentence(const QString& hotKey, const QString& openCommand) {
+    if (hotKey.isEmpty()) return commandSentence(QString::fromStdString(spoken(QStringLiteral("⌘C"))), openCommand);
     return localizedFormat("Copy anything with %@ and it appears here. Open this anytime with %@.",
                            {spoken(QStringLiteral("⌘C")), spoken(hotKey)});
+}
+
+QString EmptyHistoryView::commandSentence(const QString& copyKey, const QString& openCommand) {
+    // The command as it is written, whatever it holds.
+    return localizedFormat(
+        "Copy anything with %@ and it appears here. Open this anytime with a custom shortcut that runs “%@”.",
+        {copyKey.toStdString(), openCommand.toStdString()});
 }
 
 QString EmptyHistoryView::plainTextKeyLabel(bool plainTextKeyKeepsFormatting) {
@@ -44,7 +67,7 @@ QString EmptyHistoryView::keyRowLabel(const QString& plainTextKey, bool plainTex
 }
 
 EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTextKey, bool plainTextKeyKeepsFormatting,
-                                   QWidget* parent)
+                                   const QString& openCommand, QWidget* parent)
     : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 26, 16, 22);
@@ -58,12 +81,12 @@ EmptyHistoryView::EmptyHistoryView(const QString& hotKey, const QString& plainTe
     title->setCentered(true);
     column->addWidget(title);
 
-    m_sentence = new TextBlock(sentence(hotKey), Theme::font(12), TextBlock::Fit::wraps, this);
+    m_sentence = new TextBlock(sentence(hotKey, openCommand), Theme::font(12), TextBlock::Fit::wraps, this);
     m_sentence->setTone(TextBlock::Tone::secondaryLabel);
     m_sentence->setLineSpacing(3);
     m_sentence->setMaximumTextWidth(sentenceWidth);
     m_sentence->setCentered(true);
-    m_sentence->setAccessibleName(spokenSentence(hotKey));
+    m_sentence->setAccessibleName(spokenSentence(hotKey, openCommand));
     column->addWidget(m_sentence);
 
     column->addSpacing(6);

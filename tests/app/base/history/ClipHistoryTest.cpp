@@ -364,7 +364,7 @@ TEST_F(ClipHistoryTest, TheIndexRebuiltFromTheItemsWrittenMatchesOneBuiltFromThe
     matchesTheList("an index from elsewhere");
 }
 
-TEST_F(ClipHistoryTest, PauseSignalsOnlyRealChanges) {
+TEST_F(ClipHistoryTest, PauseAndStorageSignalOnlyRealChanges) {
     QSignalSpy pausedSpy(history.get(), &ClipHistory::pausedUntilChanged);
     history->setPausedUntil(time.now());
     EXPECT_FALSE(history->isPaused()) << "a pause that ends now is over";
@@ -372,6 +372,17 @@ TEST_F(ClipHistoryTest, PauseSignalsOnlyRealChanges) {
     history->setPausedUntil(time.now() + 10);
     EXPECT_TRUE(history->isPaused());
     EXPECT_EQ(pausedSpy.count(), 2);
+
+    QSignalSpy storageSpy(history.get(), &ClipHistory::storageChanged);
+    history->enforceLimits();
+    EXPECT_EQ(storageSpy.count(), 0) << "recounted, unchanged";
+    history->add(imageItem("pic", ago(1)), blobOf("pixels"));
+    history->enforceLimits();
+    EXPECT_EQ(storageSpy.count(), 1);
+    EXPECT_EQ(history->storage().totalBytes(), 6);
+    history->add(textItem("words", ago(0)));
+    history->enforceLimits();
+    EXPECT_EQ(storageSpy.count(), 1) << "a text item without stored bytes adds none";
 }
 
 TEST_F(ClipHistoryTest, DiskCheckWithoutAFolderFollowsTheLastSave) {

@@ -1,7 +1,6 @@
 // The records of protected items removed at quit, brought back as placeholders at the next start.
 #include "app/base/history/RemovedSecretRecords.h"
 #include "core/model/ItemJson.h"
-#include "platform/fake/FakeDefaults.h"
 #include "tests/app/base/history/HistoryTesting.h"
 
 using namespace vanto;
@@ -15,9 +14,9 @@ RemovedSecret record(SensitiveKind kind, double copiedAt, double removedAt) {
     return {.kind = kind, .copiedAt = Date{copiedAt}, .removedAt = Date{removedAt}, .reason = SecretRemoval::quit};
 }
 
-void store(FakeDefaults& defaults, const std::vector<RemovedSecret>& records) {
+Bytes stored(const std::vector<RemovedSecret>& records) {
     const std::string json = ItemJson::encodeRemovedSecrets(records);
-    defaults.set(RemovedSecretRecords::key, DefaultsValue{Bytes(json.begin(), json.end())});
+    return Bytes(json.begin(), json.end());
 }
 
 // "title@copy date" of each item.
@@ -30,30 +29,28 @@ std::vector<std::string> listed(const std::vector<ClipItem>& items) {
 
 TEST(RemovedSecretRecords, PlaceholdersStandWhereInsertingThemOneAfterAnotherWouldPutThem) {
     const Date now{10'000};
-    FakeDefaults defaults;
     // Each goes before the first item copied earlier than it, placeholders put in before included.
-    store(defaults, {record(SensitiveKind::card, 85, 9'000), record(SensitiveKind::password, 95, 9'000),
-                     record(SensitiveKind::apiKey, 85, 9'000), record(SensitiveKind::jwt, 10, 9'000),
-                     record(SensitiveKind::email, 200, 9'000),
-                     // Removed more than an hour ago.
-                     record(SensitiveKind::card, 300, 10'000 - hour)});
+    const Bytes records = stored({record(SensitiveKind::card, 85, 9'000), record(SensitiveKind::password, 95, 9'000),
+                                  record(SensitiveKind::apiKey, 85, 9'000), record(SensitiveKind::jwt, 10, 9'000),
+                                  record(SensitiveKind::email, 200, 9'000),
+                                  // Removed more than an hour ago.
+                                  record(SensitiveKind::card, 300, 10'000 - hour)});
     // Not in date order: the second was moved below a newer one.
     std::vector<ClipItem> items = {textItem("a", Date{100}), textItem("b", Date{80}), textItem("c", Date{90}),
                                    textItem("d", Date{50})};
-    RemovedSecretRecords::insert(items, RemovedSecretRecords::take(defaults, now, hour, 2000));
+    RemovedSecretRecords::insert(items, RemovedSecretRecords::placeholders(records, now, hour, 2000));
     EXPECT_EQ(listed(items), (std::vector<std::string>{"Email address@200", "a@100", "Password@95", "Card@85",
                                                        "API key@85", "b@80", "c@90", "d@50", "JSON web token@10"}));
-    EXPECT_FALSE(defaults.value(RemovedSecretRecords::key)) << "used once";
 }
 
-TEST(RemovedSecretRecords, NoMoreThanTheHistoryCanKeepAreRestoredTheNewestCopies) {
-    FakeDefaults defaults;
+TEST(RemovedSecretRecords, NoMoreThanTheHistoryCanKeepAreRestoredOrKeptTheNewestCopies) {
     std::vector<RemovedSecret> records;
     for (int i = 0; i < 6; ++i) records.push_back(record(SensitiveKind::card, 100 + (i * 5) % 6, 9'000));
-    store(defaults, records);
     std::vector<ClipItem> items;
-    RemovedSecretRecords::insert(items, RemovedSecretRecords::take(defaults, Date{10'000}, hour, 3));
+    RemovedSecretRecords::insert(items, RemovedSecretRecords::placeholders(stored(records), Date{10'000}, hour, 3));
     EXPECT_EQ(listed(items), (std::vector<std::string>{"Card@105", "Card@104", "Card@103"}));
+    // Kept in their order.
+    EXPECT_EQ(RemovedSecretRecords::scrubbed(stored(records), 3), stored({records[1], records[2], records[3]}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sys/statvfs.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 
 using namespace vanto;
@@ -346,6 +347,26 @@ TEST_F(StoredHistoryTest, ADisplacedRowThatCannotBeDeletedDoesNotHoldBackTheNext
     EXPECT_EQ(log.count("Removing items over the limits failed: "), 1);
 }
 
+// A save waiting for the store's thread holds the one item it writes, not the list: a write meanwhile copies no
+// other item (a text of megabytes copied on the main thread stalls it).
+TEST_F(StoredHistoryTest, ASaveWaitingForTheStoreLetsTheListBeWrittenWithoutCopyingItsItems) {
+    makeHistory(true);
+    history->add(textItem(std::string(100'000, 'a'), ago(3)));
+    settle();
+    const char* text = history->items().front().content.asRichText()->plain.data();
+    std::promise<void> release;
+    executor->submit([held = release.get_future().share()](HistoryStore&) { held.wait(); }, [](StoreOutcome<void>) {});
+    history->add(textItem("saved while the store is busy", ago(2)));
+    history->add(textItem("written meanwhile", ago(1)));
+    EXPECT_EQ(history->items().back().content.asRichText()->plain.data(), text);
+    release.set_value();
+    settle();
+    std::vector<std::string> stored;
+    for (const ClipItem& item : storedItems()) stored.push_back(item.content.asRichText()->plain);
+    EXPECT_EQ(stored, (std::vector<std::string>{"written meanwhile", "saved while the store is busy",
+                                                std::string(100'000, 'a')}));
+}
+
 TEST_F(StoredHistoryTest, StoreThatComesLateSavesTheSessionAndJoinsTheStoredHistory) {
     const ClipItem olderCopy = textItem("again", ago(7200));
     seedFile({textItem("yesterday", ago(86400)), olderCopy});
@@ -492,25 +513,62 @@ TEST_F(StoredHistoryTest, TheSavedHistoryIsPendingUntilItsLoadSucceeds) {
     load();
     EXPECT_FALSE(history->isSavedHistoryPending());
     EXPECT_EQ(spy.count(), 2);
+
+    // Loaded again, the list is assigned as it stands: the version rises, the items are not said to change.
+    QSignalSpy itemsSpy(history.get(), &ClipHistory::itemsChanged);
+    QSignalSpy versionSpy(history.get(), &ClipHistory::versionChanged);
+    const std::int64_t version = history->version();
+    load();
+    EXPECT_EQ(titles(), std::vector<std::string>{"saved"});
+    EXPECT_EQ(history->version(), version + 1);
+    EXPECT_EQ(versionSpy.count(), 1);
+    EXPECT_EQ(itemsSpy.count(), 0);
+}
+
+// The bytes of the ten pictures added last are kept in memory, so that pasting or previewing what was just copied
+// reads nothing from the file; older ones are read from it.
+TEST_F(StoredHistoryTest, TheBytesOfTheTenNewestPicturesAreAnsweredFromMemory) {
+    makeHistory(true);
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 11; ++i)
+        ids.push_back(history->add(imageItem("pic " + std::to_string(i), ago(20 - i)), blobOf(std::to_string(i))).id);
+    settle();
+    for (int i = 0; i < 11; ++i) {
+        std::string answered;
+        history->blob(ids[i], history.get(), [&](ClipHistory::Blob blob) { answered = textOf(blob); });
+        EXPECT_EQ(answered, i == 0 ? "" : std::to_string(i)) << "at once: picture " << i;
+        settle();
+        EXPECT_EQ(answered, std::to_string(i)) << "picture " << i;
+    }
 }
 
 TEST_F(StoredHistoryTest, MaskedLabelsThatAnEarlierVersionRecordedAreDroppedAtStart) {
     const std::string earlier =
         R"([{"kind":"card","maskedLabel":"Card •••• 4242 exp 09/27 cvc 731","copiedAt":1,"removedAt":2,)"
         R"("reason":"quit","sourceAppName":"Notes"}])";
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
-    ClipHistory::scrubRemovedSecrets(defaults);
-    const Bytes scrubbed = std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value);
-    EXPECT_EQ(std::string(scrubbed.begin(), scrubbed.end()),
+    makeHistory(false);
+    const auto scrub = [&](const Bytes& stored) {
+        defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{stored});
+        history->scrubRemovedSecrets(defaults);
+        settle();
+        const std::optional<DefaultsValue> kept = defaults.value(ClipHistory::removedSecretsKey);
+        return kept ? std::optional(std::get<Bytes>(kept->value)) : std::nullopt;
+    };
+    const std::optional<Bytes> scrubbed = scrub(Bytes(earlier.begin(), earlier.end()));
+    ASSERT_TRUE(scrubbed);
+    EXPECT_EQ(std::string(scrubbed->begin(), scrubbed->end()),
               R"([{"kind":"card","copiedAt":1.0,"removedAt":2.0,"reason":"quit","sourceAppName":"Notes"}])");
 
     // What cannot be read goes; what holds nothing more stays as it is.
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes{'{', 'x'}});
-    ClipHistory::scrubRemovedSecrets(defaults);
+    EXPECT_FALSE(scrub(Bytes{'{', 'x'}));
+    EXPECT_EQ(scrub(*scrubbed), scrubbed);
+
+    // Taken by the load (or written anew at a quit) while they are read: left as they are now.
+    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{Bytes(earlier.begin(), earlier.end())});
+    history->scrubRemovedSecrets(defaults);
+    defaults.remove(ClipHistory::removedSecretsKey);
+    settle();
     EXPECT_FALSE(defaults.value(ClipHistory::removedSecretsKey));
-    defaults.set(ClipHistory::removedSecretsKey, DefaultsValue{scrubbed});
-    ClipHistory::scrubRemovedSecrets(defaults);
-    EXPECT_EQ(std::get<Bytes>(defaults.value(ClipHistory::removedSecretsKey)->value), scrubbed);
 }
 
 TEST_F(StoredHistoryTest, LoadClearsLegacyPinsAndTitles) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <fstream>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -202,6 +204,30 @@ TEST_P(UnwritableAtQuitTest, ASessionKilledWhileADeletionWaitsLosesNoDeletion) {
     EXPECT_EQ(history->unsavedAtLastQuit(), 0);
 }
 
+// A session killed inside a removal's undo window: the removal was recorded as waiting as it was made, so its row is
+// deleted at the next start instead of coming back; an undo before the kill took its record back.
+TEST_F(RunningHistoryTest, ARemovalStaysMadeWhenTheSessionIsKilledInsideItsUndoWindow) {
+    start();
+    copies("item", 3);
+    settle();
+    const auto removeTitled = [&](const std::string& title) {
+        const auto item = std::find_if(history->items().begin(), history->items().end(),
+                                       [&](const ClipItem& listed) { return listed.title() == title; });
+        return history->remove(item->id);
+    };
+    removeTitled("item 1");
+    const std::optional<ClipHistory::Removal> undone = removeTitled("item 2");
+    advance(Seconds(3));
+    history->restore(*undone);
+    settle();
+    stop();
+
+    start();
+    settle();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"item 2", "item 0"}));
+    EXPECT_FALSE(defaults.value(ClipHistory::unmadeDeletionsKey)) << "made, and then forgotten";
+}
+
 INSTANTIATE_TEST_SUITE_P(RefusedBy, UnwritableAtQuitTest,
                          ::testing::Values(Blockage::writeLock, Blockage::readOnlyFile, Blockage::fullDisk),
                          blockageName);
@@ -280,24 +306,39 @@ TEST_P(MovedFileTest, IsWrittenAgainFromTheHistoryBeforeTheNextWrite) {
 INSTANTIATE_TEST_SUITE_P(WhileRunning, MovedFileTest,
                          ::testing::Values(Loss::fileRemoved, Loss::folderRemoved, Loss::fileReplaced), lossName);
 
-enum class Obstacle { folder, namedPipe };
+enum class Obstacle { folder, namedPipe, link };
 
 std::string obstacleName(const ::testing::TestParamInfo<Obstacle>& info) {
-    const char* names[] = {"Folder", "NamedPipe"};
+    const char* names[] = {"Folder", "NamedPipe", "Link"};
     return names[static_cast<int>(info.param)];
 }
 
 // Something other than a file stands at the history file's path: the history is not saved and says so, holds its
-// copies, and saves them once the path is free again, as it does for a locked file.
+// copies, and saves them once the path is free again, as it does for a locked file. A link there leads to another
+// file, which is never written.
 class NotAFileTest : public RunningHistoryTest {
 protected:
+    NotAFileTest() { std::ofstream(linked) << "another file"; }
+    ~NotAFileTest() override { EXPECT_EQ(contentsOf(linked), "another file"); }
+
     void takePath(Obstacle obstacle) {
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(databasePath.string() + suffix);
-        if (obstacle == Obstacle::folder)
-            std::filesystem::create_directories(databasePath / "inside");
-        else
-            ASSERT_EQ(::mkfifo(databasePath.c_str(), 0600), 0);
+        put(obstacle, databasePath);
     }
+    void put(Obstacle obstacle, const std::filesystem::path& at) {
+        if (obstacle == Obstacle::folder)
+            std::filesystem::create_directories(at / "inside");
+        else if (obstacle == Obstacle::namedPipe)
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(linked, at);
+    }
+    static std::string contentsOf(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    const std::filesystem::path linked = folder / "Another.sqlite";
     // Takes the obstacle away; once the next attempt has written everything, restarts.
     void freePathAndRestart() {
         std::filesystem::remove_all(databasePath);
@@ -335,10 +376,32 @@ TEST_P(NotAFileAtStartTest, CopiesWaitForThePathToBeFree) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"kept 1", "kept 0"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AtThePath, NotAFileAtStartTest, ::testing::Values(Obstacle::folder, Obstacle::namedPipe),
-                         obstacleName);
+INSTANTIATE_TEST_SUITE_P(AtThePath, NotAFileAtStartTest,
+                         ::testing::Values(Obstacle::folder, Obstacle::namedPipe, Obstacle::link), obstacleName);
 
-// A folder put at the path while the history runs (a file put there is simply replaced, see MovedFileTest).
+// A folder or a link put in the file's place while the history runs (a file put there is simply replaced, see
+// MovedFileTest; a link is not): every row of the file that went is kept, and saved once the path is free again.
+class NotAFileWhileRunningTest : public NotAFileTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(NotAFileWhileRunningTest, EveryRowIsKept) {
+    start();
+    copy("saved before");
+    settle();
+    const std::filesystem::path obstacle = folder / "obstacle";
+    put(GetParam(), obstacle);
+    std::filesystem::remove_all(databasePath);
+    std::filesystem::rename(obstacle, databasePath);
+    copy("waiting");
+    settle();
+    EXPECT_EQ(history->storeWait(), ClipHistory::StoreWait::notAFile);
+
+    freePathAndRestart();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"waiting", "saved before"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(InThePlaceOfTheFile, NotAFileWhileRunningTest,
+                         ::testing::Values(Obstacle::folder, Obstacle::link), obstacleName);
+
 TEST_F(NotAFileTest, AFolderPutThereWhileRunningHoldsCopiesAndAQuitCountsThem) {
     start();
     copy("saved before");

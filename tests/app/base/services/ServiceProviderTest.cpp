@@ -1,11 +1,17 @@
 #include "tests/app/base/capture/CaptureTesting.h"
 
+#include "app/base/services/AppIntents.h"
+#include "app/base/services/ApplicationAdaptor.h"
+#include "app/base/services/IntentTarget.h"
 #include "app/base/services/ServiceProvider.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+
+#include <utility>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -89,6 +95,46 @@ TEST_F(ServiceProviderTest, RequestsWhileTheSelectionIsBeingReadShareThatRead) {
     selection.copy({text("selected again")});
     EXPECT_EQ(answer(addSelection()), "");
     EXPECT_EQ(plainTextAt(0), "selected again");
+}
+
+// A burst of calls that bring a window up is answered at once and shows at most one window a turn of the event loop:
+// the first call's at once, then, once, the newest asked after it, with the newest activation token they brought.
+TEST_F(ServiceProviderTest, ABurstOfWindowRequestsShowsTheFirstAndTheNewest) {
+    struct Target : IntentTarget {
+        void openFromIntent(const QString& token) override { shown.push_back("panel " + token); }
+        void pauseCapture(Date) override {}
+        bool resumeCapture() override { return false; }
+        QStringList shown;
+    } target;
+    AppIntents intents(time);
+    intents.setTarget(&target);
+    provider.setIntents(&intents);
+    auto* adaptor = new ApplicationAdaptor(
+        &provider, intents, {.reopen = [&](const QString& token) { target.shown.push_back("settings " + token); }});
+    const auto token = [](const QString& value) { return QVariantMap{{"activation-token", value}}; };
+    const auto shownBeforeTheTurn = [&] { return std::exchange(target.shown, {}); };
+    const auto shownInTheTurn = [&] {
+        QCoreApplication::processEvents();
+        return std::exchange(target.shown, {});
+    };
+
+    for (int call = 0; call < 1000; ++call) adaptor->Activate(token(QString("t%1").arg(call)));
+    EXPECT_EQ(shownBeforeTheTurn(), QStringList{"settings t0"});
+    EXPECT_EQ(shownInTheTurn(), QStringList{"settings t999"});
+    EXPECT_EQ(shownInTheTurn(), QStringList{});
+
+    // A quiet turn's call runs at once. Of those after it, the newest wins, and one without a token keeps the newest
+    // token asked before it.
+    adaptor->ActivateAction("open", {}, {}, {});
+    adaptor->Activate(token("older"));
+    adaptor->ActivateAction("open", {}, token("newest"), {});
+    adaptor->Activate({});
+    EXPECT_EQ(shownBeforeTheTurn(), QStringList{"panel "});
+    EXPECT_EQ(shownInTheTurn(), QStringList{"settings newest"});
+
+    for (int call = 0; call < 1000; ++call) provider.OpenPanel();
+    EXPECT_EQ(shownBeforeTheTurn(), QStringList{"panel "});
+    EXPECT_EQ(shownInTheTurn(), QStringList{"panel "});
 }
 
 }  // namespace

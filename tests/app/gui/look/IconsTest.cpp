@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -31,6 +32,7 @@ TEST_F(IconsTest, ApplicationsShowTheIconTheirDesktopEntryNames) {
     DesktopEntries entries;
     X11Workspace workspace(entries);
     AppIcons icons(workspace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isScanning(); }));
     EXPECT_EQ(entries.find("vanto-sample")->icon, "vanto-sample");
 
     const auto sample = icons.icon(std::string("vanto-sample"));
@@ -62,6 +64,7 @@ TEST_F(IconsTest, AnIconKeyMayBeAPath) {
     DesktopEntries entries({folder});
     X11Workspace workspace(entries);
     AppIcons icons(workspace);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entries.isScanning(); }));
     const auto icon = icons.icon(std::string("org.example.Path"));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->icon.pixmap(16).toImage().pixelColor(8, 8), QColor(0x30, 0x70, 0xD0));

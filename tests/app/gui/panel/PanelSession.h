@@ -163,6 +163,7 @@ struct PanelRig {
     ClipHistory history;
     X11Pasteboard pasteboard;
     DesktopEntries entries;
+    const bool isScanned = QTest::qWaitFor([this] { return !entries.isScanning(); });
     X11Workspace workspace{entries};
     LinuxClipboardAccess access;
     FakeTextRecognizer recognizer;

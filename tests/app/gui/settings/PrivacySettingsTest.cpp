@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QTest>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -70,6 +71,7 @@ protected:
 
     DesktopFolder folder;
     DesktopEntries entries{{folder.path}};
+    const bool isScanned = QTest::qWaitFor([this] { return !entries.isScanning(); });
     X11Workspace workspace{entries};
     AppIcons icons{workspace};
     FakeDefaults defaults;

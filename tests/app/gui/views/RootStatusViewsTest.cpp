@@ -9,6 +9,7 @@
 #include "app/gui/views/overlays/ShortcutTip.h"
 #include "app/gui/views/parts/PopoverButton.h"
 #include "app/gui/views/parts/TextBlock.h"
+#include "platform/fake/FakeHotKeyCenter.h"
 #include "tests/app/base/popover/PopoverTesting.h"
 #include "tests/app/gui/views/ViewsTesting.h"
 
@@ -115,6 +116,32 @@ TEST_F(RootStatusViewsTest, AnOpenPanelFollowsTheHistory) {
     history.setPausedUntil(time.now() + 60);
     settle();
     EXPECT_TRUE(view->shownChildren().banner);
+}
+
+// The empty history names what opens the panel on this desktop, as onboarding teaches it: Vanto's hot key where it
+// has one (a grab of its own, or the keys proposed to the desktop's portal), else the command for a custom shortcut.
+TEST_F(RootStatusViewsTest, TheEmptyHistoryNamesWhatOpensThePanelHere) {
+    FakeHotKeyCenter hotKeys;
+    const struct {
+        HotKeyCenter::Route route;
+        bool namesHotKey;
+    } cases[] = {
+        {HotKeyCenter::Route::grab, true}, {HotKeyCenter::Route::desktop, true}, {HotKeyCenter::Route::none, false}};
+    for (const auto& c : cases) {
+        hotKeys.hotKeyRoute = c.route;
+        view = std::make_unique<PopoverView>(
+            makeModel(), PopoverView::Services{.hotKeys = &hotKeys, .openCommand = QStringLiteral("vanto --open")});
+        settle();
+        ASSERT_TRUE(view->emptyHistory());
+        const TextBlock& sentence = view->emptyHistory()->sentenceText();
+        EXPECT_EQ(sentence.text().contains("Open this anytime with Shift+Super+"), c.namesHotKey)
+            << sentence.text().toStdString();
+        EXPECT_EQ(
+            sentence.accessibleName().endsWith("Open this anytime with a custom shortcut that runs “vanto --open”."),
+            !c.namesHotKey)
+            << sentence.accessibleName().toStdString();
+        view.reset();
+    }
 }
 
 TEST_F(RootStatusViewsTest, EmptyStatesAndTheUndoToastTakeTheirPlaces) {

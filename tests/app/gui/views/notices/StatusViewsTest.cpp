@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QLayout>
 
+#include <algorithm>
+
 using namespace vanto;
 using namespace vanto::testing;
 
@@ -97,6 +99,28 @@ TEST_F(StatusViewsTest, EmptyHistoryShowsItsKeysAndSpeaksThemInWords) {
     EXPECT_EQ(EmptyHistoryView::spokenSentence(QStringLiteral("Ctrl+Alt+H")),
               QStringLiteral("Copy anything with Control C and it appears here. Open this anytime with Control Alt "
                              "H."));
+    // Where the desktop gives Vanto no hot key, the command a custom shortcut of the user's runs, as it is written,
+    // and shown without a break inside its words or after the quote and slash it starts with.
+    QString shown = EmptyHistoryView::sentence({}, QStringLiteral("'/opt/my ⌘ apps/vanto' --open"));
+    EXPECT_EQ(shown.remove(QChar(0x2060)).replace(QChar(0x00A0), u' '),
+              QStringLiteral("Copy anything with Ctrl+C and it appears here. Open this anytime with a custom shortcut "
+                             "that runs “'/opt/my ⌘ apps/vanto' --open”."));
+    for (const QString& command : {QStringLiteral("/usr/bin/vanto --open"), QStringLiteral("vanto --open")}) {
+        EmptyHistoryView withCommand({}, QStringLiteral("Shift+Enter"), false, command);
+        shoot(withCommand,
+              command.startsWith(u'/') ? QStringLiteral("empty-history-path") : QStringLiteral("empty-history-command"),
+              360);
+        QStringList lines = withCommand.sentenceText().shownLines();
+        for (QString& line : lines) line = line.remove(QChar(0x2060)).replace(QChar(0x00A0), u' ');
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.contains("vanto --open”.");
+        })) << lines.join(" | ").toStdString();
+        EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.endsWith("“/"); }))
+            << lines.join(" | ").toStdString();
+    }
+    EXPECT_EQ(EmptyHistoryView::spokenSentence({}, QStringLiteral("vanto --open")),
+              QStringLiteral("Copy anything with Control C and it appears here. Open this anytime with a custom "
+                             "shortcut that runs “vanto --open”."));
     EXPECT_EQ(EmptyHistoryView::keyRowLabel(QStringLiteral("Shift+Enter"), false),
               QStringLiteral("Space, Quick Look; Shift Enter, Plain text"));
     EXPECT_EQ(EmptyHistoryView::keyRowLabel(QStringLiteral("Alt+Enter"), true),

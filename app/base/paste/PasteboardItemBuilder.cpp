@@ -1,18 +1,19 @@
-// How the paster turns an item and its options into what goes on the clipboard.
+#include "app/base/paste/PasteboardItemBuilder.h"
 
 #include "app/base/files/TemporaryFiles.h"
 #include "app/base/history/ClipHistory.h"
-#include "app/base/paste/Paster.h"
 #include "app/base/paste/RichTextStyle.h"
 #include "app/base/preferences/AppSettings.h"
 #include "core/classify/PasteboardMarker.h"
 #include "core/classify/TypeIdentifiers.h"
 #include "core/model/URL.h"
+#include "core/paste/PasteBatch.h"
 #include "core/paste/TextFormat.h"
 #include "core/support/Log.h"
 #include "core/text/Text.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace vanto {
 
@@ -50,13 +51,18 @@ bool readsOnlyText(const PasteOptions& options) {
 
 }  // namespace
 
-std::optional<std::string> Paster::imageText(const ClipItem& item) {
+PasteboardItemBuilder::PasteboardItemBuilder(ClipHistory& history, const AppSettings& settings,
+                                             TemporaryFiles& temporaryFiles)
+    : m_history(history), m_settings(settings), m_temporaryFiles(temporaryFiles) {}
+
+std::optional<std::string> PasteboardItemBuilder::imageText(const ClipItem& item) {
     if (!item.isVisualMedia() || !item.liveText) return std::nullopt;
     const std::string_view text = Text::trimmed(*item.liveText);
     return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
-std::optional<SmartPaste::Result> Paster::smartPaste(std::string_view text, bool isCode, const PasteOptions& options) {
+std::optional<SmartPaste::Result> PasteboardItemBuilder::smartPaste(std::string_view text, bool isCode,
+                                                                    const PasteOptions& options) {
     // The clean-up formats are what the user asked for, as they are.
     if (options.format != TextFormat::original && options.format != TextFormat::plain) return std::nullopt;
     SmartPaste::Result result = SmartPaste::apply(text, isCode, options.destination, m_settings.smartPasteRules());
@@ -65,14 +71,14 @@ std::optional<SmartPaste::Result> Paster::smartPaste(std::string_view text, bool
     return result;
 }
 
-std::string Paster::paths(const std::vector<std::string>& paths, const PasteOptions& options) const {
+std::string PasteboardItemBuilder::paths(const std::vector<std::string>& paths, const PasteOptions& options) const {
     return SmartPaste::paths(paths, options.destination, m_settings.smartPasteRules());
 }
 
-void Paster::pasteboardItems(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
+void PasteboardItemBuilder::build(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
     const MediaInfo* media = item.content.asMedia();
     if (!media || !media->isGroup() || options.textOverrides.contains(item.id))
-        return pasteboardItem(item, options, std::move(done));
+        return buildOne(item, options, std::move(done));
 
     std::vector<URL> files;
     for (const URL& url : media->allFileURLs()) {
@@ -97,7 +103,7 @@ void Paster::pasteboardItems(const ClipItem& item, const PasteOptions& options, 
     done(std::move(built));
 }
 
-void Paster::pasteboardItem(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
+void PasteboardItemBuilder::buildOne(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
     PasteboardItem result;
     bool changed = false;
     const auto answer = [&] { done(Built{{std::move(result)}, changed}); };
@@ -148,8 +154,8 @@ void Paster::pasteboardItem(const ClipItem& item, const PasteOptions& options, B
     addImage(item, options, std::move(done));
 }
 
-void Paster::addText(PasteboardItem& item, const RichText& text, bool isCode, const PasteOptions& options,
-                     bool& changed) {
+void PasteboardItemBuilder::addText(PasteboardItem& item, const RichText& text, bool isCode,
+                                    const PasteOptions& options, bool& changed) {
     const TextFormats::Result formatted = TextFormats::apply(options.format, text.plain, isCode);
     const std::optional<SmartPaste::Result> smart = smartPaste(formatted.text, isCode, options);
     changed = formatted.changed || (smart && smart->changed);
@@ -173,7 +179,7 @@ void Paster::addText(PasteboardItem& item, const RichText& text, bool isCode, co
     }
 }
 
-void Paster::addImage(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
+void PasteboardItemBuilder::addImage(const ClipItem& item, const PasteOptions& options, BuiltCallback done) {
     const MediaInfo media = *item.content.asMedia();
     m_history.blob(item.id, this, [this, media, options, done](ClipHistory::Blob blob) {
         if (!blob) {
@@ -183,7 +189,7 @@ void Paster::addImage(const ClipItem& item, const PasteOptions& options, BuiltCa
         PasteboardItem result;
         if (options.format == TextFormat::plain) {
             // Without a file the image's own bytes go instead.
-            if (const auto path = m_services.temporaryFiles.write(*blob, media.name, media.typeIdentifier)) {
+            if (const auto path = m_temporaryFiles.write(*blob, media.name, media.typeIdentifier)) {
                 result.setString(TypeIdentifiers::utf8PlainText, paths({path->string()}, options));
                 return done(Built{{std::move(result)}, false});
             }
@@ -192,6 +198,103 @@ void Paster::addImage(const ClipItem& item, const PasteOptions& options, BuiltCa
         result.set(media.typeIdentifier, *blob);
         done(Built{{std::move(result)}, false});
     });
+}
+
+std::optional<std::string> PasteboardItemBuilder::plainBatchText(const std::vector<ClipItem>& items,
+                                                                 const PasteOptions& options,
+                                                                 std::int64_t& skippedImages) {
+    std::vector<std::string> texts;
+    for (const ClipItem& item : items) {
+        bool skippedImage = false;
+        if (auto text = plainText(item, options, skippedImage)) {
+            texts.push_back(std::move(*text));
+        } else if (skippedImage) {
+            ++skippedImages;
+        }
+    }
+    if (texts.empty()) return std::nullopt;
+    return PasteBatch::joinedByLineFeeds(texts);
+}
+
+std::optional<std::string> PasteboardItemBuilder::plainText(const ClipItem& item, const PasteOptions& options,
+                                                            bool& skippedImage) {
+    if (const auto override = options.textOverrides.find(item.id); override != options.textOverrides.end())
+        return override->second;
+    if (const ColorValue* color = item.content.asColor()) return color->string(std::nullopt);
+    if (const MediaInfo* media = item.content.asMedia()) {
+        if (const auto recognised = imageText(item)) {
+            const auto smart = smartPaste(*recognised, false, options);
+            return smart ? smart->text : *recognised;
+        }
+        if (media->fileURL) {
+            std::vector<std::string> paths;
+            for (const URL& url : media->allFileURLs()) paths.push_back(pathOf(url));
+            return PasteBatch::joinedByLineFeeds(paths);
+        }
+        skippedImage = true;
+        return std::nullopt;
+    }
+    if (const std::string* link = item.content.asLink())
+        return SmartPaste::applyToLink(*link, m_settings.smartPasteRules()).text;
+    if (const RichText* text = item.content.asRichText()) {
+        const auto smart = smartPaste(text->plain, item.kind() == ClipKind::code, options);
+        return smart ? smart->text : text->plain;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> PasteboardItemBuilder::batchText(const ClipItem& item, const PasteOptions& options,
+                                                            bool& changed) {
+    if (const auto override = options.textOverrides.find(item.id); override != options.textOverrides.end())
+        return override->second;
+    if (const ColorValue* color = item.content.asColor()) return color->string(std::nullopt);
+    if (const std::string* link = item.content.asLink())
+        return SmartPaste::applyToLink(*link, m_settings.smartPasteRules()).text;
+    const RichText* text = item.content.asRichText();
+    // Media and protected items are the plan's to place.
+    if (!text) return std::nullopt;
+    const bool isCode = item.kind() == ClipKind::code;
+    const TextFormats::Result formatted = TextFormats::apply(options.format, text->plain, isCode);
+    const auto smart = smartPaste(formatted.text, isCode, options);
+    if (formatted.changed || (smart && smart->changed)) changed = true;
+    return smart ? smart->text : formatted.text;
+}
+
+void PasteboardItemBuilder::buildEach(std::vector<ClipItem> items, const PasteOptions& options,
+                                      BuiltEachCallback done) {
+    buildRest(std::move(items), options, std::move(done), {});
+}
+
+void PasteboardItemBuilder::buildRest(std::vector<ClipItem> items, const PasteOptions& options, BuiltEachCallback done,
+                                      std::vector<std::optional<Built>> built) {
+    if (built.size() == items.size()) return done(std::move(built));
+    const ClipItem item = items[built.size()];
+    // One after another: an image's bytes come from the history asynchronously.
+    build(item, options,
+          [this, items = std::move(items), options, done = std::move(done),
+           built = std::move(built)](std::optional<Built> one) mutable {
+              built.push_back(std::move(one));
+              buildRest(std::move(items), options, std::move(done), std::move(built));
+          });
+}
+
+void PasteboardItemBuilder::joinPaths(std::vector<PasteboardItem>& items, const PasteOptions& options) const {
+    std::vector<std::string> filePaths;
+    bool carriesPaths = false;
+    for (PasteboardItem& item : items) {
+        carriesPaths = std::erase_if(item.entries,
+                                     [](const PasteboardItem::Entry& entry) {
+                                         return entry.type == TypeIdentifiers::utf8PlainText;
+                                     }) > 0 ||
+                       carriesPaths;
+        for (const PasteboardItem::Entry& entry : item.entries) {
+            if (entry.type != TypeIdentifiers::fileURL) continue;
+            const auto url = URL::parseEncoding(
+                std::string_view(reinterpret_cast<const char*>(entry.data.data()), entry.data.size()));
+            if (const auto path = url ? url->filePath() : std::nullopt) filePaths.push_back(*path);
+        }
+    }
+    if (carriesPaths) items.front().setString(TypeIdentifiers::utf8PlainText, paths(filePaths, options));
 }
 
 }  // namespace vanto

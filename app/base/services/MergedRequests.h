@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace vanto {
+
+// The bus's requests that bring a window up (reopening, opening the panel) run at most once per turn of the event
+// loop. Each call is answered at once. A request runs at once where none ran in this turn; the ones asked after it,
+// before the next turn, are merged: the newest of them runs then, once, with the newest activation token they
+// brought. A runaway caller's thousands of calls so cost the main thread one window's showing per turn, never one per
+// call queued behind each other. Main thread only.
+class MergedRequests : public QObject {
+public:
+    using Request = std::function<void(const QString& activationToken)>;
+
+    using QObject::QObject;
+
+    // Runs the request, or has it take the place of one still waiting for the next turn. An empty token leaves the
+    // one an earlier waiting request brought.
+    void ask(Request request, const QString& activationToken);
+
+private:
+    void run(Request request);
+
+    bool m_hasRunThisTurn = false;
+    Request m_waiting;
+    QString m_activationToken;
+};
+
+}  // namespace vanto
