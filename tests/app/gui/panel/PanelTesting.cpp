@@ -39,7 +39,8 @@ std::vector<std::string> LogLines::starting(const std::string& start) const {
     return out;
 }
 
-EventSpy::EventSpy(QEvent::Type type, std::function<void(QObject*)> seen) : m_type(type), m_seen(std::move(seen)) {
+EventSpy::EventSpy(QEvent::Type type, std::function<void(QObject*, QEvent*)> seen)
+    : m_type(type), m_seen(std::move(seen)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -48,7 +49,7 @@ EventSpy::~EventSpy() {
 }
 
 bool EventSpy::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == m_type) m_seen(watched);
+    if (event->type() == m_type) m_seen(watched, event);
     return false;
 }
 

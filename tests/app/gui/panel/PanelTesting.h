@@ -32,7 +32,7 @@ private:
 // Hands every event of one type that any object of the application receives to `seen`, while it lives.
 class EventSpy : public QObject {
 public:
-    EventSpy(QEvent::Type type, std::function<void(QObject*)> seen);
+    EventSpy(QEvent::Type type, std::function<void(QObject*, QEvent*)> seen);
     ~EventSpy() override;
 
 protected:
@@ -40,7 +40,7 @@ protected:
 
 private:
     QEvent::Type m_type;
-    std::function<void(QObject*)> m_seen;
+    std::function<void(QObject*, QEvent*)> m_seen;
 };
 
 }  // namespace vanto::testing
