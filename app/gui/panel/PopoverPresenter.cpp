@@ -189,9 +189,12 @@ void PopoverPresenter::present(const Placement& placement, const ScreenSpace& sp
 }
 
 void PopoverPresenter::activateIfFocused() {
-    if (m_isVisible && !m_hasHadKeyboard && QGuiApplication::focusWindow() == m_window->windowHandle() &&
-        !m_window->isActiveWindow())
+    if (!m_isVisible || m_hasHadKeyboard) return;
+    if (QGuiApplication::focusWindow() == m_window->windowHandle() && !m_window->isActiveWindow())
         QApplication::setActiveWindow(m_window);
+    // A busy machine may hear of the focus later: asked again until the keyboard has come.
+    else
+        m_activationCheck = m_services.scheduler.after(activationSettles, [this] { activateIfFocused(); });
 }
 
 void PopoverPresenter::gotKeyboard() {

@@ -86,7 +86,8 @@ private:
     void place(qreal contentHeight);
     // Hiding the window ended its activation at once, but Qt learns that its native window lost the focus only a
     // moment later: shown again meanwhile, the focus it gets back tells Qt of no change, and the window would never
-    // be active again. Once Qt has heard what became of the focus, a window that has it is made active.
+    // be active again. Once Qt has heard what became of the focus, a window that has it is made active; until the
+    // keyboard has come, this is looked at again every activationSettles.
     void activateIfFocused();
     void gotKeyboard();
     void keyboardLate();
