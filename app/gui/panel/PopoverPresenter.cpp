@@ -192,9 +192,16 @@ void PopoverPresenter::activateIfFocused() {
     if (!m_isVisible || m_hasHadKeyboard) return;
     if (QGuiApplication::focusWindow() == m_window->windowHandle() && !m_window->isActiveWindow())
         QApplication::setActiveWindow(m_window);
-    // A busy machine may hear of the focus later: asked again until the keyboard has come.
     else
-        m_activationCheck = m_services.scheduler.after(activationSettles, [this] { activateIfFocused(); });
+        waitForKeyboard();
+}
+
+void PopoverPresenter::waitForKeyboard() {
+    // A window manager that moves the focus back as an earlier showing's window unmaps may do so after this showing
+    // asked for it, and a busy machine hears of the focus later: asked and looked at again until the keyboard has
+    // come, for as long as the panel waits for it.
+    if (m_services.clock.uptime() - m_shownAt < keyboardWait) m_services.keyboardFocus.give(*m_window->windowHandle());
+    m_activationCheck = m_services.scheduler.after(activationSettles, [this] { activateIfFocused(); });
 }
 
 void PopoverPresenter::gotKeyboard() {

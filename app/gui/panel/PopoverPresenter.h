@@ -89,6 +89,8 @@ private:
     // be active again. Once Qt has heard what became of the focus, a window that has it is made active; until the
     // keyboard has come, this is looked at again every activationSettles.
     void activateIfFocused();
+    // Asks for the keyboard again while the panel waits for it, and looks again activationSettles later.
+    void waitForKeyboard();
     void gotKeyboard();
     void keyboardLate();
     void placeNotice();
