@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
@@ -34,6 +35,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QThreadPool>
 #include <QToolTip>
 
@@ -480,7 +482,17 @@ TEST_P(SurfacesX11Test, TheKeptWindowsFirstFrameShowsItsOwnOpeningsList) {
     CappedScrollList* list = window->findChild<PopoverView*>()->list();
     ASSERT_TRUE(list);
     const QRect rows(list->mapTo(window, QPoint(0, 0)) * scale, list->size() * scale);
-    const QImage earlier = WindowFrames::now(std::uint32_t(window->winId())).copy(rows);
+    // The server's fill of a mapped window is of one colour; what the program drew is not.
+    const auto isFill = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_Indexed8).colorCount() <= 1;
+    };
+    const auto drawnRows = [&] {
+        const QImage shown = WindowFrames::now(std::uint32_t(window->winId())).copy(rows);
+        return isFill(shown) ? QImage() : shown;
+    };
+    // A busy machine may hand the drawing to the server some time after the opening settled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawnRows().isNull(); }));
+    const QImage earlier = drawnRows();
     panel.closePopover("test");
     QCoreApplication::processEvents();
 
@@ -490,18 +502,18 @@ TEST_P(SurfacesX11Test, TheKeptWindowsFirstFrameShowsItsOwnOpeningsList) {
     settle();
     ASSERT_EQ(panel.presenter().window(), window);
     ASSERT_EQ(window->findChild<PopoverView*>()->list(), list);
-    const QImage later = WindowFrames::now(std::uint32_t(window->winId())).copy(rows);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawnRows().isNull(); }));
+    const QImage later = drawnRows();
     ASSERT_NE(later, earlier);
-    // The server's fill of a mapped window, if any, is of one colour; the first frame drawn shows the new list.
-    std::optional<QImage> first;
-    for (const QImage& frame : frames.frames()) {
-        const QImage shown = frame.copy(rows);
-        EXPECT_NE(shown, earlier);
-        const bool isFill = shown.convertToFormat(QImage::Format_Indexed8).colorCount() <= 1;
-        if (!first && !isFill) first = shown;
-    }
-    ASSERT_TRUE(first);
-    EXPECT_EQ(*first, later);
+    // The first frame drawn after the fill shows the new list; the recorder may hear of it a little later.
+    const auto firstDrawn = [&]() -> std::optional<QImage> {
+        for (const QImage& frame : frames.frames())
+            if (!isFill(frame.copy(rows))) return frame.copy(rows);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDrawn().has_value(); }));
+    for (const QImage& frame : frames.frames()) EXPECT_NE(frame.copy(rows), earlier);
+    EXPECT_EQ(*firstDrawn(), later);
 }
 
 // Each opening's kept window lands where that opening's placement says (the server's frame is the window's, at the
@@ -519,6 +531,8 @@ TEST_P(SurfacesX11Test, TheKeptWindowLandsAtEachOpeningsPlaceAndTakesTheKeys) {
         std::free(focus);
         return window;
     };
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
     QWidget* kept = nullptr;
     // Carets in Qt's coordinates: near the left edge, then near the right edge, then at once near the left again.
     for (const int caretX : {200, screenArea.width() - 150, 260}) {
@@ -548,8 +562,17 @@ TEST_P(SurfacesX11Test, TheKeptWindowLandsAtEachOpeningsPlaceAndTakesTheKeys) {
             return panel.presenter().hasHadKeyboard() && window->isActiveWindow();
         }));
         EXPECT_EQ(focusedWindow(), xcb_window_t(window->winId()));
-        // The third opening comes right after the second closes, before Qt hears that the focus went.
+        // The third opening comes right after the second closes, before Qt hears that the focus went. The window
+        // manager's own move of the focus as the panel unmaps (to its last window) is let happen first: on a busy
+        // machine it may come after the next opening asked for the focus, whichever window asked.
         panel.closePopover("test");
+        QElapsedTimer managerWait;
+        managerWait.start();
+        const auto isLeftByPanel = [&] {
+            const xcb_window_t focus = focusedWindow();
+            return focus != xcb_window_t(window->winId()) && focus != root && focus > 1;
+        };
+        while (managerWait.elapsed() < 2000 && !isLeftByPanel()) QThread::msleep(5);
         if (caretX == 200) QCoreApplication::processEvents();
     }
 }
