@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRegion>
 
 class QWindow;
@@ -18,6 +19,10 @@ public:
     // on a scaled screen); an empty region shows the whole window again. Input follows: no click lands on what is
     // cut away.
     virtual void setShown(QWindow& window, const QRegion& devicePixels) = 0;
+    // What the window shows where its program has drawn nothing yet, as it maps: this colour (transparent in a
+    // window with an alpha channel), never what lay on the screen there before (which may be an earlier picture of
+    // the same window).
+    virtual void setFill(QWindow& window, const QColor& color) = 0;
 };
 
 }  // namespace vanto

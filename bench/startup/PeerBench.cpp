@@ -22,7 +22,9 @@
 //    lines), so that the panel's work can be set against the bytes of what it shows.
 //    - HotKey/<load>/<who>: from the hot key (vanto's, Super+Shift+V, sent with XTest; CopyQ is given it as a global
 //      shortcut that toggles its window) until the window is mapped; Open/<load>/<who>: the same from `vanto --open`,
-//      `copyq show`.
+//      `copyq show`. Both also time the content's arrival: until the program first draws into its mapped window
+//      (median_drawn_ms, drawn_p95_ms; over_frame counts those later than one frame at 60 Hz). Before it, the
+//      window shows the server's fill; for CopyQ, openbox's frame may be drawn first.
 //    - CopyWhileOpen/<load>/<who>: with the window open, from a new short copy taken by this benchmark until the
 //      window's first and last repaint after it (first_ms, last_ms; the list showing the copy).
 //    - Paste/<load>/<who>: from Return in the window opened with the hot key over a text window until the newest
@@ -53,6 +55,7 @@
 
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -507,7 +510,8 @@ int runIdleFloor(int argc, char* argv[]) {
 
 // ---- A second process shows the running one's window
 
-// Top-level windows being mapped and unmapped on the display (with a window manager, their frames).
+// Top-level windows being mapped and unmapped on the display (with a window manager, their frames), and the first
+// drawing into the window mapped last.
 class MapWatcher {
 public:
     MapWatcher() : m_connection(xcb_connect(nullptr, nullptr)) {
@@ -515,6 +519,10 @@ public:
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
+        m_damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+        if (m_damage && m_damage->present)
+            std::free(
+                xcb_damage_query_version_reply(m_connection, xcb_damage_query_version(m_connection, 1, 1), nullptr));
         xcb_flush(m_connection);
     }
     ~MapWatcher() { xcb_disconnect(m_connection); }
@@ -523,20 +531,47 @@ public:
     void clear() { wait(0, 0); }
     // Waits for the next event of this type (XCB_MAP_NOTIFY, XCB_UNMAP_NOTIFY); false after the deadline.
     bool wait(int type, int milliseconds) {
-        return waitForEvent(m_connection, milliseconds,
-                            [type](const xcb_generic_event_t& event) { return (event.response_type & 0x7F) == type; });
+        return waitForEvent(m_connection, milliseconds, [this, type](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7F) != type) return false;
+            if (type == XCB_MAP_NOTIFY) m_mapped = reinterpret_cast<const xcb_map_notify_event_t&>(event).window;
+            return true;
+        });
+    }
+    // Waits until a program draws into the window mapped last; false after the deadline or without the Damage
+    // extension. Called as the map is heard: the server's own fill of the window is drawn as it maps, before, and
+    // the program draws only once it has heard that its window is shown, after.
+    bool waitForDrawing(int milliseconds) {
+        if (!m_damage || !m_damage->present || m_mapped == XCB_NONE) return false;
+        const xcb_damage_damage_t watch = xcb_generate_id(m_connection);
+        xcb_damage_create(m_connection, watch, m_mapped, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        xcb_flush(m_connection);
+        const std::uint8_t drawn = m_damage->first_event + XCB_DAMAGE_NOTIFY;
+        const bool isDrawn = waitForEvent(m_connection, milliseconds, [drawn](const xcb_generic_event_t& event) {
+            return (event.response_type & 0x7F) == drawn;
+        });
+        xcb_damage_destroy(m_connection, watch);
+        xcb_flush(m_connection);
+        return isDrawn;
     }
 
 private:
     xcb_connection_t* m_connection;
+    const xcb_query_extension_reply_t* m_damage = nullptr;
+    xcb_window_t m_mapped = XCB_NONE;
 };
 
 // How the window is asked for: the manager's second process, or the hot key.
 enum class Showing { command, hotKey };
 
-// Runs the manager's second process (or sends the hot key) and waits until a window is mapped and the process has
-// ended; the time until the window was mapped, none when no window was.
-std::optional<double> show(Manager& manager, MapWatcher& windows, Showing how = Showing::command) {
+// When a window showed: mapped, and first drawn into by a program (none when that did not come within a second).
+struct Shown {
+    double seconds = 0;
+    std::optional<double> drawnSeconds;
+};
+
+// Runs the manager's second process (or sends the hot key) and waits until a window is mapped, then drawn, and the
+// process has ended; the times until then, none when no window was mapped.
+std::optional<Shown> show(Manager& manager, MapWatcher& windows, Showing how = Showing::command) {
     static SystemClock clock;
     static X11KeyInjection keys(clock);
     windows.clear();
@@ -553,10 +588,11 @@ std::optional<double> show(Manager& manager, MapWatcher& windows, Showing how = 
         second.start(command.front(), command.mid(1));
     }
     if (!windows.wait(XCB_MAP_NOTIFY, 30000)) return std::nullopt;
-    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    Shown shown{.seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9, .drawnSeconds = std::nullopt};
+    if (windows.waitForDrawing(1000)) shown.drawnSeconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     if (how == Showing::command) second.waitForFinished(30000);
     processEventsFor(300);
-    return seconds;
+    return shown;
 }
 
 void hide(Manager& manager, MapWatcher& windows) {
@@ -567,11 +603,11 @@ void hide(Manager& manager, MapWatcher& windows) {
     processEventsFor(measuredOr(300, 50));
 }
 
-// Shows the manager's window and closes it again; the time until it was mapped.
-std::optional<double> showOnce(Manager& manager, MapWatcher& windows, Showing how = Showing::command) {
-    const std::optional<double> seconds = show(manager, windows, how);
-    if (seconds) hide(manager, windows);
-    return seconds;
+// Shows the manager's window and closes it again; the times until it was mapped and drawn.
+std::optional<Shown> showOnce(Manager& manager, MapWatcher& windows, Showing how = Showing::command) {
+    const std::optional<Shown> shown = show(manager, windows, how);
+    if (shown) hide(manager, windows);
+    return shown;
 }
 
 // A text of prose `bytes` long, different for each `seed`.
@@ -638,6 +674,19 @@ void compareHeavy(benchmark::State& state, const std::string& figure, const std:
     compare(state, row, rowName(figure, true, "copyq") + suffix, "vs_copyq" + suffix);
 }
 
+// The content's arrival: when the program first drew into its mapped window (what shows before is the server's
+// fill), as drawn_p50_ms and drawn_p95_ms, with over_frame, the showings drawn later than one frame at 60 Hz, and
+// undrawn, those not drawn within a second of their map.
+void reportDrawn(benchmark::State& state, const std::string& row, std::vector<double> drawn, int showings) {
+    report(state, row + " drawn", drawn, "drawn_ms");
+    state.counters["undrawn"] = showings - static_cast<int>(drawn.size());
+    if (drawn.empty()) return;
+    std::sort(drawn.begin(), drawn.end());
+    state.counters["drawn_p95_ms"] = drawn[std::min(drawn.size() - 1, drawn.size() * 95 / 100)];
+    state.counters["over_frame"] =
+        static_cast<double>(std::count_if(drawn.begin(), drawn.end(), [](double ms) { return ms > 1000.0 / 60; }));
+}
+
 template <typename Running>
 void secondStartShows(benchmark::State& state, const std::string& row, Showing how = Showing::command,
                       std::optional<bool> heavy = std::nullopt) {
@@ -648,17 +697,20 @@ void secondStartShows(benchmark::State& state, const std::string& row, Showing h
     // The first showing builds what later ones reuse: not timed (nor made in the smoke pass, which times nothing).
     if (!isSmokePass()) showOnce(*manager, windows, how);
     std::vector<double> milliseconds;
+    std::vector<double> drawn;
     for (auto _ : state) {
-        const std::optional<double> seconds = showOnce(*manager, windows, how);
-        if (!seconds) {
+        const std::optional<Shown> shown = showOnce(*manager, windows, how);
+        if (!shown) {
             manager->count("");
             state.SkipWithError(("no window was mapped; the log ends: " + manager->log.right(600)).constData());
             return;
         }
-        state.SetIterationTime(*seconds);
-        milliseconds.push_back(*seconds * 1000);
+        state.SetIterationTime(shown->seconds);
+        milliseconds.push_back(shown->seconds * 1000);
+        if (shown->drawnSeconds) drawn.push_back(*shown->drawnSeconds * 1000);
     }
     report(state, row, milliseconds, "ms");
+    reportDrawn(state, row, drawn, static_cast<int>(milliseconds.size()));
 }
 
 void BM_SecondStart_CopyQ(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include "platform/InputShape.h"
 
+#include <QColor>
 #include <QRegion>
 
 #include <map>
@@ -10,14 +11,16 @@ class QWindow;
 
 namespace vanto {
 
-// Records the input region and the shown pixels set for each window.
+// Records the input region, the shown pixels and the fill set for each window.
 class FakeInputShape : public InputShape {
 public:
     void set(QWindow& window, const QRegion& region) override { regions[&window] = region; }
     void setShown(QWindow& window, const QRegion& devicePixels) override { shown[&window] = devicePixels; }
+    void setFill(QWindow& window, const QColor& color) override { fills[&window] = color; }
 
     std::map<const QWindow*, QRegion> regions;
     std::map<const QWindow*, QRegion> shown;
+    std::map<const QWindow*, QColor> fills;
 };
 
 }  // namespace vanto

@@ -14,6 +14,7 @@ namespace vanto {
 class FakeKeyboardFocus : public KeyboardFocus {
 public:
     bool comesThroughWindowManager() const override { return throughWindowManager; }
+    // Records the tokens brought, not their taking away.
     void bringToken(QWindow& window, const QString& activationToken) override {
         if (!activationToken.isEmpty()) tokens.emplace_back(&window, activationToken);
     }

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace vanto {
@@ -53,6 +54,16 @@ void X11InputShape::setShown(QWindow& window, const QRegion& devicePixels) {
         rectangles.push_back({static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
                               static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
     setShape(XCB_SHAPE_SK_BOUNDING, window, rectangles);
+}
+
+void X11InputShape::setFill(QWindow& window, const QColor& color) {
+    xcb_connection_t* x11 = connection();
+    if (!x11) return;
+    // The true-colour pixels of 24 and 32 bits that Qt's windows use: alpha (premultiplied) over red, green, blue.
+    const QRgb premultiplied = qPremultiply(color.rgba());
+    const std::uint32_t pixel = window.format().hasAlpha() ? premultiplied : (premultiplied & 0xFFFFFF);
+    xcb_change_window_attributes(x11, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(x11);
 }
 
 }  // namespace vanto

@@ -4,11 +4,13 @@
 
 namespace vanto {
 
-// The X Shape extension's input and bounding shapes of the window, through Qt's own connection; nothing without one.
+// The X Shape extension's input and bounding shapes of the window, and its background pixel, through Qt's own
+// connection; nothing without one.
 class X11InputShape : public InputShape {
 public:
     void set(QWindow& window, const QRegion& region) override;
     void setShown(QWindow& window, const QRegion& devicePixels) override;
+    void setFill(QWindow& window, const QColor& color) override;
 };
 
 }  // namespace vanto

@@ -35,11 +35,17 @@ bool X11KeyboardFocus::comesThroughWindowManager() const {
 
 void X11KeyboardFocus::bringToken(QWindow& window, const QString& activationToken) {
     xcb_connection_t* connection = focusConnection();
-    if (!connection || activationToken.isEmpty()) return;
-    const QByteArray token = activationToken.toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        internedAtom(connection, "_NET_STARTUP_ID"), internedAtom(connection, "UTF8_STRING"), 8,
-                        static_cast<std::uint32_t>(token.size()), token.constData());
+    if (!connection) return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t property = internedAtom(connection, "_NET_STARTUP_ID");
+    // A window shown again must not bring a token it was given before: the desktop has used it up.
+    if (activationToken.isEmpty()) {
+        xcb_delete_property(connection, id, property);
+    } else {
+        const QByteArray token = activationToken.toUtf8();
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, internedAtom(connection, "UTF8_STRING"), 8,
+                            static_cast<std::uint32_t>(token.size()), token.constData());
+    }
     xcb_flush(connection);
 }
 

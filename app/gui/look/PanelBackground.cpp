@@ -137,9 +137,13 @@ void PanelBackground::shapeWindow(QWidget& window, const QRectF& outline, const 
     if (variant(appearance) == Variant::solid) {
         inputShape->setShown(*handle, shape.region(outline, cutScale(handle->devicePixelRatio())));
         inputShape->set(*handle, {});
+        // Until the program draws, the server shows the fill where it would show what was there before (no compositor
+        // keeps a window's pixels while it is hidden), such as the window's picture of an earlier opening.
+        inputShape->setFill(*handle, Theme::current().solidBackground());
     } else {
         inputShape->setShown(*handle, {});
         inputShape->set(*handle, shape.region(outline));
+        inputShape->setFill(*handle, Qt::transparent);
     }
 }
 

@@ -48,7 +48,8 @@ struct PanelBackground {
     // of its arrow.
     QRegion insideBorder(const QRectF& outline, const Theme& theme) const;
     // Shapes a top-level panel window whose outline is `outline`: with a compositor, clicks outside the outline
-    // (on the shadow) pass through; without one the window is cut to the outline.
+    // (on the shadow) pass through; without one the window is cut to the outline. Until it is drawn the window
+    // shows its fill, never what the screen held there before.
     void shapeWindow(QWidget& window, const QRectF& outline, const Appearance& appearance) const;
     // A window is cut in device pixels at `deviceScale` where the desktop takes shapes of them (the X Shape
     // extension), else by Qt in logical pixels.

@@ -4,6 +4,7 @@
 #include "app/base/history/ClipHistory.h"
 #include "app/base/preferences/AppSettings.h"
 #include "app/base/words/Texts.h"
+#include "app/gui/views/PopoverView.h"
 #include "app/gui/views/search/SearchTextField.h"
 #include "app/gui/windowing/PlacementCalculator.h"
 #include "app/gui/windowing/ScreenSpace.h"
@@ -137,6 +138,7 @@ PanelController::PanelController(Services services, ViewFactory viewFactory, QOb
 PanelController::~PanelController() {
     removeMonitors();
     m_presenter.dismiss();
+    unfollow();
 }
 
 void PanelController::toggle(const QString& activationToken) {
@@ -171,14 +173,32 @@ void PanelController::show(const QString& activationToken) {
 
 void PanelController::prepare() {
     otherManagers().running({});
-    // A view drawn once off screen: the fonts, icons and styles it loads stay for the first opening's view.
+    if (m_presenter.content()) return;
+    // The panel's view and window, made now and drawn once off screen: the fonts, icons and styles they load, and
+    // the rows they lay out, stay for the first opening.
     Placement placement;
     placement.metrics = PopoverMetrics::of(m_services.settings.popoverSize());
     PopoverModel model(m_services.history, m_services.settings, placement, modelServices());
-    const std::unique_ptr<QWidget> view(m_viewFactory(model));
-    view->resize(int(placement.metrics.panelWidth), std::max(view->sizeHint().height(), 100));
-    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
-    view->render(&image);
+    QWidget& view = follow(model);
+    view.resize(int(placement.metrics.panelWidth), std::max(view.sizeHint().height(), 100));
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&image);
+    m_presenter.keptWindow()->winId();
+    unfollow();
+}
+
+QWidget& PanelController::follow(PopoverModel& model) {
+    if (QWidget* view = m_presenter.content()) {
+        if (auto* popover = qobject_cast<PopoverView*>(view)) popover->setModel(&model);
+        return *view;
+    }
+    QWidget* view = m_viewFactory(model);
+    m_presenter.setContent(view);
+    return *view;
+}
+
+void PanelController::unfollow() {
+    if (auto* popover = qobject_cast<PopoverView*>(m_presenter.content())) popover->setModel(nullptr);
 }
 
 void PanelController::finishOpening(OpeningTimer timer, const QString& activationToken) {
@@ -228,16 +248,17 @@ void PanelController::finishOpening(OpeningTimer timer, const QString& activatio
         PasteDestinations::from(bundleID.empty() ? std::nullopt : std::optional<std::string>(bundleID),
                                 m_previousApp && m_previousApp->isTerminalEmulator));
     m_model->setDestinationName(name.empty() ? std::nullopt : std::optional<std::string>(name));
+    // Before the view follows the model: the panel's first frame shows the selection.
+    m_model->navigation().focusSelection();
     timer.mark("model");
 
-    QWidget* view = m_viewFactory(*m_model);
+    follow(*m_model);
     timer.mark("view");
-    m_presenter.present(view, placement, space, activationToken);
+    m_presenter.present(placement, space, activationToken);
     m_shownAt = m_services.clock.uptime();
     timer.mark("show");
 
     m_services.history.checkDiskSpace();
-    m_model->navigation().focusSelection();
     focusList();
     // Once more after the window has settled its own focus.
     QMetaObject::invokeMethod(
@@ -266,6 +287,8 @@ void PanelController::closePopover(const QString& reason) {
     removeMonitors();
     m_sidePanels.hide();
     m_presenter.dismiss();
+    // The view stays with its window for the next opening and follows no model meanwhile.
+    unfollow();
     m_model.reset();
 }
 

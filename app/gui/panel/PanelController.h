@@ -54,15 +54,16 @@ class TextAccessibility;
 
 // The owner of the panel from opening to closing. An opening polls the clipboard, places the panel beside the
 // caret of the application in front (else the pointer, else the middle of a screen), makes a fresh PopoverModel,
-// records that application as the paste destination and shows the model's view; closing, for whatever reason,
-// happens in closePopover(reason). While the panel is open it watches the application's keys and clicks, clicks
-// anywhere else on the display, the active window, and the panel's keyboard focus. It is the model's actions
-// target, and what its key map acts on. Main thread only.
+// records that application as the paste destination and shows the panel's view, kept between openings, following
+// that model; closing, for whatever reason, happens in closePopover(reason). While the panel is open it watches the
+// application's keys and clicks, clicks anywhere else on the display, the active window, and the panel's keyboard
+// focus. It is the model's actions target, and what its key map acts on. Main thread only.
 class PanelController : public PopoverActions, private PanelKeyMap::Panel {
     Q_OBJECT
 
 public:
-    // The panel's content for a model; the controller hands it to the presenter, which deletes it after closing.
+    // The panel's content, made for the first opening's model and kept with its window; a PopoverView follows each
+    // later opening's model.
     using ViewFactory = std::function<QWidget*(PopoverModel&)>;
 
     // The desktop services the panel alone uses; all must outlive the controller.
@@ -179,6 +180,10 @@ private:
 
     // After the clipboard poll: everything from placing the panel to showing it.
     void finishOpening(OpeningTimer timer, const QString& activationToken);
+    // The panel's view, made for `model` the first time, then made to follow it.
+    QWidget& follow(PopoverModel& model);
+    // The view follows no model while the panel is closed.
+    void unfollow();
     void installMonitors();
     void removeMonitors();
     void announceOpening();

@@ -7,6 +7,7 @@
 #include "core/support/Log.h"
 #include "platform/KeyboardFocus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,33 +18,51 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace vanto {
 
-// Tells when it gets the keyboard focus and loses it again, and when it was first painted.
+// Tells when it gets the keyboard focus and loses it again, and when it was first painted after being shown.
 class PopoverPresenter::Window : public PanelSurface {
 public:
-    Window(bool isManaged, std::function<void()> gotKey, std::function<void()> lostKey,
-           std::function<void(Window*)> painted)
+    Window(std::function<void()> gotKey, std::function<void()> lostKey, std::function<void()> painted)
         : PanelSurface(Theme::panelRadius),
           m_gotKey(std::move(gotKey)),
           m_lostKey(std::move(lostKey)),
           m_painted(std::move(painted)) {
-        if (isManaged) {
-            // A dialog, which window managers let take the keyboard as it maps (a utility window never does).
+        makeTranslucent();
+        setManaged(false);
+        drawActive();
+    }
+
+    // A managed window is a dialog, which window managers let take the keyboard as it maps (a utility window never
+    // does); an unmanaged one bypasses the window manager and asks for the focus itself. Changed while hidden.
+    void setManaged(bool isManaged) {
+        if (m_isManaged == std::optional(isManaged)) return;
+        m_isManaged = isManaged;
+        if (isManaged)
             setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::NoDropShadowWindowHint);
-        } else {
+        else
             setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint);
-            // The presenter asks for the focus itself.
-            setAttribute(Qt::WA_ShowWithoutActivating);
-        }
-        makeTranslucent();
+        setAttribute(Qt::WA_ShowWithoutActivating, !isManaged);
+    }
+
+    // Shown again: the next activation is this showing's, and so is the next paint.
+    void willShow() {
+        m_hadFocus = false;
+        m_awaitsPaint = true;
     }
 
 protected:
+    bool event(QEvent* event) override {
+        const bool handled = PanelSurface::event(event);
+        if (event->type() == QEvent::ApplicationPaletteChange) drawActive();
+        return handled;
+    }
+
     void changeEvent(QEvent* event) override {
         PanelSurface::changeEvent(event);
         if (event->type() != QEvent::ActivationChange) return;
@@ -57,86 +76,132 @@ protected:
 
     void paintEvent(QPaintEvent* event) override {
         PanelSurface::paintEvent(event);
-        if (!m_painted) return;
+        if (!std::exchange(m_awaitsPaint, false)) return;
         // Queued: the children paint and the window is flushed before anyone hears of it.
         QMetaObject::invokeMethod(
-            this, [this, painted = std::exchange(m_painted, nullptr)] { painted(this); }, Qt::QueuedConnection);
+            this, [this] { m_painted(); }, Qt::QueuedConnection);
     }
 
 private:
+    // The window has the keyboard whenever it shows: its inactive colours are its active ones, so that it is drawn
+    // as it will look from its first paint and taking the keyboard repaints nothing.
+    void drawActive() {
+        QPalette palette = QApplication::palette(this);
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(QPalette::Inactive, colorRole, palette.brush(QPalette::Active, colorRole));
+        }
+        setPalette(palette);
+    }
+
     std::function<void()> m_gotKey;
     std::function<void()> m_lostKey;
-    std::function<void(Window*)> m_painted;
+    std::function<void()> m_painted;
+    std::optional<bool> m_isManaged;
     bool m_hadFocus = false;
+    bool m_awaitsPaint = false;
 };
 
 PopoverPresenter::PopoverPresenter(Services services, QObject* parent)
     : QObject(parent), m_services(services), m_fade(services.scheduler) {}
 
 PopoverPresenter::~PopoverPresenter() {
-    delete m_window.data();
+    delete m_window;
 }
 
 QWidget* PopoverPresenter::window() const {
-    return m_isVisible ? m_window.data() : nullptr;
+    return m_isVisible ? m_window : nullptr;
+}
+
+QWidget* PopoverPresenter::keptWindow() const {
+    return m_window;
 }
 
 QWidget* PopoverPresenter::keyboardNotice() const {
     return m_notice && m_notice->isVisible() ? m_notice.data() : nullptr;
 }
 
-void PopoverPresenter::present(QWidget* content, const Placement& placement, const ScreenSpace& space,
-                               const QString& activationToken) {
-    dismiss();
-    // A dismissed window may still be fading, or its queued paint news on its way, once the presenter is gone.
-    m_window = new Window(
-        m_services.keyboardFocus.comesThroughWindowManager(),
-        [self = QPointer<PopoverPresenter>(this)] {
-            if (self && self->m_isVisible) self->gotKeyboard();
-        },
-        [self = QPointer<PopoverPresenter>(this)] {
-            if (self && self->m_isVisible) emit self->lostKey();
-        },
-        [self = QPointer<PopoverPresenter>(this)](Window* window) {
-            if (self && self->m_isVisible && window == self->m_window) emit self->painted();
-        });
-    // A toast shown while it is open comes up under it.
-    OverlayPanel::rank(*m_window, OverlayPanel::panelLevel);
-    // The window takes the size it is given; the content fits in it.
-    m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    const qreal inset = placement.arrow != Placement::Arrow::none ? PlacementCalculator::arrowInset : 0;
-    auto* frame = new QWidget;
-    auto* layout = new QVBoxLayout(frame);
+void PopoverPresenter::setContent(QWidget* content) {
+    if (!m_window) {
+        m_window = new Window(
+            [this] {
+                if (m_isVisible) gotKeyboard();
+            },
+            [this] {
+                if (m_isVisible) emit lostKey();
+            },
+            [this] {
+                if (m_isVisible) emit painted();
+            });
+        // A toast shown while it is open comes up under it.
+        OverlayPanel::rank(*m_window, OverlayPanel::panelLevel);
+        // The window takes the size it is given; the content fits in it.
+        m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    m_frame = new QWidget;
+    auto* layout = new QVBoxLayout(m_frame);
     layout->setSpacing(0);
-    layout->setContentsMargins(placement.arrow == Placement::Arrow::leading ? int(inset) : 0, 0,
-                               placement.arrow == Placement::Arrow::trailing ? int(inset) : 0, 0);
     layout->addWidget(content);
-    m_window->setContent(frame);
+    m_window->setContent(m_frame);
+    // Shown with the window, also when the window shows already.
+    m_frame->show();
+    m_content = content;
+    // A content that sizes itself has a fixed height and no size hint: the window follows its resizes.
+    content->installEventFilter(this);
+}
 
-    // A content that sizes itself has a fixed height and no size hint.
+void PopoverPresenter::present(const Placement& placement, const ScreenSpace& space, const QString& activationToken) {
+    dismiss();
+    if (!m_window || !m_content) return;
+    m_window->setManaged(m_services.keyboardFocus.comesThroughWindowManager());
+    const qreal inset = placement.arrow != Placement::Arrow::none ? PlacementCalculator::arrowInset : 0;
+    m_frame->layout()->setContentsMargins(placement.arrow == Placement::Arrow::leading ? int(inset) : 0, 0,
+                                          placement.arrow == Placement::Arrow::trailing ? int(inset) : 0, 0);
     m_placement = placement;
     m_space = space;
-    m_content = content;
-    content->installEventFilter(this);
-    place(std::max(content->sizeHint().height(), content->minimumHeight()));
+    place(std::max(m_content->sizeHint().height(), m_content->minimumHeight()));
+    // The frame takes the new margins before the window shows, so that its first paint has the content in place.
+    m_frame->layout()->activate();
+    m_window->layout()->activate();
 
     m_window->setWindowOpacity(0);
     // Before it maps, so that the window manager reads the token as it decides on the focus.
     m_window->winId();
     m_services.keyboardFocus.bringToken(*m_window->windowHandle(), activationToken);
     m_hasHadKeyboard = false;
-    m_notice = nullptr;
+    if (m_notice) m_notice->hide();
+    m_window->willShow();
     const Seconds before = m_services.clock.uptime();
     m_window->show();
+    // Showing posts each of the window's widgets a request to repaint itself, which would come after the window's
+    // first paint and paint it all again: delivered now, while all of it is due to be painted, they add nothing.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     m_shownAt = m_services.clock.uptime();
     m_lastShowDuration = m_shownAt - before;
     m_isVisible = true;
     m_keyboardWait = m_services.scheduler.after(keyboardWait, [this] { keyboardLate(); });
     m_services.keyboardFocus.give(*m_window->windowHandle());
+    m_activationCheck = m_services.scheduler.after(activationSettles, [this] { activateIfFocused(); });
     m_fade.run(0, 1, fadeDuration, QEasingCurve::OutCubic, [this](qreal alpha) { m_window->setWindowOpacity(alpha); });
     Log::info(Log::Category::app) << "Popover shown; app active: "
                                   << (QGuiApplication::applicationState() == Qt::ApplicationActive)
                                   << ", popover key: " << m_window->isActiveWindow();
+}
+
+void PopoverPresenter::activateIfFocused() {
+    if (!m_isVisible || m_hasHadKeyboard) return;
+    if (QGuiApplication::focusWindow() == m_window->windowHandle() && !m_window->isActiveWindow())
+        QApplication::setActiveWindow(m_window);
+    else
+        waitForKeyboard();
+}
+
+void PopoverPresenter::waitForKeyboard() {
+    // A window manager that moves the focus back as an earlier showing's window unmaps may do so after this showing
+    // asked for it, and a busy machine hears of the focus later: asked and looked at again until the keyboard has
+    // come, for as long as the panel waits for it.
+    if (m_services.clock.uptime() - m_shownAt < keyboardWait) m_services.keyboardFocus.give(*m_window->windowHandle());
+    m_activationCheck = m_services.scheduler.after(activationSettles, [this] { activateIfFocused(); });
 }
 
 void PopoverPresenter::gotKeyboard() {
@@ -152,7 +217,7 @@ void PopoverPresenter::gotKeyboard() {
 void PopoverPresenter::keyboardLate() {
     if (!m_window || !m_isVisible || m_hasHadKeyboard) return;
     Log::notice(Log::Category::app) << "Popover has no keyboard " << std::llround(keyboardWait.count() * 1000)
-                                   << " ms after showing: the desktop kept it elsewhere";
+                                    << " ms after showing: the desktop kept it elsewhere";
     if (!m_notice) {
         auto* notice =
             new QLabel(localized("Typing still goes to the app in front. Click here to type in Vanto."), m_content);
@@ -212,11 +277,9 @@ void PopoverPresenter::place(qreal contentHeight) {
 void PopoverPresenter::dismiss() {
     m_isVisible = false;
     m_keyboardWait.cancel();
+    m_activationCheck.cancel();
     m_fade.stop();
-    if (!m_window) return;
-    m_window->hide();
-    m_window->deleteLater();
-    m_window = nullptr;
+    if (m_window) m_window->hide();
 }
 
 }  // namespace vanto

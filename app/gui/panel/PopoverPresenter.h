@@ -22,7 +22,10 @@ class PanelSurface;
 // window manager (a Wayland session), the window is a managed dialog that brings the opening's activation token,
 // without which the compositor keeps the keyboard where it was. The log tells whether the panel got the keyboard;
 // one that has not within keyboardWait says so on screen, over its top, until it gets it (a click on the notice asks
-// for it again). Each opening gets a window of its own, so that nothing of an earlier opening's focus carries over.
+// for it again). The window and its content are made once and kept between openings, hidden, so that an opening
+// makes no window, no backing store and no surface images and paints what its content kept; it is drawn active
+// from its first paint, as it has the keyboard whenever it shows. Each opening shows it afresh: it asks for the
+// keyboard, brings that opening's token (or none), lands where that opening's placement says and fades in.
 // Main thread only.
 class PopoverPresenter : public QObject {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
     static constexpr Seconds fadeDuration{0.06};
     // How long the keyboard may take to arrive before the panel says it has not.
     static constexpr Seconds keyboardWait{0.5};
+    // By then Qt has heard whether the window lost the focus it had before it was hidden (X11: a tenth of a second).
+    static constexpr Seconds activationSettles{0.15};
 
     // The outside services; all must outlive the presenter.
     struct Services {
@@ -42,15 +47,19 @@ public:
     explicit PopoverPresenter(Services services, QObject* parent = nullptr);
     ~PopoverPresenter() override;
 
-    // Shows `content` (taken; it is deleted once dismissed) for the placement, whose coordinates `space` converts.
-    // Dismisses what was shown first. The window brings the activation token, if any.
-    void present(QWidget* content, const Placement& placement, const ScreenSpace& space,
-                 const QString& activationToken = {});
-    // Hides the window and lets it go with the content (later: the content may be the one asking).
+    // The panel's content, kept in the window across openings (taken; replaces any before).
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    // Shows the content for the placement, whose coordinates `space` converts. Dismisses what was shown first. The
+    // window brings the activation token, if any (none takes away the last opening's).
+    void present(const Placement& placement, const ScreenSpace& space, const QString& activationToken = {});
+    // Hides the window; it keeps its content for the next opening.
     void dismiss();
 
     // The window while the panel is shown; none otherwise.
     QWidget* window() const;
+    // The window, shown or not; none before the content was first set.
+    QWidget* keptWindow() const;
     bool isVisible() const { return m_isVisible; }
     // How long showing the window took, last time.
     Seconds lastShowDuration() const { return m_lastShowDuration; }
@@ -75,12 +84,21 @@ private:
 
     // Sizes and places the window for a content this tall, within the placement's maximum.
     void place(qreal contentHeight);
+    // Hiding the window ended its activation at once, but Qt learns that its native window lost the focus only a
+    // moment later: shown again meanwhile, the focus it gets back tells Qt of no change, and the window would never
+    // be active again. Once Qt has heard what became of the focus, a window that has it is made active; until the
+    // keyboard has come, this is looked at again every activationSettles.
+    void activateIfFocused();
+    // Asks for the keyboard again while the panel waits for it, and looks again activationSettles later.
+    void waitForKeyboard();
     void gotKeyboard();
     void keyboardLate();
     void placeNotice();
 
     Services m_services;
-    QPointer<Window> m_window;
+    Window* m_window = nullptr;
+    // Holds the content beside the arrow's inset.
+    QWidget* m_frame = nullptr;
     Fade m_fade;
     bool m_isVisible = false;
     QPointer<QWidget> m_content;
@@ -90,6 +108,7 @@ private:
     Seconds m_shownAt{};
     bool m_hasHadKeyboard = false;
     ScheduledCall m_keyboardWait;
+    ScheduledCall m_activationCheck;
     QPointer<QWidget> m_notice;
 };
 

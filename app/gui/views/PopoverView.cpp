@@ -45,7 +45,7 @@ int heightAt(const QWidget& view, int width) {
 PopoverView::PopoverView(PopoverModel& model, QWidget* parent) : PopoverView(model, Services{}, parent) {}
 
 PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent)
-    : QWidget(parent), m_model(model), m_services(services) {
+    : QWidget(parent), m_model(&model), m_services(services) {
     setAccessibleName(localized("Vanto"));
     m_searchField = new SearchField(model, this);
     if (services.clock && services.scheduler && services.diskUsage) {
@@ -60,27 +60,76 @@ PopoverView::PopoverView(PopoverModel& model, Services services, QWidget* parent
         placeHeldKeyLine(m_children, height());
     });
     connect(&m_heldKeyFade, &QVariantAnimation::finished, this, [this] { placeHeldKeyLine(m_children, height()); });
+    followModel();
+}
 
+void PopoverView::setModel(PopoverModel* model) {
+    m_model = model;
+    m_searchField->setModel(model);
+    if (m_banner) m_banner->setModel(model);
+    m_suggestions->setModel(model);
+    if (m_strip) m_strip->setModel(model);
+    if (m_list) {
+        m_list->setModel(model);
+        m_list->hide();
+        m_listRestarts = false;
+    }
+    // The parts shown only for some state of a model go with it.
+    const auto drop = [](auto*& part) {
+        if (!part) return;
+        part->hide();
+        std::exchange(part, nullptr)->deleteLater();
+    };
+    drop(m_tip);
+    drop(m_emptyHistory);
+    drop(m_noResults);
+    drop(m_selectionBar);
+    drop(m_undoToast);
+    drop(m_heldKeyLine);
+    m_emptyHistoryInputs.clear();
+    m_noResultsKey.clear();
+    m_undoName.clear();
+    m_heldKeyFade.stop();
+    m_heldKeyProgress = 0;
+    m_showsHeldKeyLine = false;
+    m_drawnLayout.reset();
+    m_inputs = {};
+    m_children = {};
+    m_browseHeight = 0;
+    m_measuredHeight.reset();
+    followModel();
+}
+
+CappedScrollList* PopoverView::list() const {
+    return m_list && !m_list->isHidden() ? m_list : nullptr;
+}
+
+void PopoverView::followModel() {
+    m_following = std::make_unique<QObject>();
+    m_isRefreshScheduled = false;
+    if (!m_model) return;
+    PopoverModel& model = *m_model;
+    QObject* context = m_following.get();
+    const auto refreshes = [this] { scheduleRefresh(); };
     for (auto signal :
          {&PopoverModel::queryChanged, &PopoverModel::searchTokensChanged, &PopoverModel::searchChipsWidthChanged,
           &PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged,
           &PopoverModel::clipboardAccessDeniedChanged, &PopoverModel::clipboardAccessAsksChanged,
           &PopoverModel::isSearchFocusedChanged, &PopoverModel::historyChanged})
-        connect(&model, signal, this, &PopoverView::scheduleRefresh);
-    connect(&model.navigation(), &ListNavigation::selectionChanged, this, &PopoverView::scheduleRefresh);
-    connect(&model.layoutSearch(), &LayoutSearch::generationChanged, this, &PopoverView::scheduleRefresh);
+        connect(&model, signal, context, refreshes);
+    connect(&model.navigation(), &ListNavigation::selectionChanged, context, refreshes);
+    connect(&model.layoutSearch(), &LayoutSearch::generationChanged, context, refreshes);
     for (auto signal :
          {&TagSuggestions::suggestionsChanged, &TagSuggestions::isShowingChanged, &TagSuggestions::triggerChanged})
-        connect(&model.tagSuggestions(), signal, this, &PopoverView::scheduleRefresh);
-    connect(&model.undoOffer(), &UndoOffer::removalsChanged, this, &PopoverView::scheduleRefresh);
-    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, &PopoverView::scheduleRefresh);
+        connect(&model.tagSuggestions(), signal, context, refreshes);
+    connect(&model.undoOffer(), &UndoOffer::removalsChanged, context, refreshes);
+    connect(&model.pickedItems(), &PickedItems::selectionChanged, context, refreshes);
     for (auto signal : {&OtherManagerNotice::managerChanged, &OtherManagerNotice::quitNameChanged})
-        connect(&model.otherManagerNotice(), signal, this, &PopoverView::scheduleRefresh);
-    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, this, &PopoverView::scheduleRefresh);
-    auto& settings = model.settings();
+        connect(&model.otherManagerNotice(), signal, context, refreshes);
+    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, context, refreshes);
     for (auto signal : {&AppSettings::shortcutTipOpensLeftChanged, &AppSettings::hotKeyChanged,
                         &AppSettings::pasteKeysChanged, &AppSettings::pastesPlainTextByDefaultChanged})
-        connect(&settings, signal, this, &PopoverView::scheduleRefresh);
+        connect(&model.settings(), signal, context, refreshes);
     refresh();
 }
 
@@ -124,36 +173,37 @@ qreal PopoverView::minimumHeight(bool isSearching, qreal browseHeight, bool show
 void PopoverView::scheduleRefresh() {
     if (m_isRefreshScheduled) return;
     m_isRefreshScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, m_following.get(), [this] {
         if (m_isRefreshScheduled) refresh();
     });
 }
 
 PopoverView::Inputs PopoverView::readInputs(const PopoverLayout& layout) const {
-    return {.metrics = m_model.metrics(),
-            .maxHeight = m_model.placement().maxHeight,
+    return {.metrics = m_model->metrics(),
+            .maxHeight = m_model->placement().maxHeight,
             .isSearching = layout.isSearching,
             .hasMedia = !layout.mediaIDs.empty(),
             .hasSections = !layout.sections.empty(),
             .hasRows = !layout.rowIDs().empty(),
-            .isHistoryEmpty = m_model.isHistoryEmpty(),
-            .hasBanner = m_model.banner().has_value(),
-            .shortcutTipOpensLeft = m_model.settings().shortcutTipOpensLeft(),
-            .hasUndo = m_model.undoOffer().label().has_value(),
-            .isMultiSelecting = m_model.pickedItems().isActive(),
-            .hasHeldKey = m_model.heldKey().has_value(),
-            .showsSuggestions = m_model.tagSuggestions().isShowing(),
+            .isHistoryEmpty = m_model->isHistoryEmpty(),
+            .hasBanner = m_model->banner().has_value(),
+            .shortcutTipOpensLeft = m_model->settings().shortcutTipOpensLeft(),
+            .hasUndo = m_model->undoOffer().label().has_value(),
+            .isMultiSelecting = m_model->pickedItems().isActive(),
+            .hasHeldKey = m_model->heldKey().has_value(),
+            .showsSuggestions = m_model->tagSuggestions().isShowing(),
             .searchedPartOfLongText = layout.searchedPartOfLongText};
 }
 
 void PopoverView::refresh() {
     m_isRefreshScheduled = false;
+    if (!m_model) return;
     // The layout and the selection are read once and handed to the strip, the list and the cap alike.
-    const std::shared_ptr<const PopoverLayout> layout = m_model.layoutSearch().layout();
-    const Selection selection = m_model.navigation().current();
+    const std::shared_ptr<const PopoverLayout> layout = m_model->layoutSearch().layout();
+    const Selection selection = m_model->navigation().current();
     // While the results for a new input are on their way, the strip and the list stay as they were drawn: the results
     // replace them once, instead of the previous rows being bound and drawn again for a query they were not found with.
-    const bool keepsDrawnResult = layout == m_drawnLayout && m_model.showsPreviousResult();
+    const bool keepsDrawnResult = layout == m_drawnLayout && m_model->showsPreviousResult();
     m_drawnLayout = layout;
     m_inputs = readInputs(*layout);
     m_children = children(m_inputs);
@@ -178,7 +228,7 @@ void PopoverView::refresh() {
         y += place(*m_banner, y);
     }
     if (m_children.shortcutTip && !m_tip) {
-        m_tip = new ShortcutTip([&settings = m_model.settings()] { settings.setShortcutTipOpensLeft(0); }, this);
+        m_tip = new ShortcutTip([&settings = m_model->settings()] { settings.setShortcutTipOpensLeft(0); }, this);
         m_tip->show();
     } else if (!m_children.shortcutTip && m_tip) {
         m_tip->deleteLater();
@@ -191,7 +241,7 @@ void PopoverView::refresh() {
     if (m_children.mediaStrip) {
         const bool isNew = !m_strip;
         if (isNew) {
-            m_strip = new MediaStrip(m_model, this);
+            m_strip = new MediaStrip(*m_model, this);
             m_strip->show();
         }
         y += Theme::stackSpacing;
@@ -206,25 +256,14 @@ void PopoverView::refresh() {
     if (m_children.list) {
         const PopoverModel::FocusArea area =
             layout->isSearching ? PopoverModel::FocusArea::results : PopoverModel::FocusArea::recent;
-        // A list of the other area is a different list: it starts afresh.
-        if (m_list && m_listArea != area) {
-            m_list->deleteLater();
-            m_list = nullptr;
-        }
-        if (!m_list && m_hiddenList) {
-            if (m_listArea == area) {
-                m_list = std::exchange(m_hiddenList, nullptr);
-                m_list->restart();
-            } else {
-                std::exchange(m_hiddenList, nullptr)->deleteLater();
-            }
-        }
         if (!m_list) {
-            m_list = new CappedScrollList(m_model, area, this);
-            m_listArea = area;
+            m_list = new CappedScrollList(*m_model, area, this);
             m_list->setAlignmentInset(0);
             connect(m_list, &CappedScrollList::listHeightChanged, this, &PopoverView::scheduleRefresh);
-            m_list->show();
+        } else if (std::exchange(m_listRestarts, false) || m_list->area() != area) {
+            // A list of the other area, or one shown again, is a different list: it starts afresh.
+            m_list->setArea(area);
+            m_list->restart();
         }
         m_list->setCap(listCap(m_inputs, m_browseHeight));
         if (m_list->layout() != layout || !keepsDrawnResult) m_list->setContent(layout->sections, layout, selection);
@@ -233,9 +272,9 @@ void PopoverView::refresh() {
         m_list->setGeometry(QRectF(padding, y, metrics.contentWidth() + m_list->trailingOverhang(), height).toRect());
         y += height;
         m_list->show();
-    } else if (m_list) {
+    } else if (m_list && !m_list->isHidden()) {
         m_list->hide();
-        m_hiddenList = std::exchange(m_list, nullptr);
+        m_listRestarts = true;
     }
     updateEmptyStates();
     for (QWidget* state : {static_cast<QWidget*>(m_emptyHistory), static_cast<QWidget*>(m_noResults)})
@@ -253,14 +292,14 @@ void PopoverView::refresh() {
     }
     const qreal natural = std::ceil(y + padding);
 
-    const bool isSearching = m_model.isSearching();
-    const bool showsSuggestions = m_model.tagSuggestions().isShowing();
+    const bool isSearching = m_model->isSearching();
+    const bool showsSuggestions = m_model->tagSuggestions().isShowing();
     if (natural != m_measuredHeight) {
         m_measuredHeight = natural;
         if (!isSearching && !showsSuggestions) m_browseHeight = natural;
     }
     const qreal height = std::max(natural, minimumHeight(isSearching, m_browseHeight, showsSuggestions,
-                                                         int(m_model.tagSuggestions().suggestions().size())));
+                                                         int(m_model->tagSuggestions().suggestions().size())));
     setFixedSize(int(metrics.panelWidth), int(std::ceil(height)));
 
     placeSuggestions();
@@ -280,13 +319,13 @@ QString PopoverView::hotKeyText() const {
     if (m_services.hotKeys && m_services.hotKeys->route() == HotKeyCenter::Route::none) return {};
     static XkbKeyboardLayout systemLayout;
     KeyboardLayout& layout = m_services.keyboardLayout ? *m_services.keyboardLayout : systemLayout;
-    const HotKey& hotKey = m_model.settings().hotKey();
+    const HotKey& hotKey = m_model->settings().hotKey();
     return QString::fromStdString(hotKey.displayString(layout.character(hotKey.keyCode, false)));
 }
 
 void PopoverView::updateEmptyStates() {
     const bool showsEmptyHistory = m_children.emptyState == EmptyState::emptyHistory;
-    const AppSettings& settings = m_model.settings();
+    const AppSettings& settings = m_model->settings();
     const QStringList inputs =
         showsEmptyHistory
             ? QStringList{hotKeyText(),
@@ -306,7 +345,7 @@ void PopoverView::updateEmptyStates() {
     }
 
     const bool showsNoResults = m_children.emptyState == EmptyState::noResults;
-    const SearchQuery search = showsNoResults ? m_model.layoutSearch().search() : SearchQuery{};
+    const SearchQuery search = showsNoResults ? m_model->layoutSearch().search() : SearchQuery{};
     // The title names everything searched for; the notes depend on the text and on whether long items were cut.
     const bool partly = m_inputs.searchedPartOfLongText;
     const QString key = showsNoResults ? NoResultsText::title(search) + QChar(0) + QString::fromStdString(search.text) +
@@ -325,7 +364,7 @@ void PopoverView::updateEmptyStates() {
 
 void PopoverView::updateSelectionBar() {
     if (m_children.selectionBar && !m_selectionBar) {
-        m_selectionBar = new SelectionBar(m_model, this);
+        m_selectionBar = new SelectionBar(*m_model, this);
         m_selectionBar->show();
     } else if (!m_children.selectionBar && m_selectionBar) {
         m_selectionBar->deleteLater();
@@ -334,28 +373,28 @@ void PopoverView::updateSelectionBar() {
 }
 
 void PopoverView::updateUndoToast() {
-    const std::optional<QString> name = m_model.undoOffer().label();
+    const std::optional<QString> name = m_model->undoOffer().label();
     if (m_undoToast && (!name || *name != m_undoName)) {
         m_undoToast->deleteLater();
         m_undoToast = nullptr;
     }
     if (name && !m_undoToast) {
         m_undoToast = new UndoToast(
-            *name, m_model.showsShortcutHints(), [&model = m_model] { model.undoDelete(); }, this);
+            *name, m_model->showsShortcutHints(), [&model = *m_model] { model.undoDelete(); }, this);
         m_undoName = *name;
         m_undoToast->show();
     }
-    if (m_undoToast) m_undoToast->setShowsShortcut(m_model.showsShortcutHints());
+    if (m_undoToast) m_undoToast->setShowsShortcut(m_model->showsShortcutHints());
 }
 
 void PopoverView::placeSuggestions() {
-    const bool shows = m_model.tagSuggestions().isShowing();
+    const bool shows = m_model->tagSuggestions().isShowing();
     if (shows) {
         const qreal textWidth =
             QFontMetricsF(Theme::font(15))
-                .horizontalAdvance(QString::fromStdString(m_model.tagSuggestions().textBeforeTag()));
+                .horizontalAdvance(QString::fromStdString(m_model->tagSuggestions().textBeforeTag()));
         const qreal x =
-            SearchField::suggestionListX(textWidth, m_model.searchChipsWidth(), m_inputs.metrics.contentWidth());
+            SearchField::suggestionListX(textWidth, m_model->searchChipsWidth(), m_inputs.metrics.contentWidth());
         m_suggestions->move(
             QPointF(Theme::panelPadding + x, Theme::panelPadding + Theme::fieldHeight + TagSuggestionList::gapAbove)
                 .toPoint());
@@ -365,10 +404,10 @@ void PopoverView::placeSuggestions() {
 }
 
 void PopoverView::placeHeldKeyLine(const Children& children, qreal height) {
-    const std::optional<PopoverModel::HeldKey> key = m_model.heldKey();
+    const std::optional<PopoverModel::HeldKey> key = m_model->heldKey();
     const bool shows = children.heldKeyLine && key;
     if (shows && !m_heldKeyLine) {
-        m_heldKeyLine = new HeldKeyLine(m_model, *key, this);
+        m_heldKeyLine = new HeldKeyLine(*m_model, *key, this);
         m_heldKeyLine->show();
     }
     if (shows) m_heldKeyLine->setKey(*key);

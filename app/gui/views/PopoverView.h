@@ -33,7 +33,8 @@ class UndoToast;
 // Its width is the preset's panel width and its height its content's: while a search is in effect it stays at
 // least as tall as it was while browsing, and while tag suggestions show, tall enough for the list hanging under
 // the search row. The list is capped by the room the visible chrome leaves. It reads the model and lays itself
-// out again (once per event-loop turn) whenever a value it read changes.
+// out again (once per event-loop turn) whenever a value it read changes. It is kept between the panel's openings
+// and follows each opening's model in turn (setModel), keeping its widgets and what they have laid out.
 class PopoverView : public QWidget {
     Q_OBJECT
 
@@ -106,12 +107,16 @@ public:
     // The least height: the browsing height while searching, and room for open suggestions.
     static qreal minimumHeight(bool isSearching, qreal browseHeight, bool showsSuggestions, int suggestionCount);
 
-    PopoverModel& model() const { return m_model; }
+    // Follows `model` from now on, a new opening's, shown as if the view were made for it: nothing of the model
+    // before carries over (query, chips, focus, selection, scroll position, hover, suggestions, notices), and it is
+    // laid out at once. With none (the panel closed) it follows nothing until it is given a model again.
+    void setModel(PopoverModel* model);
+    PopoverModel* model() const { return m_model; }
     SearchField& searchField() const { return *m_searchField; }
     TagSuggestionList& suggestionList() const { return *m_suggestions; }
     // Present while shown.
     MediaStrip* mediaStrip() const { return m_strip; }
-    CappedScrollList* list() const { return m_list; }
+    CappedScrollList* list() const;
     HeldKeyLine* heldKeyLine() const { return m_heldKeyLine; }
     BannerView* banner() const { return m_banner; }
     ShortcutTip* shortcutTip() const { return m_tip; }
@@ -127,6 +132,8 @@ public:
     void refresh();
 
 private:
+    // Listens to the model and lays the view out for it.
+    void followModel();
     void scheduleRefresh();
     Inputs readInputs(const PopoverLayout& layout) const;
     void placeSuggestions();
@@ -139,7 +146,9 @@ private:
     // The hot key as shown; empty where the desktop gives Vanto none.
     QString hotKeyText() const;
 
-    PopoverModel& m_model;
+    PopoverModel* m_model = nullptr;
+    // The context of the connections to the model followed: replaced, and with it they go, for another model.
+    std::unique_ptr<QObject> m_following;
     Services m_services;
     BannerView* m_banner = nullptr;
     ShortcutTip* m_tip = nullptr;
@@ -154,12 +163,11 @@ private:
     SearchField* m_searchField = nullptr;
     TagSuggestionList* m_suggestions = nullptr;
     MediaStrip* m_strip = nullptr;
+    // Made once, then kept: hidden while no rows show, and started again (keeping its rows' widgets) when it shows
+    // again, when its focus area changes and for each model.
     CappedScrollList* m_list = nullptr;
-    // The list while no rows show, hidden: a keystroke that finds nothing and the next that finds rows again make
-    // no list and rows anew.
-    CappedScrollList* m_hiddenList = nullptr;
-    // The area the list was made for.
-    PopoverModel::FocusArea m_listArea = PopoverModel::FocusArea::recent;
+    // The list starts again before it next shows.
+    bool m_listRestarts = false;
     HeldKeyLine* m_heldKeyLine = nullptr;
     QVariantAnimation m_heldKeyFade;
     qreal m_heldKeyProgress = 0;

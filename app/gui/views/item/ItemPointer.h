@@ -20,7 +20,13 @@ class PopoverModel;
 // that shows the item hands its events in.
 class ItemPointer {
 public:
-    explicit ItemPointer(PopoverModel& model) : m_model(model) {}
+    explicit ItemPointer(PopoverModel& model) : m_model(&model) {}
+
+    // The widget follows another model (a new opening's), or none while the panel is closed; the press is forgotten.
+    void setModel(PopoverModel* model) {
+        m_model = model;
+        reset();
+    }
 
     // Each handler answers false for an event it leaves to the widget (a button other than the left one).
     bool press(const ClipItem& item, const QMouseEvent& event);
@@ -32,7 +38,7 @@ public:
     void reset() { m_pressedAt.reset(); }
 
 private:
-    PopoverModel& m_model;
+    PopoverModel* m_model;
     std::optional<QPointF> m_pressedAt;
 };
 

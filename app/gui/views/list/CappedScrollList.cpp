@@ -26,12 +26,12 @@ public:
 
 CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea area, QWidget* parent)
     : QWidget(parent),
-      m_model(model),
+      m_model(&model),
+      m_area(area),
       m_divider(new SectionDivider(true, this)),
       m_scrollArea(new QScrollArea(this)),
       m_content(new Content),
-      m_footer(new QLabel(m_content)),
-      m_multiSelection(model.pickedItems().selection()) {
+      m_footer(new QLabel(m_content)) {
     setAccessibleName(PopoverModel::accessibilityName(area));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_scrollArea->setVerticalScrollBar(new ListScrollBar);
@@ -54,24 +54,41 @@ CappedScrollList::CappedScrollList(PopoverModel& model, PopoverModel::FocusArea 
     m_footer->setPalette(palette);
     m_footer->hide();
 
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &CappedScrollList::refreshRows);
+    setModel(&model);
+}
+
+CappedScrollList::~CappedScrollList() = default;
+
+void CappedScrollList::setModel(PopoverModel* model) {
+    m_following = std::make_unique<QObject>();
+    m_model = model;
+    restart();
+    for (const auto& row : m_spareRows) row->setModel(model);
+    if (!model) return;
+    m_multiSelection = model->pickedItems().selection();
+    QObject* context = m_following.get();
+    const auto refreshes = [this] { refreshRows(); };
     // Every edit of the picked items signals, also the clearing that each keystroke does: only a change reaches
     // the rows.
-    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, [this] {
-        if (m_model.pickedItems().selection() == m_multiSelection) return;
-        m_multiSelection = m_model.pickedItems().selection();
+    connect(&model->pickedItems(), &PickedItems::selectionChanged, context, [this] {
+        if (m_model->pickedItems().selection() == m_multiSelection) return;
+        m_multiSelection = m_model->pickedItems().selection();
         refreshRows();
     });
     for (auto signal :
          {&PopoverModel::heldKeyChanged, &PopoverModel::pastingIsOffChanged, &PopoverModel::destinationNameChanged,
           &PopoverModel::pasteDestinationChanged, &PopoverModel::isSearchFocusedChanged})
-        connect(&model, signal, this, &CappedScrollList::refreshRows);
-    connect(&model.itemFormats(), &ItemFormats::choicesChanged, this, &CappedScrollList::refreshRows);
-    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, this, &CappedScrollList::refreshRows);
-    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &CappedScrollList::refreshRows);
+        connect(model, signal, context, refreshes);
+    connect(&model->itemFormats(), &ItemFormats::choicesChanged, context, refreshes);
+    connect(&model->confirmationBlink(), &ConfirmationBlink::idsChanged, context, refreshes);
 }
 
-CappedScrollList::~CappedScrollList() = default;
-
+void CappedScrollList::setArea(PopoverModel::FocusArea area) {
+    if (area == m_area) return;
+    m_area = area;
+    setAccessibleName(PopoverModel::accessibilityName(area));
+}
 void CappedScrollList::setCap(qreal cap) {
     if (cap == m_cap) return;
     m_cap = cap;
@@ -135,7 +152,7 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
     std::unordered_map<Uuid, ItemRow*> kept;
     for (std::size_t i = 0; i < m_sections.size(); ++i)
         for (const Uuid& id : m_sections[i].itemIDs) {
-            const ClipItem* item = m_model.find(id);
+            const ClipItem* item = m_model->find(id);
             // An item gone from the history since the layout was made has no row.
             if (!item || kept.contains(id)) continue;
             const auto found = m_rows.find(id);
@@ -152,15 +169,19 @@ void CappedScrollList::setContent(std::vector<PopoverSection> sections, std::sha
         for (const auto& [id, item] : shown[i]) {
             ItemRow*& row = kept[id];
             if (row) {
-                row->set(*item, m_model.showsSelected(id), matchReason(id));
+                row->set(*item, m_model->showsSelected(id), matchReason(id));
             } else if (!m_spareRows.empty()) {
-                row = m_spareRows.back();
-                m_spareRows.pop_back();
-                row->rebind(*item, m_model.showsSelected(id), matchReason(id));
+                // The row that showed this item last keeps what it laid out for it.
+                auto spare = std::find_if(m_spareRows.begin(), m_spareRows.end(),
+                                          [&](const ItemRow* candidate) { return candidate->itemID() == id; });
+                if (spare == m_spareRows.end()) spare = std::prev(m_spareRows.end());
+                row = *spare;
+                m_spareRows.erase(spare);
+                row->rebind(*item, m_model->showsSelected(id), matchReason(id));
             } else {
-                row = new ItemRow(m_model, *item, view);
+                row = new ItemRow(*m_model, *item, view);
                 connect(row, &ItemRow::heightChanging, this, [this, row] { rowChangedHeight(*row); });
-                row->set(*item, m_model.showsSelected(id), matchReason(id));
+                row->set(*item, m_model->showsSelected(id), matchReason(id));
             }
             rows.push_back(row);
         }
@@ -195,9 +216,10 @@ void CappedScrollList::restart() {
 }
 
 void CappedScrollList::refreshRows() {
+    if (!m_model) return;
     // The items as the history lists them: nothing here writes to it.
     for (auto& [id, row] : m_rows)
-        if (const ClipItem* item = m_model.find(id)) row->set(*item, m_model.showsSelected(id), matchReason(id));
+        if (const ClipItem* item = m_model->find(id)) row->set(*item, m_model->showsSelected(id), matchReason(id));
     layOut();
 }
 

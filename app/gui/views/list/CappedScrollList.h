@@ -40,6 +40,10 @@ public:
     CappedScrollList(PopoverModel& model, PopoverModel::FocusArea area, QWidget* parent = nullptr);
     ~CappedScrollList() override;
 
+    // Follows another model (a new opening's), starting again as for restart(); none while the panel is closed.
+    void setModel(PopoverModel* model);
+    PopoverModel::FocusArea area() const { return m_area; }
+    void setArea(PopoverModel::FocusArea area);
     void setCap(qreal cap);
     qreal cap() const { return m_cap; }
     // The rows' trailing inset (lines them up with the search row).
@@ -48,8 +52,8 @@ public:
                     Selection selection);
     // The layout of the last content; null before any.
     const std::shared_ptr<const PopoverLayout>& layout() const { return m_layout; }
-    // Starts again as a new list would, keeping its widgets: every row serves as a new one, at the top, with no
-    // selection to follow.
+    // Starts again as a new list would, keeping its widgets: every row serves as a new one (the row that last showed
+    // an item first serves that item again, with what it laid out), at the top, with no selection to follow.
     void restart();
 
     // The rows' full height, and the list's: the divider plus min(cap, content).
@@ -94,7 +98,10 @@ private:
     void rowChangedHeight(ItemRow& row);
     std::optional<MatchReason> matchReason(const Uuid& id) const;
 
-    PopoverModel& m_model;
+    PopoverModel* m_model;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
+    PopoverModel::FocusArea m_area;
     qreal m_cap = 0;
     qreal m_alignmentInset = 0;
     std::vector<PopoverSection> m_sections;

@@ -93,7 +93,7 @@ QColor foregroundColor(ItemRowLook::Foreground foreground, const Theme& theme) {
 }  // namespace
 
 ItemRow::ItemRow(PopoverModel& model, const ClipItem& item, QWidget* parent)
-    : QWidget(parent), m_model(model), m_itemID(item.id), m_bubble(model) {
+    : QWidget(parent), m_model(&model), m_itemID(item.id), m_bubble(model) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
@@ -129,7 +129,15 @@ void ItemRow::set(const ClipItem& item, bool isSelected, std::optional<MatchReas
 }
 
 const ClipItem* ItemRow::listedItem() const {
-    return m_revision ? m_model.find(m_itemID) : nullptr;
+    return m_revision && m_model ? m_model->find(m_itemID) : nullptr;
+}
+
+void ItemRow::setModel(PopoverModel* model) {
+    m_model = model;
+    m_bubble.setModel(model);
+    m_pointer.setModel(model);
+    // What it holds of the former model's items is read again once it is rebound.
+    m_revision.reset();
 }
 
 const ClipItem& ItemRow::item() const {
@@ -143,20 +151,20 @@ const ClipItem& ItemRow::item() const {
 void ItemRow::evaluate(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason, bool moves) {
     const bool increasedContrast = ViewEnvironment::shared().appearance().increasedContrast;
     const ItemRowLook::Inputs inputs =
-        ItemRowLook::Inputs::read(m_model, item, isSelected, matchReason, increasedContrast);
+        ItemRowLook::Inputs::read(*m_model, item, isSelected, matchReason, increasedContrast);
     // Working a look out reads the item's title: a row whose item and context are as they were keeps its look. The
     // item the history lists is the same while its revision is, whatever its size.
     const std::optional<std::int64_t> revision =
-        m_model.find(item.id) == &item ? std::optional(m_model.revision(item.id)) : std::nullopt;
+        m_model->find(item.id) == &item ? std::optional(m_model->revision(item.id)) : std::nullopt;
     const bool sameItem = item.id == m_itemID && (revision ? revision == m_revision
                                                            : !m_revision && m_unlistedItem && item == *m_unlistedItem);
     const bool lookHolds = sameItem && m_lookContext == static_cast<const ItemRowLook::Context&>(inputs);
     ItemRowLook look = lookHolds ? m_look : ItemRowLook::of(inputs);
     m_lookContext = inputs;
-    const bool labelChanged = m_label.set(look.label, m_model.searchText(), labelStyle(look));
+    const bool labelChanged = m_label.set(look.label, m_model->searchText(), labelStyle(look));
     // Most rows of a list that changed are as they were: they keep their lines and are not painted again.
     if (!labelChanged && sameItem && look == m_look && isSelected == m_isSelected && matchReason == m_matchReason) {
-        m_heldKey = m_model.heldKey();
+        m_heldKey = m_model->heldKey();
         return;
     }
     m_itemID = item.id;
@@ -189,7 +197,7 @@ void ItemRow::rebind(const ClipItem& item, bool isSelected, std::optional<MatchR
     m_badgeOpacityBefore = 1;
     m_look = {};
     m_lookContext.reset();
-    m_heldKey = m_model.heldKey();
+    m_heldKey = m_model->heldKey();
     evaluate(item, isSelected, matchReason, false);
     if (QAccessible::isActive()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
@@ -200,7 +208,7 @@ void ItemRow::rebind(const ClipItem& item, bool isSelected, std::optional<MatchR
 // The selected text row opens and closes in 0.15 s; the held key's hint and the badges it dims change in 0.12 s.
 // Neither moves with reduced motion, before the row is on screen, nor when the row was just made another item's.
 void ItemRow::animateChanges(const ItemRowLook& before, int heightBefore, bool moves) {
-    const std::optional<PopoverModel::HeldKey> heldKey = m_model.heldKey();
+    const std::optional<PopoverModel::HeldKey> heldKey = m_model->heldKey();
     const bool heldKeyChanged = std::exchange(m_heldKey, heldKey) != heldKey;
     if (!moves || ViewEnvironment::shared().appearance().reducedMotion || !isVisible()) {
         m_expansion.stop();
@@ -312,15 +320,17 @@ QRectF ItemRow::hintRect(const KeyHint& hint) const {
 }
 
 QString ItemRow::accessibleValue() const {
-    return FormatAdjustment::value(m_model, item(), m_isSelected).value_or(QString());
+    if (!m_model) return {};
+    return FormatAdjustment::value(*m_model, item(), m_isSelected).value_or(QString());
 }
 
 void ItemRow::stepFormat(int by) {
-    FormatAdjustment::step(m_model, item(), by);
+    if (m_model) FormatAdjustment::step(*m_model, item(), by);
 }
 
 std::vector<ItemAccessibilityActions::Action> ItemRow::accessibilityActions() const {
-    return ItemAccessibilityActions::actions(m_model, item());
+    if (!m_model) return {};
+    return ItemAccessibilityActions::actions(*m_model, item());
 }
 
 QWidget* ItemRow::badgeElement() const {

@@ -49,6 +49,11 @@ public:
     void set(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason);
     // Makes the row another item's, as if it were new for it (the list reuses rows whose items it no longer shows).
     void rebind(const ClipItem& item, bool isSelected, std::optional<MatchReason> matchReason);
+    // Follows another model (a new opening's), or none while the panel is closed; the list rebinds it before it
+    // shows it again.
+    void setModel(PopoverModel* model);
+    // The id of the item it was last bound to.
+    const Uuid& itemID() const { return m_itemID; }
     // The item as the history lists it now (or as it was given, when the history does not list it).
     const ClipItem& item() const;
     bool isSelected() const { return m_isSelected; }
@@ -116,7 +121,7 @@ private:
     // False once its listed item left the history (the list lets go of the row on its next turn).
     bool hasItem() const { return m_unlistedItem || listedItem(); }
 
-    PopoverModel& m_model;
+    PopoverModel* m_model;
     Uuid m_itemID;
     std::optional<std::int64_t> m_revision;
     std::optional<ClipItem> m_unlistedItem;
@@ -128,7 +133,7 @@ private:
     mutable RowLabel m_label;
     InfoBubbleHover m_bubble;
     bool m_isHovered = false;
-    ItemPointer m_pointer{m_model};
+    ItemPointer m_pointer{*m_model};
     RowBadgeElement* m_badgeElement = nullptr;
     QVariantAnimation m_expansion;
     QVariantAnimation m_heldKeyChange;

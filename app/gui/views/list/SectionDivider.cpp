@@ -21,6 +21,7 @@ void SectionDivider::setIsFirst(bool isFirst) {
 }
 
 void SectionDivider::setTrailingInset(qreal inset) {
+    if (inset == m_trailingInset) return;
     m_trailingInset = inset;
     update();
 }

@@ -194,20 +194,30 @@ bool BannerView::isDismissible(Banner::Kind kind) {
 }
 
 BannerView::BannerView(PopoverModel& model, Services services, QWidget* parent)
-    : QWidget(parent), m_model(model), m_services(services) {
+    : QWidget(parent), m_model(&model), m_services(services) {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    for (auto changed : {&PopoverModel::historyStatusChanged, &PopoverModel::clipboardAccessDeniedChanged,
-                         &PopoverModel::clipboardAccessAsksChanged, &PopoverModel::pastingIsOffChanged})
-        connect(&model, changed, this, &BannerView::refresh);
-    for (auto changed : {&OtherManagerNotice::managerChanged, &OtherManagerNotice::quitNameChanged})
-        connect(&model.otherManagerNotice(), changed, this, &BannerView::refresh);
+    setModel(&model);
+}
+
+void BannerView::setModel(PopoverModel* model) {
+    m_following = std::make_unique<QObject>();
+    m_model = model;
+    if (model) {
+        QObject* context = m_following.get();
+        const auto refreshes = [this] { refresh(); };
+        for (auto changed : {&PopoverModel::historyStatusChanged, &PopoverModel::clipboardAccessDeniedChanged,
+                             &PopoverModel::clipboardAccessAsksChanged, &PopoverModel::pastingIsOffChanged})
+            connect(model, changed, context, refreshes);
+        for (auto changed : {&OtherManagerNotice::managerChanged, &OtherManagerNotice::quitNameChanged})
+            connect(&model->otherManagerNotice(), changed, context, refreshes);
+    }
     refresh();
 }
 
 void BannerView::refresh() {
-    setBanner(m_model.banner());
+    setBanner(m_model ? m_model->banner() : std::nullopt);
 }
 
 void BannerView::setBanner(std::optional<Banner> banner) {
@@ -257,7 +267,11 @@ void BannerView::rebuild() {
         m_action->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     if (isDismissible(kind))
-        m_dismiss = new DismissControl([this] { m_model.otherManagerNotice().dismiss(); }, content);
+        m_dismiss = new DismissControl(
+            [this] {
+                if (m_model) m_model->otherManagerNotice().dismiss();
+            },
+            content);
 
     auto* row = new QHBoxLayout(content);
     row->setSpacing(0);
@@ -292,24 +306,24 @@ void BannerView::rebuild() {
 }
 
 void BannerView::perform() {
-    if (!m_banner) return;
+    if (!m_banner || !m_model) return;
     switch (m_banner->kind) {
         case Banner::Kind::paused:
-            m_model.resumeCapture();
+            m_model->resumeCapture();
             break;
         case Banner::Kind::otherManager:
-            m_model.otherManagerNotice().quit();
+            m_model->otherManagerNotice().quit();
             break;
         case Banner::Kind::pastingOff:
-            if (PopoverActions* actions = m_model.actions()) actions->turnOnPasting();
+            if (PopoverActions* actions = m_model->actions()) actions->turnOnPasting();
             break;
         case Banner::Kind::lowDiskSpace:
             // The panel goes first, so that the analyser's window comes up in front of nothing of ours.
-            if (PopoverActions* actions = m_model.actions()) actions->closePopover();
+            if (PopoverActions* actions = m_model->actions()) actions->closePopover();
             m_services.diskUsage.open();
             break;
         case Banner::Kind::unsavedAtLastQuit:
-            m_model.dismissUnsavedAtLastQuit();
+            m_model->dismissUnsavedAtLastQuit();
             break;
         case Banner::Kind::otherManagerQuit:
         case Banner::Kind::accessDenied:

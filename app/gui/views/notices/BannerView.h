@@ -11,6 +11,7 @@
 #include <QTimeZone>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -57,6 +58,9 @@ public:
 
     BannerView(PopoverModel& model, Services services, QWidget* parent = nullptr);
 
+    // Follows another model (a new opening's) and shows its banner; none while the panel is closed, and no banner.
+    void setModel(PopoverModel* model);
+
     const std::optional<Banner>& banner() const { return m_banner; }
     // Shows this banner, or hides the view for none, until the model's next change shows the model's own.
     void setBanner(std::optional<Banner> banner);
@@ -81,7 +85,9 @@ private:
     // Redraws the paused banner once a second while it is on screen.
     void updateTicking();
 
-    PopoverModel& m_model;
+    PopoverModel* m_model;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
     Services m_services;
     std::optional<Banner> m_banner;
     QVBoxLayout* m_layout = nullptr;

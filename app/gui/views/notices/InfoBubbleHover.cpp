@@ -19,6 +19,11 @@ void InfoBubbleHover::setContent(std::optional<InfoBubble::Content> content) {
     m_isInside = false;
 }
 
+void InfoBubbleHover::setModel(PopoverModel* model) {
+    pointerLeft();
+    m_model = model;
+}
+
 void InfoBubbleHover::pointerMoved(const QWidget& widget, const QRectF& badge, const QPointF& pointer) {
     const bool inside = m_content && badge.contains(pointer);
     if (inside == m_isInside || !m_model) return;

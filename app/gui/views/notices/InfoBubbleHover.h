@@ -23,6 +23,8 @@ public:
     InfoBubbleHover(const InfoBubbleHover&) = delete;
     InfoBubbleHover& operator=(const InfoBubbleHover&) = delete;
 
+    // The badge follows another model (a new opening's), or none; its request on the model before is cleared.
+    void setModel(PopoverModel* model);
     // What the badge shown now explains; none for a badge without a bubble.
     void setContent(std::optional<InfoBubble::Content> content);
     const std::optional<InfoBubble::Content>& content() const { return m_content; }

@@ -82,15 +82,18 @@ private:
 // The clear or shortcuts button: a 24 × 24 symbol, all of it the hit area.
 class SearchField::Trailing : public QWidget {
 public:
-    explicit Trailing(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+    explicit Trailing(QWidget* parent) : QWidget(parent) {
         setFixedSize(int(trailingSize), int(trailingSize));
         TapAction::attach(*this, [this] {
+            if (!m_model) return;
             if (m_button.action == TrailingButton::Action::clearSearch)
-                m_model.clearSearch();
+                m_model->clearSearch();
             else
-                m_model.toggleShortcutOverlay();
+                m_model->toggleShortcutOverlay();
         });
     }
+
+    void setModel(PopoverModel* model) { m_model = model; }
 
     void setButton(const TrailingButton& button) {
         if (button == m_button) return;
@@ -109,11 +112,11 @@ protected:
     }
 
 private:
-    PopoverModel& m_model;
+    PopoverModel* m_model = nullptr;
     TrailingButton m_button{};
 };
 
-SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     const int ring = int(ringMargin);
     row->setContentsMargins(ring + int(Theme::contentInset), ring, ring + 8, ring);
@@ -126,23 +129,39 @@ SearchField::SearchField(PopoverModel& model, QWidget* parent) : QWidget(parent)
     chipsRow->setSizeConstraint(QLayout::SetFixedSize);
     m_chips->installEventFilter(this);
     m_textField = new SearchTextField(model, this);
-    m_trailing = new Trailing(model, this);
+    m_trailing = new Trailing(this);
     row->addWidget(m_leading);
     row->addWidget(m_chips);
     row->addWidget(m_textField, 1);
     row->addWidget(m_trailing);
     setFixedHeight(int(Theme::fieldHeight + 2 * ringMargin));
+    setModel(&model);
+}
 
-    connect(&model, &PopoverModel::searchTokensChanged, this, &SearchField::rebuildChips);
-    connect(&model, &PopoverModel::searchTokensChanged, this, &SearchField::refreshTexts);
-    connect(&model, &PopoverModel::queryChanged, this, &SearchField::refreshTexts);
-    connect(&model, &PopoverModel::isSearchFocusedChanged, this, qOverload<>(&QWidget::update));
-    connect(&model, &PopoverModel::isSearchFocusedChanged, this, &SearchField::refreshTexts);
-    connect(&model.layoutSearch(), &LayoutSearch::isSlowChanged, this,
-            [this] { m_leading->setSpinning(m_model.layoutSearch().isSlow()); });
-    m_leading->setSpinning(model.layoutSearch().isSlow());
+void SearchField::setModel(PopoverModel* model) {
+    m_following = std::make_unique<QObject>();
+    m_model = model;
+    m_textField->setModel(model);
+    m_trailing->setModel(model);
+    m_leading->setSpinning(model && model->layoutSearch().isSlow());
+    // The chips of the model before go.
+    m_hadTokens = false;
     rebuildChips();
+    if (!model) return;
+    QObject* context = m_following.get();
+    connect(model, &PopoverModel::searchTokensChanged, context, [this] {
+        rebuildChips();
+        refreshTexts();
+    });
+    connect(model, &PopoverModel::queryChanged, context, [this] { refreshTexts(); });
+    connect(model, &PopoverModel::isSearchFocusedChanged, context, [this] {
+        update();
+        refreshTexts();
+    });
+    connect(&model->layoutSearch(), &LayoutSearch::isSlowChanged, context,
+            [this] { m_leading->setSpinning(m_model->layoutSearch().isSlow()); });
     refreshTexts();
+    update();
 }
 
 SearchField::TrailingButton SearchField::trailingButton(bool hasQuery, bool hasTokens, bool isEditing) {
@@ -186,7 +205,8 @@ bool SearchField::showsSpinner() const {
 }
 
 void SearchField::rebuildChips() {
-    const std::vector<SearchToken>& tokens = m_model.searchTokens();
+    static const std::vector<SearchToken> none;
+    const std::vector<SearchToken>& tokens = m_model ? m_model->searchTokens() : none;
     std::vector<FilterChip*> kept;
     // Chips keep their identity (and hover) by token.
     for (FilterChip* chip : chips()) {
@@ -200,25 +220,29 @@ void SearchField::rebuildChips() {
         auto found = std::find_if(kept.begin(), kept.end(), [&](FilterChip* chip) { return chip->token() == token; });
         FilterChip* chip = found != kept.end() ? *found
                                                : new FilterChip(
-                                                     token, [this, token] { m_model.removeToken(token); }, m_chips);
+                                                     token,
+                                                     [this, token] {
+                                                         if (m_model) m_model->removeToken(token);
+                                                     },
+                                                     m_chips);
         m_chips->layout()->addWidget(chip);
         chip->show();
     }
     m_chips->setVisible(!tokens.empty());
-    if (m_hadTokens && tokens.empty()) m_model.setSearchChipsWidth(0);
+    if (m_hadTokens && tokens.empty() && m_model) m_model->setSearchChipsWidth(0);
     m_hadTokens = !tokens.empty();
     m_chips->layout()->activate();
 }
 
 void SearchField::refreshTexts() {
-    const bool hasTokens = !m_model.searchTokens().empty();
+    const bool hasTokens = !m_model->searchTokens().empty();
     m_textField->setPlaceholderText(hasTokens ? QString() : placeholder());
-    m_trailing->setButton(trailingButton(!m_model.query().empty(), hasTokens, m_model.isSearchFocused()));
+    m_trailing->setButton(trailingButton(!m_model->query().empty(), hasTokens, m_model->isSearchFocused()));
 }
 
 void SearchField::reportChipsWidth() {
-    if (m_model.searchTokens().empty()) return;
-    m_model.setSearchChipsWidth(m_chips->width() + spacing);
+    if (!m_model || m_model->searchTokens().empty()) return;
+    m_model->setSearchChipsWidth(m_chips->width() + spacing);
 }
 
 bool SearchField::eventFilter(QObject* watched, QEvent* event) {
@@ -228,7 +252,8 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event) {
 
 SearchField::Look SearchField::look() const {
     const Theme theme = Theme::current();
-    return {size(), devicePixelRatioF(), theme.fill().rgba(), theme.accent().rgba(), m_model.isSearchFocused()};
+    return {size(), devicePixelRatioF(), theme.fill().rgba(), theme.accent().rgba(),
+            m_model && m_model->isSearchFocused()};
 }
 
 QPixmap SearchField::paintedCapsule(const Look& look) const {

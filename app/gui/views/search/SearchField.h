@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace vanto {
@@ -35,6 +36,10 @@ public:
     };
 
     explicit SearchField(PopoverModel& model, QWidget* parent = nullptr);
+
+    // Follows another model (a new opening's): its text, chips and focus as that model has them, the field not being
+    // edited; none while the panel is closed.
+    void setModel(PopoverModel* model);
 
     // Clear while there is anything to clear, else the shortcut overview. The clearing key is named only while
     // typing, where it clears.
@@ -77,7 +82,9 @@ private:
     void refreshTexts();
     void reportChipsWidth();
 
-    PopoverModel& m_model;
+    PopoverModel* m_model = nullptr;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
     LeadingIcon* m_leading = nullptr;
     QWidget* m_chips = nullptr;
     SearchTextField* m_textField = nullptr;

@@ -9,10 +9,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace vanto {
 
-SearchTextField::SearchTextField(PopoverModel& model, QWidget* parent) : QLineEdit(parent), m_model(model) {
+SearchTextField::SearchTextField(PopoverModel& model, QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::NoFocus);
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -25,14 +26,24 @@ SearchTextField::SearchTextField(PopoverModel& model, QWidget* parent) : QLineEd
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     connect(this, &QLineEdit::textEdited, this, &SearchTextField::textWasEdited);
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] {
-        if (m_isEditing) reportCaret();
-    });
-    connect(this, &QLineEdit::selectionChanged, this, [this] {
-        if (m_isEditing) reportCaret();
-    });
-    connect(&m_model, &PopoverModel::queryChanged, this, &SearchTextField::syncWithModel);
-    connect(&m_model, &PopoverModel::pendingCaretLocationChanged, this, &SearchTextField::syncWithModel);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &SearchTextField::caretMoved);
+    connect(this, &QLineEdit::selectionChanged, this, &SearchTextField::caretMoved);
+    setModel(&model);
+}
+
+void SearchTextField::setModel(PopoverModel* model) {
+    m_following = std::make_unique<QObject>();
+    m_model = model;
+    m_isEditing = false;
+    setAllowsFocus(false);
+    // Also when it is its hidden window's focus, which the window would give back to it when shown.
+    clearFocus();
+    // Setting the text also empties the undo history and deselects.
+    setText(model ? QString::fromStdString(model->query()) : QString());
+    if (!model) return;
+    const auto syncs = [this] { syncWithModel(); };
+    connect(model, &PopoverModel::queryChanged, m_following.get(), syncs);
+    connect(model, &PopoverModel::pendingCaretLocationChanged, m_following.get(), syncs);
     syncWithModel();
 }
 
@@ -42,10 +53,10 @@ void SearchTextField::setAllowsFocus(bool allows) {
 }
 
 void SearchTextField::syncWithModel() {
-    const QString query = QString::fromStdString(m_model.query());
+    const QString query = QString::fromStdString(m_model->query());
     // An equal text is left alone, so the caret and the selection survive the model's echo of an edit.
     if (text() != query) setText(query);
-    if (m_model.pendingCaretLocation() && !m_caretScheduled) {
+    if (m_model->pendingCaretLocation() && !m_caretScheduled) {
         m_caretScheduled = true;
         // After the update that shortened the text has finished.
         QTimer::singleShot(0, this, &SearchTextField::applyPendingCaret);
@@ -54,25 +65,62 @@ void SearchTextField::syncWithModel() {
 
 void SearchTextField::applyPendingCaret() {
     m_caretScheduled = false;
-    if (const std::optional<int> location = m_model.pendingCaretLocation(); location && m_isEditing)
+    if (!m_model) return;
+    if (const std::optional<int> location = m_model->pendingCaretLocation(); location && m_isEditing)
         setCursorPosition(std::clamp(*location, 0, int(text().size())));
-    m_model.setPendingCaretLocation(std::nullopt);
+    m_model->setPendingCaretLocation(std::nullopt);
 }
 
-void SearchTextField::textWasEdited(const QString& text) {
+bool SearchTextField::event(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod) return QLineEdit::event(event);
+    // The field changes its text, then moves its caret and restarts its blink, each a repaint of its own when the
+    // edit is shown as it happens: shown once the event is handled, it is painted once.
+    m_holdsEdits = true;
+    const bool handled = QLineEdit::event(event);
+    m_holdsEdits = false;
+    if (std::exchange(m_heldEdit, false)) {
+        m_heldCaretMove = false;
+        handEdit();
+    } else if (std::exchange(m_heldCaretMove, false)) {
+        caretMoved();
+    }
+    return handled;
+}
+
+void SearchTextField::keyReleaseEvent(QKeyEvent*) {
+    // QLineEdit restarts the caret's blink again here and repaints the caret as its press left it: the press has
+    // restarted it already.
+}
+
+void SearchTextField::textWasEdited() {
+    if (m_holdsEdits)
+        m_heldEdit = true;
+    else
+        handEdit();
+}
+
+void SearchTextField::handEdit() {
+    if (!m_model) return;
     // The typed text shows at once; the search and the list's update come after it, as in any text field.
     if (isVisible()) repaint();
-    m_model.setQuery(text.toStdString());
-    if (!hasSelectedText()) m_model.absorbFinishedTag(cursorPosition());
+    m_model->setQuery(text().toStdString());
+    if (!hasSelectedText()) m_model->absorbFinishedTag(cursorPosition());
     reportCaret();
 }
 
+void SearchTextField::caretMoved() {
+    if (m_holdsEdits)
+        m_heldCaretMove = true;
+    else if (m_isEditing)
+        reportCaret();
+}
+
 void SearchTextField::reportCaret() {
-    if (!m_isEditing) return;
+    if (!m_isEditing || !m_model) return;
     if (hasSelectedText())
-        m_model.tagSuggestions().dismiss();
+        m_model->tagSuggestions().dismiss();
     else
-        m_model.tagSuggestions().update(cursorPosition());
+        m_model->tagSuggestions().update(cursorPosition());
 }
 
 void SearchTextField::mousePressEvent(QMouseEvent* event) {
@@ -88,9 +136,9 @@ void SearchTextField::focusInEvent(QFocusEvent* event) {
         return;
     }
     QLineEdit::focusInEvent(event);
-    if (m_isEditing) return;
+    if (m_isEditing || !m_model) return;
     m_isEditing = true;
-    m_model.setIsSearchFocused(true);
+    m_model->setIsSearchFocused(true);
 }
 
 void SearchTextField::focusOutEvent(QFocusEvent* event) {
@@ -103,9 +151,10 @@ void SearchTextField::focusOutEvent(QFocusEvent* event) {
 void SearchTextField::endEditing() {
     if (!m_isEditing) return;
     m_isEditing = false;
-    m_model.setIsSearchFocused(false);
     setAllowsFocus(false);
-    m_model.tagSuggestions().dismiss();
+    if (!m_model) return;
+    m_model->setIsSearchFocused(false);
+    m_model->tagSuggestions().dismiss();
 }
 
 }  // namespace vanto

@@ -2,20 +2,28 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
 namespace vanto {
 
 class PopoverModel;
 
 // The editable text of the search row. It never takes keyboard focus by itself: only a click into it or the
 // panel's explicit request (setAllowsFocus, then setFocus) gives it focus, and losing focus takes the permission
-// back. Every edit and caret move is reported to the model at once, carets as UTF-16 offsets (QString's own
-// units); the model places the caret through its pending caret location. It handles no keys of its own: the
-// panel's key handling sees every key first.
+// back. Every edit and caret move is reported to the model, carets as UTF-16 offsets (QString's own units); the
+// model places the caret through its pending caret location. An edit made by a key or an input method is shown
+// first, in one paint once the field has handled the event (its text, caret and caret blink all changed), and
+// then reported; the key's release draws nothing again. It handles no keys of its own: the panel's key handling sees
+// every key first.
 class SearchTextField : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit SearchTextField(PopoverModel& model, QWidget* parent = nullptr);
+
+    // Follows another model (a new opening's): its query, with nothing of the editing before (focus, selection,
+    // caret, undo history); none while the panel is closed, and no text.
+    void setModel(PopoverModel* model);
 
     bool allowsFocus() const { return m_allowsFocus; }
     void setAllowsFocus(bool allows);
@@ -23,6 +31,8 @@ public:
     bool isEditing() const { return m_isEditing; }
 
 protected:
+    bool event(QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -31,14 +41,23 @@ private:
     // Brings the text in line with the query and schedules a pending caret.
     void syncWithModel();
     void applyPendingCaret();
-    void textWasEdited(const QString& text);
+    void textWasEdited();
+    // Shows the edit at once, then hands it to the model.
+    void handEdit();
+    void caretMoved();
     void reportCaret();
     void endEditing();
 
-    PopoverModel& m_model;
+    PopoverModel* m_model = nullptr;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
     bool m_allowsFocus = false;
     bool m_isEditing = false;
     bool m_caretScheduled = false;
+    // While a key or input method event is handled, its edit and caret moves wait for the end of it.
+    bool m_holdsEdits = false;
+    bool m_heldEdit = false;
+    bool m_heldCaretMove = false;
 };
 
 }  // namespace vanto

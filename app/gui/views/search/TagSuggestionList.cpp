@@ -70,7 +70,7 @@ private:
 }  // namespace
 
 TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_header(new SuggestionHeader(*this)) {
+    : QWidget(parent), m_header(new SuggestionHeader(*this)) {
     setAccessibleName(localized("Filter suggestions"));
     m_fade.setDuration(fadeMs);
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -82,19 +82,30 @@ TagSuggestionList::TagSuggestionList(PopoverModel& model, QWidget* parent)
     connect(&m_fade, &QVariantAnimation::finished, this, [this] {
         if (!m_isShown) hide();
     });
-    TagSuggestions& suggestions = model.tagSuggestions();
-    connect(&suggestions, &TagSuggestions::suggestionsChanged, this, &TagSuggestionList::rebuild);
-    connect(&suggestions, &TagSuggestions::triggerChanged, this, &TagSuggestionList::refreshHeader);
-    connect(&model, &PopoverModel::searchTokensChanged, this, &TagSuggestionList::refreshHeader);
-    connect(&suggestions, &TagSuggestions::highlightedChanged, this, &TagSuggestionList::refreshHighlight);
+    setModel(&model);
+}
+
+void TagSuggestionList::setModel(PopoverModel* model) {
+    m_following = std::make_unique<QObject>();
+    m_model = model;
+    m_fade.stop();
+    m_isShown = false;
+    m_opacity = 0;
     hide();
+    if (!model) return;
+    QObject* context = m_following.get();
+    TagSuggestions& suggestions = model->tagSuggestions();
+    connect(&suggestions, &TagSuggestions::suggestionsChanged, context, [this] { rebuild(); });
+    connect(&suggestions, &TagSuggestions::triggerChanged, context, [this] { refreshHeader(); });
+    connect(model, &PopoverModel::searchTokensChanged, context, [this] { refreshHeader(); });
+    connect(&suggestions, &TagSuggestions::highlightedChanged, context, [this] { refreshHighlight(); });
     refreshHeader();
     rebuild();
 }
 
 void TagSuggestionList::refreshHeader() {
     static_cast<SuggestionHeader*>(m_header)->setText(
-        header(m_model.tagSuggestions().trigger(), !m_model.searchTokens().empty()));
+        header(m_model->tagSuggestions().trigger(), !m_model->searchTokens().empty()));
     update();
 }
 
@@ -111,13 +122,19 @@ QString TagSuggestionList::emptyText(char trigger) {
 void TagSuggestionList::rebuild() {
     for (TagSuggestionRow* row : m_rows) row->deleteLater();
     m_rows.clear();
-    const std::vector<SearchSuggestion>& suggestions = m_model.tagSuggestions().suggestions();
+    const std::vector<SearchSuggestion>& suggestions = m_model->tagSuggestions().suggestions();
     for (std::size_t i = 0; i < suggestions.size(); ++i) {
         const SearchSuggestion& suggestion = suggestions[i];
         const int index = int(i);
         auto* row = new TagSuggestionRow(
-            suggestion, [this, index] { m_model.tagSuggestions().setHighlighted(index); },
-            [this, suggestion] { m_model.acceptTagSuggestion(suggestion); }, this);
+            suggestion,
+            [this, index] {
+                if (m_model) m_model->tagSuggestions().setHighlighted(index);
+            },
+            [this, suggestion] {
+                if (m_model) m_model->acceptTagSuggestion(suggestion);
+            },
+            this);
         row->show();
         m_rows.push_back(row);
     }
@@ -129,12 +146,12 @@ void TagSuggestionList::rebuild() {
 
 void TagSuggestionList::refreshHighlight() {
     for (std::size_t i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->setHighlighted(int(i) == m_model.tagSuggestions().highlighted());
+        m_rows[i]->setHighlighted(int(i) == m_model->tagSuggestions().highlighted());
 }
 
 QSize TagSuggestionList::sizeHint() const {
-    qreal widest =
-        advance(menuFont(11, QFont::DemiBold), header(m_model.tagSuggestions().trigger(), true)) + 2 * rowPadding;
+    const char trigger = m_model ? m_model->tagSuggestions().trigger() : '#';
+    qreal widest = advance(menuFont(11, QFont::DemiBold), header(trigger, true)) + 2 * rowPadding;
     for (const TagSuggestionRow* row : m_rows) widest = std::max(widest, row->idealWidth());
     const qreal width = std::clamp(widest + 2 * inset, minimumWidth, maximumWidth);
     return {int(std::ceil(width)), int(listHeight(int(m_rows.size())))};
@@ -181,7 +198,7 @@ void TagSuggestionList::paintEvent(QPaintEvent*) {
         painter.setPen(theme.secondaryLabel());
         painter.drawText(
             QRectF(inset + rowPadding, inset + headerHeight, width() - 2 * (inset + rowPadding), rowHeight),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model.tagSuggestions().trigger()));
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, emptyText(m_model->tagSuggestions().trigger()));
     }
     background().paintBorder(painter, outline, theme);
 }

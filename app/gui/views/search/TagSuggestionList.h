@@ -7,6 +7,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace vanto {
@@ -28,6 +29,9 @@ public:
 
     explicit TagSuggestionList(PopoverModel& model, QWidget* parent = nullptr);
 
+    // Follows another model (a new opening's), hidden at once; none while the panel is closed.
+    void setModel(PopoverModel* model);
+
     static QString header(char trigger, bool hasTokens);
     static QString emptyText(char trigger);
 
@@ -48,7 +52,9 @@ private:
     void refreshHighlight();
     void layoutRows();
 
-    PopoverModel& m_model;
+    PopoverModel* m_model = nullptr;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
     // The header line: a heading for assistive technology.
     QWidget* m_header;
     std::vector<TagSuggestionRow*> m_rows;

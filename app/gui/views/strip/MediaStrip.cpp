@@ -34,7 +34,7 @@ QString quickLookLabel() {
 
 }  // namespace
 
-MediaStrip::MediaStrip(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(model) {
+MediaStrip::MediaStrip(PopoverModel& model, QWidget* parent) : QWidget(parent), m_model(&model) {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -49,10 +49,26 @@ MediaStrip::MediaStrip(PopoverModel& model, QWidget* parent) : QWidget(parent), 
     m_scrollAnimation.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { m_scroll->horizontalScrollBar()->setValue(qRound(value.toReal())); });
-    connect(&model, &PopoverModel::heldKeyChanged, this, &MediaStrip::refreshStates);
-    connect(&model.pickedItems(), &PickedItems::selectionChanged, this, &MediaStrip::refreshStates);
-    connect(&model.confirmationBlink(), &ConfirmationBlink::idsChanged, this, &MediaStrip::refreshStates);
-    connect(&model, &PopoverModel::isSearchFocusedChanged, this, &MediaStrip::refreshStates);
+    setModel(&model);
+}
+
+void MediaStrip::setModel(PopoverModel* model) {
+    m_following = std::make_unique<QObject>();
+    m_model = model;
+    for (MediaStripThumbnail* thumbnail : m_thumbnails) thumbnail->setModel(model);
+    m_mediaIDs.clear();
+    m_selection = {};
+    m_hasShown = false;
+    m_hoveredID.reset();
+    m_scrollAnimation.stop();
+    m_scroll->horizontalScrollBar()->setValue(0);
+    if (!model) return;
+    QObject* context = m_following.get();
+    const auto refreshes = [this] { refreshStates(); };
+    connect(model, &PopoverModel::heldKeyChanged, context, refreshes);
+    connect(&model->pickedItems(), &PickedItems::selectionChanged, context, refreshes);
+    connect(&model->confirmationBlink(), &ConfirmationBlink::idsChanged, context, refreshes);
+    connect(model, &PopoverModel::isSearchFocusedChanged, context, refreshes);
 }
 
 std::optional<Uuid> MediaStrip::focusID(const std::vector<Uuid>& mediaIDs, const Selection& selection) {
@@ -74,12 +90,12 @@ QString MediaStrip::accessibilityLabel(const ClipItem& item, const MediaInfo& me
 }
 
 Date MediaStrip::now() const {
-    return m_model.clock().now();
+    return m_model ? m_model->clock().now() : Date{};
 }
 
 QString MediaStrip::captionText() const {
-    const std::optional<Uuid> id = focusID();
-    return caption(id ? m_model.item(*id) : std::nullopt, now());
+    const std::optional<Uuid> id = m_model ? focusID() : std::nullopt;
+    return caption(id ? m_model->item(*id) : std::nullopt, now());
 }
 
 void MediaStrip::present(const std::vector<Uuid>& mediaIDs, const Selection& selection) {
@@ -92,7 +108,7 @@ void MediaStrip::present(const std::vector<Uuid>& mediaIDs, const Selection& sel
     // Pictures keep their widget (and a stack its spring) by id; gone items and items no longer media draw nothing.
     std::vector<MediaStripThumbnail*> thumbnails;
     for (const Uuid& id : mediaIDs) {
-        std::optional<ClipItem> item = m_model.item(id);
+        std::optional<ClipItem> item = m_model->item(id);
         if (!item || !item->content.asMedia()) continue;
         auto found = std::find_if(m_thumbnails.begin(), m_thumbnails.end(),
                                   [&](MediaStripThumbnail* thumbnail) { return thumbnail->item().id == id; });
@@ -101,7 +117,7 @@ void MediaStrip::present(const std::vector<Uuid>& mediaIDs, const Selection& sel
             thumbnails.push_back(*found);
             m_thumbnails.erase(found);
         } else {
-            auto* thumbnail = new MediaStripThumbnail(*this, m_model, std::move(*item), m_row);
+            auto* thumbnail = new MediaStripThumbnail(*this, *m_model, std::move(*item), m_row);
             thumbnail->show();
             thumbnails.push_back(thumbnail);
         }
@@ -118,16 +134,17 @@ void MediaStrip::present(const std::vector<Uuid>& mediaIDs, const Selection& sel
 }
 
 void MediaStrip::refreshStates() {
+    if (!m_model) return;
     const std::optional<Uuid> focus = focusID();
-    const bool dims = m_model.heldKey().has_value();
-    const bool picking = m_model.pickedItems().isActive();
+    const bool dims = m_model->heldKey().has_value();
+    const bool picking = m_model->pickedItems().isActive();
     for (MediaStripThumbnail* thumbnail : m_thumbnails) {
         const Uuid& id = thumbnail->item().id;
-        thumbnail->setState({.isSelected = m_model.showsSelected(id),
+        thumbnail->setState({.isSelected = m_model->showsSelected(id),
                              .isStripFocus = id == focus,
                              .isHovered = id == m_hoveredID,
                              .dimsBadge = dims,
-                             .pickNumber = picking ? m_model.pickedItems().selection().position(id) : std::nullopt});
+                             .pickNumber = picking ? m_model->pickedItems().selection().position(id) : std::nullopt});
     }
 }
 
@@ -143,7 +160,7 @@ void MediaStrip::clearHovered(const Uuid& id) {
 }
 
 void MediaStrip::layoutThumbnails() {
-    const QSizeF size = m_model.metrics().thumbnailSize;
+    const QSizeF size = m_model->metrics().thumbnailSize;
     qreal x = Theme::panelPadding;
     for (MediaStripThumbnail* thumbnail : m_thumbnails) {
         thumbnail->setGeometry(QRectF(QPointF(x, 0), size).toRect());
@@ -171,20 +188,21 @@ void MediaStrip::scrollTo(const Uuid& id) {
 }
 
 void MediaStrip::resizeEvent(QResizeEvent*) {
-    m_scroll->setGeometry(0, 0, width(), int(m_model.metrics().thumbnailSize.height()));
+    if (!m_model) return;
+    m_scroll->setGeometry(0, 0, width(), int(m_model->metrics().thumbnailSize.height()));
 }
 
 void MediaStrip::paintEvent(QPaintEvent*) {
     const Theme theme = Theme::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal top = m_model.metrics().thumbnailSize.height() + rowSpacing;
+    const qreal top = m_model->metrics().thumbnailSize.height() + rowSpacing;
     qreal left = Theme::panelPadding + Theme::contentInset;
     qreal right = width() - Theme::panelPadding - Theme::contentInset;
     const QRectF line(left, top, right - left, captionHeight);
 
     const std::optional<Uuid> id = focusID();
-    const std::optional<ClipItem> item = id ? m_model.item(*id) : std::nullopt;
+    const std::optional<ClipItem> item = id ? m_model->item(*id) : std::nullopt;
     if (AppIcons* icons = AppIcons::shared(); item && icons)
         if (const auto icon = icons->icon(item->sourceBundleID)) {
             icon->icon.paint(

@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     static constexpr int scrollMs = 250;
 
     explicit MediaStrip(PopoverModel& model, QWidget* parent = nullptr);
+
+    // Follows another model (a new opening's) as if it first appeared for it, keeping its pictures' widgets; none
+    // while the panel is closed.
+    void setModel(PopoverModel* model);
 
     // The strip's height for the thumbnail height: the row, its spacing and the caption line.
     static qreal stripHeight(qreal thumbnailHeight) { return thumbnailHeight + rowSpacing + captionHeight; }
@@ -60,7 +65,9 @@ private:
     void scrollTo(const Uuid& id);
     void layoutThumbnails();
 
-    PopoverModel& m_model;
+    PopoverModel* m_model;
+    // The context of the connections to the model followed.
+    std::unique_ptr<QObject> m_following;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;
     std::vector<MediaStripThumbnail*> m_thumbnails;

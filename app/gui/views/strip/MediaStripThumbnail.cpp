@@ -68,7 +68,7 @@ void strokeInside(QPainter& painter, const QRectF& rect, qreal radius, const QCo
 }  // namespace
 
 MediaStripThumbnail::MediaStripThumbnail(MediaStrip& strip, PopoverModel& model, ClipItem item, QWidget* parent)
-    : QWidget(parent), m_strip(strip), m_model(model), m_item(std::move(item)), m_pointer(model) {
+    : QWidget(parent), m_strip(strip), m_model(&model), m_item(std::move(item)), m_pointer(model) {
     static const bool installed = (QAccessible::installFactory(thumbnailAccessibleFactory), true);
     Q_UNUSED(installed);
     makeStack();
@@ -81,6 +81,13 @@ void MediaStripThumbnail::makeStack() {
     if (!media().isGroup()) return;
     m_stack = std::make_unique<StackedThumbnail>(media(), m_item.id);
     connect(m_stack.get(), &StackedThumbnail::changed, this, qOverload<>(&QWidget::update));
+}
+
+void MediaStripThumbnail::setModel(PopoverModel* model) {
+    m_model = model;
+    m_pointer.setModel(model);
+    m_state = {};
+    makeStack();
 }
 
 void MediaStripThumbnail::setItem(ClipItem item) {
@@ -153,7 +160,8 @@ void MediaStripThumbnail::mousePressEvent(QMouseEvent* event) {
 }
 
 std::vector<ItemAccessibilityActions::Action> MediaStripThumbnail::accessibilityActions() const {
-    return ItemAccessibilityActions::actions(m_model, m_item);
+    if (!m_model) return {};
+    return ItemAccessibilityActions::actions(*m_model, m_item);
 }
 
 void MediaStripThumbnail::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -39,6 +39,8 @@ public:
     MediaStripThumbnail(MediaStrip& strip, PopoverModel& model, ClipItem item, QWidget* parent);
     ~MediaStripThumbnail() override;
 
+    // Follows another model (a new opening's), or none while the panel is closed, as if new.
+    void setModel(PopoverModel* model);
     const ClipItem& item() const { return m_item; }
     const MediaInfo& media() const { return *m_item.content.asMedia(); }
     const State& state() const { return m_state; }
@@ -61,7 +63,7 @@ private:
     void makeStack();
 
     MediaStrip& m_strip;
-    PopoverModel& m_model;
+    PopoverModel* m_model;
     ClipItem m_item;
     State m_state;
     std::unique_ptr<StackedThumbnail> m_stack;

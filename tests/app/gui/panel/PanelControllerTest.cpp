@@ -6,6 +6,10 @@
 #include "app/base/preferences/AppSettings.h"
 #include "app/gui/panel/PanelController.h"
 #include "app/gui/views/PopoverView.h"
+#include "app/gui/views/list/CappedScrollList.h"
+#include "app/gui/views/search/SearchField.h"
+#include "app/gui/views/search/SearchTextField.h"
+#include "app/gui/views/search/TagSuggestionList.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "platform/fake/FakeAnnouncer.h"
 #include "platform/fake/FakeDefaults.h"
@@ -31,6 +35,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -68,6 +75,14 @@ protected:
     void open() {
         controller.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isVisible(); }));
+        QCoreApplication::processEvents();
+        settleActivation(controller);
+    }
+    // The offscreen platform never tells Qt that a hidden window lost the focus, as a desktop does a moment after it
+    // hides: the panel shown again is active once the presenter has waited for that moment.
+    void settleActivation(PanelController& panel) {
+        if (panel.presenter().window()->isActiveWindow()) return;
+        time.advance(PopoverPresenter::activationSettles);
         QCoreApplication::processEvents();
     }
     QWidget* window() { return controller.presenter().window(); }
@@ -247,12 +262,12 @@ TEST_F(PanelControllerTest, GivesTheModelItsBannerInputs) {
 }
 
 TEST_F(PanelControllerTest, TheShortcutTipCountsOpeningsOfAHistoryWithItemsOnceThePanelIsPainted) {
-    // The count each view is built with, and the count once its panel is painted: lowering it writes the settings
-    // file, so it waits for the paint, except the last lowering, which hides the tip from that opening on.
+    // The count each opening's view is shown with, and the count once its panel is painted: lowering it writes the
+    // settings file, so it waits for the paint, except the last lowering, which hides the tip from that opening on.
     std::vector<std::int64_t> built;
-    PanelController painting(services(), [&](PopoverModel& model) {
-        built.push_back(model.settings().shortcutTipOpensLeft());
-        return new QLineEdit;
+    PanelController painting(services(), [](PopoverModel&) { return new QLineEdit; });
+    EventSpy shown(QEvent::Show, [&](QObject* object, QEvent*) {
+        if (object == painting.presenter().keptWindow()) built.push_back(settings.shortcutTipOpensLeft());
     });
     const auto openPainted = [&] {
         LogLines log;
@@ -445,6 +460,7 @@ protected:
         panel.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible(); }));
         QCoreApplication::processEvents();
+        settleActivation(panel);
         panel.focusList();
     }
     // Through the window, as the desktop delivers keys.
@@ -950,6 +966,146 @@ TEST_F(PasteInOrderTest, AFirstPasteThatOnlyCopiedToastsAndStartsNothing) {
 }  // namespace
 
 namespace {
+
+// The view and its window are kept between openings, the model is made for each: whatever an opening leaves behind,
+// the next starts as a new panel would, its search index warmed.
+TEST_F(PanelKeyMapTest, EachOpeningStartsAfresh) {
+    const auto view = [&] { return panel.presenter().window()->findChild<PopoverView*>(); };
+    const auto field = [&] { return &view()->searchField().textField(); };
+    // No rebuild of the search index runs or is due.
+    const auto indexIsIdle = [&] {
+        QThreadPool::globalInstance()->waitForDone();
+        auto idle = std::make_shared<bool>(false);
+        history.readySearchIndex(&history, [idle](const SearchIndex&) { *idle = true; });
+        return *idle;
+    };
+    const struct {
+        const char* name;
+        // What the opening before leaves behind.
+        std::function<void()> leave;
+        std::function<void()> check;
+    } cases[] = {
+        {"the query, its chips and the field's undo",
+         [&] {
+             press(Qt::Key_NumberSign, Qt::ShiftModifier);
+             QTest::keyClicks(field(), "text note");
+             ASSERT_FALSE(panel.model()->searchTokens().empty());
+         },
+         [&] {
+             EXPECT_EQ(panel.model()->query(), "");
+             EXPECT_TRUE(panel.model()->searchTokens().empty());
+             EXPECT_TRUE(view()->searchField().chips().empty());
+             EXPECT_EQ(field()->text(), "");
+             EXPECT_FALSE(field()->isUndoAvailable());
+         }},
+        {"the field's focus and its selected text",
+         [&] {
+             press(Qt::Key_A);
+             press(Qt::Key_B);
+             field()->selectAll();
+             ASSERT_TRUE(field()->hasFocus());
+         },
+         [&] {
+             EXPECT_FALSE(field()->hasFocus());
+             EXPECT_FALSE(field()->hasSelectedText());
+             EXPECT_FALSE(panel.model()->isSearchFocused());
+             EXPECT_EQ(panel.model()->navigation().focusArea(), PopoverModel::FocusArea::recent);
+         }},
+        {"open tag suggestions",
+         [&] {
+             press(Qt::Key_NumberSign, Qt::ShiftModifier);
+             ASSERT_TRUE(view()->suggestionList().isShown());
+         },
+         [&] {
+             EXPECT_FALSE(view()->suggestionList().isShown());
+             EXPECT_FALSE(view()->suggestionList().isVisible());
+         }},
+        {"a deletion's undo offer",
+         [&] {
+             press(Qt::Key_Backspace);
+             ASSERT_TRUE(view()->undoToast());
+         },
+         [&] {
+             EXPECT_FALSE(view()->undoToast());
+             EXPECT_FALSE(panel.model()->undoOffer().label());
+         }},
+        {"picked items",
+         [&] {
+             panel.model()->selectAll();
+             QCoreApplication::processEvents();
+             ASSERT_TRUE(view()->selectionBar());
+         },
+         [&] {
+             EXPECT_FALSE(view()->selectionBar());
+             EXPECT_FALSE(panel.model()->pickedItems().isActive());
+         }},
+        {"a held modifier's hints",
+         [&] {
+             panel.model()->setHeldKey(PopoverModel::HeldKey::command);
+             QCoreApplication::processEvents();
+             ASSERT_TRUE(view()->heldKeyLine());
+         },
+         [&] { EXPECT_FALSE(view()->heldKeyLine()); }},
+        {"a search index that no rebuild vouches for",
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor(indexIsIdle));
+             history.setSearchIndex(SearchIndex{}, history.version());
+             ASSERT_EQ(history.searchIndexVersion(), -1);
+         },
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor(indexIsIdle));
+             EXPECT_EQ(history.searchIndexVersion(), history.version());
+         }},
+        {"the selection and the list scrolled to its end",
+         [&] {
+             for (int copy = 0; copy < 30; ++copy)
+                 history.add(ClipItem{.content = ClipContent::text({.plain = "copy " + std::to_string(copy)}),
+                                      .contentKey = "text:copy " + std::to_string(copy)});
+             for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+             press(Qt::Key_Down);
+             QScrollBar& bar = *view()->list()->scrollArea().verticalScrollBar();
+             bar.setValue(bar.maximum());
+             ASSERT_GT(bar.value(), 0);
+         },
+         [&] {
+             EXPECT_EQ(view()->list()->scrollArea().verticalScrollBar()->value(), 0);
+             EXPECT_EQ(panel.model()->navigation().current().selectedID, history.items().front().id);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both notes, whatever the case before deleted.
+        for (const std::string note : {"b note", "a note"})
+            history.add(
+                ClipItem{.content = ClipContent::text({.plain = note}), .contentKey = "text:" + note.substr(0, 1)});
+        openPanel();
+        QWidget* window = panel.presenter().window();
+        c.leave();
+        panel.closePopover("test");
+        openPanel();
+        ASSERT_EQ(panel.presenter().window(), window);
+        c.check();
+        panel.closePopover("test");
+    }
+}
+
+// An opening paints the whole of the panel's window once: not again as its widgets ask to be painted for being shown,
+// nor when the window takes the keys (it is drawn active from the first paint).
+TEST_F(PanelKeyMapTest, AnOpeningPaintsItsWholeWindowOnce) {
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        int paints = 0;
+        EventSpy painted(QEvent::Paint, [&](QObject* object, QEvent* event) {
+            QWidget* window = panel.presenter().keptWindow();
+            paints += object == window && static_cast<QPaintEvent*>(event)->rect() == window->rect();
+        });
+        openPanel();
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+        ASSERT_TRUE(panel.presenter().window()->isActiveWindow());
+        EXPECT_EQ(paints, 1);
+        panel.closePopover("test");
+    }
+}
 
 TEST_F(PanelKeyMapTest, AModifierHeldAloneShowsItsHintUntilUsedWithAnotherKey) {
     openPanel();

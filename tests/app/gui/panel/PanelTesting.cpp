@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace vanto::testing {
 
 void ensureApplication() {
@@ -35,6 +37,20 @@ std::vector<std::string> LogLines::starting(const std::string& start) const {
     for (const std::string& line : lines())
         if (line.starts_with(start)) out.push_back(line);
     return out;
+}
+
+EventSpy::EventSpy(QEvent::Type type, std::function<void(QObject*, QEvent*)> seen)
+    : m_type(type), m_seen(std::move(seen)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+EventSpy::~EventSpy() {
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+}
+
+bool EventSpy::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == m_type) m_seen(watched, event);
+    return false;
 }
 
 }  // namespace vanto::testing

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QEvent>
+#include <QObject>
 #include <QRectF>
 
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -24,6 +27,20 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
+};
+
+// Hands every event of one type that any object of the application receives to `seen`, while it lives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QEvent::Type type, std::function<void(QObject*, QEvent*)> seen);
+    ~EventSpy() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QObject*, QEvent*)> m_seen;
 };
 
 }  // namespace vanto::testing

@@ -113,17 +113,21 @@ protected:
     QWidget* presentBeside(const QRectF& caret) {
         auto* content = new QWidget;
         content->setFixedSize(300, 250);
+        presenter.setContent(content);
         presenter.present(
-            content, PlacementCalculator::placement(Anchor::caret(caret), PopoverMetrics::standard(), space.layout()),
-            space);
+            PlacementCalculator::placement(Anchor::caret(caret), PopoverMetrics::standard(), space.layout()), space);
         return content;
+    }
+    void present(QWidget* content, const Placement& placement) {
+        presenter.setContent(content);
+        presenter.present(placement, space);
     }
 };
 
 TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
     Placement placement{{106, 660}, Placement::Arrow::leading, 151, 620, {100, 500, 2, 18}, PopoverMetrics::standard()};
     auto* content = new Sized({300, 400});
-    presenter.present(content, placement, space);
+    present(content, placement);
     QWidget* window = presenter.window();
     ASSERT_TRUE(window);
     EXPECT_TRUE(presenter.isVisible());
@@ -146,15 +150,13 @@ TEST_F(PresenterTest, ShowsTheOutlineWithItsArrowAtThePlacement) {
 
     // A taller content is held to the placement's height; an arrow on the right leaves the content at the left.
     auto* tall = new Sized({300, 2000});
-    presenter.present(
-        tall, {{500, 800}, Placement::Arrow::trailing, 151, 620, {812, 640, 2, 18}, PopoverMetrics::standard()}, space);
+    present(tall, {{500, 800}, Placement::Arrow::trailing, 151, 620, {812, 640, 2, 18}, PopoverMetrics::standard()});
     EXPECT_EQ(presenter.window()->geometry(), QRect(500 - 32, 100 - 32, 308 + 64, 620 + 64));
     EXPECT_EQ(static_cast<PanelSurface*>(presenter.window())->background().shape.arrow->edge,
               PanelShape::Arrow::Edge::right);
     EXPECT_EQ(tall->mapTo(presenter.window(), QPoint(0, 0)).x(), 32);
     // Without an arrow the outline is the panel's width alone.
-    presenter.present(new QLineEdit, {{500, 800}, Placement::Arrow::none, 0, 620, {}, PopoverMetrics::standard()},
-                      space);
+    present(new QLineEdit, {{500, 800}, Placement::Arrow::none, 0, 620, {}, PopoverMetrics::standard()});
     EXPECT_EQ(presenter.window()->width(), 300 + 64);
     EXPECT_FALSE(static_cast<PanelSurface*>(presenter.window())->background().shape.arrow);
 }
@@ -185,24 +187,44 @@ TEST_F(PresenterTest, NearTheBottomTheArrowKeepsMeetingTheCaret) {
     EXPECT_EQ(arrowTip(), 791);
 }
 
-TEST_F(PresenterTest, DismissingHidesAndLetsTheContentGo) {
+// The window and its content are kept between openings; each opening shows them afresh: it lands where its placement
+// says, asks for the keys again, fades in from nothing, tells of its first paint and is active again.
+TEST_F(PresenterTest, DismissingHidesAndKeepsTheWindowForTheNextOpening) {
+    int paints = 0;
+    QObject::connect(&presenter, &PopoverPresenter::painted, [&] { ++paints; });
     QPointer<QLineEdit> content = new QLineEdit;
-    presenter.present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
-                      space);
+    present(content, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()});
     QWidget* window = presenter.window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints == 1; }));
     presenter.dismiss();
     EXPECT_FALSE(presenter.isVisible());
     EXPECT_EQ(presenter.window(), nullptr);
     EXPECT_FALSE(window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(content.isNull());
+    EXPECT_FALSE(content.isNull());
+    EXPECT_EQ(presenter.keptWindow(), window);
+
+    presenter.present({{500, 800}, Placement::Arrow::trailing, 151, 620, {812, 640, 2, 18}, PopoverMetrics::standard()},
+                      space);
+    EXPECT_EQ(presenter.window(), window);
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(500 - 32, 100 - 32));
+    EXPECT_EQ(static_cast<PanelSurface*>(window)->background().shape.arrow->edge, PanelShape::Arrow::Edge::right);
+    EXPECT_EQ(keyboardFocus.given, (std::vector<QWindow*>{window->windowHandle(), window->windowHandle()}));
+    EXPECT_EQ(window->windowOpacity(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints == 2; }));
+    // To Qt the hidden window kept the focus (a desktop tells it otherwise a moment later; the offscreen platform
+    // never does), so the focus asked for again changes nothing it reports: the window is made active once that
+    // moment has passed.
+    EXPECT_FALSE(presenter.hasHadKeyboard());
+    time.advance(PopoverPresenter::activationSettles);
+    EXPECT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(presenter.hasHadKeyboard());
 }
 
 TEST_F(PresenterTest, TellsWhenTheShownWindowLosesTheKeys) {
     int lost = 0;
     QObject::connect(&presenter, &PopoverPresenter::lostKey, [&] { ++lost; });
-    presenter.present(new QLineEdit, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
-                      space);
+    present(new QLineEdit, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()});
     ASSERT_TRUE(QTest::qWaitForWindowActive(presenter.window()));
     QWidget other;
     other.show();
@@ -211,8 +233,7 @@ TEST_F(PresenterTest, TellsWhenTheShownWindowLosesTheKeys) {
     EXPECT_EQ(lost, 1);
 
     // Dismissing is no loss.
-    presenter.present(new QLineEdit, {{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()},
-                      space);
+    presenter.present({{106, 660}, Placement::Arrow::leading, 151, 620, {}, PopoverMetrics::standard()}, space);
     ASSERT_TRUE(QTest::qWaitForWindowActive(presenter.window()));
     presenter.dismiss();
     QCoreApplication::processEvents();

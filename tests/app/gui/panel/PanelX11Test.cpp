@@ -94,6 +94,45 @@ TEST_F(PanelX11Test, TheHotKeyOpensThePanelBesideTheCaretAndAgainClosesIt) {
     EXPECT_TRUE(pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
 }
 
+// The panel's window is kept between openings: each opening takes the keys again, and the window brings the
+// activation token of its own opening only (a used token brought again could only cost it the keys).
+TEST_F(PanelX11Test, EachOpeningOfTheKeptWindowTakesTheKeysAndBringsOnlyItsOwnToken) {
+    TextWindow text;
+    ASSERT_TRUE(startedWithFocus(text));
+    const auto broughtToken = [&] {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 15, "_NET_STARTUP_ID"), nullptr);
+        xcb_get_property_reply_t* value = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, xcb_window_t(controller.presenter().keptWindow()->winId()),
+                             atom ? atom->atom : XCB_NONE, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        std::string token;
+        if (value)
+            token.assign(static_cast<const char*>(xcb_get_property_value(value)), xcb_get_property_value_length(value));
+        std::free(atom);
+        std::free(value);
+        return token;
+    };
+    controller.show("launcher_TIME42");
+    ASSERT_TRUE(
+        pump([&] { return controller.presenter().window() && controller.presenter().window()->isActiveWindow(); }));
+    QWidget* window = controller.presenter().window();
+    EXPECT_EQ(broughtToken(), "launcher_TIME42");
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(xdotool({"key", "super+shift+v"}));
+        ASSERT_TRUE(pump([&] { return !controller.isVisible(); }));
+        ASSERT_TRUE(pump([&] { return workspace.keyboardFocusProcess() == text.pid(); }));
+        ASSERT_TRUE(openWithHotKey());
+        EXPECT_EQ(controller.presenter().window(), window);
+        EXPECT_EQ(workspace.keyboardFocusProcess(), QCoreApplication::applicationPid());
+        EXPECT_EQ(broughtToken(), "");
+    }
+}
+
 // An editor with no character to measure at its caret (empty, or the caret on an empty last line): the panel opens at
 // the field's first line, not at the pointer, which lies over another window.
 TEST_F(PanelX11Test, AnEditorWithoutACharacterAtItsCaretKeepsThePanelAtItsField) {

@@ -13,16 +13,20 @@
 #include "app/gui/panel/ToastWindow.h"
 #include "app/gui/previews/SecretPreview.h"
 #include "app/gui/views/PopoverView.h"
+#include "app/gui/views/list/CappedScrollList.h"
 #include "app/gui/views/list/ItemRow.h"
 #include "app/gui/windowing/OverlayPanel.h"
 #include "platform/linux/LinuxDesktopPreferences.h"
 #include "platform/linux/X11InputShape.h"
 #include "tests/app/gui/panel/PanelFakes.h"
 #include "tests/app/gui/panel/ServerFrames.h"
+#include "tests/app/gui/panel/WindowFrames.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
@@ -31,6 +35,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QThreadPool>
 #include <QToolTip>
 
@@ -38,6 +43,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 using namespace vanto;
 using namespace vanto::testing;
@@ -455,6 +461,119 @@ TEST_P(SurfacesX11Test, AToastStaysUnderThePanelAndItsSidePanels) {
         panel.closePopover("test");
         toast.panel()->hide();
         QCoreApplication::processEvents();
+    }
+}
+
+// The panel's window is kept between openings and shows nothing of the last one: from the first frame the X server
+// holds after the window maps again, the list is the new opening's.
+TEST_P(SurfacesX11Test, TheKeptWindowsFirstFrameShowsItsOwnOpeningsList) {
+    // No row under the pointer, whose hover would come a moment after the first frame.
+    QCursor::setPos(0, 0);
+    const auto addCopies = [&](const std::string& name) {
+        for (int copy = 1; copy <= 12; ++copy)
+            add(ClipItem{.content = ClipContent::text({.plain = name + " " + std::to_string(copy)}),
+                         .contentKey = name + std::to_string(copy)});
+    };
+    addCopies("earlier copy");
+    open();
+    settle();
+    QWidget* window = panel.presenter().window();
+    const qreal scale = window->devicePixelRatioF();
+    CappedScrollList* list = window->findChild<PopoverView*>()->list();
+    ASSERT_TRUE(list);
+    const QRect rows(list->mapTo(window, QPoint(0, 0)) * scale, list->size() * scale);
+    // The server's fill of a mapped window is of one colour; what the program drew is not.
+    const auto isFill = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_Indexed8).colorCount() <= 1;
+    };
+    const auto drawnRows = [&] {
+        const QImage shown = WindowFrames::now(std::uint32_t(window->winId())).copy(rows);
+        return isFill(shown) ? QImage() : shown;
+    };
+    // A busy machine may hand the drawing to the server some time after the opening settled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawnRows().isNull(); }));
+    const QImage earlier = drawnRows();
+    panel.closePopover("test");
+    QCoreApplication::processEvents();
+
+    addCopies("later copy");
+    WindowFrames frames(std::uint32_t(window->winId()));
+    open();
+    settle();
+    ASSERT_EQ(panel.presenter().window(), window);
+    ASSERT_EQ(window->findChild<PopoverView*>()->list(), list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawnRows().isNull(); }));
+    const QImage later = drawnRows();
+    ASSERT_NE(later, earlier);
+    // The first frame drawn after the fill shows the new list; the recorder may hear of it a little later.
+    const auto firstDrawn = [&]() -> std::optional<QImage> {
+        for (const QImage& frame : frames.frames())
+            if (!isFill(frame.copy(rows))) return frame.copy(rows);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDrawn().has_value(); }));
+    for (const QImage& frame : frames.frames()) EXPECT_NE(frame.copy(rows), earlier);
+    EXPECT_EQ(*firstDrawn(), later);
+}
+
+// Each opening's kept window lands where that opening's placement says (the server's frame is the window's, at the
+// display's scale), on the caret's side that has room, and takes the keys again.
+TEST_P(SurfacesX11Test, TheKeptWindowLandsAtEachOpeningsPlaceAndTakesTheKeys) {
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    screens.monitors = {{screenArea, screenArea, scale}};
+    add(ClipItem{.content = ClipContent::text({.plain = "a note"})});
+    const auto focusedWindow = [] {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr);
+        const xcb_window_t window = focus ? focus->focus : XCB_NONE;
+        std::free(focus);
+        return window;
+    };
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    QWidget* kept = nullptr;
+    // Carets in Qt's coordinates: near the left edge, then near the right edge, then at once near the left again.
+    for (const int caretX : {200, screenArea.width() - 150, 260}) {
+        const QRectF caret(caretX, 300, 1, 18);
+        const QRectF reported(caret.topLeft() * scale, caret.size() * scale);
+        textAccessibility.focused = FakeTextAccessibility::Answers{TextAccessibility::Range{3, 0},
+                                                                   {{{3, 0}, reported}},
+                                                                   std::nullopt,
+                                                                   reported.adjusted(-100, -100, 100, 100)};
+        screens.activeWindow = reported.adjusted(-100, -100, 100, 100).toRect();
+        SCOPED_TRACE(caretX);
+        open();
+        QWidget* window = panel.presenter().window();
+        if (!kept) kept = window;
+        EXPECT_EQ(window, kept);
+        const QRect frame = settledFrame(*window);
+        EXPECT_EQ(frame, QRect(window->geometry().topLeft() * scale, window->size() * scale));
+        const bool opensLeft = caretX > screenArea.width() / 2;
+        EXPECT_EQ(panel.model()->placement().arrow, opensLeft ? Placement::Arrow::trailing : Placement::Arrow::leading);
+        const QRect outline = window->geometry().adjusted(32, 32, -32, -32);
+        if (opensLeft)
+            EXPECT_EQ(outline.x() + outline.width(), caretX - 4);
+        else
+            EXPECT_EQ(outline.x(), caretX + 1 + 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            time.advance(PopoverPresenter::activationSettles);
+            return panel.presenter().hasHadKeyboard() && window->isActiveWindow();
+        }));
+        EXPECT_EQ(focusedWindow(), xcb_window_t(window->winId()));
+        // The third opening comes right after the second closes, before Qt hears that the focus went. The window
+        // manager's own move of the focus as the panel unmaps (to its last window) is let happen first: on a busy
+        // machine it may come after the next opening asked for the focus, whichever window asked.
+        panel.closePopover("test");
+        QElapsedTimer managerWait;
+        managerWait.start();
+        const auto isLeftByPanel = [&] {
+            const xcb_window_t focus = focusedWindow();
+            return focus != xcb_window_t(window->winId()) && focus != root && focus > 1;
+        };
+        while (managerWait.elapsed() < 2000 && !isLeftByPanel()) QThread::msleep(5);
+        if (caretX == 200) QCoreApplication::processEvents();
     }
 }
 

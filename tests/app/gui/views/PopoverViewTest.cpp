@@ -104,7 +104,8 @@ TEST_F(PopoverViewTest, TheFieldTakesFocusOnlyFromAClickOrThePanel) {
 }
 
 // A typed letter shows before the search and the list take their turn: the field has painted it by the time the
-// model hears of it. The ring around the field comes and goes with its focus.
+// model hears of it, in one paint for the key and its release (its text, its caret, the caret's blink started again).
+// The ring around the field comes and goes with its focus.
 TEST_F(PopoverViewTest, TheFieldPaintsATypedLetterFirstAndRingsWhileFocused) {
     add({textItem("one")});
     open();
@@ -114,8 +115,11 @@ TEST_F(PopoverViewTest, TheFieldPaintsATypedLetterFirstAndRingsWhileFocused) {
 
     struct PaintedText : QObject {
         QString text;
+        int paints = 0;
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) text = static_cast<QLineEdit*>(watched)->text();
+            if (event->type() != QEvent::Paint) return false;
+            text = static_cast<QLineEdit*>(watched)->text();
+            ++paints;
             return false;
         }
     } painted;
@@ -124,6 +128,7 @@ TEST_F(PopoverViewTest, TheFieldPaintsATypedLetterFirstAndRingsWhileFocused) {
     QObject::connect(model.get(), &PopoverModel::queryChanged, view.get(), [&] { paintedWhenHeard = painted.text; });
     type("o");
     EXPECT_EQ(paintedWhenHeard, "o");
+    EXPECT_EQ(painted.paints, 1);
 
     model->clearSearch();
     field().clearFocus();
