@@ -67,8 +67,10 @@ struct Bench {
 };
 
 Bench& bench() {
-    static Bench bench;
-    return bench;
+    // Never destroyed, as the application is not: the panel's window is kept between openings, and at exit it
+    // would outlive the thread storage Qt needs to take it down.
+    static Bench* bench = new Bench;
+    return *bench;
 }
 
 // Records when a window is first painted.

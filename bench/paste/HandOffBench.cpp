@@ -134,8 +134,10 @@ struct Bench {
 
 // The bench, once its destination window has the keys; none, the case skipped, when the window never came.
 Bench* readyBench(benchmark::State& state) {
-    static Bench bench;
-    if (bench.destination.isReady() && waitFor([] { return bench.destinationHasKeys(); })) return &bench;
+    // Never destroyed, as the application is not: the panel's window is kept between openings, and at exit it
+    // would outlive the thread storage Qt needs to take it down.
+    static Bench* bench = new Bench;
+    if (bench->destination.isReady() && waitFor([] { return bench->destinationHasKeys(); })) return bench;
     state.SkipWithError("the destination window did not start");
     return nullptr;
 }
