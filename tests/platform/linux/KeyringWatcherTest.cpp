@@ -15,7 +15,9 @@ TEST(SecretServiceWatcher, ReportsTheCollectionLockingAndUnlockingUntilStopped) 
     static int argc = 1;
     static char name[] = "test_platform_keyring_watcher";
     static char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    // Never destroyed: taken down at the end of the test, it raced Qt's bus thread, which then leaked at exit.
+    static auto* application = new QCoreApplication(argc, argv);
+    Q_UNUSED(application);
 
     SecretServiceControl keyring;
     SecretServiceWatcher watcher;
