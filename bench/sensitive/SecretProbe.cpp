@@ -66,9 +66,9 @@ std::string capitalised(std::string word) {
 
 // Words people build passwords from, some of them words that also name secrets.
 const std::vector<std::string> plainWords = {
-    "summer", "winter", "dragon", "monkey", "shadow", "master",  "sunshine", "princess", "football", "charlie",
-    "freedom", "welcome", "admin", "purple", "tiger", "lime",    "pie",      "sauce",    "largo",    "horse",
-    "battery", "staple", "coffee", "garden", "silver", "rocket", "ocean"};
+    "summer",  "winter",  "dragon",  "monkey", "shadow", "master", "sunshine", "princess", "football",
+    "charlie", "freedom", "welcome", "admin",  "purple", "tiger",  "lime",     "pie",      "sauce",
+    "largo",   "horse",   "battery", "staple", "coffee", "garden", "silver",   "rocket",   "ocean"};
 const std::vector<std::string> secretWords = {"secret", "key", "token"};
 const std::vector<std::string> baseWords = [] {
     std::vector<std::string> all = plainWords;
@@ -76,11 +76,12 @@ const std::vector<std::string> baseWords = [] {
     return all;
 }();
 // Whole passwords of the lists of most common ones (stand-ins such as "changeme" and "password" left out).
-const std::vector<std::string> commonWords = {"letmein",  "sunshine", "iloveyou", "monkey",  "dragon", "football",
+const std::vector<std::string> commonWords = {"letmein",  "sunshine", "iloveyou", "monkey",   "dragon", "football",
                                               "princess", "qwerty",   "trustno1", "baseball", "shadow", "hunter",
                                               "superman", "starwars", "whatever", "michael"};
-const std::string printable = "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstu"
-                              "vwxyz{|}~";
+const std::string printable =
+    "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstu"
+    "vwxyz{|}~";
 const std::string alphanumeric = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 struct Shape {
@@ -94,31 +95,36 @@ const std::vector<Shape>& shapes() {
         {"random printable", [](Generator& g) { return g.chars(printable, 10 + g.below(11)); }},
         {"random letters and digits", [](Generator& g) { return g.chars(alphanumeric, 12 + g.below(13)); }},
         {"Word@123", [](Generator& g) { return capitalised(g.pick(baseWords)) + g.chars("@!#$*.", 1) + g.digits(3); }},
-        {"Word_2024", [](Generator& g) { return capitalised(g.pick(baseWords)) + "_" + std::to_string(1990 + g.below(40)); }},
+        {"Word_2024",
+         [](Generator& g) { return capitalised(g.pick(baseWords)) + "_" + std::to_string(1990 + g.below(40)); }},
         {"word123", [](Generator& g) { return g.pick(baseWords) + g.digits(1 + g.below(4)); }},
         {"Aa123456", [](Generator& g) { return capitalised(g.pick(baseWords)).substr(0, 2) + g.digits(6); }},
-        {"l33t", [](Generator& g) {
+        {"l33t",
+         [](Generator& g) {
              std::string word = capitalised(g.pick(baseWords));
              for (char& c : word) c = c == 'a' ? '@' : c == 'o' ? '0' : c == 's' ? '$' : c == 'e' ? '3' : c;
              return word + g.digits(1);
          }},
         {"common word", [](Generator& g) { return g.pick(commonWords); }},
         {"digits", [](Generator& g) { return g.digits(6 + g.below(5)); }},
-        {"Title_Snake", [](Generator& g) {
-             return capitalised(g.pick(baseWords)) + "_" + capitalised(g.pick(baseWords));
-         }},
-        {"lower_snake", [](Generator& g) {
+        {"Title_Snake",
+         [](Generator& g) { return capitalised(g.pick(baseWords)) + "_" + capitalised(g.pick(baseWords)); }},
+        {"lower_snake",
+         [](Generator& g) {
              std::string out = g.pick(baseWords);
              for (std::size_t i = 0, more = g.below(2); i < more; ++i) out += "_" + g.pick(baseWords);
              return out + "_" + g.pick(plainWords);
          }},
         {"mixed_Snake", [](Generator& g) { return g.pick(commonWords) + "_" + capitalised(g.pick(baseWords)); }},
-        {"dotted.words", [](Generator& g) {
+        {"dotted.words",
+         [](Generator& g) {
              return g.pick(baseWords) + "." + g.pick(baseWords) + "." + g.pick(baseWords) + "." + g.pick(plainWords);
          }},
-        {"words with blanks", [](Generator& g) {
+        {"words with blanks",
+         [](Generator& g) {
              return g.pick(baseWords) + " " + g.pick(baseWords) + " " + g.pick(baseWords) + " " + g.pick(baseWords);
-         }, true},
+         },
+         true},
     };
     return all;
 }
@@ -135,16 +141,16 @@ const std::vector<Shape>& namesOfSecrets() {
 // ---- Syntaxes, each with the escaping of the place the password stands in ----
 
 enum class Escape {
-    bare,         // as it stands; no white space
-    bareLine,     // as it stands, the rest of the line (blanks allowed)
-    doubleQuote,  // inside "…" with \" and \\ (C, JSON, most languages)
-    singleQuote,  // inside '…' with \' and \\ (PHP, Perl, Python)
-    sql,          // inside '…' with ''
-    xml,          // character entities for & < > " '
-    url,          // percent-escaped outside RFC 3986's unreserved characters
-    shellWord,    // as a shell word: bare when safe, else quoted
+    bare,           // as it stands; no white space
+    bareLine,       // as it stands, the rest of the line (blanks allowed)
+    doubleQuote,    // inside "…" with \" and \\ (C, JSON, most languages)
+    singleQuote,    // inside '…' with \' and \\ (PHP, Perl, Python)
+    sql,            // inside '…' with ''
+    xml,            // character entities for & < > " '
+    url,            // percent-escaped outside RFC 3986's unreserved characters
+    shellWord,      // as a shell word: bare when safe, else quoted
     shellInString,  // as a shell word inside a double-quoted string of a program: bare when safe, else in '…'
-    noEscape      // inside "…" that knows no escape: no " and no line break
+    noEscape        // inside "…" that knows no escape: no " and no line break
 };
 
 std::optional<std::string> escaped(const std::string& password, Escape escape) {
@@ -171,12 +177,23 @@ std::optional<std::string> escaped(const std::string& password, Escape escape) {
         case Escape::xml:
             for (char c : password) {
                 switch (c) {
-                    case '&': out += "&amp;"; break;
-                    case '<': out += "&lt;"; break;
-                    case '>': out += "&gt;"; break;
-                    case '"': out += "&quot;"; break;
-                    case '\'': out += "&apos;"; break;
-                    default: out += c;
+                    case '&':
+                        out += "&amp;";
+                        break;
+                    case '<':
+                        out += "&lt;";
+                        break;
+                    case '>':
+                        out += "&gt;";
+                        break;
+                    case '"':
+                        out += "&quot;";
+                        break;
+                    case '\'':
+                        out += "&apos;";
+                        break;
+                    default:
+                        out += c;
                 }
             }
             return out;
@@ -193,7 +210,8 @@ std::optional<std::string> escaped(const std::string& password, Escape escape) {
             return out;
         case Escape::shellWord: {
             const bool safe = std::all_of(password.begin(), password.end(), [](unsigned char c) {
-                return std::isalnum(c) || std::string_view("_@%+=:,./-").find(static_cast<char>(c)) != std::string_view::npos;
+                return std::isalnum(c) ||
+                       std::string_view("_@%+=:,./-").find(static_cast<char>(c)) != std::string_view::npos;
             });
             if (safe) return password;
             if (password.find('\'') == std::string::npos) return "'" + password + "'";
@@ -206,7 +224,8 @@ std::optional<std::string> escaped(const std::string& password, Escape escape) {
         }
         case Escape::shellInString: {
             const bool safe = std::all_of(password.begin(), password.end(), [](unsigned char c) {
-                return std::isalnum(c) || std::string_view("_@%+=:,./-").find(static_cast<char>(c)) != std::string_view::npos;
+                return std::isalnum(c) ||
+                       std::string_view("_@%+=:,./-").find(static_cast<char>(c)) != std::string_view::npos;
             });
             if (safe) return password;
             if (password.find_first_of("'\"\\") != std::string::npos) return std::nullopt;

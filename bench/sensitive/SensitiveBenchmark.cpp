@@ -45,8 +45,8 @@ const std::vector<std::string_view>& keyWords = Detector::keywords(Detector::Key
 const std::vector<std::string_view>& emailWords = Detector::keywords(Detector::KeywordGroup::email);
 const std::vector<std::string_view> allWords = [] {
     std::vector<std::string_view> words;
-    for (auto group : {Detector::KeywordGroup::password, Detector::KeywordGroup::privateKey, Detector::KeywordGroup::key,
-                       Detector::KeywordGroup::email})
+    for (auto group : {Detector::KeywordGroup::password, Detector::KeywordGroup::privateKey,
+                       Detector::KeywordGroup::key, Detector::KeywordGroup::email})
         for (std::string_view word : Detector::keywords(group)) words.push_back(word);
     return words;
 }();

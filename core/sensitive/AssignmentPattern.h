@@ -11,8 +11,9 @@ namespace vanto {
 
 // A pattern of the form
 //     (?i) name ["']? (?: \s* : \s* [A-Za-z_]\w* (?:\[[^\]\n]*\])? )? value
-// where `value` begins with \s*[:=] (the name's alternatives and the value are the caller's). It finds the same matches, with the same groups (the name's, then the
-// value's), as one search with the whole pattern, in time linear in the subject:
+// where `value` begins with \s*[:=] (the name's alternatives and the value are the caller's). It finds the same
+// matches, with the same groups (the name's, then the value's), as one search with the whole pattern, in time linear in
+// the subject:
 // - matches are tried only at name starts a little before a ':' or '=' whose name, quote and blanks could end
 //   there (every match has one just after them), not at every letter;
 // - the bracketed part of an annotation is found by hand. The pattern would scan to the end of the line from

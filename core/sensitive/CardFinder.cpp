@@ -272,9 +272,8 @@ struct Gap {
 
 // Whether the letters are the lower-case word, in any case.
 bool isWord(std::string_view letters, std::string_view word) {
-    return letters.size() == word.size() && std::equal(letters.begin(), letters.end(), word.begin(), [](char a, char b) {
-               return (a | 0x20) == b;
-           });
+    return letters.size() == word.size() &&
+           std::equal(letters.begin(), letters.end(), word.begin(), [](char a, char b) { return (a | 0x20) == b; });
 }
 
 // The word that names the field starting at `at`, and where the field itself starts after it.
@@ -290,7 +289,8 @@ std::pair<Field, std::size_t> fieldWord(std::string_view text, std::size_t at) {
     Field field = Field::any;
     if (isWord(word, "exp") || isWord(word, "expires") || isWord(word, "expiry") || isWord(word, "expiration"))
         field = Field::expiry;
-    if (isWord(word, "cvv") || isWord(word, "cvc") || isWord(word, "cid") || isWord(word, "csc") || isWord(word, "code"))
+    if (isWord(word, "cvv") || isWord(word, "cvc") || isWord(word, "cid") || isWord(word, "csc") ||
+        isWord(word, "code"))
         field = Field::code;
     if ((isWord(word, "cvv") || isWord(word, "cvc")) && end < text.size() && text[end] == '2') ++end;
     if (isWord(word, "sec") || isWord(word, "security")) {
@@ -336,7 +336,8 @@ bool isFollowedByExpiryOrCode(std::string_view text, std::size_t end, bool fourD
     };
     const std::optional<Gap> gap = gapAfter(text, end);
     if (!gap) return false;
-    if (const std::optional<std::size_t> expiry = gap->field != Field::code ? expiryEnd(text, gap->next) : std::nullopt) {
+    if (const std::optional<std::size_t> expiry =
+            gap->field != Field::code ? expiryEnd(text, gap->next) : std::nullopt) {
         // The code after the expiry, when one stands there; else the expiry alone.
         if (const std::optional<Gap> codeGap = gapAfter(text, *expiry); codeGap && codeGap->field != Field::expiry)
             if (const std::optional<std::size_t> code = codeEnd(text, codeGap->next, fourDigitCode);

@@ -1,17 +1,17 @@
 #include "core/sensitive/CodeShape.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace vanto::CodeShape {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> secretWords = {"password", "passwd", "passphrase", "passcode",   "pwd",
-                                                          "pw",       "pass",   "pin",        "psk",        "secret",
-                                                          "secrets",  "token",  "key",        "credential", "credentials"};
+constexpr std::array<std::string_view, 15> secretWords = {
+    "password", "passwd", "passphrase", "passcode", "pwd", "pw",         "pass",       "pin",
+    "psk",      "secret", "secrets",    "token",    "key", "credential", "credentials"};
 
 bool isLower(char c) {
     return c >= 'a' && c <= 'z';
@@ -169,9 +169,8 @@ bool namesASecret(std::string_view identifier, std::string_view name) {
         return false;
     });
     if (last.empty()) return false;
-    const bool headIsSecret = isName(last) || std::any_of(secretWords.begin(), secretWords.end(), [&](std::string_view s) {
-                                  return equalsLowered(last, s);
-                              });
+    const bool headIsSecret = isName(last) || std::any_of(secretWords.begin(), secretWords.end(),
+                                                          [&](std::string_view s) { return equalsLowered(last, s); });
     return headIsSecret || (first.size() < identifier.size() && isName(first));
 }
 

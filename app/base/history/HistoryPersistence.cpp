@@ -202,8 +202,7 @@ void HistoryPersistence::limitLoadedHistory(double unreadBefore, std::function<v
                             Log::error(Log::Category::store)
                                 << "Removing items over the limits failed: " << HistoryWriter::describe(error);
                         else
-                            Log::info(Log::Category::store)
-                                << removedOverLimits(std::size_t(*removed));
+                            Log::info(Log::Category::store) << removedOverLimits(std::size_t(*removed));
                     });
             });
         });

@@ -57,8 +57,8 @@ std::vector<Pasteboard::Representation> representations(const std::vector<Pasteb
             } else if (type == TypeIdentifiers::html) {
                 add("text/html", entry.data);
             } else if (type == TypeIdentifiers::url) {
-                const QString url = QString::fromUtf8(reinterpret_cast<const char*>(entry.data.data()),
-                                                      qsizetype(entry.data.size()));
+                const QString url =
+                    QString::fromUtf8(reinterpret_cast<const char*>(entry.data.data()), qsizetype(entry.data.size()));
                 const auto* units = reinterpret_cast<const std::uint8_t*>(url.utf16());
                 add("text/x-moz-url", Bytes(units, units + url.size() * 2));
             } else if (std::find(markers.begin(), markers.end(), type) != markers.end()) {
@@ -75,8 +75,9 @@ std::vector<Pasteboard::Representation> representations(const std::vector<Pasteb
             list += file + "\r\n";
             copied += "\n" + file;
         }
-        const auto uriList = std::find_if(targets.begin(), targets.end(),
-                                          [](const Pasteboard::Representation& r) { return r.type == "text/uri-list"; });
+        const auto uriList = std::find_if(targets.begin(), targets.end(), [](const Pasteboard::Representation& r) {
+            return r.type == "text/uri-list";
+        });
         uriList->data = bytesOf(list);
         targets.insert(uriList + 1, Pasteboard::Representation{"x-special/gnome-copied-files", bytesOf(copied)});
     }
