@@ -1,10 +1,10 @@
 // The hot key as the desktop's global shortcut, against a portal on the test's session bus, and without one.
 #include "core/settings/ModifierFlags.h"
-#include "core/support/Log.h"
 #include "platform/fake/FakeKeyboardLayout.h"
 #include "platform/linux/DesktopHotKeyCenter.h"
 #include "platform/linux/PortalHotKeyCenter.h"
 #include "tests/platform/linux/PlatformApplication.h"
+#include "tests/support/LoggedLines.h"
 
 #include <gtest/gtest.h>
 #include <QDBusArgument>
@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace vanto;
+using vanto::testing::LoggedLines;
 
 // A shortcut as the portal receives it: its id and its properties (a(sa{sv}) on the bus).
 struct PortalShortcut {
@@ -175,25 +176,6 @@ private:
     std::map<QString, bool> m_sessions;
 };
 
-class LogLines {
-public:
-    LogLines() {
-        Log::setSink([this](Log::Category, Log::Level, const std::string& message) {
-            std::lock_guard lock(m_mutex);
-            m_lines.push_back(message);
-        });
-    }
-    ~LogLines() { Log::setSink(nullptr); }
-    bool contains(const std::string& line) const {
-        std::lock_guard lock(m_mutex);
-        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
-
 class PortalHotKeyCenterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vanto::testing::platformApplication(); }
@@ -253,7 +235,7 @@ TEST_F(PortalHotKeyCenterTest, TheDesktopsShortcutOpensThePanelWithThePresssToke
 }
 
 TEST_F(PortalHotKeyCenterTest, ARefusalIsLoggedAndLeavesNoShortcut) {
-    LogLines log;
+    LoggedLines log;
     FakeShortcutsPortal portal(1);
     PortalHotKeyCenter center(layout);
     int presses = 0;
@@ -267,7 +249,7 @@ TEST_F(PortalHotKeyCenterTest, ARefusalIsLoggedAndLeavesNoShortcut) {
 
 // Without the portal's global shortcuts registration fails as it always has in a Wayland session.
 TEST_F(PortalHotKeyCenterTest, WithoutThePortalThereIsNoHotKey) {
-    LogLines log;
+    LoggedLines log;
     DesktopHotKeyCenter center(layout);
     EXPECT_EQ(center.route(), HotKeyCenter::Route::none);
     EXPECT_FALSE(center.registerHotKey(HotKey::defaultKey(), [] {}));

@@ -1,11 +1,11 @@
 // The onboarding window: its steps, every way it closes, the login option, the keycaps and what is spoken.
 #include "app/gui/onboarding/LargeKeycap.h"
 #include "core/settings/ModifierFlags.h"
-#include "core/support/Log.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "tests/app/AccessibleTree.h"
 #include "tests/app/gui/onboarding/OnboardingTesting.h"
+#include "tests/support/LoggedLines.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,28 +21,7 @@ using namespace vanto::testing;
 
 using Step = OnboardingWindowController::Step;
 
-namespace {
-
-class LoggedLines {
-public:
-    LoggedLines() {
-        Log::setSink([this](Log::Category, Log::Level, const std::string& message) {
-            std::lock_guard lock(m_mutex);
-            m_lines.push_back(message);
-        });
-    }
-    ~LoggedLines() { Log::setSink(nullptr); }
-    bool contains(const std::string& line) const {
-        std::lock_guard lock(m_mutex);
-        return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(OnboardingTest, ContinueLeadsToTryItWhenBothPermissionsHoldElseToThePermissionPage) {
     struct Case {
